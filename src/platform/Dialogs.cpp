@@ -1,0 +1,109 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QWidget>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::vector<QMessageBox::StandardButton> buttonsOf(MsgButtons b) {
+  switch (b) {
+    case MsgButtons::OK: return {QMessageBox::Ok};
+    case MsgButtons::OKCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case MsgButtons::YesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case MsgButtons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
+    case MsgButtons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
+  }
+  return {QMessageBox::Ok};
+}
+
+MsgResult resultOf(QMessageBox::StandardButton b) {
+  switch (b) {
+    case QMessageBox::Ok: return MsgResult::OK;
+    case QMessageBox::Abort: return MsgResult::Abort;
+    case QMessageBox::Retry: return MsgResult::Retry;
+    case QMessageBox::Ignore: return MsgResult::Ignore;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    default: return MsgResult::Cancel;
+  }
+}
+
+QMessageBox::Icon iconOf(MsgIcon i) {
+  switch (i) {
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString titleOr(const QString& title) { return title.isEmpty() ? ApplicationTitle() : title; }
+
+class QtDialogs final : public DialogService {
+ public:
+  MsgResult messageBox(const MessageBoxRequest& r) override {
+    QMessageBox box(iconOf(r.icon), titleOr(r.title), r.text, QMessageBox::NoButton, QApplication::activeWindow());
+    const auto buttons = buttonsOf(r.buttons);
+    for (auto b : buttons) box.addButton(b);
+    const size_t def = r.defaultButton >= 0 && size_t(r.defaultButton) < buttons.size() ? size_t(r.defaultButton) : 0;
+    box.setDefaultButton(buttons[def]);
+    // Esc answers Cancel where there is one, otherwise the only button.
+    if (buttons.size() == 1) box.setEscapeButton(buttons[0]);
+    box.exec();
+    auto* clicked = box.clickedButton();
+    if (!clicked) return MsgResult::Cancel;
+    return resultOf(box.standardButton(clicked));
+  }
+
+  std::optional<QString> inputBox(const InputBoxRequest& r) override {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(r.title), r.prompt,
+                                               QLineEdit::Normal, r.defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+  }
+
+  QString fileDialog(const FileDialogRequest& r) override {
+    QString start = r.folder;
+    if (!r.fileName.isEmpty()) start = start.isEmpty() ? r.fileName : start + '/' + r.fileName;
+    if (r.save)
+      return QFileDialog::getSaveFileName(QApplication::activeWindow(), titleOr(r.title), start, r.filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titleOr(r.title), start, r.filter);
+  }
+};
+
+QtDialogs& qtDialogs() {
+  static QtDialogs d;
+  return d;
+}
+DialogService* gCurrent = nullptr;
+QString& title() {
+  static QString t = QStringLiteral("kalvort");
+  return t;
+}
+
+}  // namespace
+
+DialogService& dialogs() { return gCurrent ? *gCurrent : qtDialogs(); }
+void SetDialogService(DialogService* s) { gCurrent = s; }
+
+QString ApplicationTitle() { return title(); }
+void SetApplicationTitle(const QString& t) { title() = t.isEmpty() ? QStringLiteral("kalvort") : t; }
+
+MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& t, int defaultButton) {
+  return dialogs().messageBox({text, buttons, icon, defaultButton, t});
+}
+
+QString InputBox(const QString& prompt, const QString& t, const QString& defaultText) {
+  return dialogs().inputBox({prompt, t, defaultText}).value_or(QString());
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#pragma once
+
+// Test seams: a temporary program folder, scripted boxes, a settable clock,
+// a recording desktop and a catchable end of the program.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+
+namespace testing_support {
+
+// A fresh, empty program folder for one test; the program sees it as its own
+// folder and "kalvort" as its executable name. Removed with the object.
+class TempProgramFolder {
+ public:
+  TempProgramFolder();
+  ~TempProgramFolder();
+  QString path() const { return dir_.path(); }
+  QString file(const QString& name) const { return dir_.path() + '/' + name; }
+  // Writes bytes to a file in the folder (creating sub-folders).
+  void write(const QString& name, const QByteArray& bytes) const;
+  QByteArray read(const QString& name) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// One box the program showed.
+struct ShownBox {
+  enum class Kind { Message, Input, File } kind;
+  QString text;  // message text, input prompt, or file dialog title
+  QString title;
+  platform::MsgIcon icon = platform::MsgIcon::None;
+  platform::MsgButtons buttons = platform::MsgButtons::OK;
+  int defaultButton = 0;
+  QString defaultText;  // input boxes
+};
+
+// Answers queued by the test, taken in order by the boxes the program shows.
+// A box with no queued answer fails the test and gets the box's default
+// (message: its default button; input and file: cancelled).
+class ScriptedDialogs final : public platform::DialogService {
+ public:
+  ScriptedDialogs();
+  ~ScriptedDialogs() override;
+
+  ScriptedDialogs& answer(platform::MsgResult result);
+  ScriptedDialogs& answerInput(const QString& text);
+  ScriptedDialogs& cancelInput();
+  ScriptedDialogs& answerFile(const QString& path);  // empty: cancelled
+
+  const std::vector<ShownBox>& shown() const { return shown_; }
+  QStringList texts() const;   // the text of every box, in order
+  size_t pending() const { return answers_.size(); }
+  void clear();
+
+  platform::MsgResult messageBox(const platform::MessageBoxRequest& r) override;
+  std::optional<QString> inputBox(const platform::InputBoxRequest& r) override;
+  QString fileDialog(const platform::FileDialogRequest& r) override;
+
+ private:
+  struct Answer {
+    ShownBox::Kind kind;
+    platform::MsgResult result = platform::MsgResult::OK;
+    std::optional<QString> text;
+  };
+  std::optional<Answer> take(ShownBox::Kind kind, const QString& what);
+  std::deque<Answer> answers_;
+  std::vector<ShownBox> shown_;
+};
+
+// A clock a test sets and advances. Frozen by default; a running clock moves
+// with real time from the moment it was set.
+class TestClock final : public platform::Clock {
+ public:
+  explicit TestClock(const QDateTime& start = QDateTime(QDate(2026, 1, 15), QTime(10, 0, 0)), bool running = false);
+  ~TestClock() override;
+  void set(const QDateTime& when);
+  void advanceMs(qint64 ms);
+  void advanceSecs(qint64 secs) { advanceMs(secs * 1000); }
+  QDateTime now() const override;
+  qint64 elapsedMs() const override;
+
+ private:
+  qint64 realMs() const;
+  QDateTime base_;
+  qint64 offsetMs_ = 0;  // advanced by the test
+  qint64 monoBase_ = 0;
+  bool running_;
+  qint64 started_;
+};
+
+// Records what the program asked the desktop to open; opens nothing.
+class RecordingDesktop final : public platform::DesktopService {
+ public:
+  RecordingDesktop();
+  ~RecordingDesktop() override;
+  bool openFile(const QString& path) override;
+  bool openUrl(const QString& url) override;
+  QStringList files;
+  QStringList urls;
+};
+
+// Thrown by the end-of-program double; carries the exit code.
+struct ProgramEnded : std::runtime_error {
+  explicit ProgramEnded(int c) : std::runtime_error("program ended"), code(c) {}
+  int code;
+};
+
+// While alive, EndProgram throws ProgramEnded instead of ending the process.
+class CatchProgramEnd {
+ public:
+  CatchProgramEnd();
+  ~CatchProgramEnd();
+  int calls() const { return calls_; }
+
+ private:
+  int calls_ = 0;
+};
+
+}  // namespace testing_support
