@@ -1,0 +1,75 @@
+#include "platform/ini/Profile.h"
+
+#include <QFile>
+#include <QFileDevice>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/Cp1250.h"
+#include "support/Harness.h"
+
+namespace {
+
+using platform::DeleteProfileKey;
+using platform::DeleteProfileSection;
+using platform::GetProfileString;
+using platform::WriteProfileString;
+
+TEST(Profile, NamesMatchWithoutCaseAndValuesAreTrimmed) {
+  testing_support::TempProgramFolder folder;
+  folder.write("a.ini",
+               "; hlavicka\r\n[Main]\r\n  Port = COM3  \r\nQ=\"  v uvodzovkach \"\r\nS='x'\r\nE=\r\n[GSM_MODEM]\r\nPORT=COM4\r\n");
+  const QString f = folder.file("a.ini");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {{"MAIN", "PORT", "COM3"},     {"main", "port", "COM3"},   {" Main ", "Port", "COM3"},
+               {"MAIN", "Q", "  v uvodzovkach "}, {"MAIN", "S", "x"},   {"MAIN", "E", ""},
+               {"gsm_modem", "Port", "COM4"}, {"MAIN", "NIC", "<none>"}, {"NIC", "PORT", "<none>"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(GetProfileString(f, c.section, c.key, "<none>"), QString::fromUtf8(c.value));
+  }
+}
+
+TEST(Profile, WritesKeepOtherLinesOrderAndKeySpelling) {
+  testing_support::TempProgramFolder folder;
+  folder.write("a.ini", "; komentar\n[MAIN]\nPort=COM1\nIny=1\n\n[DRUHA]\nK=2\n");
+  const QString f = folder.file("a.ini");
+  ASSERT_TRUE(WriteProfileString(f, "main", "PORT", "COM7"));
+  ASSERT_TRUE(WriteProfileString(f, "MAIN", "NOVY", "x"));
+  ASSERT_TRUE(WriteProfileString(f, "TRETIA", "Z", "3"));
+  EXPECT_EQ(folder.read("a.ini"),
+            QByteArray("; komentar\r\n[MAIN]\r\nPort=COM7\r\nIny=1\r\nNOVY=x\r\n\r\n[DRUHA]\r\nK=2\r\n"
+                       "[TRETIA]\r\nZ=3\r\n"));
+  ASSERT_TRUE(DeleteProfileKey(f, "MAIN", "iny"));
+  ASSERT_TRUE(DeleteProfileSection(f, "druha"));
+  EXPECT_EQ(folder.read("a.ini"), QByteArray("; komentar\r\n[MAIN]\r\nPort=COM7\r\nNOVY=x\r\n\r\n[TRETIA]\r\nZ=3\r\n"));
+}
+
+TEST(Profile, SlovakValueIsStoredAsWindows1250) {
+  testing_support::TempProgramFolder folder;
+  const QString f = folder.file("a.ini");
+  const QString value = QString::fromUtf8("Žilina – Čadca, ľúbostné ťahy");
+  ASSERT_TRUE(WriteProfileString(f, "TEMY_HLASOVANI", "1", value));
+  EXPECT_EQ(folder.read("a.ini"), "[TEMY_HLASOVANI]\r\n1=" + platform::toCp1250(value) + "\r\n");
+  EXPECT_EQ(GetProfileString(f, "TEMY_HLASOVANI", "1"), value);
+  // A file written by an existing installation, byte for byte.
+  folder.write("b.ini", QByteArray("[MAIN]\r\nNAZOV=\xC8\x61\x62\x61\r\n"));
+  EXPECT_EQ(GetProfileString(folder.file("b.ini"), "MAIN", "NAZOV"), QString::fromUtf8("Čaba"));
+}
+
+TEST(Profile, RefusedWriteLeavesTheFileAsItWas) {
+  testing_support::TempProgramFolder folder;
+  EXPECT_FALSE(WriteProfileString(folder.file("chyba/a.ini"), "MAIN", "X", "1"));
+  EXPECT_FALSE(QFile::exists(folder.file("chyba/a.ini")));
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  folder.write("a.ini", "[MAIN]\r\nX=1\r\n");
+  QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  EXPECT_FALSE(WriteProfileString(folder.file("a.ini"), "MAIN", "X", "2"));
+  QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(folder.read("a.ini"), QByteArray("[MAIN]\r\nX=1\r\n"));
+}
+
+}  // namespace
