@@ -1,0 +1,79 @@
+#include "shell/Preloz.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QWidget>
+
+#include "shell/Slovnik.h"
+
+namespace {
+
+// The form in which texts are looked up and recorded: apostrophes become
+// backticks, blanks at both ends go.
+QString keyForm(const QString& text) { return QString(text).replace('\'', '`').trimmed(); }
+
+// Control names that designs carry as placeholder captions until the program
+// sets the real text; recording them would only fill the dictionary with noise.
+bool isPlaceholderCaption(const QString& key) {
+  for (const char* prefix : {"lbl", "cmd", "fra", "txt"})
+    if (key.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+QString translate(const QString& text) {
+  const QString key = keyForm(text);
+  if (key.isEmpty()) return {};
+  QString translation;
+  if (OtvorSlovnik()) {
+    const SlovnikZaznam found = NajdiVSlovniku(key);
+    if (found.najdeny)
+      translation = found.preklad;
+    else if (!isPlaceholderCaption(key))
+      PridajDoSlovnika(key);
+  }
+  return (translation.isEmpty() ? key : translation).replace('`', '\'');
+}
+
+QString lineBreaks(QString s) {
+  return s.replace(QLatin1String("~!c"), QLatin1String("\r\n"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString PrelozV(const QString& text, const QVariantList& args) {
+  QString result = translate(text);
+  if (result.isEmpty()) return result;
+  for (int i = 0; i < args.size(); ++i) {
+    const QVariant& a = args[i];
+    if (a.isNull() || !a.isValid()) continue;  // Null leaves its placeholder
+    result.replace(QStringLiteral("~!%1").arg(i + 1), a.toString());
+  }
+  return lineBreaks(result);
+}
+
+void PrelozFormular(QWidget* window) {
+  if (!window || !OtvorSlovnik()) return;
+  window->setWindowTitle(Preloz(window->windowTitle()));
+  const auto translateTip = [](QWidget* w) {
+    if (!w->toolTip().isEmpty()) w->setToolTip(Preloz(w->toolTip()));
+  };
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (qobject_cast<QRadioButton*>(w)) continue;  // option buttons keep their designed texts
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      l->setText(Preloz(l->text()));
+      translateTip(w);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      b->setText(Preloz(b->text()));
+      translateTip(w);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      g->setTitle(Preloz(g->title()));
+      translateTip(w);
+    } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+      translateTip(w);
+    }
+  }
+}
