@@ -35,7 +35,8 @@ QString translate(const QString& text) {
     else if (!isPlaceholderCaption(key))
       PridajDoSlovnika(key);
   }
-  return (translation.isEmpty() ? key : translation).replace('`', '\'');
+  QString shown = translation.isEmpty() ? key : translation;
+  return shown.replace('`', '\'');
 }
 
 QString lineBreaks(QString s) {
