@@ -1,0 +1,203 @@
+#pragma once
+
+// The database layer: one database file opened exclusively, the engine's SQL
+// dialect, recordsets, nested transactions, the schema catalog and database
+// properties, over SQLite.
+//
+// Values are QVariant: Null is a null/invalid QVariant; Boolean reads as bool,
+// Byte/Integer/Long as int, Currency/Single/Double as double, Date as
+// QDateTime, Text/Memo as QString. Bound QDateTime/QDate values are stored as
+// the text "YYYY-MM-DD HH:MM:SS" (zero padded, so text order is time order);
+// bound bool is stored as -1 (True) or 0 (False), the same value the SQL
+// literals True and False become, and a Boolean field holds only -1 or 0.
+//
+// Errors: every call that can fail returns false / nullptr / an empty value and
+// sets lastError() (number and description, see JetErrors.h). lastError()
+// describes the most recent call on the object: a call that succeeds leaves
+// it at number 0. A call on a closed connection fails with 3420, never crashes.
+//
+// Text comparison (=, <, ORDER BY, unique indexes, LIKE) ignores letter case,
+// Slovak letters with diacritics included ("Čaba" = "čaba"), and keeps accents
+// apart ("Čaba" <> "Caba"). Sorting follows the database's locale: General
+// (accented letters sort with their base letter) or Czech/Slovak (č after c,
+// ch after h, ř after r, š after s, ž after z).
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+#include "platform/jet/Catalog.h"
+#include "platform/jet/JetErrors.h"
+
+namespace jet {
+
+// Locales as connect-string texts. New databases take the General one; the
+// compacted copy takes the Czech one.
+inline constexpr const char* kLocaleGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+inline constexpr const char* kLocaleCzech = ";LANGID=0x0405;CP=1250;COUNTRY=0";
+
+struct Error {
+  int number = 0;
+  QString description;
+  bool failed() const { return number != 0; }
+  explicit operator bool() const { return number != 0; }
+};
+
+// A literal for SQL text: 'it''s' for it's. Use bound parameters where you can;
+// use this where code must build SQL text.
+QString Quote(const QString& text);
+
+// Translation of the engine's SQL dialect to SQLite's, exposed for tests and
+// for the SQL console's diagnostics. Returns false with *error set when the
+// text cannot be translated (an unterminated literal or bracket, a bad date).
+bool TranslateSql(const QString& jetSql, QString* sqliteSql, Error* error = nullptr);
+
+enum class RecordsetType {
+  Dynaset,      // updatable when it reads one table: AddNew/Edit/Update/Delete
+  Snapshot,     // a read-only copy of the rows
+  ForwardOnly,  // read-only, MoveNext only, rows are not kept (large reports)
+};
+
+class Connection;  // internal, shared by a database and its recordsets
+class Recordset;
+
+class Database {
+ public:
+  // Creates a new database file (fails with 3204 when the path exists) with
+  // the given locale, opens it exclusively and returns it.
+  static std::unique_ptr<Database> CreateDatabase(const QString& path, const QString& locale = kLocaleGeneral,
+                                                  Error* error = nullptr);
+  // Opens an existing database file. Exclusive: the file stays locked until
+  // Close(); a second open, from this or another process, fails at once with
+  // 3045. A missing file gives 3024 (the file is not created), a file that is
+  // not a database of this layer 3343.
+  static std::unique_ptr<Database> OpenDatabase(const QString& path, bool exclusive = true, Error* error = nullptr);
+
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  bool IsOpen() const;
+  QString Name() const;    // the path as opened
+  QString Locale() const;  // connect-string text of the database's locale
+  // Closes the connection (rolls back an open transaction). Recordsets opened
+  // on it become closed as well. Closing twice is harmless.
+  void Close();
+
+  // Runs one statement (INSERT, UPDATE, DELETE, DROP TABLE ...). A statement
+  // is always atomic: when it fails, none of its rows changed. failOnError is
+  // accepted for the engine's option of that name; both forms report errors.
+  bool Execute(const QString& sql, const QVariantList& params = {}, bool failOnError = true);
+  int RecordsAffected() const;
+
+  // Opens a query (SELECT ...) or, when the text is a bare table name, all of
+  // that table. nullptr on failure. Positional parameters are '?'.
+  std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const QVariantList& params = {},
+                                           RecordsetType type = RecordsetType::Dynaset);
+
+  // Transactions nest: an inner BeginTrans is a savepoint that its own
+  // Rollback undoes without ending the outer transaction.
+  bool BeginTrans();
+  bool CommitTrans();
+  bool Rollback();
+  int TransactionLevel() const;
+
+  // Schema catalog. Hidden bookkeeping tables never appear in TableNames().
+  QStringList TableNames();
+  bool TableExists(const QString& table);
+  std::optional<TableDef> GetTableDef(const QString& table);  // 3265 when missing
+  bool CreateTableDef(const TableDef& def);                   // 3010, 3191
+  bool DeleteTableDef(const QString& table);                  // 3265
+  bool AppendField(const QString& table, const FieldDef& field);  // 3191
+  bool DeleteField(const QString& table, const QString& field);   // 3265, 3280
+  bool RenameField(const QString& table, const QString& field, const QString& newName);
+  bool SetFieldRequired(const QString& table, const QString& field, bool required);
+  bool SetFieldAllowZeroLength(const QString& table, const QString& field, bool allow);
+  bool CreateIndex(const QString& table, const IndexDef& index);  // 3284, 3283, 3022
+  bool DeleteIndex(const QString& table, const QString& index);   // 3265
+
+  // Database properties (text), kept in the file. Names ignore letter case.
+  bool PropertyExists(const QString& name);
+  std::optional<QString> GetProperty(const QString& name);          // 3270 when missing
+  bool SetProperty(const QString& name, const QString& value);      // 3270 when missing
+  bool CreateProperty(const QString& name, const QString& value);   // 3367 when present
+  bool DeleteProperty(const QString& name);                         // 3265 when missing
+  QStringList PropertyNames();
+
+  // Writes a compacted copy of this database to newPath (which must not
+  // exist) with the given locale; the copy is flushed to disk and closed, so
+  // it can be renamed over the original once this connection is closed.
+  bool CompactTo(const QString& newPath, const QString& locale = kLocaleCzech);
+
+  const Error& lastError() const;
+  void ClearError();
+
+  // Test seam: the n-th statement the layer runs from now on (1 = the next
+  // one) fails with error 3999; 0 switches it off. Statements counted are
+  // those of Execute, OpenRecordset, recordset Update/Delete, schema and
+  // property calls, transaction calls and CompactTo.
+  static void FailNthCall(int n);
+  static int CallsSinceFailArmed();
+
+  // Internal.
+  explicit Database(std::shared_ptr<Connection> conn);
+  std::shared_ptr<Connection> connection() const { return conn_; }
+
+ private:
+  std::shared_ptr<Connection> conn_;
+};
+
+class Recordset {
+ public:
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  bool IsOpen() const;
+  void Close();
+
+  bool EOF() const;  // also true for a closed recordset
+  bool BOF() const;
+  bool MoveFirst();
+  bool MoveNext();
+  bool MoveLast();
+  bool MovePrevious();
+  // Number of rows of the result (all of them, not only those visited).
+  int RecordCount();
+
+  int FieldCount() const;
+  QString FieldName(int index) const;
+  int FieldIndex(const QString& name) const;  // -1 when missing
+  // Value of the current row; Null for a missing field or row (error set).
+  QVariant Fields(int index) const;
+  QVariant Fields(const QString& name) const;
+  QVariant operator[](const QString& name) const { return Fields(name); }
+
+  // Editing (Dynaset over one table). AddNew/Edit start a buffer, setField
+  // fills it, Update writes it (the constraints apply) and CancelUpdate drops
+  // it. A new row is appended to the end of the recordset; the current row
+  // does not move.
+  bool AddNew();
+  bool Edit();
+  bool setField(const QString& name, const QVariant& value);
+  bool setField(int index, const QVariant& value);
+  bool Update();
+  bool CancelUpdate();
+  bool Delete();  // deletes the current row; the position stays on it (no current record until a move)
+  bool Updatable() const;
+
+  const Error& lastError() const;
+
+  // Internal.
+  struct Impl;
+  explicit Recordset(std::unique_ptr<Impl> impl);
+
+ private:
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace jet
