@@ -160,8 +160,8 @@ class Recordset {
   bool IsOpen() const;
   void Close();
 
-  bool EOF() const;  // also true for a closed recordset
-  bool BOF() const;
+  bool Eof() const;  // EOF (a macro name in C); also true when closed
+  bool Bof() const;
   bool MoveFirst();
   bool MoveNext();
   bool MoveLast();

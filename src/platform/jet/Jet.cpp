@@ -1,0 +1,1825 @@
+#include "platform/jet/Jet.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <map>
+#include <QSet>
+
+#include "platform/jet/JetInternal.h"
+#include "platform/jet/JetText.h"
+
+namespace jet {
+
+// ---------------------------------------------------------------------------
+// Connection state shared by a database and its recordsets.
+
+class Connection {
+ public:
+  sqlite3* db = nullptr;
+  QString path;
+  QString locale;
+  int sortOrder = int(SortOrder::General);  // read by the collation
+  int transLevel = 0;
+  int changes = 0;
+  Error err;
+  QHash<QString, sqlite3_stmt*> stmtCache;     // SQLite text -> prepared statement
+  QHash<QString, QString> translateCache;       // engine text -> SQLite text
+
+  ~Connection() { Close(); }
+
+  void Close() {
+    for (sqlite3_stmt* s : std::as_const(stmtCache)) sqlite3_finalize(s);
+    stmtCache.clear();
+    translateCache.clear();
+    if (db) {
+      if (transLevel > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close_v2(db);
+      db = nullptr;
+    }
+    transLevel = 0;
+  }
+};
+
+namespace {
+
+// The "fail the i-th call" seam.
+int gFailAt = 0;
+int gCallsSinceArmed = 0;
+
+bool SeamFails(Error* err) {
+  if (gFailAt <= 0) return false;
+  ++gCallsSinceArmed;
+  if (gCallsSinceArmed != gFailAt) return false;
+  gFailAt = 0;
+  *err = Error{kErrInjected, QStringLiteral("Injected failure of call %1.").arg(gCallsSinceArmed)};
+  return true;
+}
+
+Error MakeError(int number, const QString& text) { return Error{number, text}; }
+
+Error Closed() { return MakeError(kErrObjectClosed, QStringLiteral("Object invalid or no longer set.")); }
+
+QString QuoteName(const QString& name) {
+  QString n = name;
+  n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+// Maps a SQLite failure to the engine's numbers.
+Error MapSqliteError(sqlite3* db, int rc) {
+  const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  static const QRegularExpression jetMsg(QStringLiteral("^jet:(\\d+):(.*)$"), QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch m = jetMsg.match(msg);
+  if (m.hasMatch()) return MakeError(m.captured(1).toInt(), m.captured(2));
+  const int ext = db ? sqlite3_extended_errcode(db) : rc;
+  switch (ext) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+      return MakeError(kErrDuplicateKey,
+                       QStringLiteral("The changes you requested to the table were not successful because they would "
+                                      "create duplicate values in the index, primary key, or relationship. Change the "
+                                      "data in the field or fields that contain duplicate data, remove the index, or "
+                                      "redefine the index to permit duplicate entries and try again."));
+    case SQLITE_CONSTRAINT_NOTNULL:
+      return MakeError(kErrRequiredNull, QStringLiteral("The field cannot contain a Null value. (%1)").arg(msg));
+    default:
+      break;
+  }
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return MakeError(kErrFileInUse, QStringLiteral("Could not use the file; file already in use."));
+    case SQLITE_NOTADB:
+      return MakeError(kErrUnrecognizedFormat, QStringLiteral("Unrecognized database format."));
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CORRUPT:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return MakeError(kErrCannotOpen, QStringLiteral("Cannot open or write the database file: %1").arg(msg));
+    default:
+      break;
+  }
+  if (msg.startsWith(QLatin1String("no such table: "))) {
+    return MakeError(kErrTableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'. "
+                                                       "Make sure it exists and that its name is spelled correctly.")
+                                            .arg(msg.mid(15)));
+  }
+  if (msg.startsWith(QLatin1String("no such column: "))) {
+    return MakeError(kErrTooFewParameters, QStringLiteral("Too few parameters. Expected 1. (Unknown name '%1'.)").arg(msg.mid(16)));
+  }
+  if (msg.startsWith(QLatin1String("table ")) && msg.contains(QLatin1String(" has no column named "))) {
+    return MakeError(kErrTooFewParameters,
+                     QStringLiteral("Unknown field name: '%1'.").arg(msg.mid(msg.indexOf(QLatin1String(" named ")) + 7)));
+  }
+  if (msg.startsWith(QLatin1String("no such function: ")) || msg.startsWith(QLatin1String("wrong number of arguments"))) {
+    return MakeError(3085, QStringLiteral("Undefined function in expression. (%1)").arg(msg));
+  }
+  if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
+      msg.contains(QLatin1String("unrecognized token"))) {
+    return MakeError(kErrSyntax, QStringLiteral("Syntax error in query expression. (%1)").arg(msg));
+  }
+  return MakeError(kErrReserved, msg);
+}
+
+QDateTime ReadDate(const QString& s) {
+  if (s.size() == 19) {
+    const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (dt.isValid()) return dt;
+  }
+  return internal::ParseDate(s);
+}
+
+bool LooksLikeStoredDate(const QString& s) {
+  if (s.size() != 19) return false;
+  static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+  return re.match(s).hasMatch();
+}
+
+enum class Kind { Auto, Bool, Int, Double, Date, Text };
+
+Kind KindOfDecl(const char* decl) {
+  if (!decl) return Kind::Auto;
+  const QByteArray d = QByteArray(decl).toUpper();
+  if (d == "BOOLEAN") return Kind::Bool;
+  if (d == "BYTE" || d == "SHORT" || d == "LONG") return Kind::Int;
+  if (d == "CURRENCY" || d == "SINGLE" || d == "DOUBLE") return Kind::Double;
+  if (d == "DATETIME TEXT") return Kind::Date;
+  if (d.startsWith("VARCHAR") || d == "MEMO TEXT") return Kind::Text;
+  return Kind::Auto;
+}
+
+QVariant ReadColumn(sqlite3_stmt* st, int i, Kind kind) {
+  const int t = sqlite3_column_type(st, i);
+  if (t == SQLITE_NULL) return QVariant();
+  switch (kind) {
+    case Kind::Bool:
+      return QVariant(sqlite3_column_int64(st, i) != 0);
+    case Kind::Int:
+      if (t == SQLITE_INTEGER) return QVariant(int(sqlite3_column_int64(st, i)));
+      break;
+    case Kind::Double:
+      return QVariant(sqlite3_column_double(st, i));
+    case Kind::Date:
+      if (t == SQLITE_TEXT) {
+        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                            sqlite3_column_bytes(st, i));
+        const QDateTime dt = ReadDate(s);
+        return dt.isValid() ? QVariant(dt) : QVariant(s);
+      }
+      break;
+    default:
+      break;
+  }
+  switch (t) {
+    case SQLITE_INTEGER: {
+      const qint64 v = sqlite3_column_int64(st, i);
+      if (v >= INT32_MIN && v <= INT32_MAX) return QVariant(int(v));
+      return QVariant(v);
+    }
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default: {
+      const void* p = sqlite3_column_text16(st, i);
+      QString s(static_cast<const QChar*>(p), sqlite3_column_bytes16(st, i) / 2);
+      if (kind == Kind::Auto && LooksLikeStoredDate(s)) {
+        const QDateTime dt = ReadDate(s);
+        if (dt.isValid()) return QVariant(dt);
+      }
+      return QVariant(s);
+    }
+  }
+}
+
+int BindValue(sqlite3_stmt* st, int i, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+      return sqlite3_bind_int(st, i, v.toBool() ? -1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+      return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      const QString s = internal::StoredDate(QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second())));
+      return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate: {
+      const QString s = internal::StoredDate(QDateTime(v.toDate(), QTime(0, 0)));
+      return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QTime: {
+      const QTime t = v.toTime();
+      const QString s = internal::StoredDate(QDateTime(QDate(1899, 12, 30), QTime(t.hour(), t.minute(), t.second())));
+      return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+      const QString s = v.toString();
+      return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+// Runs raw SQLite text without parameters (internal bookkeeping).
+bool RawExec(Connection& c, const QString& sql) {
+  char* msg = nullptr;
+  const int rc = sqlite3_exec(c.db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+  if (msg) sqlite3_free(msg);
+  if (rc != SQLITE_OK) {
+    c.err = MapSqliteError(c.db, rc);
+    return false;
+  }
+  return true;
+}
+
+bool Translate(Connection& c, const QString& jetSql, QString* out) {
+  auto it = c.translateCache.constFind(jetSql);
+  if (it != c.translateCache.constEnd()) {
+    *out = it.value();
+    return true;
+  }
+  Error e;
+  if (!TranslateSql(jetSql, out, &e)) {
+    c.err = e;
+    return false;
+  }
+  if (c.translateCache.size() > 1000) c.translateCache.clear();
+  c.translateCache.insert(jetSql, *out);
+  return true;
+}
+
+// A prepared statement from the cache (or a new one), reset and bound.
+sqlite3_stmt* Prepare(Connection& c, const QString& sql, const QVariantList& params, bool cache = true) {
+  sqlite3_stmt* st = nullptr;
+  if (cache) {
+    auto it = c.stmtCache.find(sql);
+    if (it != c.stmtCache.end()) {
+      st = it.value();
+      c.stmtCache.erase(it);  // taken out while in use
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+  }
+  if (!st) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(c.db, utf8.constData(), int(utf8.size()), &st, &tail);
+    if (rc != SQLITE_OK) {
+      c.err = MapSqliteError(c.db, rc);
+      return nullptr;
+    }
+    if (!st) {
+      c.err = MakeError(kErrSyntax, QStringLiteral("Syntax error: the statement is empty."));
+      return nullptr;
+    }
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+      sqlite3_finalize(st);
+      c.err = MakeError(kErrSyntax, QStringLiteral("Characters found after end of SQL statement."));
+      return nullptr;
+    }
+  }
+  const int expected = sqlite3_bind_parameter_count(st);
+  if (expected != params.size()) {
+    sqlite3_finalize(st);
+    c.err = MakeError(kErrTooFewParameters,
+                      QStringLiteral("Too few parameters. Expected %1, got %2.").arg(expected).arg(params.size()));
+    return nullptr;
+  }
+  for (int i = 0; i < params.size(); ++i) {
+    const int rc = BindValue(st, i + 1, params[i]);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(st);
+      c.err = MapSqliteError(c.db, rc);
+      return nullptr;
+    }
+  }
+  return st;
+}
+
+void Release(Connection& c, const QString& sql, sqlite3_stmt* st, bool cache = true) {
+  if (!st) return;
+  sqlite3_reset(st);
+  if (cache && c.db && !c.stmtCache.contains(sql)) {
+    if (c.stmtCache.size() > 200) {
+      for (sqlite3_stmt* s : std::as_const(c.stmtCache)) sqlite3_finalize(s);
+      c.stmtCache.clear();
+    }
+    c.stmtCache.insert(sql, st);
+  } else {
+    sqlite3_finalize(st);
+  }
+}
+
+// Runs a SQLite statement to its end.
+bool Run(Connection& c, const QString& sql, const QVariantList& params = {}, bool cache = true) {
+  sqlite3_stmt* st = Prepare(c, sql, params, cache);
+  if (!st) return false;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    c.err = MapSqliteError(c.db, rc);
+    Release(c, sql, st, cache);
+    return false;
+  }
+  c.changes = sqlite3_changes(c.db);
+  Release(c, sql, st, cache);
+  return true;
+}
+
+// First column of every row, as text.
+bool Column(Connection& c, const QString& sql, const QVariantList& params, QStringList* out) {
+  sqlite3_stmt* st = Prepare(c, sql, params);
+  if (!st) return false;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const void* p = sqlite3_column_text16(st, 0);
+    *out << QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(st, 0) / 2);
+  }
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok) c.err = MapSqliteError(c.db, rc);
+  Release(c, sql, st);
+  return ok;
+}
+
+// Savepoint around one schema or property operation, so that it changes all
+// or nothing, also inside a transaction of the caller.
+class Unit {
+ public:
+  explicit Unit(Connection& c) : c_(c) { ok_ = RawExec(c_, QStringLiteral("SAVEPOINT jet_unit")); }
+  ~Unit() {
+    if (ok_ && !done_) {
+      const Error keep = c_.err;
+      RawExec(c_, QStringLiteral("ROLLBACK TO jet_unit"));
+      RawExec(c_, QStringLiteral("RELEASE jet_unit"));
+      c_.err = keep;
+    }
+  }
+  bool ok() const { return ok_; }
+  bool Commit() {
+    done_ = true;
+    return RawExec(c_, QStringLiteral("RELEASE jet_unit"));
+  }
+
+ private:
+  Connection& c_;
+  bool ok_ = false;
+  bool done_ = false;
+};
+
+const char* kMetaSchema =
+    "CREATE TABLE __jet_meta(key TEXT PRIMARY KEY, value TEXT);"
+    "CREATE TABLE __jet_properties(name TEXT PRIMARY KEY COLLATE NOCASE, value TEXT);"
+    "CREATE TABLE __jet_fields(tbl TEXT COLLATE NOCASE, pos INTEGER, name TEXT COLLATE NOCASE, type INTEGER,"
+    " size INTEGER, required INTEGER, azl INTEGER, PRIMARY KEY(tbl, name));"
+    "CREATE TABLE __jet_indexes(tbl TEXT COLLATE NOCASE, pos INTEGER, name TEXT COLLATE NOCASE, fields TEXT,"
+    " is_primary INTEGER, is_unique INTEGER, ignore_nulls INTEGER, PRIMARY KEY(tbl, name));";
+
+constexpr const char* kFormatMarker = "kalvort-jet 1";
+
+bool Configure(Connection& c, bool exclusive) {
+  sqlite3_extended_result_codes(c.db, 1);
+  sqlite3_busy_timeout(c.db, 0);
+  internal::RegisterFunctions(c.db, &c.sortOrder);
+  if (exclusive && !RawExec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) return false;
+  if (!RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) return false;
+  if (!RawExec(c, QStringLiteral("PRAGMA synchronous=FULL"))) return false;
+  RawExec(c, QStringLiteral("PRAGMA foreign_keys=OFF"));
+  if (exclusive) {
+    // Take the write lock now: a second opener fails here, not at its first write.
+    if (!RawExec(c, QStringLiteral("BEGIN EXCLUSIVE"))) return false;
+    if (!RawExec(c, QStringLiteral("COMMIT"))) return false;
+  }
+  return true;
+}
+
+Error OpenError(const Error& e, const QString& path) {
+  Error r = e;
+  if (r.number == kErrFileInUse) {
+    r.description = QStringLiteral("Could not use '%1'; file already in use.").arg(path);
+  } else if (r.number == kErrUnrecognizedFormat) {
+    r.description = QStringLiteral("Unrecognized database format '%1'.").arg(path);
+  }
+  return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Database
+
+Database::Database(std::shared_ptr<Connection> conn) : conn_(std::move(conn)) {}
+
+Database::~Database() { Close(); }
+
+std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QString& locale, Error* error) {
+  Error local;
+  Error& err = error ? *error : local;
+  err = Error{};
+  if (SeamFails(&err)) return nullptr;
+  if (path.isEmpty()) {
+    err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid argument: empty path."));
+    return nullptr;
+  }
+  if (QFileInfo::exists(path)) {
+    err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(path));
+    return nullptr;
+  }
+  auto c = std::make_shared<Connection>();
+  c->path = path;
+  c->locale = locale;
+  c->sortOrder = int(SortOrderOfLocale(locale));
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (rc != SQLITE_OK) {
+    err = MapSqliteError(c->db, rc);
+    c->Close();
+    return nullptr;
+  }
+  if (!Configure(*c, true) || !RawExec(*c, QStringLiteral("BEGIN")) || !RawExec(*c, QString::fromLatin1(kMetaSchema)) ||
+      !Run(*c, QStringLiteral("INSERT INTO __jet_meta(key, value) VALUES ('format', ?), ('locale', ?)"),
+           {QString::fromLatin1(kFormatMarker), locale}, false) ||
+      !RawExec(*c, QStringLiteral("COMMIT"))) {
+    err = c->err;
+    c->Close();
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return nullptr;
+  }
+  return std::make_unique<Database>(c);
+}
+
+std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclusive, Error* error) {
+  Error local;
+  Error& err = error ? *error : local;
+  err = Error{};
+  if (SeamFails(&err)) return nullptr;
+  if (path.isEmpty()) {
+    err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid argument: empty path."));
+    return nullptr;
+  }
+  const QFileInfo fi(path);
+  if (!fi.exists() || fi.isDir()) {
+    err = MakeError(kErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    return nullptr;
+  }
+  auto c = std::make_shared<Connection>();
+  c->path = path;
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    err = OpenError(MapSqliteError(c->db, rc), path);
+    c->Close();
+    return nullptr;
+  }
+  if (!Configure(*c, exclusive)) {
+    err = OpenError(c->err, path);
+    c->Close();
+    return nullptr;
+  }
+  QStringList meta;
+  if (!Column(*c, QStringLiteral("SELECT value FROM __jet_meta WHERE key='format'"), {}, &meta) || meta.isEmpty() ||
+      meta.first() != QLatin1String(kFormatMarker)) {
+    err = MakeError(kErrUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    if (c->err.number == kErrFileInUse) err = OpenError(c->err, path);
+    c->Close();
+    return nullptr;
+  }
+  QStringList loc;
+  Column(*c, QStringLiteral("SELECT value FROM __jet_meta WHERE key='locale'"), {}, &loc);
+  c->locale = loc.isEmpty() ? QString::fromLatin1(kLocaleGeneral) : loc.first();
+  c->sortOrder = int(SortOrderOfLocale(c->locale));
+  // Indexes over text are ordered by the locale they were built under; when
+  // that differs (a copy written under another locale), rebuild them.
+  QStringList built;
+  Column(*c, QStringLiteral("SELECT value FROM __jet_meta WHERE key='built_order'"), {}, &built);
+  const QString order = QString::number(c->sortOrder);
+  if (built.isEmpty() || built.first() != order) {
+    if (!RawExec(*c, QStringLiteral("REINDEX JETTEXT")) ||
+        !Run(*c, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('built_order', ?)"), {order},
+             false)) {
+      err = c->err;
+      c->Close();
+      return nullptr;
+    }
+  }
+  c->err = Error{};
+  return std::make_unique<Database>(c);
+}
+
+bool Database::IsOpen() const { return conn_ && conn_->db; }
+QString Database::Name() const { return conn_ ? conn_->path : QString(); }
+QString Database::Locale() const { return conn_ ? conn_->locale : QString(); }
+
+void Database::Close() {
+  if (conn_) conn_->Close();
+}
+
+const Error& Database::lastError() const {
+  static const Error none;
+  return conn_ ? conn_->err : none;
+}
+
+void Database::ClearError() {
+  if (conn_) conn_->err = Error{};
+}
+
+void Database::FailNthCall(int n) {
+  gFailAt = n;
+  gCallsSinceArmed = 0;
+}
+
+int Database::CallsSinceFailArmed() { return gCallsSinceArmed; }
+
+#define JET_BEGIN_CALL(failValue)      \
+  if (!conn_) return failValue;        \
+  Connection& c = *conn_;              \
+  c.err = Error{};                     \
+  if (!c.db) {                         \
+    c.err = Closed();                  \
+    return failValue;                  \
+  }                                    \
+  if (SeamFails(&c.err)) return failValue
+
+namespace {
+
+// DROP TABLE t through Execute goes to the catalog so it stays in step.
+bool IsDropTable(const QString& sql, QString* table) {
+  static const QRegularExpression re(QStringLiteral("^\\s*DROP\\s+TABLE\\s+(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|(\\w+))\\s*;?\\s*$"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = re.match(sql);
+  if (!m.hasMatch()) return false;
+  *table = !m.captured(1).isEmpty() ? m.captured(1) : !m.captured(2).isEmpty() ? m.captured(2) : m.captured(3);
+  return true;
+}
+
+bool IsDdl(const QString& sql) {
+  static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP|ATTACH|DETACH|PRAGMA|VACUUM|REINDEX)\\b"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return re.match(sql).hasMatch();
+}
+
+bool TouchesHidden(const QString& sql) { return sql.contains(QLatin1String("__jet_"), Qt::CaseInsensitive); }
+
+}  // namespace
+
+bool Database::Execute(const QString& sql, const QVariantList& params, bool failOnError) {
+  (void)failOnError;
+  JET_BEGIN_CALL(false);
+  c.changes = 0;
+  QString table;
+  if (IsDropTable(sql, &table)) {
+    if (!TableExists(table)) {
+      c.err = MakeError(kErrTableNotFound, QStringLiteral("Table '%1' does not exist.").arg(table));
+      return false;
+    }
+    return DeleteTableDef(table);
+  }
+  if (IsDdl(sql) || TouchesHidden(sql)) {
+    c.err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    return false;
+  }
+  QString translated;
+  if (!Translate(c, sql, &translated)) return false;
+  return Run(c, translated, params);
+}
+
+int Database::RecordsAffected() const { return conn_ ? conn_->changes : 0; }
+
+bool Database::BeginTrans() {
+  JET_BEGIN_CALL(false);
+  const bool ok = c.transLevel == 0 ? RawExec(c, QStringLiteral("BEGIN"))
+                                    : RawExec(c, QStringLiteral("SAVEPOINT jet_t%1").arg(c.transLevel + 1));
+  if (ok) ++c.transLevel;
+  return ok;
+}
+
+bool Database::CommitTrans() {
+  JET_BEGIN_CALL(false);
+  if (c.transLevel == 0) {
+    c.err = MakeError(kErrNoTransaction,
+                      QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    return false;
+  }
+  const bool ok = c.transLevel == 1 ? RawExec(c, QStringLiteral("COMMIT"))
+                                    : RawExec(c, QStringLiteral("RELEASE jet_t%1").arg(c.transLevel));
+  if (ok) --c.transLevel;
+  return ok;
+}
+
+bool Database::Rollback() {
+  JET_BEGIN_CALL(false);
+  if (c.transLevel == 0) {
+    c.err = MakeError(kErrNoTransaction,
+                      QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    return false;
+  }
+  bool ok;
+  if (c.transLevel == 1 || sqlite3_get_autocommit(c.db)) {
+    // (SQLite may already have ended the transaction after an I/O failure)
+    ok = RawExec(c, QStringLiteral("ROLLBACK")) || sqlite3_get_autocommit(c.db);
+    if (ok) {
+      c.transLevel = 0;
+      c.err = Error{};
+      return true;
+    }
+  } else {
+    ok = RawExec(c, QStringLiteral("ROLLBACK TO jet_t%1").arg(c.transLevel)) &&
+         RawExec(c, QStringLiteral("RELEASE jet_t%1").arg(c.transLevel));
+  }
+  if (ok) --c.transLevel;
+  return ok;
+}
+
+int Database::TransactionLevel() const { return conn_ ? conn_->transLevel : 0; }
+
+// ---------------------------------------------------------------------------
+// Schema catalog
+
+namespace {
+
+QString DeclaredType(const FieldDef& f) {
+  switch (f.type) {
+    case FieldType::Boolean: return QStringLiteral("BOOLEAN NOT NULL ON CONFLICT REPLACE DEFAULT 0");
+    case FieldType::Byte: return QStringLiteral("BYTE");
+    case FieldType::Integer: return QStringLiteral("SHORT");
+    case FieldType::Long: return QStringLiteral("LONG");
+    case FieldType::Currency: return QStringLiteral("CURRENCY");
+    case FieldType::Single: return QStringLiteral("SINGLE");
+    case FieldType::Double: return QStringLiteral("DOUBLE");
+    case FieldType::Date: return QStringLiteral("DATETIME TEXT");
+    case FieldType::Text: return QStringLiteral("VARCHAR(%1) COLLATE JETTEXT").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Memo: return QStringLiteral("MEMO TEXT COLLATE JETTEXT");
+    case FieldType::LongBinary: return QStringLiteral("BLOB");
+  }
+  return QStringLiteral("BLOB");
+}
+
+QString ColumnDef(const FieldDef& f) { return QuoteName(f.name) + QLatin1Char(' ') + DeclaredType(f); }
+
+bool ValidName(const QString& n) { return !n.trimmed().isEmpty() && n.size() <= 64 && !n.startsWith(QLatin1String("__jet")); }
+
+QString SqlIndexName(const QString& table, const QString& index) {
+  return QStringLiteral("__jetidx:%1:%2").arg(table, index);
+}
+
+QString RaiseText(int number, const QString& text) {
+  QString t = QStringLiteral("jet:%1:%2").arg(number).arg(text);
+  return QStringLiteral("RAISE(ABORT, %1)").arg(Quote(t));
+}
+
+}  // namespace
+
+namespace {
+
+std::optional<TableDef> LoadTableDef(Connection& c, const QString& table) {
+  sqlite3_stmt* st = Prepare(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), {table});
+  if (!st) return std::nullopt;
+  QString realName;
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    realName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  }
+  Release(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), st);
+  if (realName.isEmpty() || realName.startsWith(QLatin1String("__jet")) || realName.startsWith(QLatin1String("sqlite_"))) {
+    c.err = MakeError(kErrItemNotFound, QStringLiteral("Item not found in this collection. (table '%1')").arg(table));
+    return std::nullopt;
+  }
+  TableDef def;
+  def.name = realName;
+  const QString fq = QStringLiteral("SELECT name, type, size, required, azl FROM __jet_fields WHERE tbl=? ORDER BY pos");
+  st = Prepare(c, fq, {realName});
+  if (!st) return std::nullopt;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    FieldDef f;
+    f.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    f.type = FieldType(sqlite3_column_int(st, 1));
+    f.size = sqlite3_column_int(st, 2);
+    f.required = sqlite3_column_int(st, 3) != 0;
+    f.allowZeroLength = sqlite3_column_int(st, 4) != 0;
+    def.fields.push_back(f);
+  }
+  Release(c, fq, st);
+  const QString iq = QStringLiteral("SELECT name, fields, is_primary, is_unique, ignore_nulls FROM __jet_indexes WHERE tbl=? ORDER BY pos");
+  st = Prepare(c, iq, {realName});
+  if (!st) return std::nullopt;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    IndexDef x;
+    x.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    x.fields = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).split(QLatin1Char('\n'));
+    x.primary = sqlite3_column_int(st, 2) != 0;
+    x.unique = sqlite3_column_int(st, 3) != 0;
+    x.ignoreNulls = sqlite3_column_int(st, 4) != 0;
+    def.indexes.push_back(x);
+  }
+  Release(c, iq, st);
+  return def;
+}
+
+const FieldDef* FindField(const TableDef& t, const QString& name) {
+  for (const FieldDef& f : t.fields) {
+    if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
+  }
+  return nullptr;
+}
+
+bool DropTriggers(Connection& c, const QString& table) {
+  for (const char* kind : {"ins", "upd", "fixins", "fixupd"}) {
+    if (!RawExec(c, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QuoteName(QStringLiteral("__jettrg_%1:%2").arg(QLatin1String(kind), table))))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The field rules as triggers: they hold for every statement and every
+// recordset update alike.
+bool CreateTriggers(Connection& c, const TableDef& t) {
+  QStringList checks;
+  QStringList fixWhen, fixSet;
+  QSet<QString> primaryFields;
+  for (const IndexDef& x : t.indexes) {
+    if (x.primary) {
+      for (const QString& f : x.fields) primaryFields.insert(f.toLower());
+    }
+  }
+  for (const FieldDef& f : t.fields) {
+    const QString col = QStringLiteral("NEW.") + QuoteName(f.name);
+    const QString label = t.name + QLatin1Char('.') + f.name;
+    const QString conv = RaiseText(kErrConversion, QStringLiteral("Data type conversion error. (%1)").arg(label));
+    const QString overflow = RaiseText(kErrNumericOverflow, QStringLiteral("Numeric field overflow. (%1)").arg(label));
+    if (primaryFields.contains(f.name.toLower()) && f.type != FieldType::Boolean) {
+      checks << QStringLiteral("WHEN %1 IS NULL THEN %2")
+                    .arg(col, RaiseText(kErrPrimaryKeyNull, QStringLiteral("Index or primary key cannot contain a Null value.")));
+    }
+    if (f.required && f.type != FieldType::Boolean) {
+      checks << QStringLiteral("WHEN %1 IS NULL THEN %2")
+                    .arg(col, RaiseText(kErrRequiredNull,
+                                        QStringLiteral("The field '%1' cannot contain a Null value because the Required "
+                                                       "property for this field is set to True. Enter a value in this field.")
+                                            .arg(label)));
+    }
+    auto range = [&](qint64 lo, qint64 hi) {
+      checks << QStringLiteral("WHEN %1 IS NOT NULL AND typeof(%1) <> 'integer' THEN %2").arg(col, conv);
+      checks << QStringLiteral("WHEN %1 < %2 OR %1 > %3 THEN %4").arg(col).arg(lo).arg(hi).arg(overflow);
+    };
+    switch (f.type) {
+      case FieldType::Boolean:
+        checks << QStringLiteral("WHEN typeof(%1) NOT IN ('integer','real','null') THEN %2").arg(col, conv);
+        fixWhen << QStringLiteral("NEW.%1 NOT IN (0,-1)").arg(QuoteName(f.name));
+        fixSet << QStringLiteral("%1 = CASE WHEN %1 = 0 THEN 0 ELSE -1 END").arg(QuoteName(f.name));
+        break;
+      case FieldType::Byte: range(0, 255); break;
+      case FieldType::Integer: range(-32768, 32767); break;
+      case FieldType::Long: range(-2147483648LL, 2147483647LL); break;
+      case FieldType::Currency:
+      case FieldType::Single:
+      case FieldType::Double:
+        checks << QStringLiteral("WHEN typeof(%1) NOT IN ('integer','real','null') THEN %2").arg(col, conv);
+        break;
+      case FieldType::Date:
+        checks << QStringLiteral("WHEN %1 IS NOT NULL AND jetstoreddate(%1) IS NULL THEN %2").arg(col, conv);
+        fixWhen << QStringLiteral("NEW.%1 IS NOT jetstoreddate(NEW.%1)").arg(QuoteName(f.name));
+        fixSet << QStringLiteral("%1 = jetstoreddate(%1)").arg(QuoteName(f.name));
+        break;
+      case FieldType::Text:
+      case FieldType::Memo:
+        if (!f.allowZeroLength) {
+          checks << QStringLiteral("WHEN %1 = '' THEN %2")
+                        .arg(col, RaiseText(kErrZeroLength,
+                                            QStringLiteral("Field '%1' cannot be a zero-length string.").arg(label)));
+        }
+        if (f.type == FieldType::Text && f.size > 0) {
+          checks << QStringLiteral("WHEN length(%1) > %2 THEN %3")
+                        .arg(col)
+                        .arg(f.size)
+                        .arg(RaiseText(kErrFieldTooSmall,
+                                       QStringLiteral("The field is too small to accept the amount of data you attempted "
+                                                      "to add. Try inserting or pasting less data. (%1)")
+                                           .arg(label)));
+        }
+        break;
+      case FieldType::LongBinary:
+        break;
+    }
+  }
+  const QString qt = QuoteName(t.name);
+  if (!checks.isEmpty()) {
+    const QString body = QStringLiteral("BEGIN SELECT CASE %1 END; END").arg(checks.join(QLatin1Char(' ')));
+    if (!RawExec(c, QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3")
+                        .arg(QuoteName(QStringLiteral("__jettrg_ins:") + t.name), qt, body)) ||
+        !RawExec(c, QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 %3")
+                        .arg(QuoteName(QStringLiteral("__jettrg_upd:") + t.name), qt, body))) {
+      return false;
+    }
+  }
+  if (!fixWhen.isEmpty()) {
+    const QString body = QStringLiteral("WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
+                             .arg(fixWhen.join(QStringLiteral(" OR ")), qt, fixSet.join(QStringLiteral(", ")));
+    if (!RawExec(c, QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3")
+                        .arg(QuoteName(QStringLiteral("__jettrg_fixins:") + t.name), qt, body)) ||
+        !RawExec(c, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 %3")
+                        .arg(QuoteName(QStringLiteral("__jettrg_fixupd:") + t.name), qt, body))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RebuildTriggers(Connection& c, const QString& table) {
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  if (!t) return false;
+  return DropTriggers(c, t->name) && CreateTriggers(c, *t);
+}
+
+bool CreateSqlIndex(Connection& c, const QString& table, const IndexDef& x) {
+  QStringList cols;
+  for (const QString& f : x.fields) cols << QuoteName(f);
+  return RawExec(c, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(x.unique || x.primary ? QStringLiteral("UNIQUE ") : QString(),
+                             QuoteName(SqlIndexName(table, x.name)), QuoteName(table), cols.join(QStringLiteral(", "))));
+}
+
+bool InsertIndexMeta(Connection& c, const QString& table, int pos, const IndexDef& x) {
+  return Run(c, QStringLiteral("INSERT INTO __jet_indexes(tbl, pos, name, fields, is_primary, is_unique, ignore_nulls) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {table, pos, x.name, x.fields.join(QLatin1Char('\n')), x.primary ? 1 : 0, x.unique || x.primary ? 1 : 0,
+              x.ignoreNulls ? 1 : 0});
+}
+
+bool InsertFieldMeta(Connection& c, const QString& table, int pos, const FieldDef& f) {
+  return Run(c, QStringLiteral("INSERT INTO __jet_fields(tbl, pos, name, type, size, required, azl) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {table, pos, f.name, int(f.type), f.type == FieldType::Text ? (f.size > 0 ? f.size : 255) : 0,
+              f.required ? 1 : 0, f.allowZeroLength ? 1 : 0});
+}
+
+Error NotFound(const QString& what) {
+  return MakeError(kErrItemNotFound, QStringLiteral("Item not found in this collection. (%1)").arg(what));
+}
+
+}  // namespace
+
+QStringList Database::TableNames() {
+  JET_BEGIN_CALL({});
+  QStringList names;
+  Column(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE '\\_\\_jet%' ESCAPE '\\' "
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+         {}, &names);
+  return names;
+}
+
+bool Database::TableExists(const QString& table) {
+  JET_BEGIN_CALL(false);
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  c.err = Error{};
+  return t.has_value();
+}
+
+std::optional<TableDef> Database::GetTableDef(const QString& table) {
+  JET_BEGIN_CALL(std::nullopt);
+  return LoadTableDef(c, table);
+}
+
+bool Database::CreateTableDef(const TableDef& def) {
+  JET_BEGIN_CALL(false);
+  if (!ValidName(def.name) || def.fields.empty()) {
+    c.err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid table definition '%1'.").arg(def.name));
+    return false;
+  }
+  if (LoadTableDef(c, def.name)) {
+    c.err = MakeError(kErrTableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
+    return false;
+  }
+  c.err = Error{};
+  QStringList cols;
+  QSet<QString> seen;
+  for (const FieldDef& f : def.fields) {
+    if (!ValidName(f.name)) {
+      c.err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid field name '%1'.").arg(f.name));
+      return false;
+    }
+    if (seen.contains(f.name.toLower())) {
+      c.err = MakeError(kErrDuplicateField, QStringLiteral("Can't define field more than once. (%1)").arg(f.name));
+      return false;
+    }
+    seen.insert(f.name.toLower());
+    cols << ColumnDef(f);
+  }
+  int primaries = 0;
+  for (const IndexDef& x : def.indexes) {
+    if (x.primary) ++primaries;
+    for (const QString& f : x.fields) {
+      if (!seen.contains(f.toLower())) {
+        c.err = NotFound(QStringLiteral("field '%1' of index '%2'").arg(f, x.name));
+        return false;
+      }
+    }
+  }
+  if (primaries > 1) {
+    c.err = MakeError(kErrPrimaryExists, QStringLiteral("Primary key already exists."));
+    return false;
+  }
+  Unit unit(c);
+  if (!unit.ok()) return false;
+  if (!RawExec(c, QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(def.name), cols.join(QStringLiteral(", "))))) return false;
+  int pos = 0;
+  for (const FieldDef& f : def.fields) {
+    if (!InsertFieldMeta(c, def.name, pos++, f)) return false;
+  }
+  pos = 0;
+  QSet<QString> idxSeen;
+  for (const IndexDef& x : def.indexes) {
+    if (idxSeen.contains(x.name.toLower())) {
+      c.err = MakeError(kErrIndexExists, QStringLiteral("Index already exists. (%1)").arg(x.name));
+      return false;
+    }
+    idxSeen.insert(x.name.toLower());
+    if (!CreateSqlIndex(c, def.name, x) || !InsertIndexMeta(c, def.name, pos++, x)) return false;
+  }
+  if (!RebuildTriggers(c, def.name)) return false;
+  return unit.Commit();
+}
+
+bool Database::DeleteTableDef(const QString& table) {
+  JET_BEGIN_CALL(false);
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  if (!t) return false;
+  Unit unit(c);
+  if (!unit.ok()) return false;
+  if (!DropTriggers(c, t->name) || !RawExec(c, QStringLiteral("DROP TABLE %1").arg(QuoteName(t->name))) ||
+      !Run(c, QStringLiteral("DELETE FROM __jet_fields WHERE tbl=?"), {t->name}) ||
+      !Run(c, QStringLiteral("DELETE FROM __jet_indexes WHERE tbl=?"), {t->name})) {
+    return false;
+  }
+  return unit.Commit();
+}
+
+bool Database::AppendField(const QString& table, const FieldDef& field) {
+  JET_BEGIN_CALL(false);
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  if (!t) return false;
+  if (!ValidName(field.name)) {
+    c.err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid field name '%1'.").arg(field.name));
+    return false;
+  }
+  if (FindField(*t, field.name)) {
+    c.err = MakeError(kErrDuplicateField, QStringLiteral("Can't define field more than once. (%1)").arg(field.name));
+    return false;
+  }
+  Unit unit(c);
+  if (!unit.ok()) return false;
+  if (!DropTriggers(c, t->name) ||
+      !RawExec(c, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(t->name), ColumnDef(field))) ||
+      !InsertFieldMeta(c, t->name, int(t->fields.size()), field) || !RebuildTriggers(c, t->name)) {
+    return false;
+  }
+  return unit.Commit();
+}
+
+bool Database::DeleteField(const QString& table, const QString& field) {
+  JET_BEGIN_CALL(false);
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  if (!t) return false;
+  const FieldDef* f = FindField(*t, field);
+  if (!f) {
+    c.err = NotFound(QStringLiteral("field '%1'").arg(field));
+    return false;
+  }
+  for (const IndexDef& x : t->indexes) {
+    for (const QString& xf : x.fields) {
+      if (xf.compare(field, Qt::CaseInsensitive) == 0) {
+        c.err = MakeError(kErrFieldInIndex, QStringLiteral("Can't delete a field that is part of an index or is needed "
+                                                           "by the system. (%1)").arg(field));
+        return false;
+      }
+    }
+  }
+  if (t->fields.size() == 1) {
+    c.err = MakeError(kErrNotSupported, QStringLiteral("A table must keep at least one field."));
+    return false;
+  }
+  const QString name = f->name;
+  Unit unit(c);
+  if (!unit.ok()) return false;
+  if (!DropTriggers(c, t->name) ||
+      !RawExec(c, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteName(t->name), QuoteName(name))) ||
+      !Run(c, QStringLiteral("DELETE FROM __jet_fields WHERE tbl=? AND name=?"), {t->name, name})) {
+    return false;
+  }
+  // keep positions dense
+  int pos = 0;
+  for (const FieldDef& g : t->fields) {
+    if (g.name == name) continue;
+    if (!Run(c, QStringLiteral("UPDATE __jet_fields SET pos=? WHERE tbl=? AND name=?"), {pos++, t->name, g.name})) return false;
+  }
+  if (!RebuildTriggers(c, t->name)) return false;
+  return unit.Commit();
+}
+
+bool Database::RenameField(const QString& table, const QString& field, const QString& newName) {
+  JET_BEGIN_CALL(false);
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  if (!t) return false;
+  const FieldDef* f = FindField(*t, field);
+  if (!f) {
+    c.err = NotFound(QStringLiteral("field '%1'").arg(field));
+    return false;
+  }
+  if (!ValidName(newName)) {
+    c.err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid field name '%1'.").arg(newName));
+    return false;
+  }
+  if (FindField(*t, newName) && newName.compare(field, Qt::CaseInsensitive) != 0) {
+    c.err = MakeError(kErrDuplicateField, QStringLiteral("Can't define field more than once. (%1)").arg(newName));
+    return false;
+  }
+  const QString old = f->name;
+  Unit unit(c);
+  if (!unit.ok()) return false;
+  if (!DropTriggers(c, t->name) ||
+      !RawExec(c, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(QuoteName(t->name), QuoteName(old), QuoteName(newName))) ||
+      !Run(c, QStringLiteral("UPDATE __jet_fields SET name=? WHERE tbl=? AND name=?"), {newName, t->name, old})) {
+    return false;
+  }
+  for (const IndexDef& x : t->indexes) {
+    QStringList fs;
+    bool changed = false;
+    for (const QString& xf : x.fields) {
+      if (xf.compare(old, Qt::CaseInsensitive) == 0) {
+        fs << newName;
+        changed = true;
+      } else {
+        fs << xf;
+      }
+    }
+    if (changed && !Run(c, QStringLiteral("UPDATE __jet_indexes SET fields=? WHERE tbl=? AND name=?"),
+                        {fs.join(QLatin1Char('\n')), t->name, x.name})) {
+      return false;
+    }
+  }
+  if (!RebuildTriggers(c, t->name)) return false;
+  return unit.Commit();
+}
+
+namespace {
+
+bool SetFieldFlag(Database& db, Connection& c, const QString& table, const QString& field, const char* column, bool value) {
+  (void)db;
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  if (!t) return false;
+  const FieldDef* f = FindField(*t, field);
+  if (!f) {
+    c.err = NotFound(QStringLiteral("field '%1'").arg(field));
+    return false;
+  }
+  // Only the rules change: rows already stored are not checked again (a new
+  // Required field is filled by the statement that follows).
+  Unit unit(c);
+  if (!unit.ok()) return false;
+  if (!Run(c, QStringLiteral("UPDATE __jet_fields SET %1=? WHERE tbl=? AND name=?").arg(QLatin1String(column)),
+           {value ? 1 : 0, t->name, f->name}, false) ||
+      !RebuildTriggers(c, t->name)) {
+    return false;
+  }
+  return unit.Commit();
+}
+
+}  // namespace
+
+bool Database::SetFieldRequired(const QString& table, const QString& field, bool required) {
+  JET_BEGIN_CALL(false);
+  return SetFieldFlag(*this, c, table, field, "required", required);
+}
+
+bool Database::SetFieldAllowZeroLength(const QString& table, const QString& field, bool allow) {
+  JET_BEGIN_CALL(false);
+  return SetFieldFlag(*this, c, table, field, "azl", allow);
+}
+
+bool Database::CreateIndex(const QString& table, const IndexDef& index) {
+  JET_BEGIN_CALL(false);
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  if (!t) return false;
+  if (!ValidName(index.name) || index.fields.isEmpty()) {
+    c.err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid index definition '%1'.").arg(index.name));
+    return false;
+  }
+  for (const IndexDef& x : t->indexes) {
+    if (x.name.compare(index.name, Qt::CaseInsensitive) == 0) {
+      c.err = MakeError(kErrIndexExists, QStringLiteral("Index already exists. (%1)").arg(index.name));
+      return false;
+    }
+    if (x.primary && index.primary) {
+      c.err = MakeError(kErrPrimaryExists, QStringLiteral("Primary key already exists."));
+      return false;
+    }
+  }
+  for (const QString& f : index.fields) {
+    if (!FindField(*t, f)) {
+      c.err = NotFound(QStringLiteral("field '%1' of index '%2'").arg(f, index.name));
+      return false;
+    }
+  }
+  Unit unit(c);
+  if (!unit.ok()) return false;
+  if (index.primary) {
+    // a primary key holds no Null: refuse when rows already do
+    QStringList conds;
+    for (const QString& f : index.fields) conds << QuoteName(f) + QStringLiteral(" IS NULL");
+    QStringList hits;
+    if (!Column(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(QuoteName(t->name), conds.join(QStringLiteral(" OR "))), {}, &hits)) return false;
+    if (!hits.isEmpty()) {
+      c.err = MakeError(kErrPrimaryKeyNull, QStringLiteral("Index or primary key cannot contain a Null value."));
+      return false;
+    }
+  }
+  if (!CreateSqlIndex(c, t->name, index) || !InsertIndexMeta(c, t->name, int(t->indexes.size()), index) ||
+      !RebuildTriggers(c, t->name)) {
+    return false;
+  }
+  return unit.Commit();
+}
+
+bool Database::DeleteIndex(const QString& table, const QString& index) {
+  JET_BEGIN_CALL(false);
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  if (!t) return false;
+  const IndexDef* found = nullptr;
+  for (const IndexDef& x : t->indexes) {
+    if (x.name.compare(index, Qt::CaseInsensitive) == 0) found = &x;
+  }
+  if (!found) {
+    c.err = NotFound(QStringLiteral("index '%1'").arg(index));
+    return false;
+  }
+  Unit unit(c);
+  if (!unit.ok()) return false;
+  if (!RawExec(c, QStringLiteral("DROP INDEX %1").arg(QuoteName(SqlIndexName(t->name, found->name)))) ||
+      !Run(c, QStringLiteral("DELETE FROM __jet_indexes WHERE tbl=? AND name=?"), {t->name, found->name}) ||
+      !RebuildTriggers(c, t->name)) {
+    return false;
+  }
+  return unit.Commit();
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+bool Database::PropertyExists(const QString& name) {
+  JET_BEGIN_CALL(false);
+  QStringList v;
+  Column(c, QStringLiteral("SELECT value FROM __jet_properties WHERE name=?"), {name}, &v);
+  return !v.isEmpty();
+}
+
+std::optional<QString> Database::GetProperty(const QString& name) {
+  JET_BEGIN_CALL(std::nullopt);
+  QStringList v;
+  if (!Column(c, QStringLiteral("SELECT value FROM __jet_properties WHERE name=?"), {name}, &v)) return std::nullopt;
+  if (v.isEmpty()) {
+    c.err = MakeError(kErrPropertyNotFound, QStringLiteral("Property not found. (%1)").arg(name));
+    return std::nullopt;
+  }
+  return v.first();
+}
+
+bool Database::SetProperty(const QString& name, const QString& value) {
+  JET_BEGIN_CALL(false);
+  if (!Run(c, QStringLiteral("UPDATE __jet_properties SET value=? WHERE name=?"), {value, name})) return false;
+  if (c.changes == 0) {
+    c.err = MakeError(kErrPropertyNotFound, QStringLiteral("Property not found. (%1)").arg(name));
+    return false;
+  }
+  return true;
+}
+
+bool Database::CreateProperty(const QString& name, const QString& value) {
+  JET_BEGIN_CALL(false);
+  if (name.trimmed().isEmpty()) {
+    c.err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid property name."));
+    return false;
+  }
+  if (!Run(c, QStringLiteral("INSERT INTO __jet_properties(name, value) VALUES (?, ?)"), {name, value})) {
+    if (c.err.number == kErrDuplicateKey) {
+      c.err = MakeError(kErrNameExists,
+                        QStringLiteral("Cannot append. An object with that name already exists in the collection. (%1)").arg(name));
+    }
+    return false;
+  }
+  return true;
+}
+
+bool Database::DeleteProperty(const QString& name) {
+  JET_BEGIN_CALL(false);
+  if (!Run(c, QStringLiteral("DELETE FROM __jet_properties WHERE name=?"), {name})) return false;
+  if (c.changes == 0) {
+    c.err = NotFound(QStringLiteral("property '%1'").arg(name));
+    return false;
+  }
+  return true;
+}
+
+QStringList Database::PropertyNames() {
+  JET_BEGIN_CALL({});
+  QStringList v;
+  Column(c, QStringLiteral("SELECT name FROM __jet_properties ORDER BY rowid"), {}, &v);
+  return v;
+}
+
+// ---------------------------------------------------------------------------
+// Compaction
+
+bool Database::CompactTo(const QString& newPath, const QString& locale) {
+  JET_BEGIN_CALL(false);
+  if (c.transLevel > 0) {
+    c.err = MakeError(kErrNotSupported, QStringLiteral("Cannot compact the database inside a transaction."));
+    return false;
+  }
+  if (QFileInfo::exists(newPath)) {
+    c.err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(newPath));
+    return false;
+  }
+  if (!Run(c, QStringLiteral("VACUUM INTO ?"), {newPath}, false)) return false;
+  // The copy gets its locale and, when the order changes, indexes rebuilt in
+  // the new order; then it is closed and flushed.
+  {
+    auto copy = std::make_shared<Connection>();
+    copy->path = newPath;
+    copy->locale = locale;
+    copy->sortOrder = int(SortOrderOfLocale(locale));
+    int rc = sqlite3_open_v2(newPath.toUtf8().constData(), &copy->db, SQLITE_OPEN_READWRITE, nullptr);
+    const QString order = QString::number(copy->sortOrder);
+    if (rc != SQLITE_OK || !Configure(*copy, true) ||
+        !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('locale', ?)"), {locale}, false) ||
+        (order != QString::number(c.sortOrder) && !RawExec(*copy, QStringLiteral("REINDEX JETTEXT"))) ||
+        !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('built_order', ?)"), {order}, false) ||
+        !RawExec(*copy, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) ||
+        !RawExec(*copy, QStringLiteral("PRAGMA journal_mode=DELETE"))) {
+      c.err = copy->db ? (copy->err.failed() ? copy->err : MapSqliteError(copy->db, rc)) : MapSqliteError(nullptr, rc);
+      copy->Close();
+      QFile::remove(newPath);
+      QFile::remove(newPath + QStringLiteral("-wal"));
+      return false;
+    }
+    copy->Close();
+  }
+  const int fd = ::open(newPath.toUtf8().constData(), O_RDONLY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  const int dfd = ::open(QFileInfo(newPath).absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Recordsets
+
+struct Recordset::Impl {
+  std::shared_ptr<Connection> conn;
+  RecordsetType type = RecordsetType::Dynaset;
+  bool open = true;
+  QStringList names;
+  std::vector<Kind> kinds;
+  QStringList origins;  // source column of each field (updatable recordsets)
+  QString table;        // the one table an updatable recordset reads
+  int firstCol = 0;     // 1 when column 0 is the hidden rowid
+  std::vector<std::vector<QVariant>> rows;
+  std::vector<qint64> rowids;
+  std::vector<char> deleted;
+  qsizetype pos = 0;
+  // ForwardOnly: the running statement and its current row
+  sqlite3_stmt* stmt = nullptr;
+  bool fwdEof = true;
+  int fwdCount = 0;
+  enum class Mode { None, Adding, Editing } mode = Mode::None;
+  std::map<int, QVariant> buffer;
+  mutable Error err;
+
+  ~Impl() {
+    if (stmt) sqlite3_finalize(stmt);
+  }
+
+  bool Alive() const {
+    if (!open || !conn || !conn->db) {
+      err = Closed();
+      return false;
+    }
+    return true;
+  }
+
+  bool StepForward() {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      std::vector<QVariant> row;
+      row.reserve(names.size());
+      for (int i = 0; i < names.size(); ++i) row.push_back(ReadColumn(stmt, i + firstCol, kinds[i]));
+      rows.assign(1, std::move(row));
+      ++fwdCount;
+      fwdEof = false;
+      return true;
+    }
+    fwdEof = true;
+    rows.clear();
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (rc != SQLITE_DONE) {
+      err = MapSqliteError(conn->db, rc);
+      return false;
+    }
+    return true;
+  }
+
+  qsizetype Count() const {
+    qsizetype n = 0;
+    for (char d : deleted) n += d ? 0 : 1;
+    return n;
+  }
+
+  bool HasCurrent() const {
+    if (type == RecordsetType::ForwardOnly) return !fwdEof;
+    return pos >= 0 && pos < qsizetype(rows.size()) && !deleted[pos];
+  }
+
+  bool ReadRow(qint64 rowid, std::vector<QVariant>* out) {
+    QStringList cols;
+    for (const QString& o : origins) cols << QuoteName(o);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(QStringLiteral(", ")), QuoteName(table));
+    sqlite3_stmt* st = Prepare(*conn, sql, {rowid});
+    if (!st) {
+      err = conn->err;
+      return false;
+    }
+    out->clear();
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      for (int i = 0; i < names.size(); ++i) out->push_back(ReadColumn(st, i, kinds[i]));
+    } else {
+      out->assign(names.size(), QVariant());
+    }
+    Release(*conn, sql, st);
+    return true;
+  }
+};
+
+Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Recordset::~Recordset() = default;
+
+namespace {
+
+bool IsBareName(const QString& sql, QString* name) {
+  static const QRegularExpression re(QStringLiteral("^\\s*(?:\\[([^\\]]+)\\]|([A-Za-z_][\\w]*))\\s*;?\\s*$"));
+  const QRegularExpressionMatch m = re.match(sql);
+  if (!m.hasMatch()) return false;
+  const QString n = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+  if (n.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0) return false;
+  *name = n;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVariantList& params, RecordsetType type) {
+  JET_BEGIN_CALL(nullptr);
+  if (TouchesHidden(sql)) {
+    c.err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    return nullptr;
+  }
+  QString jetSql = sql, bare;
+  if (IsBareName(sql, &bare)) jetSql = QStringLiteral("SELECT * FROM [%1]").arg(bare);
+  QString translated;
+  if (!Translate(c, jetSql, &translated)) return nullptr;
+
+  auto impl = std::make_unique<Recordset::Impl>();
+  impl->conn = conn_;
+  impl->type = type;
+  sqlite3_stmt* st = nullptr;
+  // An updatable recordset carries each row's identity in a hidden column.
+  static const QRegularExpression notUpdatable(QStringLiteral("\\bGROUP\\s+BY\\b|\\bUNION\\b|\\bDISTINCT\\b|\\bINTERSECT\\b|\\bEXCEPT\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+  if (type == RecordsetType::Dynaset && translated.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) &&
+      !notUpdatable.match(translated).hasMatch()) {
+    const QString withId = QStringLiteral("SELECT rowid AS \"__jet_rowid\", ") + translated.mid(7);
+    Error keep = c.err;
+    st = Prepare(c, withId, params, false);
+    c.err = keep;
+    if (st) {
+      const int n = sqlite3_column_count(st);
+      QString table;
+      bool ok = n > 1;
+      for (int i = 1; i < n && ok; ++i) {
+        const char* t = sqlite3_column_table_name(st, i);
+        const char* o = sqlite3_column_origin_name(st, i);
+        if (!t || !o) {
+          ok = false;
+          break;
+        }
+        const QString tn = QString::fromUtf8(t);
+        if (table.isEmpty()) table = tn;
+        if (tn != table) ok = false;
+        impl->origins << QString::fromUtf8(o);
+      }
+      if (ok) {
+        impl->table = table;
+        impl->firstCol = 1;
+      } else {
+        sqlite3_finalize(st);
+        st = nullptr;
+        impl->origins.clear();
+      }
+    }
+  }
+  if (!st) {
+    st = Prepare(c, translated, params, false);
+    if (!st) return nullptr;
+    if (!sqlite3_stmt_readonly(st)) {
+      sqlite3_finalize(st);
+      c.err = MakeError(3219, QStringLiteral("Invalid operation: only a query can be opened as a recordset."));
+      return nullptr;
+    }
+  }
+  const int n = sqlite3_column_count(st);
+  for (int i = impl->firstCol; i < n; ++i) {
+    impl->names << QString::fromUtf8(sqlite3_column_name(st, i));
+    impl->kinds.push_back(KindOfDecl(sqlite3_column_decltype(st, i)));
+  }
+  if (type == RecordsetType::ForwardOnly) {
+    impl->stmt = st;
+    if (!impl->StepForward()) {
+      c.err = impl->err;
+      return nullptr;
+    }
+    return std::make_unique<Recordset>(std::move(impl));
+  }
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    std::vector<QVariant> row;
+    row.reserve(impl->names.size());
+    for (int i = 0; i < impl->names.size(); ++i) row.push_back(ReadColumn(st, i + impl->firstCol, impl->kinds[i]));
+    impl->rows.push_back(std::move(row));
+    impl->rowids.push_back(impl->firstCol ? sqlite3_column_int64(st, 0) : 0);
+  }
+  if (rc != SQLITE_DONE) {
+    c.err = MapSqliteError(c.db, rc);
+    sqlite3_finalize(st);
+    return nullptr;
+  }
+  sqlite3_finalize(st);
+  impl->deleted.assign(impl->rows.size(), 0);
+  return std::make_unique<Recordset>(std::move(impl));
+}
+
+#define RS_BEGIN_CALL(failValue) \
+  if (!d) return failValue;      \
+  d->err = Error{};              \
+  if (!d->Alive()) return failValue
+
+bool Recordset::IsOpen() const { return d && d->open && d->conn && d->conn->db; }
+
+void Recordset::Close() {
+  if (!d) return;
+  if (d->stmt) {
+    sqlite3_finalize(d->stmt);
+    d->stmt = nullptr;
+  }
+  d->open = false;
+  d->rows.clear();
+}
+
+bool Recordset::Eof() const {
+  if (!IsOpen()) return true;
+  if (d->type == RecordsetType::ForwardOnly) return d->fwdEof;
+  if (d->Count() == 0) return true;
+  return d->pos >= qsizetype(d->rows.size());
+}
+
+bool Recordset::Bof() const {
+  if (!IsOpen()) return true;
+  if (d->type == RecordsetType::ForwardOnly) return d->fwdCount == 0;
+  if (d->Count() == 0) return true;
+  return d->pos < 0;
+}
+
+namespace {
+Error NoCurrent() { return MakeError(kErrNoCurrentRecord, QStringLiteral("No current record.")); }
+}  // namespace
+
+bool Recordset::MoveFirst() {
+  RS_BEGIN_CALL(false);
+  d->mode = Impl::Mode::None;
+  if (d->type == RecordsetType::ForwardOnly) {
+    if (d->fwdCount <= 1) return true;
+    d->err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    return false;
+  }
+  for (qsizetype i = 0; i < qsizetype(d->rows.size()); ++i) {
+    if (!d->deleted[i]) {
+      d->pos = i;
+      return true;
+    }
+  }
+  d->err = NoCurrent();
+  return false;
+}
+
+bool Recordset::MoveLast() {
+  RS_BEGIN_CALL(false);
+  d->mode = Impl::Mode::None;
+  if (d->type == RecordsetType::ForwardOnly) {
+    d->err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    return false;
+  }
+  for (qsizetype i = qsizetype(d->rows.size()) - 1; i >= 0; --i) {
+    if (!d->deleted[i]) {
+      d->pos = i;
+      return true;
+    }
+  }
+  d->err = NoCurrent();
+  return false;
+}
+
+bool Recordset::MoveNext() {
+  RS_BEGIN_CALL(false);
+  d->mode = Impl::Mode::None;
+  if (d->type == RecordsetType::ForwardOnly) {
+    if (d->fwdEof) {
+      d->err = NoCurrent();
+      return false;
+    }
+    return d->StepForward();
+  }
+  if (Eof()) {
+    d->err = NoCurrent();
+    return false;
+  }
+  qsizetype i = d->pos + 1;
+  while (i < qsizetype(d->rows.size()) && d->deleted[i]) ++i;
+  d->pos = i;
+  return true;
+}
+
+bool Recordset::MovePrevious() {
+  RS_BEGIN_CALL(false);
+  d->mode = Impl::Mode::None;
+  if (d->type == RecordsetType::ForwardOnly) {
+    d->err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    return false;
+  }
+  if (Bof()) {
+    d->err = NoCurrent();
+    return false;
+  }
+  qsizetype i = std::min(d->pos, qsizetype(d->rows.size())) - 1;
+  while (i >= 0 && d->deleted[i]) --i;
+  d->pos = i;
+  return true;
+}
+
+int Recordset::RecordCount() {
+  RS_BEGIN_CALL(0);
+  if (d->type == RecordsetType::ForwardOnly) return d->fwdCount;
+  return int(d->Count());
+}
+
+int Recordset::FieldCount() const { return d ? int(d->names.size()) : 0; }
+
+QString Recordset::FieldName(int index) const {
+  if (!d || index < 0 || index >= d->names.size()) return {};
+  return d->names[index];
+}
+
+int Recordset::FieldIndex(const QString& name) const {
+  if (!d) return -1;
+  for (int i = 0; i < d->names.size(); ++i) {
+    if (d->names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  }
+  // "table.field" names the field too
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0) return FieldIndex(name.mid(dot + 1));
+  return -1;
+}
+
+QVariant Recordset::Fields(int index) const {
+  if (!d) return {};
+  d->err = Error{};
+  if (!d->Alive()) return {};
+  if (index < 0 || index >= d->names.size()) {
+    d->err = NotFound(QStringLiteral("field %1").arg(index));
+    return {};
+  }
+  if (d->mode != Impl::Mode::None) {
+    auto it = d->buffer.find(index);
+    if (it != d->buffer.end()) return it->second;
+    if (d->mode == Impl::Mode::Adding) return {};
+  }
+  if (!d->HasCurrent()) {
+    if (d->type != RecordsetType::ForwardOnly && d->pos >= 0 && d->pos < qsizetype(d->rows.size())) {
+      d->err = MakeError(3167, QStringLiteral("Record is deleted."));
+    } else {
+      d->err = NoCurrent();
+    }
+    return {};
+  }
+  if (d->type == RecordsetType::ForwardOnly) return d->rows.front()[index];
+  return d->rows[d->pos][index];
+}
+
+QVariant Recordset::Fields(const QString& name) const {
+  if (!d) return {};
+  const int i = FieldIndex(name);
+  if (i < 0) {
+    d->err = d->Alive() ? NotFound(QStringLiteral("field '%1'").arg(name)) : d->err;
+    return {};
+  }
+  return Fields(i);
+}
+
+bool Recordset::Updatable() const { return IsOpen() && !d->table.isEmpty() && d->type == RecordsetType::Dynaset; }
+
+bool Recordset::AddNew() {
+  RS_BEGIN_CALL(false);
+  if (!Updatable()) {
+    d->err = MakeError(kErrNotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
+    return false;
+  }
+  d->mode = Impl::Mode::Adding;
+  d->buffer.clear();
+  return true;
+}
+
+bool Recordset::Edit() {
+  RS_BEGIN_CALL(false);
+  if (!Updatable()) {
+    d->err = MakeError(kErrNotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
+    return false;
+  }
+  if (!d->HasCurrent()) {
+    d->err = NoCurrent();
+    return false;
+  }
+  d->mode = Impl::Mode::Editing;
+  d->buffer.clear();
+  return true;
+}
+
+bool Recordset::setField(int index, const QVariant& value) {
+  RS_BEGIN_CALL(false);
+  if (index < 0 || index >= d->names.size()) {
+    d->err = NotFound(QStringLiteral("field %1").arg(index));
+    return false;
+  }
+  if (d->mode == Impl::Mode::None) {
+    d->err = MakeError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    return false;
+  }
+  d->buffer[index] = value;
+  return true;
+}
+
+bool Recordset::setField(const QString& name, const QVariant& value) {
+  if (!d) return false;
+  const int i = FieldIndex(name);
+  if (i < 0) {
+    d->err = Error{};
+    if (!d->Alive()) return false;
+    d->err = NotFound(QStringLiteral("field '%1'").arg(name));
+    return false;
+  }
+  return setField(i, value);
+}
+
+bool Recordset::CancelUpdate() {
+  RS_BEGIN_CALL(false);
+  if (d->mode == Impl::Mode::None) {
+    d->err = MakeError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    return false;
+  }
+  d->mode = Impl::Mode::None;
+  d->buffer.clear();
+  return true;
+}
+
+bool Recordset::Update() {
+  RS_BEGIN_CALL(false);
+  Connection& c = *d->conn;
+  if (d->mode == Impl::Mode::None) {
+    d->err = MakeError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    return false;
+  }
+  if (SeamFails(&d->err)) {
+    c.err = d->err;
+    return false;
+  }
+  // one value per source column: the last one set wins
+  QStringList cols;
+  QVariantList values;
+  QSet<QString> seen;
+  for (auto it = d->buffer.rbegin(); it != d->buffer.rend(); ++it) {
+    const QString col = d->origins[it->first];
+    if (seen.contains(col.toLower())) continue;
+    seen.insert(col.toLower());
+    cols.prepend(QuoteName(col));
+    values.prepend(it->second);
+  }
+  bool ok;
+  qint64 rowid = 0;
+  if (d->mode == Impl::Mode::Adding) {
+    QString sql;
+    if (cols.isEmpty()) {
+      sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(d->table));
+    } else {
+      QStringList marks;
+      for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+      sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QuoteName(d->table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    ok = Run(c, sql, values);
+    if (ok) rowid = sqlite3_last_insert_rowid(c.db);
+  } else {
+    rowid = d->rowids[d->pos];
+    if (cols.isEmpty()) {
+      ok = true;
+    } else {
+      QStringList sets;
+      for (const QString& col : cols) sets << col + QStringLiteral(" = ?");
+      values << rowid;
+      ok = Run(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QuoteName(d->table), sets.join(QStringLiteral(", "))),
+               values);
+    }
+  }
+  if (!ok) {
+    d->err = c.err;  // the buffer stays, as the engine keeps the edit open
+    return false;
+  }
+  std::vector<QVariant> row;
+  if (!d->ReadRow(rowid, &row)) return false;
+  if (d->mode == Impl::Mode::Adding) {
+    d->rows.push_back(std::move(row));
+    d->rowids.push_back(rowid);
+    d->deleted.push_back(0);
+    if (d->Count() == 1) d->pos = qsizetype(d->rows.size()) - 1;
+  } else {
+    d->rows[d->pos] = std::move(row);
+  }
+  d->mode = Impl::Mode::None;
+  d->buffer.clear();
+  return true;
+}
+
+bool Recordset::Delete() {
+  RS_BEGIN_CALL(false);
+  if (!Updatable()) {
+    d->err = MakeError(kErrNotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
+    return false;
+  }
+  if (!d->HasCurrent()) {
+    d->err = NoCurrent();
+    return false;
+  }
+  Connection& c = *d->conn;
+  if (SeamFails(&d->err)) {
+    c.err = d->err;
+    return false;
+  }
+  if (!Run(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteName(d->table)), {d->rowids[d->pos]})) {
+    d->err = c.err;
+    return false;
+  }
+  d->deleted[d->pos] = 1;
+  d->mode = Impl::Mode::None;
+  return true;
+}
+
+const Error& Recordset::lastError() const {
+  static const Error none;
+  return d ? d->err : none;
+}
+
+}  // namespace jet

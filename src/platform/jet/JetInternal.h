@@ -1,0 +1,27 @@
+#pragma once
+
+// Pieces shared by the files of the database layer.
+
+#include <QDateTime>
+#include <QString>
+
+struct sqlite3;
+
+namespace jet::internal {
+
+// "YYYY-MM-DD HH:MM:SS", the stored form of a date.
+QString StoredDate(const QDateTime& dt);
+// Reads the stored form, the engine's literal forms (y-m-d, m/d/y, with or
+// without a time, a time alone on 1899-12-30) and numbers of days since
+// 1899-12-30. Returns an invalid QDateTime when the text is no date.
+QDateTime ParseDate(const QString& text);
+// Days since 1899-12-30 (the engine's serial date) and back.
+double ToSerial(const QDateTime& dt);
+QDateTime FromSerial(double serial);
+
+// Registers the collation JETTEXT, like() and the engine's functions on a
+// connection. The collation's order reads *order (changed when the
+// database's locale is known).
+void RegisterFunctions(sqlite3* db, const int* sortOrder);
+
+}  // namespace jet::internal

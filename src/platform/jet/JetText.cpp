@@ -1,0 +1,250 @@
+#include "platform/jet/JetText.h"
+
+#include <QChar>
+#include <QList>
+#include <array>
+
+namespace jet {
+
+namespace {
+
+constexpr char32_t kTableSize = 0x180;  // Latin-1 and Latin Extended-A
+
+struct CharInfo {
+  char32_t fold;       // lower-case form
+  std::uint32_t prim;  // General primary weight (of the folded form)
+  std::uint32_t primCz;
+};
+
+// Primary weights: punctuation and blanks by code, digits next, letters last.
+constexpr std::uint32_t kDigitBase = 0x800;
+constexpr std::uint32_t kLetterBase = 0x1000;
+
+std::uint32_t LetterWeight(char32_t base) { return kLetterBase + (base - U'a') * 8; }
+
+const std::array<CharInfo, kTableSize>& Table() {
+  static const std::array<CharInfo, kTableSize> table = [] {
+    std::array<CharInfo, kTableSize> t{};
+    for (char32_t c = 0; c < kTableSize; ++c) {
+      char32_t f = QChar::toLower(c);
+      if (f >= kTableSize) f = c;
+      std::uint32_t w;
+      if (f >= U'0' && f <= U'9') {
+        w = kDigitBase + (f - U'0');
+      } else if (f >= U'a' && f <= U'z') {
+        w = LetterWeight(f);
+      } else if (QChar::isLetter(f)) {
+        const QString dec = QChar(static_cast<char16_t>(f)).decomposition();
+        char32_t base = dec.isEmpty() ? 0 : QChar::toLower(char32_t(dec.at(0).unicode()));
+        switch (f) {  // letters without a decomposition
+          case U'ł': base = U'l'; break;
+          case U'đ': base = U'd'; break;
+          case U'ø': base = U'o'; break;
+          case U'ß': base = U's'; break;
+          case U'æ': base = U'a'; break;
+          case U'œ': base = U'o'; break;
+          case U'ı': base = U'i'; break;
+          default: break;
+        }
+        w = (base >= U'a' && base <= U'z') ? LetterWeight(base) : kLetterBase + 0x400 + f;
+      } else {
+        w = f;  // blanks, punctuation, signs
+      }
+      std::uint32_t wcz = w;
+      switch (f) {
+        case U'č': wcz = LetterWeight(U'c') + 4; break;
+        case U'ř': wcz = LetterWeight(U'r') + 4; break;
+        case U'š': wcz = LetterWeight(U's') + 4; break;
+        case U'ž': wcz = LetterWeight(U'z') + 4; break;
+        default: break;
+      }
+      t[c] = CharInfo{f, w, wcz};
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Decodes one code point of UTF-8; invalid bytes stand for themselves.
+inline char32_t NextCodePoint(const unsigned char*& p, const unsigned char* end) {
+  unsigned char c = *p++;
+  if (c < 0x80) return c;
+  int extra;
+  char32_t cp;
+  if ((c & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = c & 0x07;
+  } else {
+    return 0xDC00 + c;
+  }
+  if (end - p < extra) return 0xDC00 + c;
+  for (int i = 0; i < extra; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0xDC00 + c;
+  }
+  for (int i = 0; i < extra; ++i) cp = (cp << 6) | (*p++ & 0x3F);
+  return cp;
+}
+
+}  // namespace
+
+char32_t FoldCase(char32_t c) {
+  if (c < kTableSize) return Table()[c].fold;
+  return QChar::toCaseFolded(c);
+}
+
+namespace {
+
+struct Cursor {
+  const unsigned char* p;
+  const unsigned char* end;
+  bool atEnd() const { return p >= end; }
+  char32_t next() { return FoldCase(NextCodePoint(p, end)); }
+};
+
+// Primary weight of the next collation element (a code point, or "ch" in
+// Czech order).
+inline std::uint32_t NextPrimary(Cursor& c, SortOrder order) {
+  const auto& t = Table();
+  char32_t cp = c.next();
+  if (cp >= kTableSize) return 0x10000 + cp;
+  if (order == SortOrder::Czech) {
+    if (cp == U'c' && !c.atEnd()) {
+      Cursor look = c;
+      if (look.next() == U'h') {
+        c = look;
+        return LetterWeight(U'h') + 4;
+      }
+    }
+    return t[cp].primCz;
+  }
+  return t[cp].prim;
+}
+
+}  // namespace
+
+SortOrder SortOrderOfLocale(const QString& locale) {
+  const QString l = locale.toUpper();
+  if (l.contains(QLatin1String("LANGID=0X0405")) || l.contains(QLatin1String("LANGID=0X041B"))) return SortOrder::Czech;
+  return SortOrder::General;
+}
+
+int CompareText(SortOrder order, const char* a, int aLen, const char* b, int bLen) {
+  const auto* pa = reinterpret_cast<const unsigned char*>(a);
+  const auto* pb = reinterpret_cast<const unsigned char*>(b);
+  // Letters first (accents and the order's own letters), then the folded code
+  // points break ties, so that only texts equal but for letter case compare 0.
+  {
+    Cursor ca{pa, pa + aLen}, cb{pb, pb + bLen};
+    while (!ca.atEnd() && !cb.atEnd()) {
+      std::uint32_t wa = NextPrimary(ca, order);
+      std::uint32_t wb = NextPrimary(cb, order);
+      if (wa != wb) return wa < wb ? -1 : 1;
+    }
+    if (!ca.atEnd() || !cb.atEnd()) return ca.atEnd() ? -1 : 1;
+  }
+  Cursor ca{pa, pa + aLen}, cb{pb, pb + bLen};
+  while (!ca.atEnd() && !cb.atEnd()) {
+    char32_t x = ca.next(), y = cb.next();
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (!ca.atEnd() || !cb.atEnd()) return ca.atEnd() ? -1 : 1;
+  return 0;
+}
+
+int CompareText(SortOrder order, const QString& a, const QString& b) {
+  const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+  return CompareText(order, ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+}
+
+namespace {
+
+// Matches one bracket class at pattern position i (just after '['). Returns
+// the position after ']' or -1 when the class is not closed.
+qsizetype MatchClass(const QList<uint>& pat, qsizetype i, char32_t ch, bool* matched) {
+  bool negate = false;
+  if (i < pat.size() && pat[i] == U'!') {
+    negate = true;
+    ++i;
+  }
+  bool hit = false;
+  bool first = true;
+  while (i < pat.size() && (pat[i] != U']' || first)) {
+    first = false;
+    char32_t lo = pat[i];
+    if (i + 2 < pat.size() && pat[i + 1] == U'-' && pat[i + 2] != U']') {
+      char32_t hi = pat[i + 2];
+      if (ch >= lo && ch <= hi) hit = true;
+      i += 3;
+    } else {
+      if (ch == lo) hit = true;
+      ++i;
+    }
+  }
+  if (i >= pat.size()) return -1;
+  *matched = negate ? !hit : hit;
+  return i + 1;
+}
+
+}  // namespace
+
+bool LikeMatch(const QString& pattern, const QString& text) {
+  QList<uint> pat = pattern.toUcs4();
+  QList<uint> str = text.toUcs4();
+  for (auto& c : pat) c = FoldCase(c);
+  for (auto& c : str) c = FoldCase(c);
+  qsizetype p = 0, s = 0, starP = -1, starS = 0;
+  while (s < str.size()) {
+    bool advanced = false;
+    if (p < pat.size()) {
+      char32_t pc = pat[p];
+      if (pc == U'*') {
+        starP = ++p;
+        starS = s;
+        continue;
+      }
+      if (pc == U'?') {
+        ++p;
+        ++s;
+        advanced = true;
+      } else if (pc == U'#') {
+        if (str[s] >= U'0' && str[s] <= U'9') {
+          ++p;
+          ++s;
+          advanced = true;
+        }
+      } else if (pc == U'[') {
+        bool m = false;
+        qsizetype after = MatchClass(pat, p + 1, str[s], &m);
+        if (after < 0) {  // an unclosed bracket is a plain character
+          if (str[s] == U'[') {
+            ++p;
+            ++s;
+            advanced = true;
+          }
+        } else if (m) {
+          p = after;
+          ++s;
+          advanced = true;
+        }
+      } else if (pc == str[s]) {
+        ++p;
+        ++s;
+        advanced = true;
+      }
+    }
+    if (advanced) continue;
+    if (starP < 0) return false;
+    p = starP;
+    s = ++starS;
+  }
+  while (p < pat.size() && pat[p] == U'*') ++p;
+  return p == pat.size();
+}
+
+}  // namespace jet
