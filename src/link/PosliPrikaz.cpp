@@ -1,0 +1,132 @@
+#include "link/PosliPrikaz.h"
+
+#include <QCoreApplication>
+
+#include "link/BusFrame.h"
+#include "link/StavVypytovania.h"
+#include "link/claComm.h"
+#include "platform/Clock.h"
+
+int gPocitadloKomunikacie = 0;
+
+namespace {
+
+// An exchange whose frame is on the line: its reply belongs to it alone.
+struct VymenaNaLinke {
+  claComm* port = nullptr;
+  int adresa = 0;
+  QByteArray* prijate = nullptr;
+  qint64 terminMs = 0;  // monotonic end of its try
+  bool ukoncena = false;
+
+  bool Hotova() const {
+    return ukoncena || ObsahujeOdpovedZariadenia(*prijate, adresa) || platform::ElapsedMs() >= terminMs;
+  }
+};
+
+VymenaNaLinke* gNaLinke = nullptr;
+
+// Restores the exchange that was on the line before this one and ends the
+// polling pause, on every way out (a caught end of the program included).
+class Straz {
+ public:
+  Straz() : predosla_(gNaLinke) {}
+  ~Straz() {
+    gNaLinke = predosla_;
+    UkonciKomunikaciu();
+  }
+  Straz(const Straz&) = delete;
+  Straz& operator=(const Straz&) = delete;
+
+ private:
+  VymenaNaLinke* predosla_;
+};
+
+const QByteArray kZlaSuma = "*** bola zla kontrolna suma ***\r\n";
+const QByteArray kPrazdnaSprava = "*** prijata prazdna sprava ***\r\n";
+
+}  // namespace
+
+double CasDna() { return platform::Now().time().msecsSinceStartOfDay() / 1000.0; }
+
+void SpracujSpravy() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void PockajNaVolnuLinku(claComm* port) {
+  if (!port) return;
+  while (gNaLinke && gNaLinke->port == port && !gNaLinke->Hotova()) {
+    SpracujSpravy();
+    // What arrives meanwhile is the reply of the exchange on the line.
+    if (gNaLinke && gNaLinke->port == port) gNaLinke->prijate->append(port->CommInput());
+  }
+}
+
+QByteArray PosliPrikaz(claComm* port, int sietovaAdresa, const QByteArray& prikaz, double timeoutSec, int pokusy) {
+  ZacniKomunikaciu();
+  Straz straz;
+  const QByteArray ramec = VytvorSpravu(sietovaAdresa, prikaz);
+  QByteArray prijate;
+  VymenaNaLinke moja;
+  moja.port = port;
+  moja.adresa = sietovaAdresa & 0xFF;
+  moja.prijate = &prijate;
+
+  for (int pokus = 1; pokus <= pokusy; ++pokus) {
+    if (port) {
+      PockajNaVolnuLinku(port);
+      port->CommInput();  // stale input is not a reply to this command
+      port->CommOutput(ramec);
+    }
+    prijate.clear();
+    moja.ukoncena = false;
+    moja.terminMs = platform::ElapsedMs() + static_cast<qint64>(timeoutSec * 1000.0);
+    gNaLinke = &moja;
+
+    for (;;) {
+      const double zaciatok = CasDna();
+      double termin = zaciatok + timeoutSec;
+      for (double t = CasDna(); t < termin && t >= zaciatok; t = CasDna()) {
+        SpracujSpravy();
+        if (port) prijate.append(port->CommInput());
+        QByteArray text;
+        if (!VyberOdpovedZariadenia(prijate, moja.adresa, text)) continue;
+        const OverenaOdpoved odpoved = OverOdpovedPoObnoveni(text);
+        if (!odpoved.sumaSedi) {
+          if (port) port->PutToInputBuffer(kZlaSuma);
+          termin = CasDna();
+          continue;
+        }
+        if (!odpoved.payload.isEmpty()) {
+          moja.ukoncena = true;
+          return odpoved.payload;
+        }
+        if (port) port->PutToInputBuffer(kPrazdnaSprava);
+        termin = CasDna();
+      }
+      // A wait that passed midnight, or ended within the reading it began
+      // in, starts again with its full time; the frame is not sent again.
+      if (CasDna() > zaciatok) break;
+      moja.terminMs = platform::ElapsedMs() + static_cast<qint64>(timeoutSec * 1000.0);
+    }
+    moja.ukoncena = true;
+  }
+  return {};
+}
+
+void ZacniKomunikaciu() { ++gPocitadloKomunikacie; }
+
+void UkonciKomunikaciu() {
+  if (gPocitadloKomunikacie > 0) --gPocitadloKomunikacie;
+  if (gPocitadloKomunikacie == 0) {
+    gPocitadloKomunikacie = 0;
+    ObnovVypytovanie();
+  }
+}
+
+void ResetujKomunikaciu() {
+  gPocitadloKomunikacie = 0;
+  UkonciKomunikaciu();
+}
+
+void NaplanujSynchronizaciuCasu() { gCasSynchronizacie = platform::Now(); }

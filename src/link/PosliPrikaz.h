@@ -1,0 +1,43 @@
+#pragma once
+
+// Send-and-wait: one command to one device and the wait for its reply, with
+// the message loop running meanwhile; and the pause of the background polling
+// around every foreground exchange.
+//
+// Exchanges never overlap on one port: an exchange started from inside
+// another one's wait (a timer, a nested event) first waits until the frame
+// already on the line has its reply or its time is up, feeding what arrives
+// to that exchange, and only then sends. A reply is never taken by the wrong
+// sender, and a command is never repeated because its reply was flushed.
+
+#include <QByteArray>
+#include <functional>
+
+class claComm;
+
+// Count of foreground exchanges in progress; the polling rests while above 0.
+extern int gPocitadloKomunikacie;
+
+// Sends the payload to the device and waits up to timeoutSec per try, at most
+// `pokusy` times. The device's reply payload (checksum right, escapes undone,
+// not empty), or the empty text when no try brought one. port may be null
+// (communication off): nothing is sent and every try waits its time.
+QByteArray PosliPrikaz(claComm* port, int sietovaAdresa, const QByteArray& prikaz, double timeoutSec, int pokusy);
+
+void ZacniKomunikaciu();
+// Counter - 1 (not below 0); at 0 every record pointer is forgotten and the
+// polling starts afresh.
+void UkonciKomunikaciu();
+// Counter to 0, then what UkonciKomunikaciu does at 0.
+void ResetujKomunikaciu();
+// Plans the clock synchronisation of all devices for now.
+void NaplanujSynchronizaciuCasu();
+
+// The clock of the waits: the time of day in seconds since midnight.
+double CasDna();
+// Lets the message loop run once (pending events and timers).
+void SpracujSpravy();
+
+// Waits, with the message loop running, until no exchange has a frame on the
+// line of this port (used before writing anything unframed, e.g. a wake-up).
+void PockajNaVolnuLinku(claComm* port);

@@ -1,0 +1,167 @@
+#include "link/TCPIPClientPort.h"
+
+#include <QCoreApplication>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Process.h"
+
+QByteArray NahradZakazaneZnakyTCPIP(const QByteArray& text) {
+  QByteArray out;
+  out.reserve(text.size() + text.size() / 8 + 4);
+  for (char c : text) {
+    switch (c) {
+      case '#':
+        out.append("#1", 2);
+        break;
+      case '@':
+        out.append("#2", 2);
+        break;
+      case '\r':
+        out.append("#3", 2);
+        break;
+      case '\n':
+        out.append("#4", 2);
+        break;
+      default:
+        out.append(c);
+    }
+  }
+  return out;
+}
+
+QByteArray ObnovZakazaneZnakyTCPIP(const QByteArray& text) {
+  QByteArray t = text;
+  t.replace("#2", "@");
+  t.replace("#3", "\r");
+  t.replace("#4", "\n");
+  t.replace("#1", "#");
+  return t;
+}
+
+QByteArray TCPIPRiadokSend(const QByteArray& payload) {
+  return '@' + NahradZakazaneZnakyTCPIP("SEND=" + payload) + "\r\n";
+}
+
+QByteArray TCPIPRiadokRecv(const QByteArray& payload) {
+  return '@' + NahradZakazaneZnakyTCPIP("RECV=" + payload) + "\r\n";
+}
+
+bool TCPIPVyberRiadok(QByteArray& buffer, QByteArray& payload) {
+  payload.clear();
+  const qsizetype end = buffer.indexOf("\r\n");
+  if (end < 0) return false;
+  const QByteArray line = buffer.left(end);
+  buffer.remove(0, end + 2);
+  if (!line.contains('@')) return true;
+  const QByteArray body = ObnovZakazaneZnakyTCPIP(line.mid(1));
+  if (body.size() >= 5 && body.left(5).toUpper() == "RECV=") payload = body.mid(5);
+  return true;
+}
+
+TCPIPClientPort::TCPIPClientPort() {
+  connect(&sckClient, &QAbstractSocket::errorOccurred, this, &TCPIPClientPort::OnSocketError);
+  connect(&sckClient, &QAbstractSocket::disconnected, this, &TCPIPClientPort::sckClient_Close);
+}
+
+TCPIPClientPort::~TCPIPClientPort() {
+  // Closing from this side raises no notification.
+  sckClient.disconnect(this);
+  sckClient.abort();
+}
+
+void TCPIPClientPort::PokracujUkoncenim() const {
+  if (endException_) std::rethrow_exception(endException_);
+}
+
+void TCPIPClientPort::Ukonci(const QString& text) {
+  if (ended_) return;
+  ended_ = true;
+  sckClient.disconnect(this);
+  try {
+    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+    platform::EndProgram();
+  } catch (...) {
+    // Only a test's end-of-program double returns here; keep its exception
+    // for the next call from the program's code.
+    endException_ = std::current_exception();
+  }
+}
+
+bool TCPIPClientPort::OpenPort(const QString& host, int port) {
+  PokracujUkoncenim();
+  errorReported_ = false;
+  sckClient.abort();
+  host_ = host.trimmed();
+  port_ = port;
+  sckClient.connectToHost(host_, static_cast<quint16>(port));
+  // A clock of whole seconds: the wait lasts between 4 and 5 seconds.
+  const qint64 deadline = platform::ElapsedMs() / 1000 + 5;
+  for (;;) {
+    PokracujUkoncenim();
+    const auto state = sckClient.state();
+    const bool connecting = state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState;
+    if (!connecting || errorReported_ || platform::ElapsedMs() / 1000 >= deadline) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  PokracujUkoncenim();
+  if (errorReported_ || sckClient.state() != QAbstractSocket::ConnectedState) {
+    QString error = sckClient.errorString().trimmed();
+    if (error.isEmpty() || sckClient.error() == QAbstractSocket::UnknownSocketError)
+      error = QStringLiteral("Unable to connect to remote host");
+    sckClient.disconnect(this);
+    sckClient.abort();
+    Ukonci(host + ':' + QString::number(port) + QStringLiteral("\r\n") + error);
+    PokracujUkoncenim();
+    return false;
+  }
+  return true;
+}
+
+QByteArray TCPIPClientPort::CommInput() {
+  PokracujUkoncenim();
+  if (!JePripojeny()) return {};
+  lineBuffer_.append(sckClient.readAll());
+  QByteArray payload;
+  TCPIPVyberRiadok(lineBuffer_, payload);
+  return payload;
+}
+
+void TCPIPClientPort::CommOutput(const QByteArray& text) {
+  PokracujUkoncenim();
+  SendLine("SEND=" + text);
+}
+
+bool TCPIPClientPort::JePripojeny() const {
+  PokracujUkoncenim();
+  return sckClient.state() == QAbstractSocket::ConnectedState;
+}
+
+void TCPIPClientPort::SendLine(const QByteArray& text) {
+  if (text.isEmpty() || sckClient.state() != QAbstractSocket::ConnectedState) return;
+  sckClient.write('@' + NahradZakazaneZnakyTCPIP(text) + "\r\n");
+  sckClient.flush();
+}
+
+void TCPIPClientPort::OnSocketError(QAbstractSocket::SocketError error) {
+  errorReported_ = true;
+  // The gateway closing the connection is its own notification.
+  if (error == QAbstractSocket::RemoteHostClosedError)
+    sckClient_Close();
+  else
+    sckClient_Error();
+}
+
+void TCPIPClientPort::sckClient_Close() {
+  if (ended_) return;
+  Ukonci(host_ + ':' + QString::number(port_) + QStringLiteral("\r\nConnection closed"));
+}
+
+void TCPIPClientPort::sckClient_Error() {
+  if (ended_) return;
+  QString error = sckClient.errorString().trimmed();
+  if (error.isEmpty()) error = QStringLiteral("Unable to connect to remote host");
+  sckClient.disconnect(this);
+  sckClient.abort();
+  Ukonci(host_ + ':' + QString::number(port_) + QStringLiteral("\r\n") + error);
+}

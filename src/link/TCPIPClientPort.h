@@ -1,0 +1,64 @@
+#pragma once
+
+// The client end of the TCP/IP tunnel to a gateway on the serial line. Every
+// write of the port goes to the gateway as one line "@SEND=<bytes>" CR LF and
+// every line "@RECV=<bytes>" CR LF from it is one read, the bytes escaped so
+// that "@" only starts a line and CR LF only ends one. There is no
+// reconnection: a connection that cannot be made, that the gateway closes or
+// that fails ends the program after a message.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+#include <exception>
+
+// Escapes of a line body: "#" -> "#1", "@" -> "#2", CR -> "#3", LF -> "#4".
+QByteArray NahradZakazaneZnakyTCPIP(const QByteArray& text);
+QByteArray ObnovZakazaneZnakyTCPIP(const QByteArray& text);
+
+// The line that carries bytes to the gateway, start mark to CR LF.
+QByteArray TCPIPRiadokSend(const QByteArray& payload);
+// The line a gateway sends with received bytes.
+QByteArray TCPIPRiadokRecv(const QByteArray& payload);
+
+// Takes the first complete line out of the buffer. False when the buffer
+// holds no CR LF (the partial line stays). True when a line was consumed:
+// payload then holds the bytes of a "RECV=" line, or is empty for any other.
+bool TCPIPVyberRiadok(QByteArray& buffer, QByteArray& payload);
+
+class TCPIPClientPort : public QObject {
+  Q_OBJECT
+
+ public:
+  TCPIPClientPort();
+  ~TCPIPClientPort() override;  // closes the socket without a notification
+
+  // Connects; true when connected. A connection that cannot be made ends the
+  // program (message with host, port and the error) instead of returning.
+  bool OpenPort(const QString& host, int port);
+  // The payload of the next complete "RECV=" line, or empty.
+  QByteArray CommInput();
+  // Sends the bytes as one "SEND=" line; dropped while not connected.
+  void CommOutput(const QByteArray& text);
+  bool JePripojeny() const;
+
+ private:
+  void SendLine(const QByteArray& text);
+  void sckClient_Close();
+  void sckClient_Error();
+  void OnSocketError(QAbstractSocket::SocketError error);
+  void Ukonci(const QString& text);
+  void PokracujUkoncenim() const;
+
+  QTcpSocket sckClient;
+  QByteArray lineBuffer_;
+  QString host_;
+  int port_ = 0;
+  bool errorReported_ = false;
+  bool ended_ = false;
+  // When the end of the program was caught (tests), it is raised again at
+  // the next call from the program's own code rather than through the
+  // socket's notification.
+  std::exception_ptr endException_;
+};

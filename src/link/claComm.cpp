@@ -1,0 +1,314 @@
+#include "link/claComm.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <cerrno>
+
+#include "link/TCPIPClientPort.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Numeric.h"
+#include "shell/CVexIni.h"
+
+namespace {
+
+constexpr int kKusCitania = 2048;  // bytes per read
+constexpr int kDlzkaLadiacehoOkna = 2000;
+
+// The folder-name form of a port name: "." -> "_", ":" -> "__", and path
+// separators -> "_" so that a device path stays one folder below the
+// program folder.
+QString MenoPreLadenie(const QString& portName) {
+  QString n = portName;
+  n.replace('.', '_');
+  n.replace(':', QStringLiteral("__"));
+  n.replace('/', '_');
+  n.replace('\\', '_');
+  return n;
+}
+
+bool MkdirPrivate(const QString& path) {
+  const QByteArray p = QFile::encodeName(path);
+  if (::mkdir(p.constData(), 0700) == 0) return true;
+  return errno == EEXIST;
+}
+
+}  // namespace
+
+claComm::claComm() = default;
+
+claComm::~claComm() { ClosePort(); }
+
+void claComm::Fail(int number, const QString& description) {
+  err_.number = number;
+  err_.description = description;
+}
+
+platform::LineSettings claComm::CurrentSettings() const {
+  platform::LineSettings s;
+  s.baudRate = baudRate_;
+  s.byteSize = byteSize_;
+  s.parity = parity_;
+  s.checkParity = checkParity_;
+  s.stopBits = stopBits_;
+  s.dtrControl = dtrControl_;
+  s.rtsControl = rtsControl_;
+  return s;
+}
+
+QString claComm::DevicePath() const {
+  static const QRegularExpression com(QStringLiteral("^COM([0-9]{1,3})$"), QRegularExpression::CaseInsensitiveOption);
+  const auto m = com.match(portName_.trimmed());
+  if (m.hasMatch() && !gIniSubor.FileName().isEmpty()) {
+    const QString fromIni =
+        gIniSubor.IniString(QStringLiteral("SERIOVE_PORTY"), QStringLiteral("COM") + m.captured(1)).trimmed();
+    if (!fromIni.isEmpty()) return fromIni;
+  }
+  return platform::SerialDevicePath(portName_);
+}
+
+bool claComm::OpenPort() {
+  ClosePort();
+  if (portName_.contains(QLatin1String("TCPIP"), Qt::CaseInsensitive)) {
+    const QString rest = portName_.mid(5);
+    tunnel_ = std::make_unique<TCPIPClientPort>();
+    const qsizetype colon = rest.indexOf(':');
+    if (colon < 0) {
+      Fail(kChybaArgument, QStringLiteral("Invalid procedure call or argument"));
+      return false;
+    }
+    const QString host = rest.left(colon).trimmed();
+    const QString portText = rest.mid(colon + 1).trimmed();
+    if (!platform::IsNumeric(portText)) {
+      Fail(kChybaArgument, QStringLiteral("Invalid procedure call or argument"));
+      return false;
+    }
+    const double port = platform::RoundHalfEven(platform::ToNumber(portText));
+    if (port < 1 || port > 65535) {
+      Fail(kChybaArgument, QStringLiteral("Invalid procedure call or argument"));
+      return false;
+    }
+    return tunnel_->OpenPort(host, static_cast<int>(port));
+  }
+
+  using R = platform::SerialPort::OpenResult;
+  switch (serial_.Open(DevicePath(), CurrentSettings())) {
+    case R::Ok:
+      return true;
+    case R::NotAvailable:
+      Fail(kChybaHardverNedostupny, QStringLiteral("The hardware is not available"));
+      break;
+    case R::GetStateFailed:
+      Fail(kChybaZistenieStavu, QStringLiteral("Get comm state failed"));
+      break;
+    case R::SetStateFailed:
+      Fail(kChybaNastavenieStavu, QStringLiteral("Set comm state failed"));
+      break;
+    case R::SetTimeoutsFailed:
+      Fail(kChybaNastavenieCasov, QStringLiteral("Set comm timeouts failed"));
+      break;
+  }
+  return false;
+}
+
+void claComm::ClosePort() {
+  tunnel_.reset();
+  serial_.Close();
+}
+
+void claComm::SetLineValue(Field field, int value) {
+  int* slot = nullptr;
+  switch (field) {
+    case Field::Parity:
+      slot = &parity_;
+      break;
+    case Field::StopBits:
+      slot = &stopBits_;
+      break;
+    case Field::ByteSize:
+      slot = &byteSize_;
+      break;
+    case Field::BaudRate:
+      slot = &baudRate_;
+      break;
+    case Field::Dtr:
+      slot = &dtrControl_;
+      break;
+    case Field::Rts:
+      slot = &rtsControl_;
+      break;
+    case Field::CheckParity:
+      break;
+  }
+  const int current = slot ? *slot : (checkParity_ ? 1 : 0);
+  if (current == value) return;
+  if (!serial_.IsOpen()) {
+    if (slot)
+      *slot = value;
+    else
+      checkParity_ = value != 0;
+    return;
+  }
+  if ((field == Field::Dtr && (value < 0 || value > 2)) || (field == Field::Rts && (value < 0 || value > 3))) {
+    Fail(kChybaHodnotaVlastnosti, QStringLiteral("Invalid property value"));
+    return;
+  }
+  platform::LineSettings s = serial_.Settings();
+  switch (field) {
+    case Field::Parity:
+      s.parity = value;
+      break;
+    case Field::CheckParity:
+      s.checkParity = value != 0;
+      break;
+    case Field::StopBits:
+      s.stopBits = value;
+      break;
+    case Field::ByteSize:
+      s.byteSize = value;
+      break;
+    case Field::BaudRate:
+      s.baudRate = value;
+      break;
+    case Field::Dtr:
+      s.dtrControl = value;
+      break;
+    case Field::Rts:
+      s.rtsControl = value;
+      break;
+  }
+  if (!serial_.Apply(s)) {
+    Fail(kChybaHodnotaVlastnosti, QStringLiteral("Invalid property value"));
+    return;
+  }
+  if (slot)
+    *slot = value;
+  else
+    checkParity_ = value != 0;
+}
+
+void claComm::setParity(int value) { SetLineValue(Field::Parity, value); }
+void claComm::setCheckParity(bool value) { SetLineValue(Field::CheckParity, value ? 1 : 0); }
+void claComm::setStopBits(int value) { SetLineValue(Field::StopBits, value); }
+void claComm::setByteSize(int value) { SetLineValue(Field::ByteSize, value); }
+void claComm::setBaudRate(int value) { SetLineValue(Field::BaudRate, value); }
+void claComm::setDtrControl(int value) { SetLineValue(Field::Dtr, value); }
+void claComm::setRtsControl(int value) { SetLineValue(Field::Rts, value); }
+
+bool claComm::CTSStatus() const { return serial_.ModemStatus() & platform::kModemCts; }
+bool claComm::DSRStatus() const { return serial_.ModemStatus() & platform::kModemDsr; }
+bool claComm::RINGStatus() const { return serial_.ModemStatus() & platform::kModemRing; }
+bool claComm::RLSDStatus() const { return serial_.ModemStatus() & platform::kModemRlsd; }
+
+int claComm::OutBufferCount() const { return serial_.IsOpen() ? serial_.OutputQueued() : 0; }
+
+int claComm::InBufferCount() const {
+  return serial_.IsOpen() ? serial_.InputQueued() + static_cast<int>(injected_.size()) : 0;
+}
+
+void claComm::PutToInputBuffer(const QByteArray& text) { injected_.append(text); }
+
+QByteArray claComm::CommInput(int* lineErrors) {
+  QByteArray result;
+  if (tunnel_) {
+    result.swap(injected_);
+    result.append(tunnel_->CommInput());
+  } else if (serial_.IsOpen()) {
+    result.swap(injected_);
+    if (lineErrors) *lineErrors = 0;
+    // Only what the driver reports as queued now; later bytes wait for the
+    // next call.
+    int remaining = serial_.InputQueued();
+    while (remaining > 0) {
+      const QByteArray chunk = serial_.Read(std::min(remaining, kKusCitania));
+      if (chunk.isEmpty()) break;
+      remaining -= static_cast<int>(chunk.size());
+      result.append(chunk);
+    }
+  }
+  DebugWrite(result);
+  return result;
+}
+
+void claComm::CommOutput(const QByteArray& text) {
+  if (text.isEmpty()) return;
+  DebugWrite(text);
+  if (tunnel_) {
+    tunnel_->CommOutput(text);
+    return;
+  }
+  if (!serial_.IsOpen()) return;
+  serial_.Write(text);
+}
+
+bool claComm::Opened() const { return serial_.IsOpen() || (tunnel_ && tunnel_->JePripojeny()); }
+
+QString claComm::ZobrazenieLadenia(const QByteArray& text) {
+  QString out;
+  out.reserve(text.size() * 2);
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\r')
+      out += QLatin1String("<Cr>");
+    else if (c == '\n')
+      out += QLatin1String("<Lf>\r\n");
+    else if (c >= 32 && c <= 127)
+      out += QLatin1Char(static_cast<char>(c));
+    else
+      out += '<' + QString::number(c, 16).toUpper() + '>';
+  }
+  return out;
+}
+
+QString claComm::CestaLadiacehoSuboru(const QString& portName, const QDate& date) {
+  const QString n = QStringLiteral("DEBUG_") + MenoPreLadenie(portName);
+  const QString y = n + '_' + date.toString(QStringLiteral("yyyy"));
+  const QString m = y + date.toString(QStringLiteral("MM"));
+  const QString f = m + date.toString(QStringLiteral("dd")) + QStringLiteral(".log");
+  return platform::ProgramFile(n + '/' + y + '/' + m + '/' + f);
+}
+
+void claComm::DebugWrite(const QByteArray& text) {
+  if (text.isEmpty()) return;
+  if (debugFileOn_) {
+    const QString path = CestaLadiacehoSuboru(portName_, platform::Today());
+    // Three folder levels below the program folder; failures stay silent.
+    QString folder = QFileInfo(path).path();
+    const QStringList levels = {QFileInfo(QFileInfo(folder).path()).path(), QFileInfo(folder).path(), folder};
+    bool ok = true;
+    for (const QString& level : levels) ok = ok && MkdirPrivate(level);
+    if (ok) {
+      const QByteArray p = QFile::encodeName(path);
+      const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        qsizetype done = 0;
+        while (done < text.size()) {
+          const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
+          if (n <= 0) break;
+          done += n;
+        }
+        ::close(fd);
+      }
+    }
+  }
+  if (debugBox_) {
+    // The box shows a line break as Qt keeps it ("\n"); its length counts so.
+    QString shown = debugBox_->toPlainText();
+    QString added = ZobrazenieLadenia(text);
+    added.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown += added;
+    if (shown.size() > kDlzkaLadiacehoOkna) shown = shown.right(kDlzkaLadiacehoOkna);
+    debugBox_->setPlainText(shown);
+    debugBox_->moveCursor(QTextCursor::End);
+    debugBox_->ensureCursorVisible();
+  }
+}

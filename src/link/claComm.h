@@ -1,0 +1,129 @@
+#pragma once
+
+// One serial line of the program (the device bus, the intercom, the GSM
+// modem), opened on a serial device or, for a port name holding "TCPIP",
+// through the TCP/IP tunnel. Bytes in, bytes out; the class knows nothing of
+// frames. Callers poll CommInput from timers and wait loops.
+//
+// Port names: "COMn" (any case) opens the device that the INI section
+// [SERIOVE_PORTY] names under the key COMn, else /dev/ttyS(n-1); an absolute
+// path (/dev/ttyUSB0, a pseudo-terminal /dev/pts/N) is used as it is.
+
+#include <QByteArray>
+#include <QDate>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "platform/serial/SerialPort.h"
+
+class TCPIPClientPort;
+
+// The error state of a port: the number and text of the last failure.
+struct CommError {
+  int number = 0;
+  QString description;
+};
+
+// Error numbers the callers test.
+constexpr int kChybaHardverNedostupny = 8000;  // "The hardware is not available"
+constexpr int kChybaNastavenieStavu = 8001;    // "Set comm state failed"
+constexpr int kChybaZistenieStavu = 8002;      // "Get comm state failed"
+constexpr int kChybaNastavenieCasov = 8003;    // "Set comm timeouts failed"
+constexpr int kChybaHodnotaVlastnosti = 380;   // invalid property value
+constexpr int kChybaArgument = 5;              // malformed tunnel name
+
+class claComm {
+ public:
+  claComm();
+  ~claComm();
+  claComm(const claComm&) = delete;
+  claComm& operator=(const claComm&) = delete;
+
+  // Closes the port, then opens it as PortName says; true when open.
+  bool OpenPort();
+  void ClosePort();
+
+  QString PortName() const { return portName_; }
+  void setPortName(const QString& name) { portName_ = name; }  // takes effect at the next OpenPort
+
+  // Line settings: stored for the next open, applied at once to an open line.
+  // A value equal to the stored one does nothing; a failure on an open line
+  // reports 380 and keeps the old value.
+  int Parity() const { return parity_; }
+  void setParity(int value);
+  bool CheckParity() const { return checkParity_; }
+  void setCheckParity(bool value);
+  int StopBits() const { return stopBits_; }
+  void setStopBits(int value);
+  int ByteSize() const { return byteSize_; }
+  void setByteSize(int value);
+  int BaudRate() const { return baudRate_; }
+  void setBaudRate(int value);
+  int DtrControl() const { return dtrControl_; }
+  void setDtrControl(int value);  // 0-2 on an open line
+  int RtsControl() const { return rtsControl_; }
+  void setRtsControl(int value);  // 0-3 on an open line
+
+  // Modem lines; False while no serial device is open.
+  bool CTSStatus() const;
+  bool DSRStatus() const;
+  bool RINGStatus() const;
+  bool RLSDStatus() const;
+
+  int OutBufferCount() const;
+  int InBufferCount() const;
+
+  // Queues bytes that the next CommInput returns first (notes in the traffic).
+  void PutToInputBuffer(const QByteArray& text);
+  // Everything received since the last call, injected input first. The line
+  // error flags are not available from the driver: lineErrors gets 0.
+  QByteArray CommInput(int* lineErrors = nullptr);
+  // Sends the bytes; on a closed port they are only shown and logged.
+  void CommOutput(const QByteArray& text);
+
+  QPlainTextEdit* DebugTextbox() const { return debugBox_; }
+  void setDebugTextbox(QPlainTextEdit* box) { debugBox_ = box; }
+  bool DebugFileOn() const { return debugFileOn_; }
+  void setDebugFileOn(bool on) { debugFileOn_ = on; }
+
+  // True while a serial device is open or the tunnel is connected.
+  bool Opened() const;
+
+  // The error state: set by a failing member, left alone by one that succeeds.
+  const CommError& Err() const { return err_; }
+  void ClearErr() { err_ = {}; }
+
+  // Line signals the open device could not set (recorded, otherwise ignored).
+  QStringList IgnoredSignals() const { return serial_.IgnoredSignals(); }
+
+  // How the traffic shows in the debug box: CR as <Cr>, LF as <Lf> and a line
+  // break (CR LF), printable ASCII as itself, any other byte as <hex>.
+  static QString ZobrazenieLadenia(const QByteArray& text);
+  // The daily log file for this port name and date (below the program folder).
+  static QString CestaLadiacehoSuboru(const QString& portName, const QDate& date);
+
+ private:
+  enum class Field { Parity, CheckParity, StopBits, ByteSize, BaudRate, Dtr, Rts };
+  void SetLineValue(Field field, int value);
+  platform::LineSettings CurrentSettings() const;
+  void Fail(int number, const QString& description);
+  void DebugWrite(const QByteArray& text);
+  QString DevicePath() const;
+
+  std::unique_ptr<TCPIPClientPort> tunnel_;
+  int dtrControl_ = 0;
+  int rtsControl_ = 0;
+  QByteArray injected_;
+  QString portName_ = QStringLiteral("COM1");
+  int baudRate_ = 9600;
+  int parity_ = 0;
+  bool checkParity_ = false;
+  int stopBits_ = 0;
+  int byteSize_ = 8;
+  platform::SerialPort serial_;
+  QPointer<QPlainTextEdit> debugBox_;
+  bool debugFileOn_ = false;
+  CommError err_;
+};
