@@ -1,0 +1,138 @@
+#include "db/ModuleDB.h"
+
+#include <QFileInfo>
+
+#include "db/KonverziaTabuliek.h"
+#include "db/PredvoleneZaznamy.h"
+#include "db/Schema.h"
+#include "db/SuboroveOperacie.h"
+#include "platform/Dialogs.h"
+#include "shell/Preloz.h"
+#include "shell/frmSplash.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+jet::Error& Chyba() {
+  static jet::Error chyba;
+  return chyba;
+}
+
+// Where a new database is built before it takes its real name, so that a
+// creation cut off at any point leaves no file under that name.
+QString DocasnaCestaNovejDatabazy(const QString& cesta) { return cesta + QStringLiteral(".vytvaranie.tmp"); }
+
+}  // namespace
+
+const jet::Error& PoslednaChybaDatabazy() { return Chyba(); }
+void NastavChybuDatabazy(const jet::Error& chyba) { Chyba() = chyba; }
+void NastavChybuDatabazy(int cislo, const QString& popis) { Chyba() = jet::Error{cislo, popis}; }
+void VymazChybuDatabazy() { Chyba() = jet::Error{}; }
+
+bool OtvorGlobalnuDatabazu(const QString& cesta, QLabel* status) {
+  if (status) ZobrazStav(status, Preloz("Otváranie globálnej databázy"));
+  gCestaGlobalnejDatabazy = cesta;
+  VymazChybuDatabazy();
+
+  // An empty path names no file: the open reports it, nothing is offered.
+  if (!cesta.isEmpty() && !QFileInfo(cesta).isFile()) {
+    const auto odpoved = platform::MsgBox(
+        Preloz("Neexistuje globálna databáza") + kCrLf + cesta + kCrLf + Preloz("želáte si ju vytvoriť?"),
+        platform::MsgButtons::YesNoCancel, platform::MsgIcon::Exclamation, {}, 1);
+    if (odpoved != platform::MsgResult::Yes) return false;
+    if (!VytvorGlobalnuDatabazu(cesta, status)) return false;
+  }
+  if (!OtvorAOverDatabazu()) return false;
+  DoplnPredvoleneZaznamy();
+  return true;
+}
+
+bool VytvorGlobalnuDatabazu(const QString& cesta, QLabel* status) {
+  if (status) ZobrazStav(status, QStringLiteral("Vytvorenie globálnej databázy"));
+
+  const QString docasna = DocasnaCestaNovejDatabazy(cesta);
+  db::ZmazSubor(docasna);  // what a creation cut off earlier left behind
+
+  // Every step is tried even after one failed; the outcome is decided once at
+  // the end and the message carries the last error met.
+  jet::Error chyba;
+  auto nova = jet::Database::CreateDatabase(docasna, jet::kLocaleGeneral, &chyba);
+  if (nova) {
+    auto zapamataj = [&] { chyba = nova->lastError(); };
+    for (const auto& tabulka : db::SchemaVerzie2_38()) {
+      if (!nova->CreateTableDef(jet::TableDef{tabulka.name, tabulka.fields, {}})) zapamataj();
+      for (const auto& index : tabulka.indexes)
+        if (!nova->CreateIndex(tabulka.name, index)) zapamataj();
+    }
+    if (!nova->CreateProperty(db::kTablesVersion, db::kVerziaTabuliek)) zapamataj();
+    nova->Close();
+    nova.reset();
+  } else if (!chyba) {
+    chyba = {jet::kErrCannotOpen, QString()};
+  }
+
+  if (!chyba) {
+    QString popis;
+    if (db::PresunBezNahradenia(docasna, cesta, &popis)) return true;
+    chyba = {jet::kErrCannotOpen, popis};
+  }
+
+  platform::MsgBox(QStringLiteral("Chyba bola počas vytvorenia databázy") + kCrLf + cesta + kCrLf + chyba.description,
+                   platform::MsgButtons::OK, platform::MsgIcon::Critical);
+  db::ZmazSubor(docasna);
+  NastavChybuDatabazy(chyba);
+  return false;
+}
+
+bool OtvorAOverDatabazu() {
+  const QString cesta = gCestaGlobalnejDatabazy;
+
+  // The database is opened into a connection of its own and becomes the
+  // program's open database only when it passed every check; a database that
+  // fails them is closed again, so it does not hold its own file locked
+  // against the next attempt and the database open before stays usable.
+  jet::Error chyba;
+  auto spojenie = jet::Database::OpenDatabase(cesta, true, &chyba);
+  if (!spojenie) {
+    NastavChybuDatabazy(chyba);
+    platform::MsgBox(Preloz("Nebolo možné otvoriť globálnu databázu") + kCrLf + chyba.description + kCrLf + cesta,
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    return false;
+  }
+
+  const auto verzia = spojenie->GetProperty(db::kTablesVersion);
+  if (!verzia) {
+    NastavChybuDatabazy(spojenie->lastError());
+    spojenie->Close();
+    platform::MsgBox(Preloz("Nebolo možné zistiť verziu tabuliek databázy") + kCrLf + cesta + kCrLf +
+                         PoslednaChybaDatabazy().description,
+                     platform::MsgButtons::OK, platform::MsgIcon::Critical);
+    return false;
+  }
+
+  if (*verzia != db::kVerziaTabuliek) {
+    const auto odpoved = platform::MsgBox(Preloz("V databáze nie je korektná verzia tabuliek. Skonvertovať?") + kCrLf +
+                                              *verzia + kCrLf + db::kVerziaTabuliek + kCrLf + cesta,
+                                          platform::MsgButtons::YesNoCancel, platform::MsgIcon::Exclamation, {}, 1);
+    if (odpoved != platform::MsgResult::Yes) {
+      spojenie->Close();
+      return false;
+    }
+    if (!KonvertujDatabazu(*spojenie)) {
+      spojenie->Close();
+      platform::MsgBox(Preloz("Nebolo možné skonvertovať databázu") + kCrLf + cesta + kCrLf +
+                           PoslednaChybaDatabazy().description + kCrLf,
+                       platform::MsgButtons::OK, platform::MsgIcon::Critical);
+      return false;
+    }
+  }
+
+  // " " stands for no value; a property that cannot be made stays missing.
+  for (const QString& nazov : {db::kNazovSiete, db::kSkupinaObchodzkarov})
+    if (!spojenie->PropertyExists(nazov)) spojenie->CreateProperty(nazov, QStringLiteral(" "));
+
+  if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza = std::move(spojenie);
+  return true;
+}

@@ -1,0 +1,67 @@
+#include "db/SuboroveOperacie.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+namespace db {
+namespace {
+
+QString Popis(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// Makes a finished rename survive a power cut: the folder's entry is flushed.
+void SynchronizujAdresar(const QString& cestaSuboru) {
+  const QByteArray adresar = QFile::encodeName(QFileInfo(cestaSuboru).absolutePath());
+  const int fd = ::open(adresar.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool PresunBezNahradenia(const QString& z, const QString& na, QString* chyba) {
+  const QByteArray zB = QFile::encodeName(z);
+  const QByteArray naB = QFile::encodeName(na);
+  if (::renameat2(AT_FDCWD, zB.constData(), AT_FDCWD, naB.constData(), RENAME_NOREPLACE) == 0) {
+    SynchronizujAdresar(na);
+    return true;
+  }
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // A file system without no-replace renames: a hard link refuses an
+    // existing name just as well.
+    if (::link(zB.constData(), naB.constData()) == 0) {
+      ::unlink(zB.constData());
+      SynchronizujAdresar(na);
+      return true;
+    }
+    err = errno;
+  }
+  if (chyba) *chyba = Popis(err);
+  return false;
+}
+
+bool PresunSNahradenim(const QString& z, const QString& na, QString* chyba) {
+  if (::rename(QFile::encodeName(z).constData(), QFile::encodeName(na).constData()) != 0) {
+    if (chyba) *chyba = Popis(errno);
+    return false;
+  }
+  SynchronizujAdresar(na);
+  return true;
+}
+
+bool ZmazSubor(const QString& cesta, QString* chyba) {
+  const QByteArray b = QFile::encodeName(cesta);
+  if (::unlink(b.constData()) == 0 || errno == ENOENT) return true;
+  if (chyba) *chyba = Popis(errno);
+  return false;
+}
+
+}  // namespace db

@@ -1,0 +1,21 @@
+#pragma once
+
+// File operations of the database lifecycle that must not lose the file:
+// moves that are atomic and durable on the same file system.
+
+#include <QString>
+
+namespace db {
+
+// Moves `z` to `na` only when nothing exists at `na`; atomic. On failure
+// `*chyba` describes why and both names are as they were.
+bool PresunBezNahradenia(const QString& z, const QString& na, QString* chyba);
+
+// Moves `z` over `na` in one step, replacing what was there: at every moment
+// `na` names either the old or the new file. The move is flushed to disk.
+bool PresunSNahradenim(const QString& z, const QString& na, QString* chyba);
+
+// Deletes a file when it exists; true when no file of that name is left.
+bool ZmazSubor(const QString& cesta, QString* chyba = nullptr);
+
+}  // namespace db
