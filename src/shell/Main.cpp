@@ -3,25 +3,18 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
 #include <QTranslator>
-#include <clocale>
 
-#include "platform/Dialogs.h"
+#include "shell/Start.h"
 
 int Main(int argc, char** argv) {
   QApplication app(argc, argv);
-  // Slovak for dates, numbers and the standard buttons of every box.
-  std::setlocale(LC_ALL, "sk_SK.UTF-8");
-  QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+  app.setQuitOnLastWindowClosed(false);  // the main window ends the program itself
+  // The standard buttons of every box in Slovak.
   QTranslator qtTexts;
   if (qtTexts.load(QLocale(QLocale::Slovak), QStringLiteral("qtbase"), QStringLiteral("_"),
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(&qtTexts);
-
-  QMainWindow frmMain;
-  frmMain.setObjectName(QStringLiteral("frmMain"));
-  frmMain.setWindowTitle(platform::ApplicationTitle());
-  frmMain.show();
+  StartAplikacie();
   return app.exec();
 }

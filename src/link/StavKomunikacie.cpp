@@ -1,0 +1,74 @@
+#include "link/StavKomunikacie.h"
+
+#include "db/GlobalnaDatabaza.h"
+#include "link/Alarmy.h"
+#include "link/Zurnal.h"
+#include "platform/jet/Jet.h"
+#include "shell/Preloz.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+bool anyRow(const QString& sql) {
+  if (!gGlobalnaDatabaza) return false;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(sql, {}, jet::RecordsetType::ForwardOnly);
+  return rs && !rs->Eof();
+}
+
+void ObnovNavestieNekomunikujucich() {
+  if (frmMain* okno = HlavneOkno())
+    if (QWidget* l = okno->findChild<QWidget*>(QStringLiteral("lblExistujuZariadeniaKtoreNekomunikuju")))
+      l->setVisible(ExistujuZariadeniaKtoreNekomunikuju());
+}
+
+// The turn of one device's flag inside the open transaction; false when a
+// step failed.
+bool ZmenStav(jet::Database& db, int adresa, bool komunikuje) {
+  auto rs = db.OpenRecordset(
+      QStringLiteral("SELECT sietova_adresa, umiestnenie, komm_ok FROM zariadenia WHERE sietova_adresa = ?"), {adresa},
+      jet::RecordsetType::Dynaset);
+  if (!rs) return false;
+  if (rs->Eof()) return true;
+  if (rs->Fields(2).toBool() == komunikuje) return true;
+  const QString umiestnenie = rs->Fields(1).toString();
+  if (!rs->Edit() || !rs->setField(QStringLiteral("komm_ok"), komunikuje) || !rs->Update()) return false;
+  rs->Close();
+  const QString alarm = TextAlarmuKomunikacie(adresa, umiestnenie);
+  if (komunikuje) {
+    if (!ZapisDoZurnaluSVysledkom(
+            QStringLiteral("!!! ") + Preloz(QStringLiteral("KOMUNIKÁCIA OBNOVENÁ")) + QStringLiteral(" !!!"), adresa))
+      return false;
+    return UkonciAlarmSVysledkom(adresa, alarm);
+  } else {
+    if (!ZapisDoZurnaluSVysledkom(
+            QStringLiteral("!!! ") + Preloz(QStringLiteral("NIE JE KOMUNIKÁCIA")) + QStringLiteral(" !!!"), adresa))
+      return false;
+    return ZaradAlarmSVysledkom(adresa, alarm, false);
+  }
+}
+
+}  // namespace
+
+QString TextAlarmuKomunikacie(int sietovaAdresa, const QString& umiestnenie) {
+  return QStringLiteral("!!! ") + Preloz(QStringLiteral("NIE JE KOMUNIKÁCIA")) + QStringLiteral(" !!! ") +
+         QString::number(sietovaAdresa) + QLatin1Char(' ') + umiestnenie;
+}
+
+void NastavStavKomunikacie(int sietovaAdresa, bool komunikuje) {
+  if (gGlobalnaDatabaza && gGlobalnaDatabaza->BeginTrans()) {
+    if (ZmenStav(*gGlobalnaDatabaza, sietovaAdresa, komunikuje))
+      gGlobalnaDatabaza->CommitTrans();
+    else
+      gGlobalnaDatabaza->Rollback();
+  }
+  ObnovNavestieNekomunikujucich();
+}
+
+bool ExistujuZariadeniaSVypnutouKomunikaciou() {
+  return anyRow(QStringLiteral("SELECT TOP 1 sietova_adresa FROM zariadenia WHERE nevypytovat = True"));
+}
+
+bool ExistujuZariadeniaKtoreNekomunikuju() {
+  return anyRow(QStringLiteral(
+      "SELECT TOP 1 sietova_adresa FROM zariadenia WHERE nevypytovat = False AND komm_ok = False AND typ_zariadenia <> 4"));
+}

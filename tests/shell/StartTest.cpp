@@ -1,0 +1,149 @@
+#include "shell/Start.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "db/GlobalnaDatabaza.h"
+#include "intercom/IntercomServices.h"
+#include "link/claComm.h"
+#include "platform/Cp1250.h"
+#include "platform/jet/Jet.h"
+#include "shell/CVexIni.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+#include "support/Harness.h"
+
+namespace {
+
+using platform::MsgResult;
+
+// Everything start-up leaves behind is program-wide; each test starts clean.
+void resetProgram() {
+  delete HlavneOkno();
+  delete PozadieOkno();
+  ZrusSplashOkno();
+  gKomunikacnyPort.reset();
+  gDDSPort.reset();
+  gGSMPort.reset();
+  gGSMModem.reset();
+  gGlobalnaDatabaza.reset();
+  gIniSubor.setFileName({});
+}
+
+struct JournalLine {
+  int address;
+  QString text;
+};
+
+std::vector<JournalLine> journal() {
+  std::vector<JournalLine> out;
+  // Rows come back in the order they were written.
+  auto rs = gGlobalnaDatabaza->OpenRecordset("SELECT sietova_adresa, udalost FROM zurnal", {},
+                                             jet::RecordsetType::Snapshot);
+  for (; rs && !rs->Eof(); rs->MoveNext()) out.push_back({rs->Fields(0).toInt(), rs->Fields(1).toString()});
+  return out;
+}
+
+class StartTest : public ::testing::Test {
+ protected:
+  testing_support::TempProgramFolder folder;
+  testing_support::ScriptedDialogs dialogs;
+  testing_support::CatchProgramEnd end;
+  void SetUp() override { resetProgram(); }
+  void TearDown() override { resetProgram(); }
+  QString iniText() const { return platform::fromCp1250(folder.read("kalvort.ini")); }
+};
+
+TEST_F(StartTest, FirstStartCreatesTheDatabaseAndSettlesWithoutAPort) {
+  dialogs.answer(MsgResult::Yes).answerInput("NOCOM");
+  StartAplikacie();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  ASSERT_GE(dialogs.shown().size(), 2u);
+  EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QString::fromUtf8("Nie je možné inicializovať komunikačný port:COM99")));
+  EXPECT_EQ(dialogs.shown()[1].defaultText, "COM99");
+
+  const QString expected = QString::fromUtf8(
+      "[POVOLENE_FUNKCIE]\r\nONLINE_SLEDOVANIE=TRUE\r\nDOCHADZKA=TRUE\r\nPRITOMNOST=TRUE\r\nINVENTURA_KLUCOV=TRUE\r\n"
+      "DIALKOVE_OTVARANIE=TRUE\r\nHLASOVE_VYZVY=TRUE\r\nOBJEDNAVANIE_OBEDOV=TRUE\r\nDLHODOBE_HLASOVANIE=TRUE\r\n"
+      "HLASOVACI_SYSTEM=TRUE\r\nOSOBNA_KONTROLA=TRUE\r\nKONTROLA_OBCHODZKY=TRUE\r\n"
+      "[MAIN]\r\nPORT=NOCOM\r\nCOMM_DEBUG_FILE_ON=FALSE\r\nPOVOLIT_DDS=FALSE\r\nDDS_PORT=COM99\r\nPOVOLIT_GSM=FALSE\r\n"
+      "GSM_PORT=COM99\r\nBACKGROUND_VISIBLE=TRUE\r\nSTARTOVAT_S_ONLINE_SLEDOVANIM=FALSE\r\n");
+  EXPECT_EQ(iniText(), expected);
+
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  EXPECT_FALSE(gKomunikacnyPort);
+  const auto lines = journal();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, QString::fromUtf8("začiatok aplikácie"));
+  EXPECT_EQ(lines[1].text, "PORT=NOCOM");
+  for (const auto& l : lines) EXPECT_EQ(l.address, 255);
+
+  ASSERT_TRUE(HlavneOkno());
+  EXPECT_TRUE(HlavneOkno()->isVisible());
+  EXPECT_FALSE(SplashOkno()->isVisible());
+}
+
+TEST_F(StartTest, LowerCaseNocomIsKeptAsStored) {
+  folder.write("kalvort.ini", "[MAIN]\r\nPORT= nocom \r\n");
+  dialogs.answer(MsgResult::Yes);
+  StartAplikacie();
+  EXPECT_TRUE(iniText().contains("PORT=nocom\r\n"));
+  EXPECT_EQ(journal().back().text, "PORT=nocom");
+}
+
+TEST_F(StartTest, BlankPortAnswerEndsTheProgramAfterTheStartLine) {
+  dialogs.answer(MsgResult::Yes).answerInput("   ");
+  EXPECT_THROW(StartAplikacie(), testing_support::ProgramEnded);
+  EXPECT_EQ(end.calls(), 1);
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  const auto lines = journal();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, QString::fromUtf8("začiatok aplikácie"));
+  EXPECT_FALSE(iniText().contains("PORT="));
+}
+
+TEST_F(StartTest, DeclinedDatabaseLeadsToTheChooserAndEndsWithoutIt) {
+  dialogs.answer(MsgResult::No).answer(MsgResult::OK);
+  EXPECT_THROW(StartAplikacie(), testing_support::ProgramEnded);
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QString::fromUtf8("Nebolo možné otvoriť globálnu databázu\r\n")));
+  EXPECT_EQ(dialogs.shown()[1].icon, platform::MsgIcon::Exclamation);
+  EXPECT_FALSE(QFile::exists(folder.file("kalvort.ini")));
+}
+
+TEST_F(StartTest, ChooserFirstWhenAsked) {
+  folder.write("kalvort.ini", "[MAIN]\r\nSTARTOVAT_S_VOLBOU_DB=ano\r\n");
+  // The chooser opens no database: the program ends before any question.
+  EXPECT_THROW(StartAplikacie(), testing_support::ProgramEnded);
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_FALSE(QFile::exists(folder.file("kalvort.mdb")));
+}
+
+TEST_F(StartTest, LastDatabaseOutsideTheProgramFolderCountsAsEmpty) {
+  struct Case {
+    const char* stored;
+    const char* result;
+  } cases[] = {{"", ""},
+               {"data/x.mdb", "data/x.mdb"},
+               {"a\\b.mdb", "a/b.mdb"},
+               {"/etc/x.mdb", ""},
+               {"../x.mdb", ""},
+               {"data/../../x.mdb", ""},
+               {"C:\\x.mdb", ""},
+               {"\\\\server\\x.mdb", ""}};
+  for (const auto& c : cases) EXPECT_EQ(BezpecnaRelativnaCesta(c.stored), c.result) << c.stored;
+}
+
+TEST_F(StartTest, DebugFileSwitchReadsWordsAndNumbers) {
+  struct Case {
+    const char* text;
+    bool on;
+  } cases[] = {{"TRUE", true}, {"true", true}, {"-1", true}, {"1", true}, {"FALSE", false},
+               {"0", false},   {"ano", false}, {"", false},  {"x", false}};
+  for (const auto& c : cases) EXPECT_EQ(CitajBoolSlovoAleboCislo(c.text), c.on) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "shell/frmMain.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "db/GlobalnaDatabaza.h"
+#include "db/ModuleDB.h"
+#include "link/LinkWindows.h"
+#include "link/claComm.h"
+#include "platform/jet/Jet.h"
+#include "shell/CVexIni.h"
+#include "shell/Globals.h"
+#include "shell/frmSplash.h"
+#include "support/Harness.h"
+
+namespace {
+
+using platform::MsgResult;
+
+class frmMainTest : public ::testing::Test {
+ protected:
+  testing_support::TempProgramFolder folder;
+  testing_support::ScriptedDialogs dialogs;
+  std::unique_ptr<frmMain> w;
+
+  void SetUp() override {
+    gIniSubor.setFileName(folder.file("kalvort.ini"));
+    dialogs.answer(MsgResult::Yes);  // create the database
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    dialogs.clear();
+  }
+  void TearDown() override {
+    w.reset();
+    ZrusSplashOkno();
+    gKomunikacnyPort.reset();
+    gDDSPort.reset();
+    gGSMPort.reset();
+    gGlobalnaDatabaza.reset();
+    gIniSubor.setFileName({});
+  }
+  frmMain& window() {
+    if (!w) w = std::make_unique<frmMain>();
+    return *w;
+  }
+  bool shown(const char* name) {
+    QWidget* c = window().findChild<QWidget*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c && !c->isHidden();
+  }
+  void sql(const QString& s) { ASSERT_TRUE(gGlobalnaDatabaza->Execute(s)) << gGlobalnaDatabaza->lastError().description.toStdString(); }
+};
+
+TEST_F(frmMainTest, CaptionCarriesTheTrimmedNetworkName) {
+  struct Case {
+    const char* name;
+    const char* suffix;
+  } cases[] = {{" ", ""}, {"  Závod Sever ", " [Závod Sever]"}, {"", ""}};
+  const QString title = SplashOkno()->lblTitle()->text();
+  for (const auto& c : cases) {
+    gGlobalnaDatabaza->SetProperty("NAZOV_SIETE", QString::fromUtf8(c.name));
+    window().AktualizujCaption();
+    EXPECT_EQ(window().windowTitle(), title + QString::fromUtf8(c.suffix));
+  }
+}
+
+TEST_F(frmMainTest, StatusFollowsTheDatabaseAndThePorts) {
+  window().AktualizujStav();
+  for (const char* name : {"cmdAlarmy", "lblExistujuZariadeniaSVypnutouKomunikaciou",
+                           "lblExistujuZariadeniaKtoreNekomunikuju", "lblHlasovaciSystemJeAktivny", "cmdZoznamDDS",
+                           "lblDDSPortNeotvoreny", "cmdOtvaranieDveriCezGSM", "lblGSMPortNeotvoreny",
+                           "lblTrebaAktualizovatKluceNaNiektoreZariadenia"})
+    EXPECT_FALSE(shown(name)) << name;
+
+  sql("INSERT INTO alarmy (datumcas_zaradenia, stav_alarmu, text_alarmu) VALUES (#2026-1-1 10:0:0#, 1, 'x')");
+  sql("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, nevypytovat, komm_ok) VALUES (1, 1, True, True)");
+  sql("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, nevypytovat, komm_ok) VALUES (2, 1, False, False)");
+  gIniSubor.setIniNumeric("MAIN", "STATUS_HLASOVACIEHO_SYSTEMU", 2);
+  gDDSPort = std::make_unique<claComm>();  // exists, not open
+  window().AktualizujStav();
+  for (const char* name : {"cmdAlarmy", "lblExistujuZariadeniaSVypnutouKomunikaciou",
+                           "lblExistujuZariadeniaKtoreNekomunikuju", "lblHlasovaciSystemJeAktivny", "cmdZoznamDDS",
+                           "lblDDSPortNeotvoreny"})
+    EXPECT_TRUE(shown(name)) << name;
+  EXPECT_FALSE(window().findChild<QTimer*>("timDDS")->isActive());
+  EXPECT_FALSE(shown("cmdOtvaranieDveriCezGSM"));
+
+  // A silent battery module is not reported.
+  sql("UPDATE zariadenia SET typ_zariadenia = 4 WHERE sietova_adresa = 2");
+  sql("DELETE FROM alarmy");
+  window().AktualizujStav();
+  EXPECT_FALSE(shown("lblExistujuZariadeniaKtoreNekomunikuju"));
+  EXPECT_FALSE(shown("cmdAlarmy"));
+}
+
+TEST_F(frmMainTest, WithoutABusPortTheUpdateButtonGivesWayToTheLabel) {
+  window().timKomunikacia_Timer();
+  EXPECT_FALSE(shown("cmdAktualizovatZariadenia"));
+  EXPECT_TRUE(shown("lblKomunikaciaVypnuta"));
+  EXPECT_FALSE(shown("lblPrebiehaNacitanieStarychZaznamov"));
+}
+
+TEST_F(frmMainTest, ClosingQuestion) {
+  struct Case {
+    const char* stored;  // nullptr: no key
+    int mode;
+    std::optional<MsgResult> answer;
+    bool stays;
+    const char* after;
+  } cases[] = {{nullptr, 0, MsgResult::Yes, false, "FALSE"}, {nullptr, 1, MsgResult::No, true, "FALSE"},
+               {"FALSE", 1, MsgResult::Cancel, true, "FALSE"}, {"TRUE", 0, std::nullopt, false, "TRUE"},
+               {"FALSE", 3, std::nullopt, false, "FALSE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    dialogs.clear();
+    if (c.stored) {
+      gIniSubor.setIniString("MAIN", "BEZ_UKONCOVACIEHO_DIALOGU", c.stored);
+    } else {
+      gIniSubor.DeleteKey("MAIN", "BEZ_UKONCOVACIEHO_DIALOGU");
+    }
+    if (c.answer) dialogs.answer(*c.answer);
+    EXPECT_EQ(window().Form_QueryUnload(c.mode), c.stays);
+    EXPECT_EQ(dialogs.shown().size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8("Ukončiť aplikáciu?"));
+      EXPECT_EQ(dialogs.shown()[0].buttons, platform::MsgButtons::YesNoCancel);
+      EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Question);
+    }
+    EXPECT_EQ(gIniSubor.IniString("MAIN", "BEZ_UKONCOVACIEHO_DIALOGU"), c.after);
+  }
+}
+
+TEST_F(frmMainTest, ExitButtonAnsweredNoKeepsTheWindow) {
+  window().show();
+  dialogs.answer(MsgResult::No);
+  window().findChild<QPushButton*>("cmdUkoncitAplikaciu")->click();
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST_F(frmMainTest, ShutdownWritesTheStateAndTheLastJournalLine) {
+  testing_support::CatchProgramEnd end;
+  window();
+  gKomunikacnyPort = std::make_unique<claComm>();
+  EXPECT_THROW(window().Form_Unload(), testing_support::ProgramEnded);
+  EXPECT_EQ(end.calls(), 1);
+  EXPECT_FALSE(gKomunikacnyPort);
+  EXPECT_FALSE(gGlobalnaDatabaza);
+  EXPECT_EQ(gIniSubor.IniString("MAIN", "MINIMIZED"), "FALSE");
+  auto db = jet::Database::OpenDatabase(folder.file("kalvort.mdb"));
+  ASSERT_TRUE(db);
+  auto rs = db->OpenRecordset("SELECT udalost, sietova_adresa FROM zurnal", {}, jet::RecordsetType::Snapshot);
+  ASSERT_TRUE(rs);
+  ASSERT_TRUE(rs->MoveLast());
+  EXPECT_EQ(rs->Fields(0).toString(), QString::fromUtf8("ukončenie aplikácie"));
+  EXPECT_EQ(rs->Fields(1).toInt(), 255);
+}
+
+TEST_F(frmMainTest, MaintenanceButtonEmptiesBothLogsOnlyOnYes) {
+  gIniSubor.setIniString("MAIN", "VERMO", "brixo");
+  sql("INSERT INTO zurnal (datumcas, udalost, sietova_adresa) VALUES (#2026-1-1 10:0:0#, 'x', 255)");
+  auto* cmdVermo = window().findChild<QPushButton*>("cmdVermo");
+  ASSERT_FALSE(cmdVermo->isHidden());
+  for (MsgResult a : {MsgResult::No, MsgResult::Cancel, MsgResult::Yes}) {
+    dialogs.answer(a);
+    cmdVermo->click();
+  }
+  EXPECT_EQ(dialogs.texts(), QStringList(3, QString::fromUtf8("Vymazať záznamník?")));
+  auto rs = gGlobalnaDatabaza->OpenRecordset("SELECT COUNT(*) FROM zurnal");
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->Fields(0).toInt(), 0);
+}
+
+TEST_F(frmMainTest, MaintenanceButtonHiddenForAnyOtherWord) {
+  for (const char* v : {"BRIX", "BRIXO ", "x"}) {
+    gIniSubor.setIniString("MAIN", "VERMO", v);
+    w.reset();
+    // " BRIXO " is trimmed by the INI layer, so only words that differ stay hidden.
+    EXPECT_EQ(shown("cmdVermo"), QString(v).trimmed() == "BRIXO") << v;
+  }
+  gIniSubor.DeleteKey("MAIN", "VERMO");
+  w.reset();
+  EXPECT_FALSE(shown("cmdVermo"));
+}
+
+TEST_F(frmMainTest, ClockAndTrafficToggle) {
+  auto* toggle = window().findChild<QPushButton*>("chkLogHodiny");
+  EXPECT_EQ(toggle->text(), QString::fromUtf8("Komunikácia"));
+  EXPECT_TRUE(shown("picHodiny"));
+  EXPECT_FALSE(shown("txtCommDebug"));
+  EXPECT_FALSE(window().findChild<QLabel*>("lblHodinyDen")->text().isEmpty());
+  toggle->click();
+  EXPECT_EQ(toggle->text(), "Hodiny");
+  EXPECT_FALSE(shown("picHodiny"));
+  EXPECT_TRUE(shown("txtCommDebug"));
+  EXPECT_FALSE(window().findChild<QTimer*>("timHodiny")->isActive());
+}
+
+TEST_F(frmMainTest, AlarmRequestIsTakenOnce) {
+  gZobrazitAlarmy = true;
+  window().timAlarm_Timer();
+  EXPECT_FALSE(gZobrazitAlarmy);
+}
+
+}  // namespace
+
+namespace {
+
+// Saves a picture of the main window when KALVORT_SCREENSHOT_DIR names a
+// folder (scripts/screenshot runs it under Xvfb); otherwise only draws it.
+TEST_F(frmMainTest, Screenshot) {
+  gIniSubor.setIniString("MAIN", "VERMO", "BRIXO");
+  gGlobalnaDatabaza->SetProperty("NAZOV_SIETE", QString::fromUtf8("Závod Sever"));
+  window().show();
+  window().AktualizujStav();
+  window().timKomunikacia_Timer();
+  QTest::qWait(50);
+  const QPixmap picture = window().grab();
+  EXPECT_EQ(picture.size(), window().size());
+  const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(picture.save(dir + "/frmMain.png"));
+  }
+}
+
+}  // namespace
