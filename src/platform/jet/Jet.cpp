@@ -885,8 +885,8 @@ Error NotFound(const QString& what) {
 QStringList Database::TableNames() {
   JET_BEGIN_CALL({});
   QStringList names;
-  Column(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE '\\_\\_jet%' ESCAPE '\\' "
-                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+  Column(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND substr(name, 1, 5) <> '__jet' "
+                           "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"),
          {}, &names);
   return names;
 }

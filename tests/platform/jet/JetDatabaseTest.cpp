@@ -1,0 +1,512 @@
+// The database layer on real database files.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "db/GlobalnaDatabaza.h"
+#include "platform/jet/Jet.h"
+#include "shell/QueryHelpers.h"
+
+namespace {
+
+using jet::Database;
+using jet::FieldDef;
+using jet::FieldType;
+using jet::IndexDef;
+using jet::TableDef;
+
+FieldDef F(const char* name, FieldType type, int size = 0, bool required = false, bool azl = false) {
+  return FieldDef{QString::fromUtf8(name), type, size, required, azl};
+}
+
+class JetDb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath(QStringLiteral("test.mdb"));
+    jet::Error err;
+    db_ = Database::CreateDatabase(path_, QString::fromLatin1(jet::kLocaleGeneral), &err);
+    ASSERT_TRUE(db_) << err.description.toStdString();
+    TableDef keys;
+    keys.name = QStringLiteral("kluce");
+    keys.fields = {F("id", FieldType::Text, 16, true, false), F("meno", FieldType::Text, 10, false, true),
+                   F("typ", FieldType::Byte, 0, true), F("flag", FieldType::Boolean), F("poradie", FieldType::Long),
+                   F("datum", FieldType::Date), F("poznamka", FieldType::Memo, 0, false, true)};
+    keys.indexes = {IndexDef{QStringLiteral("PrimaryKey"), {QStringLiteral("id")}, true, true, false},
+                    IndexDef{QStringLiteral("idxMeno"), {QStringLiteral("meno")}, false, false, false}};
+    ASSERT_TRUE(db_->CreateTableDef(keys)) << db_->lastError().description.toStdString();
+  }
+
+  void Reopen() {
+    db_->Close();
+    jet::Error err;
+    db_ = Database::OpenDatabase(path_, true, &err);
+    ASSERT_TRUE(db_) << err.description.toStdString();
+  }
+
+  bool Insert(const QString& id, const QVariant& meno = {}, int typ = 1) {
+    return db_->Execute(QStringLiteral("INSERT INTO kluce (id, meno, typ) VALUES (?, ?, ?)"), {id, meno, typ});
+  }
+
+  QStringList Column(const QString& sql, const QVariantList& params = {}) {
+    QStringList out;
+    auto rs = db_->OpenRecordset(sql, params, jet::RecordsetType::Snapshot);
+    EXPECT_TRUE(rs) << sql.toStdString() << ": " << db_->lastError().description.toStdString();
+    if (!rs) return out;
+    for (; !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).toString();
+    return out;
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+  std::unique_ptr<Database> db_;
+};
+
+TEST_F(JetDb, FieldRulesGiveTheEngineNumbers) {
+  ASSERT_TRUE(Insert(QStringLiteral("a1"), QStringLiteral("Jano")));
+  struct Case {
+    const char* name;
+    const char* sql;
+    QVariantList params;
+    int number;
+  } cases[] = {
+      {"duplicate primary key", "INSERT INTO kluce (id, typ) VALUES (?, 1)", {QStringLiteral("A1")}, 3022},
+      {"required Text is Null", "INSERT INTO kluce (meno, typ) VALUES ('x', 1)", {}, 3058},
+      {"required Byte is Null", "INSERT INTO kluce (id) VALUES ('b')", {}, 3314},
+      {"zero length refused", "INSERT INTO kluce (id, typ) VALUES ('', 1)", {}, 3315},
+      {"Text longer than its size", "INSERT INTO kluce (id, typ) VALUES ('12345678901234567', 1)", {}, 3163},
+      {"Byte above 255", "INSERT INTO kluce (id, typ) VALUES ('b', 256)", {}, 3349},
+      {"Byte below 0", "UPDATE kluce SET typ = -1", {}, 3349},
+      {"Long from a non-number", "UPDATE kluce SET poradie = '12a'", {}, 3421},
+      {"Date from a non-date", "UPDATE kluce SET datum = 'zajtra'", {}, 3421},
+      {"unknown table", "DELETE FROM nic", {}, 3078},
+      {"unknown column", "SELECT nic FROM kluce", {}, 3061},
+      {"syntax", "SELEC * FROM kluce", {}, 3075},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(db_->Execute(QString::fromUtf8(c.sql), c.params)) << c.name;
+    EXPECT_EQ(db_->lastError().number, c.number) << c.name << ": " << db_->lastError().description.toStdString();
+    EXPECT_FALSE(db_->lastError().description.isEmpty()) << c.name;
+  }
+  // the failed statements changed nothing
+  EXPECT_EQ(Column(QStringLiteral("SELECT typ FROM kluce")), QStringList{QStringLiteral("1")});
+}
+
+TEST_F(JetDb, RulesHoldForRecordsetUpdatesToo) {
+  auto rs = db_->OpenRecordset(QStringLiteral("kluce"));
+  ASSERT_TRUE(rs);
+  ASSERT_TRUE(rs->Updatable());
+  ASSERT_TRUE(rs->AddNew());
+  rs->setField(QStringLiteral("id"), QStringLiteral("x"));
+  rs->setField(QStringLiteral("typ"), 300);
+  EXPECT_FALSE(rs->Update());
+  EXPECT_EQ(rs->lastError().number, 3349);
+  rs->setField(QStringLiteral("typ"), 3);
+  rs->setField(QStringLiteral("meno"), QStringLiteral("o jeden dlhsie"));
+  EXPECT_FALSE(rs->Update());
+  EXPECT_EQ(rs->lastError().number, 3163);
+  rs->setField(QStringLiteral("meno"), QStringLiteral("Peter"));
+  ASSERT_TRUE(rs->Update()) << rs->lastError().description.toStdString();
+  // a Boolean left out holds False, never Null
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Fields(QStringLiteral("flag")), QVariant(false));
+  EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+TEST_F(JetDb, BooleanIsNeverNullAndTrueIsMinusOne) {
+  ASSERT_TRUE(Insert(QStringLiteral("a")));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES ('b', 1, Null)")));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES ('c', 1, 1)")));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES (?, 1, ?)"), {QStringLiteral("d"), true}));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES ('e', 1, True)")));
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE flag = True ORDER BY id")),
+            (QStringList{QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")}));
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE flag = False ORDER BY id")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT flag FROM kluce WHERE id='c'")), -1);
+  auto rs = db_->OpenRecordset(QStringLiteral("SELECT flag FROM kluce WHERE id='e'"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->Fields(0).typeId(), QMetaType::Bool);
+  EXPECT_TRUE(rs->Fields(0).toBool());
+  // a Boolean appended to a table with rows reads False in every row
+  ASSERT_TRUE(db_->AppendField(QStringLiteral("kluce"), F("novy", FieldType::Boolean)));
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE novy = False")), 5);
+}
+
+TEST_F(JetDb, TextComparisonIgnoresSlovakLetterCase) {
+  ASSERT_TRUE(Insert(QStringLiteral("1"), QStringLiteral("Čaba")));
+  ASSERT_TRUE(Insert(QStringLiteral("2"), QStringLiteral("Caba")));
+  ASSERT_TRUE(Insert(QStringLiteral("3"), QStringLiteral("ŽOFIA")));
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE meno = 'čaba'")), QStringList{QStringLiteral("1")});
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE meno = ?"), {QStringLiteral("žofia")}),
+            QStringList{QStringLiteral("3")});
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE meno LIKE '*ča*'")), QStringList{QStringLiteral("1")});
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE 'ČABA' LIKE '*ča*'")).size(), 3);
+  // the primary key over text is case-insensitive as well
+  EXPECT_FALSE(Insert(QStringLiteral("x"), {}, 1) && Insert(QStringLiteral("X"), {}, 1));
+  EXPECT_EQ(db_->lastError().number, 3022);
+}
+
+TEST_F(JetDb, SortOrderFollowsTheLocaleAfterCompaction) {
+  for (const char* m : {"chata", "hrad", "čaba", "cudzí", "Adam"}) {
+    ASSERT_TRUE(Insert(QString::fromUtf8(m), QString::fromUtf8(m).left(10)));
+  }
+  const QStringList general = Column(QStringLiteral("SELECT meno FROM kluce ORDER BY meno"));
+  EXPECT_EQ(general.join(QLatin1Char(',')), QString::fromUtf8("Adam,čaba,chata,cudzí,hrad"));
+  ASSERT_TRUE(db_->CreateProperty(QStringLiteral("TABLES_VERSION"), QStringLiteral("KALVORT 2.38")));
+  const QString copy = dir_.filePath(QStringLiteral("copy.tmp"));
+  ASSERT_TRUE(db_->CompactTo(copy, QString::fromLatin1(jet::kLocaleCzech))) << db_->lastError().description.toStdString();
+  db_->Close();
+  ASSERT_TRUE(QFile::remove(path_));
+  ASSERT_TRUE(QFile::rename(copy, path_));
+  jet::Error err;
+  db_ = Database::OpenDatabase(path_, true, &err);
+  ASSERT_TRUE(db_) << err.description.toStdString();
+  EXPECT_EQ(db_->Locale(), QString::fromLatin1(jet::kLocaleCzech));
+  EXPECT_EQ(Column(QStringLiteral("SELECT meno FROM kluce ORDER BY meno")).join(QLatin1Char(',')),
+            QString::fromUtf8("Adam,cudzí,čaba,hrad,chata"));
+  // the index over meno was rebuilt in the new order: lookups through it work
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE meno = 'CHATA'")), QStringList{QStringLiteral("chata")});
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE meno > 'hrad' ORDER BY meno")),
+            QStringList{QStringLiteral("chata")});
+  EXPECT_EQ(db_->GetProperty(QStringLiteral("TABLES_VERSION")).value_or(QString()), QStringLiteral("KALVORT 2.38"));
+  EXPECT_EQ(db_->TableNames(), QStringList{QStringLiteral("kluce")});
+}
+
+TEST_F(JetDb, MemoKeepsTextAndRawBytes) {
+  QString bytes;
+  for (int i = 0; i < 256; ++i) bytes += QChar(char16_t(i));
+  bytes += bytes;  // starts with U+0000 and holds it twice
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, poznamka) VALUES ('a', 1, ?)"), {QStringLiteral("123")}));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, poznamka) VALUES ('b', 1, ?)"), {bytes}));
+  Reopen();
+  auto rs = db_->OpenRecordset(QStringLiteral("SELECT poznamka FROM kluce ORDER BY id"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->Fields(0).typeId(), QMetaType::QString);
+  EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("123"));
+  rs->MoveNext();
+  const QString back = rs->Fields(0).toString();
+  ASSERT_EQ(back.size(), bytes.size());
+  EXPECT_TRUE(back == bytes);
+  // and through a recordset edit
+  ASSERT_TRUE(rs->Edit());
+  rs->setField(0, bytes.mid(1));
+  ASSERT_TRUE(rs->Update()) << rs->lastError().description.toStdString();
+  EXPECT_TRUE(rs->Fields(0).toString() == bytes.mid(1));
+}
+
+TEST_F(JetDb, DatesStoreSortableAndReadAsDateTime) {
+  const QDateTime t(QDate(2004, 3, 5), QTime(7, 8, 9));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, datum) VALUES ('a', 1, ?)"), {t}));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, datum) VALUES ('b', 1, #2004-12-31 23:59:0#)")));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, datum) VALUES ('c', 1, '1/2/2004')")));
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE datum >= #2004-3-5 7:8:9# ORDER BY datum")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce ORDER BY datum")),
+            (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
+  auto rs = db_->OpenRecordset(QStringLiteral("SELECT datum, Year(datum), Month(datum), Format(datum, 'yyyy-mm-dd hh:nn') "
+                                              "FROM kluce WHERE id='a'"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->Fields(0).toDateTime(), t);
+  EXPECT_EQ(rs->Fields(1).toInt(), 2004);
+  EXPECT_EQ(rs->Fields(2).toInt(), 3);
+  EXPECT_EQ(rs->Fields(3).toString(), QStringLiteral("2004-03-05 07:08"));
+  EXPECT_EQ(VratTextZoSQL(*db_, QStringLiteral("SELECT MAX(datum) FROM kluce"), QString()),
+            QStringLiteral("31.12.2004 23:59:00"));
+}
+
+TEST_F(JetDb, NestedTransactionRollsBackInsideCommittedOuter) {
+  ASSERT_TRUE(db_->BeginTrans());
+  ASSERT_TRUE(Insert(QStringLiteral("outer")));
+  ASSERT_TRUE(db_->BeginTrans());
+  ASSERT_TRUE(Insert(QStringLiteral("inner")));
+  EXPECT_EQ(db_->TransactionLevel(), 2);
+  ASSERT_TRUE(db_->Rollback());
+  ASSERT_TRUE(db_->BeginTrans());
+  ASSERT_TRUE(Insert(QStringLiteral("inner2")));
+  ASSERT_TRUE(db_->CommitTrans());
+  ASSERT_TRUE(db_->CommitTrans());
+  EXPECT_FALSE(db_->CommitTrans());
+  EXPECT_EQ(db_->lastError().number, 3034);
+  Reopen();
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce ORDER BY id")),
+            (QStringList{QStringLiteral("inner2"), QStringLiteral("outer")}));
+  // an outer rollback undoes a committed inner level too
+  ASSERT_TRUE(db_->BeginTrans());
+  ASSERT_TRUE(db_->BeginTrans());
+  ASSERT_TRUE(Insert(QStringLiteral("gone")));
+  ASSERT_TRUE(db_->CommitTrans());
+  ASSERT_TRUE(db_->Rollback());
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
+}
+
+TEST_F(JetDb, CatalogFollowsSchemaChanges) {
+  ASSERT_TRUE(Insert(QStringLiteral("a"), QStringLiteral("x")));
+  ASSERT_TRUE(db_->AppendField(QStringLiteral("kluce"), F("tmpLong", FieldType::Long)));
+  ASSERT_TRUE(db_->SetFieldRequired(QStringLiteral("kluce"), QStringLiteral("tmpLong"), true))
+      << db_->lastError().description.toStdString();
+  // rows already stored are not checked again; new ones are
+  EXPECT_FALSE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ) VALUES ('b', 1)")));
+  EXPECT_EQ(db_->lastError().number, 3314);
+  ASSERT_TRUE(db_->Execute(QStringLiteral("UPDATE kluce SET tmpLong = 7")));
+  ASSERT_TRUE(db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("poradie")));
+  ASSERT_TRUE(db_->RenameField(QStringLiteral("kluce"), QStringLiteral("tmpLong"), QStringLiteral("poradie")));
+  ASSERT_TRUE(db_->SetFieldAllowZeroLength(QStringLiteral("kluce"), QStringLiteral("id"), true));
+  ASSERT_TRUE(db_->CreateIndex(QStringLiteral("kluce"), IndexDef{QStringLiteral("idxTyp"), {QStringLiteral("typ")}, false, false, false}));
+  ASSERT_TRUE(db_->DeleteIndex(QStringLiteral("kluce"), QStringLiteral("idxMeno")));
+  Reopen();
+  auto def = db_->GetTableDef(QStringLiteral("KLUCE"));
+  ASSERT_TRUE(def);
+  QStringList got;
+  for (const FieldDef& f : def->fields) {
+    got << QStringLiteral("%1:%2:%3:%4:%5").arg(f.name).arg(int(f.type)).arg(f.size).arg(f.required).arg(f.allowZeroLength);
+  }
+  EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(),
+            "id:10:16:1:1 meno:10:10:0:1 typ:2:0:1:0 flag:1:0:0:0 datum:8:0:0:0 poznamka:12:0:0:1 poradie:4:0:1:0");
+  ASSERT_EQ(def->indexes.size(), 2u);
+  EXPECT_EQ(def->indexes[0].name, QStringLiteral("PrimaryKey"));
+  EXPECT_TRUE(def->indexes[0].primary && def->indexes[0].unique);
+  EXPECT_EQ(def->indexes[1].name, QStringLiteral("idxTyp"));
+  EXPECT_FALSE(def->indexes[1].unique);
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT poradie FROM kluce")), 7);
+  // now the empty id is allowed; rules and errors of the collection calls
+  EXPECT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, poradie) VALUES ('', 1, 1)")));
+  struct Case {
+    const char* name;
+    std::function<bool()> call;
+    int number;
+  } cases[] = {
+      {"table exists", [&] { return db_->CreateTableDef(TableDef{QStringLiteral("kluce"), {F("a", FieldType::Long)}, {}}); }, 3010},
+      {"field twice", [&] { return db_->CreateTableDef(TableDef{QStringLiteral("t2"), {F("a", FieldType::Long), F("A", FieldType::Long)}, {}}); }, 3191},
+      {"append existing field", [&] { return db_->AppendField(QStringLiteral("kluce"), F("meno", FieldType::Long)); }, 3191},
+      {"missing table", [&] { return db_->DeleteTableDef(QStringLiteral("nic")); }, 3265},
+      {"missing field", [&] { return db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("nic")); }, 3265},
+      {"indexed field", [&] { return db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("typ")); }, 3280},
+      {"index exists", [&] { return db_->CreateIndex(QStringLiteral("kluce"), IndexDef{QStringLiteral("IDXTYP"), {QStringLiteral("meno")}, false, false, false}); }, 3284},
+      {"second primary", [&] { return db_->CreateIndex(QStringLiteral("kluce"), IndexDef{QStringLiteral("p2"), {QStringLiteral("meno")}, true, true, false}); }, 3283},
+      {"unique over duplicates", [&] { return db_->CreateIndex(QStringLiteral("kluce"), IndexDef{QStringLiteral("u"), {QStringLiteral("typ")}, false, true, false}); }, 3022},
+      {"missing index", [&] { return db_->DeleteIndex(QStringLiteral("kluce"), QStringLiteral("nic")); }, 3265},
+  };
+  for (auto& c : cases) {
+    EXPECT_FALSE(c.call()) << c.name;
+    EXPECT_EQ(db_->lastError().number, c.number) << c.name << ": " << db_->lastError().description.toStdString();
+  }
+  ASSERT_TRUE(db_->DeleteTableDef(QStringLiteral("kluce")));
+  EXPECT_TRUE(db_->TableNames().isEmpty());
+}
+
+TEST_F(JetDb, PropertiesLiveInTheFile) {
+  EXPECT_FALSE(db_->GetProperty(QStringLiteral("NAZOV_SIETE")));
+  EXPECT_EQ(db_->lastError().number, 3270);
+  EXPECT_FALSE(db_->SetProperty(QStringLiteral("NAZOV_SIETE"), QStringLiteral("x")));
+  EXPECT_EQ(db_->lastError().number, 3270);
+  ASSERT_TRUE(db_->CreateProperty(QStringLiteral("NAZOV_SIETE"), QStringLiteral(" ")));
+  EXPECT_FALSE(db_->CreateProperty(QStringLiteral("nazov_siete"), QStringLiteral("y")));
+  EXPECT_EQ(db_->lastError().number, 3367);
+  ASSERT_TRUE(db_->SetProperty(QStringLiteral("nazov_siete"), QStringLiteral("Budova Č. 2")));
+  ASSERT_TRUE(db_->CreateProperty(QStringLiteral("ZMAZAT"), QStringLiteral("1")));
+  ASSERT_TRUE(db_->DeleteProperty(QStringLiteral("ZMAZAT")));
+  EXPECT_FALSE(db_->DeleteProperty(QStringLiteral("ZMAZAT")));
+  EXPECT_EQ(db_->lastError().number, 3265);
+  Reopen();
+  EXPECT_EQ(db_->GetProperty(QStringLiteral("NAZOV_SIETE")).value_or(QString()), QString::fromUtf8("Budova Č. 2"));
+  EXPECT_EQ(db_->PropertyNames(), QStringList{QStringLiteral("NAZOV_SIETE")});
+}
+
+TEST_F(JetDb, RecordsetNavigationAndEditing) {
+  for (const char* id : {"a", "b", "c"}) ASSERT_TRUE(Insert(QString::fromUtf8(id)));
+  auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM kluce WHERE typ = ? ORDER BY id"), {1});
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->RecordCount(), 3);
+  EXPECT_FALSE(rs->Bof());
+  EXPECT_EQ(rs->Fields(QStringLiteral("id")).toString(), QStringLiteral("a"));
+  EXPECT_FALSE(rs->Fields(QStringLiteral("meno")).isValid());  // Null
+  ASSERT_TRUE(rs->MoveLast());
+  EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("c"));
+  ASSERT_TRUE(rs->MovePrevious());
+  ASSERT_TRUE(rs->Edit());
+  ASSERT_TRUE(rs->setField(QStringLiteral("meno"), QStringLiteral("Beáta")));
+  ASSERT_TRUE(rs->Update());
+  ASSERT_TRUE(rs->Delete());
+  EXPECT_FALSE(rs->Fields(0).isValid());
+  EXPECT_EQ(rs->lastError().number, 3167);
+  ASSERT_TRUE(rs->MoveNext());
+  EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("c"));
+  ASSERT_TRUE(rs->MoveNext());
+  EXPECT_TRUE(rs->Eof());
+  EXPECT_FALSE(rs->MoveNext());
+  EXPECT_EQ(rs->lastError().number, 3021);
+  EXPECT_FALSE(rs->Fields(QStringLiteral("nic")).isValid());
+  EXPECT_EQ(rs->lastError().number, 3265);
+  EXPECT_EQ(rs->RecordCount(), 2);
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
+  // a query over an expression is read-only
+  auto agg = db_->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM kluce"));
+  ASSERT_TRUE(agg);
+  EXPECT_FALSE(agg->Edit());
+  EXPECT_EQ(agg->lastError().number, 3027);
+  // empty result: BOF and EOF at once
+  auto none = db_->OpenRecordset(QStringLiteral("SELECT * FROM kluce WHERE id='nic'"));
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->Bof() && none->Eof());
+  EXPECT_FALSE(none->MoveFirst());
+}
+
+TEST_F(JetDb, OutsideTextNeverChangesAStatement) {
+  ASSERT_TRUE(Insert(QStringLiteral("a"), QStringLiteral("x")));
+  const QString evil = QStringLiteral("x' OR '1'='1");
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE meno = ?"), {evil}), 0);
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE meno = ") + jet::Quote(evil)), 0);
+  // a second statement in the text is refused, not run
+  EXPECT_FALSE(db_->Execute(QStringLiteral("DELETE FROM kluce; DELETE FROM kluce")));
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 1);
+}
+
+TEST_F(JetDb, QueryHelpersGiveDefaultsOnFailure) {
+  ASSERT_TRUE(Insert(QStringLiteral("a"), QStringLiteral("12")));
+  struct Case {
+    const char* sql;
+    int number;
+    const char* text;
+  } cases[] = {
+      {"SELECT COUNT(*) FROM kluce", 1, "1"},
+      {"SELECT MAX(poradie) FROM kluce", 0, "-"},  // Null
+      {"SELECT meno FROM kluce", 12, "12"},        // a text that reads as a number
+      {"SELECT id FROM kluce", 0, "a"},
+      {"SELECT id FROM kluce WHERE id='nic'", 0, "-"},
+      {"SELECT nic FROM nikde", 0, "-"},
+      {"SELECT 2.5", 2, "2.5"},
+      {"SELECT 3.5", 4, "3.5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VratCisloZoSQL(*db_, QString::fromUtf8(c.sql)), c.number) << c.sql;
+    EXPECT_EQ(VratTextZoSQL(*db_, QString::fromUtf8(c.sql), QStringLiteral("-")).toStdString(), c.text) << c.sql;
+  }
+  // the global forms with no open database
+  gGlobalnaDatabaza.reset();
+  EXPECT_EQ(VratCisloZoSQL(QStringLiteral("SELECT 1")), 0);
+  EXPECT_EQ(VratTextZoSQL(QStringLiteral("SELECT 1"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+TEST_F(JetDb, EveryCallOnAClosedConnectionIsAnError) {
+  auto rs = db_->OpenRecordset(QStringLiteral("kluce"));
+  ASSERT_TRUE(rs);
+  db_->Close();
+  db_->Close();
+  std::vector<std::pair<const char*, std::function<bool()>>> calls = {
+      {"Execute", [&] { return db_->Execute(QStringLiteral("DELETE FROM kluce")); }},
+      {"OpenRecordset", [&] { return db_->OpenRecordset(QStringLiteral("kluce")) != nullptr; }},
+      {"BeginTrans", [&] { return db_->BeginTrans(); }},
+      {"CommitTrans", [&] { return db_->CommitTrans(); }},
+      {"Rollback", [&] { return db_->Rollback(); }},
+      {"GetTableDef", [&] { return db_->GetTableDef(QStringLiteral("kluce")).has_value(); }},
+      {"CreateTableDef", [&] { return db_->CreateTableDef(TableDef{QStringLiteral("t"), {F("a", FieldType::Long)}, {}}); }},
+      {"AppendField", [&] { return db_->AppendField(QStringLiteral("kluce"), F("z", FieldType::Long)); }},
+      {"SetFieldRequired", [&] { return db_->SetFieldRequired(QStringLiteral("kluce"), QStringLiteral("id"), true); }},
+      {"GetProperty", [&] { return db_->GetProperty(QStringLiteral("x")).has_value(); }},
+      {"CreateProperty", [&] { return db_->CreateProperty(QStringLiteral("x"), QStringLiteral("y")); }},
+      {"CompactTo", [&] { return db_->CompactTo(dir_.filePath(QStringLiteral("c.tmp"))); }},
+      {"rs AddNew", [&] { return rs->AddNew(); }},
+      {"rs MoveNext", [&] { return rs->MoveNext(); }},
+      {"rs Delete", [&] { return rs->Delete(); }},
+  };
+  for (auto& [name, call] : calls) {
+    EXPECT_FALSE(call()) << name;
+    const int n = std::string(name).rfind("rs ", 0) == 0 ? rs->lastError().number : db_->lastError().number;
+    EXPECT_EQ(n, 3420) << name;
+  }
+  EXPECT_TRUE(rs->Eof());
+  EXPECT_FALSE(rs->Fields(0).isValid());
+  EXPECT_TRUE(db_->TableNames().isEmpty());
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT 1")), 0);
+}
+
+TEST_F(JetDb, FailNthCallSeam) {
+  // the i-th call fails; a transaction around the calls leaves nothing behind
+  for (int i = 1; i <= 4; ++i) {
+    Database::FailNthCall(i);
+    bool ok = db_->BeginTrans();
+    ok = ok && Insert(QStringLiteral("a"));
+    ok = ok && Insert(QStringLiteral("b"));
+    if (ok) ok = db_->CommitTrans();
+    if (!ok) {
+      EXPECT_EQ(db_->lastError().number, 3999) << i;
+      if (db_->TransactionLevel() > 0) ASSERT_TRUE(db_->Rollback());
+      EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 0) << i;
+    } else {
+      EXPECT_EQ(i, 4);
+      EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
+    }
+  }
+  Database::FailNthCall(0);
+}
+
+TEST(JetOpen, MissingFileWrongFormatAndExistingPath) {
+  QTemporaryDir dir;
+  jet::Error err;
+  EXPECT_FALSE(Database::OpenDatabase(dir.filePath(QStringLiteral("nic.mdb")), true, &err));
+  EXPECT_EQ(err.number, 3024);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nic.mdb"))));
+  QFile f(dir.filePath(QStringLiteral("text.mdb")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x'));
+  f.close();
+  EXPECT_FALSE(Database::OpenDatabase(f.fileName(), true, &err));
+  EXPECT_EQ(err.number, 3343);
+  EXPECT_FALSE(Database::CreateDatabase(f.fileName(), QString::fromLatin1(jet::kLocaleGeneral), &err));
+  EXPECT_EQ(err.number, 3204);
+  EXPECT_FALSE(Database::OpenDatabase(QString(), true, &err));
+  EXPECT_NE(err.number, 0);
+}
+
+// Run as a second process by JetOpen.SecondProcessIsRefused: tries to open the
+// file named in the environment and prints the error number it got.
+TEST(JetOpen, SecondProcessHelper) {
+  const QByteArray path = qgetenv("KALVORT_JET_SECOND_OPEN");
+  if (path.isEmpty()) {
+    GTEST_SKIP() << "helper for SecondProcessIsRefused";
+  }
+  jet::Error err;
+  auto db = Database::OpenDatabase(QString::fromUtf8(path), true, &err);
+  printf("OPEN-RESULT %d\n", db ? 0 : err.number);
+  fflush(stdout);
+}
+
+TEST(JetOpen, SecondProcessIsRefused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("db.mdb"));
+  auto created = Database::CreateDatabase(path);
+  ASSERT_TRUE(created);
+  created->Close();
+  auto runHelper = [&] {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KALVORT_JET_SECOND_OPEN"), path);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=JetOpen.SecondProcessHelper")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QLatin1String("OPEN-RESULT "));
+    return at < 0 ? -1 : out.mid(at + 12).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+  };
+  {
+    jet::Error err;
+    auto db = Database::OpenDatabase(path, true, &err);
+    ASSERT_TRUE(db) << err.description.toStdString();
+    EXPECT_EQ(runHelper(), 3045);
+    // and a second open in this process
+    EXPECT_FALSE(Database::OpenDatabase(path, true, &err));
+    EXPECT_EQ(err.number, 3045);
+    EXPECT_TRUE(err.description.contains(path));
+    // the first connection still works
+    EXPECT_TRUE(db->CreateProperty(QStringLiteral("X"), QStringLiteral("1"))) << db->lastError().description.toStdString();
+  }
+  EXPECT_EQ(runHelper(), 0);  // free again once closed
+}
+
+}  // namespace
