@@ -31,6 +31,7 @@
 #include "shell/ProgramSettings.h"
 #include "shell/ShellWindows.h"
 #include "shell/Twips.h"
+#include "shell/WrapButton.h"
 #include "shell/frmSplash.h"
 
 namespace {
@@ -73,7 +74,7 @@ frmHatter* PozadieOkno() { return hatterInstance(); }
 void NastavPozadieOkno(frmHatter* okno) { hatterInstance() = okno; }
 
 QPushButton* frmMain::button(const char* name, const QString& caption, const QString& tip, int left, int top) {
-  auto* b = new QPushButton(caption, this);
+  auto* b = new WrapButton(caption, this);
   b->setObjectName(QLatin1String(name));
   b->setToolTip(tip);
   UmiestniVTwipoch(b, left, top, kButtonWidth, kButtonHeight);
@@ -155,7 +156,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFi
   lblHodinyDatum_ = clockLabel("lblHodinyDatum", 1680);
   lblHodinyDen_ = clockLabel("lblHodinyDen", 2160);
 
-  cmdVermo_ = new QPushButton(u("Vymazať záznamník"), this);
+  cmdVermo_ = new WrapButton(u("Vymazať záznamník"), this);
   cmdVermo_->setObjectName(QStringLiteral("cmdVermo"));
   cmdVermo_->setAutoDefault(false);
   cmdVermo_->setStyleSheet(QStringLiteral("background-color: green"));
@@ -316,7 +317,8 @@ void frmMain::timHodiny_Timer() {
   if (picHodiny_->isHidden()) return;
   const QDateTime t = platform::Now();
   const QLocale locale;
-  lblHodinyCas_->setText(locale.toString(t.time(), QLocale::LongFormat));
+  // The long time format without the time zone that Qt's adds.
+  lblHodinyCas_->setText(locale.toString(t.time(), locale.timeFormat(QLocale::LongFormat).remove(QLatin1String(" t"))));
   lblHodinyDatum_->setText(locale.toString(t.date(), QLocale::LongFormat));
   lblHodinyDen_->setText(locale.toString(t.date(), QStringLiteral("dddd")));
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPushButton>
+
+// A push button whose caption wraps onto several lines when it does not fit,
+// as the captions of the program's tall, narrow buttons always have. text()
+// stays the caption as set.
+class WrapButton : public QPushButton {
+  Q_OBJECT
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
