@@ -1,7 +1,363 @@
 #include "link/Vypytovanie.h"
 
+#include <cctype>
+#include <map>
+#include <vector>
+
+#include "apps/VotingState.h"
+#include "db/GlobalnaDatabaza.h"
+#include "link/BusFrame.h"
+#include "link/CasZariadenia.h"
+#include "link/PosliPrikaz.h"
+#include "link/PrikazyZamku.h"
+#include "link/SpracovanieUdalosti.h"
+#include "link/StavKomunikacie.h"
+#include "link/StavVypytovania.h"
+#include "link/SynchronizaciaCasu.h"
+#include "link/Zurnal.h"
+#include "link/claComm.h"
+#include "platform/Clock.h"
+#include "platform/Cp1250.h"
+#include "platform/Numeric.h"
+#include "shell/CVexIni.h"
+#include "shell/Globals.h"
+#include "shell/Preloz.h"
+
 bool gPrvyCyklusVypytovania = false;
 bool gNacitavanieStarychZaznamov = false;
 
-// The polling is not built yet: a step does nothing.
-void KrokVypytovania() {}
+namespace {
+
+const QString kSekciaUkazovatelov = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
+const QString kSekciaPoslednych = QStringLiteral("POSLEDNE_ZAZNAMY");
+constexpr int kPocetSlotov = 1800;
+constexpr double kPauzaMedziZariadeniami = 0.01;
+constexpr double kLehotaOdpovede = 0.3;
+
+struct ZariadenieVypytovania {
+  int adresa = 0;
+  int typ = 0;
+};
+
+struct ZaznamVypytovania {
+  double CasKroku = -1;
+  double CasAkcie = 0;
+  int PocetPokusov = 0;
+  int MaxPocetPokusov = 0;
+  ZariadenieVypytovania Zariadenie;
+  QByteArray Prijate;
+  std::vector<ZariadenieVypytovania> Zariadenia;
+  int Ukazovatel = 0;
+  // Per device: the slot whose record could not be handled, and how often.
+  std::map<int, std::pair<int, int>> chybneZaznamy;
+};
+
+ZaznamVypytovania z;
+
+QString Kluc(int adresa) { return QString::number(adresa); }
+
+bool SuCislice(const QByteArray& t) {
+  if (t.isEmpty()) return false;
+  for (char c : t)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// --- states -----------------------------------------------------------------
+
+void StavZoznam() {
+  z.Zariadenia.clear();
+  if (auto rs = gGlobalnaDatabaza->OpenRecordset(
+          QStringLiteral("SELECT sietova_adresa, typ_zariadenia FROM zariadenia WHERE nevypytovat = False AND "
+                         "typ_zariadenia IN (1, 2, 3) ORDER BY sietova_adresa"),
+          {}, jet::RecordsetType::ForwardOnly)) {
+    for (; !rs->Eof(); rs->MoveNext()) z.Zariadenia.push_back({rs->Fields(0).toInt(), rs->Fields(1).toInt()});
+  }
+  gStavVypytovania = StavVypytovaniaDalsi;
+  if (gPrvyCyklusVypytovania) gNacitavanieStarychZaznamov = false;
+  gPrvyCyklusVypytovania = true;
+}
+
+// False when the step ends for this tick.
+bool StavDalsi(double cas) {
+  if (z.Zariadenia.empty()) {
+    gStavVypytovania = StavVypytovaniaZoznam;
+    return false;
+  }
+  z.CasAkcie = cas + kPauzaMedziZariadeniami;
+  gStavVypytovania = StavVypytovaniaVyber;
+  return false;
+}
+
+bool StavVyber(double cas) {
+  if (cas < z.CasAkcie) return false;
+  // The last device of the pass may have been deleted meanwhile: a new pass.
+  if (z.Zariadenia.empty()) {
+    gStavVypytovania = StavVypytovaniaZoznam;
+    return false;
+  }
+  z.Zariadenie = z.Zariadenia.back();
+  z.Zariadenia.pop_back();
+  z.PocetPokusov = 0;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?"), {z.Zariadenie.adresa},
+      jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof()) return false;  // deleted meanwhile: the next entry at the next tick
+  z.MaxPocetPokusov = rs->Fields(0).toBool() ? 15 : 1;
+  gStavVypytovania = StavVypytovaniaPoziadavka;
+  return true;
+}
+
+bool StavPoziadavka(double cas) {
+  ++z.PocetPokusov;
+  if (z.PocetPokusov > z.MaxPocetPokusov) {
+    NastavStavKomunikacie(z.Zariadenie.adresa, false);
+    gStavVypytovania = StavVypytovaniaDalsi;
+    return false;
+  }
+  const QString kluc = Kluc(z.Zariadenie.adresa);
+  if (gIniSubor.IniString(kSekciaUkazovatelov, kluc).isEmpty()) gIniSubor.setIniNumeric(kSekciaUkazovatelov, kluc, -1);
+  int ukazovatel = platform::ToLong(gIniSubor.IniNumeric(kSekciaUkazovatelov, kluc));
+  // A pointer beyond the last slot (an edited INI file) is learnt again.
+  if (ukazovatel >= kPocetSlotov) {
+    ukazovatel = -1;
+    gIniSubor.setIniNumeric(kSekciaUkazovatelov, kluc, -1);
+  }
+  const QByteArray payload = ukazovatel >= 0 ? PrikazCitajZaznam(ukazovatel) : PrikazZistiPointer();
+  gKomunikacnyPort->CommInput();
+  z.Prijate.clear();
+  gKomunikacnyPort->CommOutput(VytvorSpravu(z.Zariadenie.adresa, payload));
+  gStavVypytovania = StavVypytovaniaOdpoved;
+  z.CasAkcie = cas + kLehotaOdpovede;
+  return false;
+}
+
+enum class Vysledok {
+  Preskoceny,     // dated zero or before: nothing stored or handed on
+  Duplikat,       // already in the log
+  Spracovany,     // stored or kept out by a rule, handed on where due
+  Chyba,          // rolled back; the same slot again at the device's next turn
+  ChybnyZaznam,   // the device's record cannot be read
+};
+
+// The lock's parameters that bear on a record: kept out of the log, exit lock.
+struct ParametreZamku {
+  bool nezaznamenat = false;
+  bool vystupovy = false;
+};
+
+ParametreZamku CitajParametreZamku(int adresa) {
+  ParametreZamku p;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT nezaznamenat_udalosti_s_klucami, zamok_je_vystupovy FROM parametre_zamkov WHERE "
+                     "sietova_adresa = ?"),
+      {adresa}, jet::RecordsetType::ForwardOnly);
+  if (rs && !rs->Eof()) {
+    p.nezaznamenat = rs->Fields(0).toBool();
+    p.vystupovy = rs->Fields(1).toBool();
+  }
+  return p;
+}
+
+bool KlucSaNezaznamenava(const QString& id) {
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT nezaznamenat_udalosti_s_klucom FROM zoznam_klucov WHERE identifikator_kluca = ?"), {id},
+      jet::RecordsetType::ForwardOnly);
+  return rs && !rs->Eof() && rs->Fields(0).toBool();
+}
+
+bool JeDuplikat(int adresa, const QString& id, int kod, const QDateTime& datumCas) {
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT TOP 1 sietova_adresa FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
+                     "identifikator_kluca = ? AND smer_vstupu_kod = ? AND datumcas = ?"),
+      {adresa, id, kod, datumCas}, jet::RecordsetType::ForwardOnly);
+  return rs && !rs->Eof();  // a failing test counts as no duplicate
+}
+
+Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
+  const auto r = RozlozZaznam(zaznam);
+  if (!r) return Vysledok::ChybnyZaznam;
+  if (r->cas <= 0) return Vysledok::Preskoceny;
+  const int adresa = z.Zariadenie.adresa;
+  const int typ = z.Zariadenie.typ;
+  const QDateTime datumCas = SekundyNaDatum(r->cas);
+  const QString& id = r->identifikatorKluca;
+  int kod = KodUdalosti(typ, r->znakUdalosti, id);
+
+  // An exit lock stores an entry as an exit; the duplicate test must look
+  // for the code as it is stored.
+  ParametreZamku zamok;
+  if (typ == 1) {
+    zamok = CitajParametreZamku(adresa);
+    if (zamok.vystupovy && kod == 1) kod = 2;
+  }
+  if (JeDuplikat(adresa, id, kod, datumCas)) return Vysledok::Duplikat;
+
+  jet::Database& db = *gGlobalnaDatabaza;
+  if (!db.BeginTrans()) return Vysledok::Chyba;
+  bool ulozit = true;
+  if (typ == 1) {
+    if (zamok.nezaznamenat) ulozit = false;
+    if (ulozit && KlucSaNezaznamenava(id)) ulozit = false;
+    if (ulozit && ZistiStatusHlasovaciehoSystemu() != 0 && JeZamokNaHlasovanie(adresa)) ulozit = false;
+  }
+  const QString posledny = gIniSubor.IniString(kSekciaPoslednych, Kluc(adresa));
+  const QString odpoved = platform::fromCp1250(payload);
+  // The exact repeat of the device's last handled reply was stored or handed
+  // on already: it is neither stored nor handed on again.
+  const bool opakovanie = !posledny.isEmpty() && posledny == odpoved;
+  if (opakovanie) ulozit = false;
+  if (ulozit && datumCas > platform::Now().addDays(5)) ulozit = false;
+
+  if (ulozit &&
+      !db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                                 "smer_vstupu_kod) VALUES (?, ?, ?, ?)"),
+                  {adresa, datumCas, id, kod})) {
+    db.Rollback();
+    return Vysledok::Chyba;
+  }
+  gIniSubor.setIniString(kSekciaPoslednych, Kluc(adresa), odpoved);
+  if (!db.CommitTrans()) {
+    db.Rollback();
+    return Vysledok::Chyba;
+  }
+  if (!opakovanie) SpracujUdalostSKlucom(static_cast<quint8>(adresa), datumCas, id, static_cast<quint8>(kod));
+  return Vysledok::Spracovany;
+}
+
+void PosunUkazovatel(int ukazovatel) {
+  const int dalsi = ukazovatel + 1 >= kPocetSlotov ? 0 : ukazovatel + 1;
+  gIniSubor.setIniNumeric(kSekciaUkazovatelov, Kluc(z.Zariadenie.adresa), dalsi);
+  z.chybneZaznamy.erase(z.Zariadenie.adresa);
+  z.PocetPokusov = 0;
+  gStavVypytovania = StavVypytovaniaPoziadavka;
+}
+
+// A record that cannot be read: tried again at the device's next turns; after
+// kMaxPokusovOZaznam tries it is journaled and passed over, so that one bad
+// slot never holds the device's later events back.
+void ChybnyZaznam(int slot) {
+  const int adresa = z.Zariadenie.adresa;
+  auto& [chybnySlot, pocet] = z.chybneZaznamy[adresa];
+  if (chybnySlot != slot) chybnySlot = slot, pocet = 0;
+  if (++pocet < kMaxPokusovOZaznam) {
+    gStavVypytovania = StavVypytovaniaDalsi;
+    return;
+  }
+  ZapisDoZurnalu(Preloz(QStringLiteral("Záznam ~!1 zariadenia ~!2 sa nedá prečítať, bol preskočený"), slot, adresa),
+                 adresa);
+  PosunUkazovatel(slot);
+}
+
+bool StavOdpoved(double cas) {
+  z.Prijate.append(gKomunikacnyPort->CommInput());
+  QByteArray text;
+  if (!VyberOdpovedZariadenia(z.Prijate, z.Zariadenie.adresa, text)) {
+    if (cas > z.CasAkcie) gStavVypytovania = StavVypytovaniaPoziadavka;
+    return false;
+  }
+  const OverenaOdpoved overena = OverOdpovedAkoPrijatu(text);
+  if (!overena.sumaSedi) {
+    gKomunikacnyPort->PutToInputBuffer("*** bola zla kontrolna suma ***\r\n");
+    gStavVypytovania = StavVypytovaniaPoziadavka;
+    return false;
+  }
+  NastavStavKomunikacie(z.Zariadenie.adresa, true);
+  if (overena.payload.isEmpty()) {
+    gKomunikacnyPort->PutToInputBuffer("*** prijata prazdna odpoved ***\r\n");
+    gStavVypytovania = StavVypytovaniaPoziadavka;
+    return false;
+  }
+  const QByteArray& p = overena.payload;
+  if (p.size() < 6 || p[0] != 'P' || !SuCislice(p.mid(1, 4)) || p[5] != '=') {
+    gStavVypytovania = StavVypytovaniaDalsi;
+    return false;
+  }
+  z.Ukazovatel = p.mid(1, 4).toInt();
+  const QByteArray zaznam = p.mid(6);
+  const QString kluc = Kluc(z.Zariadenie.adresa);
+  if (gIniSubor.IniNumeric(kSekciaUkazovatelov, kluc) < 0) {
+    if (z.Ukazovatel >= kPocetSlotov) z.Ukazovatel = 0;
+    gIniSubor.setIniNumeric(kSekciaUkazovatelov, kluc, z.Ukazovatel);
+    z.PocetPokusov = 0;
+    gStavVypytovania = StavVypytovaniaPoziadavka;
+    return false;
+  }
+  switch (SpracujZaznam(p, zaznam)) {
+    case Vysledok::Chyba:
+      gStavVypytovania = StavVypytovaniaDalsi;
+      return false;
+    case Vysledok::ChybnyZaznam:
+      ChybnyZaznam(z.Ukazovatel);
+      return false;
+    default:
+      PosunUkazovatel(z.Ukazovatel);
+      return false;
+  }
+}
+
+}  // namespace
+
+std::optional<RozlozenyZaznam> RozlozZaznam(const QByteArray& zaznam) {
+  if (zaznam.size() < 25) return std::nullopt;
+  bool ok = false;
+  const QByteArray hex = zaznam.left(8);
+  for (char c : hex)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  const quint32 cas = hex.toUInt(&ok, 16);
+  if (!ok) return std::nullopt;
+  RozlozenyZaznam r;
+  r.cas = static_cast<qint32>(cas);
+  r.identifikatorKluca = platform::fromCp1250(zaznam.mid(8, 16)).toLower();
+  r.znakUdalosti = zaznam[24];
+  return r;
+}
+
+int KodUdalosti(int typZariadenia, char znak, const QString& id) {
+  for (const char* pevny : {"1111111111111111", "2222222222222222", "EEEEEEEEEEEEEEEE"})
+    if (id.compare(QLatin1String(pevny), Qt::CaseInsensitive) == 0) return 0;
+  switch (typZariadenia) {
+    case 1:
+      if (znak >= '1' && znak <= '4') return znak - '0';
+      if (znak == 'A') return 10;
+      if (znak == 'N') return 11;
+      return 0;
+    case 2:
+      return (znak >= '1' && znak <= '4') ? znak - '0' : 0;
+    case 3:
+      if (znak == '1' || znak == '2') return znak - '0';
+      if (znak >= 'A' && znak <= 'I') return 101 + (znak - 'A');
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void VynulujVypytovanie() {
+  z = ZaznamVypytovania();
+  gStavVypytovania = StavVypytovaniaZoznam;
+}
+
+void KrokVypytovania() {
+  if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || !gKomunikacnyPort) {
+    gStavVypytovania = StavVypytovaniaZoznam;
+    return;
+  }
+  const double cas = CasDna();
+  if (cas == z.CasKroku) return;
+  z.CasKroku = cas;
+  if (cas < 30.0) {
+    z.CasAkcie = cas;
+    return;
+  }
+  if (gPocitadloKomunikacie > 0) return;
+  if (platform::Now() >= gCasSynchronizacie) {
+    UkazSynchronizaciuCasu();
+    gCasSynchronizacie = platform::Now().addSecs(3600);
+  }
+  if (gStavVypytovania == StavVypytovaniaZoznam) StavZoznam();
+  if (gStavVypytovania == StavVypytovaniaDalsi && !StavDalsi(cas)) return;
+  if (gStavVypytovania == StavVypytovaniaVyber && !StavVyber(cas)) return;
+  if (gStavVypytovania == StavVypytovaniaPoziadavka && !StavPoziadavka(cas)) return;
+  if (gStavVypytovania == StavVypytovaniaOdpoved) StavOdpoved(cas);
+}

@@ -1,11 +1,48 @@
 #pragma once
 
-// One non-blocking step of the background polling of the device bus; called
-// at every tick of the main window's communication timer.
+// The background polling of the devices' event records. Every tick of the
+// main window's communication timer calls KrokVypytovania, which sends at
+// most one request or handles at most one reply and never waits. Devices of
+// types 1-3 that are not excluded from polling are visited from the highest
+// address down; each is first asked for its record pointer, then for one
+// record after another until it has none. Record pointers live in the INI
+// section IDENTIFIKATORY_ZAZNAMOV, the last handled reply of each device in
+// POSLEDNE_ZAZNAMY.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// One non-blocking step of the polling.
 void KrokVypytovania();
 
-// A polling pass over the device list has begun since the last reset.
+// Set each time the device list is built; cleared at start-up and whenever the
+// settings or device properties window closes.
 extern bool gPrvyCyklusVypytovania;
-// Records stored while nobody polled are still being read; online processing
-// and alarms wait meanwhile.
+// The devices' stored records are being read for the first time (one full
+// pass after start-up or the settings); online processing and alarms hold
+// back their live reactions meanwhile.
 extern bool gNacitavanieStarychZaznamov;
+
+// Forgets the polling's working record (current device, list, attempts):
+// the next step starts a new pass. The pointers in the INI stay.
+void VynulujVypytovanie();
+
+// Failed attempts at handling the same malformed record before it is written
+// to the journal and passed over.
+constexpr int kMaxPokusovOZaznam = 3;
+
+// A device record ("P" + slot + "=" + record) taken apart.
+struct RozlozenyZaznam {
+  qint32 cas = 0;              // device time (seconds since 2000), signed
+  QString identifikatorKluca;  // lower case
+  char znakUdalosti = 0;
+};
+// The record after "=" as the device sends it: at least 25 characters, the
+// first 8 hexadecimal. Nothing for anything else.
+std::optional<RozlozenyZaznam> RozlozZaznam(const QByteArray& zaznam);
+
+// The event code of an event character on a device type; 0 for the three
+// fixed identifiers of forced entry, door not shut and reset.
+int KodUdalosti(int typZariadenia, char znakUdalosti, const QString& identifikatorKluca);

@@ -1,0 +1,124 @@
+#include "link/Alarmy.h"
+
+#include <QListWidget>
+
+#include "db/GlobalnaDatabaza.h"
+#include "link/DlzkyPoli.h"
+#include "link/LinkWindows.h"
+#include "link/Vypytovanie.h"
+#include "platform/Clock.h"
+#include "shell/Preloz.h"
+#include "shell/QueryHelpers.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+const QString kHladajAlarm =
+    QStringLiteral("SELECT stav_alarmu FROM alarmy WHERE text_alarmu = ? ORDER BY datumcas_zaradenia");
+
+// The first alarm row of the text, or nullptr (also when the lookup fails).
+std::unique_ptr<jet::Recordset> NajdiAlarm(const QString& text) {
+  if (!gGlobalnaDatabaza) return nullptr;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(kHladajAlarm, {text}, jet::RecordsetType::Dynaset);
+  if (!rs || rs->Eof()) return nullptr;
+  return rs;
+}
+
+bool NastavStav(jet::Recordset& rs, int stav) {
+  if (!rs.Edit()) return false;
+  if (rs.setField(QStringLiteral("stav_alarmu"), stav) && rs.Update()) return true;
+  rs.CancelUpdate();
+  return false;
+}
+
+QString Stlpec(const QString& text, int sirka) {
+  return text.size() < sirka ? text + QString(sirka - text.size(), QLatin1Char(' ')) : text;
+}
+
+}  // namespace
+
+bool AlarmyZariadeniaIgnorovane(int sietovaAdresa) {
+  return VratCisloZoSQL(QStringLiteral("SELECT ignorovat_alarmy FROM zariadenia WHERE sietova_adresa = ?"),
+                        {sietovaAdresa}) != 0;
+}
+
+void NastavTlacidloAlarmov(bool viditelne) {
+  if (frmMain* okno = HlavneOkno())
+    if (QWidget* tlacidlo = okno->findChild<QWidget*>(QStringLiteral("cmdAlarmy"))) tlacidlo->setVisible(viditelne);
+}
+
+void ZaradAlarm(int sietovaAdresa, const QString& textAlarmu, bool schvalenieUkonci) {
+  ZaradAlarmSVysledkom(sietovaAdresa, textAlarmu, schvalenieUkonci);
+}
+
+void UkonciAlarm(int sietovaAdresa, const QString& textAlarmu) { UkonciAlarmSVysledkom(sietovaAdresa, textAlarmu); }
+
+bool ZaradAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu, bool schvalenieUkonci) {
+  if (gNacitavanieStarychZaznamov) return true;
+  const QString text = OrezNaDlzkuPola(textAlarmu, kDlzkaTextuAlarmu);
+  auto rs = NajdiAlarm(text);
+  if (!rs) {
+    const bool pridane =
+        gGlobalnaDatabaza &&
+        gGlobalnaDatabaza->Execute(
+          QStringLiteral("INSERT INTO alarmy (datumcas_zaradenia, stav_alarmu, text_alarmu, schvalenie_ukonci, "
+                         "sietova_adresa) VALUES (?, ?, ?, ?, ?)"),
+          {platform::Now(), static_cast<int>(AlarmAktivny), text, schvalenieUkonci,
+           (sietovaAdresa >= 0 && sietovaAdresa <= 255) ? QVariant(sietovaAdresa) : QVariant()});
+    if (!AlarmyZariadeniaIgnorovane(sietovaAdresa)) gZobrazitAlarmy = true;
+    NastavTlacidloAlarmov(true);
+    return pridane;
+  }
+  const int stav = rs->Fields(0).toInt();
+  if (stav == AlarmAktivny || stav == AlarmSchvaleny) return true;
+  const bool zmenene = NastavStav(*rs, AlarmAktivny);
+  if (!AlarmyZariadeniaIgnorovane(sietovaAdresa)) gZobrazitAlarmy = true;
+  return zmenene;
+}
+
+bool UkonciAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu) {
+  const QString text = OrezNaDlzkuPola(textAlarmu, kDlzkaTextuAlarmu);
+  if (auto rs = NajdiAlarm(text); rs && rs->Fields(0).toInt() == AlarmAktivny) {
+    const bool zmenene = NastavStav(*rs, AlarmUkonceny);
+    if (!AlarmyZariadeniaIgnorovane(sietovaAdresa)) gZobrazitAlarmy = true;
+    return zmenene;
+  }
+  const bool vymazane =
+      gGlobalnaDatabaza && gGlobalnaDatabaza->Execute(QStringLiteral("DELETE FROM alarmy WHERE text_alarmu = ?"), {text});
+  if (!AlarmyZariadeniaIgnorovane(sietovaAdresa) && JeOknoAlarmovNacitane()) gZobrazitAlarmy = true;
+  if (VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM alarmy")) == 0) NastavTlacidloAlarmov(false);
+  return vymazane;
+}
+
+QStringList RiadkyZoznamuAlarmov(bool& nepotvrdeny) {
+  nepotvrdeny = false;
+  QStringList riadky;
+  if (!gGlobalnaDatabaza) return riadky;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT datumcas_zaradenia, stav_alarmu, text_alarmu FROM alarmy ORDER BY datumcas_zaradenia"),
+      {}, jet::RecordsetType::Snapshot);
+  if (!rs) return riadky;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QDateTime kedy = rs->Fields(0).toDateTime();
+    QString riadok = Stlpec(kedy.toString(QStringLiteral("d.M.yyyy H:mm:ss")), 20) + QLatin1Char(' ');
+    const QVariant stav = rs->Fields(1);
+    if (stav.toInt() == AlarmSchvaleny && !stav.isNull()) {
+      riadok += Preloz(QStringLiteral("schválené varovanie")) + QLatin1Char(' ');
+    } else if (stav.toInt() == AlarmUkonceny && !stav.isNull()) {
+      riadok += Preloz(QStringLiteral("už nie je varovanie")) + QLatin1Char(' ');
+    } else {
+      riadok += QStringLiteral(" !!!!") + Preloz(QStringLiteral("VAROVANIE")) + QStringLiteral("!!!!  ");
+      nepotvrdeny = true;
+    }
+    riadok += QStringLiteral(" - ") + rs->Fields(2).toString();
+    riadky << riadok;
+  }
+  return riadky;
+}
+
+void NaplnZoznamAlarmov(QListWidget* lstAlarmy, bool& nepotvrdeny) {
+  const QStringList riadky = RiadkyZoznamuAlarmov(nepotvrdeny);
+  if (!lstAlarmy) return;
+  lstAlarmy->clear();
+  lstAlarmy->addItems(riadky);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// Alarms (warnings): rows of `alarmy`, each identified by its text. Raising
+// and ending keep the table, the request to show the alarm window
+// (gZobrazitAlarmy) and the main window's alarm button in step.
+
+#include <QString>
+#include <QStringList>
+
+class QListWidget;
+
+enum StavAlarmu {
+  AlarmAktivny = 1,    // active, not yet confirmed
+  AlarmSchvaleny = 2,  // confirmed; the cause may still be present
+  AlarmUkonceny = 3,   // the cause ended before the operator confirmed it
+};
+
+// Raises the alarm of this text (nothing while old records are being read).
+// A text longer than the field is cut to it, here and in UkonciAlarm alike.
+void ZaradAlarm(int sietovaAdresa, const QString& textAlarmu, bool schvalenieUkonci);
+// Ends the alarm of this text: an active one becomes ended, any other row of
+// the text is deleted.
+void UkonciAlarm(int sietovaAdresa, const QString& textAlarmu);
+// The same two, telling whether every change of the table succeeded (for a
+// caller that commits or rolls back the alarm together with its own change).
+bool ZaradAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu, bool schvalenieUkonci);
+bool UkonciAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu);
+
+// The lines of the alarm list, oldest first: date column of 20 characters, a
+// blank, the state's label, " - " and the text. `nepotvrdeny` tells whether
+// an unconfirmed alarm was listed.
+QStringList RiadkyZoznamuAlarmov(bool& nepotvrdeny);
+// Fills the alarm window's list with those lines.
+void NaplnZoznamAlarmov(QListWidget* lstAlarmy, bool& nepotvrdeny);
+
+// Alarms of this device are stored but do not bring up the alarm window.
+bool AlarmyZariadeniaIgnorovane(int sietovaAdresa);
+
+// Shows or hides the main window's alarm button (when the main window exists).
+void NastavTlacidloAlarmov(bool viditelne);

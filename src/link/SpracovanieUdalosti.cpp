@@ -1,0 +1,170 @@
+#include "link/SpracovanieUdalosti.h"
+
+#include <QFileInfo>
+#include <vector>
+
+#include "apps/HlasovaciPanelOznam.h"
+#include "apps/OsobnaKontrolaOznam.h"
+#include "apps/VotingState.h"
+#include "db/GlobalnaDatabaza.h"
+#include "link/Alarmy.h"
+#include "link/LinkWindows.h"
+#include "link/PosliPrikaz.h"
+#include "link/PrikazyZamku.h"
+#include "link/Vypytovanie.h"
+#include "link/Zurnal.h"
+#include "link/claComm.h"
+#include "monitor/OnlineSledovanieOznam.h"
+#include "platform/Clock.h"
+#include "platform/Numeric.h"
+#include "platform/sound/Sound.h"
+#include "shell/CVexIni.h"
+#include "shell/Globals.h"
+#include "shell/Preloz.h"
+
+namespace {
+
+std::unique_ptr<jet::Recordset> Otvor(const QString& sql, const QVariantList& params,
+                                      jet::RecordsetType typ = jet::RecordsetType::Snapshot) {
+  if (!gGlobalnaDatabaza) return nullptr;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(sql, params, typ);
+  if (!rs || rs->Eof()) return nullptr;
+  return rs;
+}
+
+QString Orezany(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+// The journal line (upper case, system-wide) and the alarm of one event.
+void ZaznamenajAlarm(int adresa, const QString& text) {
+  ZapisDoZurnalu(text.toUpper(), 255);
+  ZaradAlarm(adresa, text, true);
+}
+
+// Door opening by key: every door mapped to the identifier gets the momentary
+// opening command, each inside its own polling pause.
+void OtvorDvereKluca(const QString& id) {
+  std::vector<QVariant> ciele;
+  if (auto rs = Otvor(QStringLiteral("SELECT sietova_adresa_na_otvorenie FROM "
+                                     "dialkove_ovladanie_vyvolane_prilozenym_klucom WHERE identifikator_kluca = ?"),
+                      {id})) {
+    for (; !rs->Eof(); rs->MoveNext()) ciele.push_back(rs->Fields(0));
+  }
+  for (const QVariant& ciel : ciele) {
+    ZacniKomunikaciu();
+    bool ok = false;
+    const qlonglong adresa = ciel.toLongLong(&ok);
+    // 255 is the server itself: a frame to it would only be heard by nobody.
+    if (!ciel.isNull() && ok && adresa >= 0 && adresa <= 254)
+      PosliPrikaz(gKomunikacnyPort.get(), static_cast<int>(adresa), PrikazOtvorDvere(), 0.3, 3);
+    UkonciKomunikaciu();
+  }
+}
+
+void AlarmPouzitiaKluca(int adresa, const QString& predpona, const QString& id) {
+  auto rs = Otvor(QStringLiteral("SELECT meno_majitela, poradove_cislo_pre_rovnake_meno, "
+                                 "vyvolat_alarm_pri_pouziti_kluca FROM zoznam_klucov WHERE identifikator_kluca = ?"),
+                  {id});
+  if (!rs || !rs->Fields(2).toBool()) return;
+  ZaznamenajAlarm(adresa, predpona + Preloz(QStringLiteral("Použitie kľúča")) + QStringLiteral(": ") +
+                              CastMajitela(rs->Fields(0), rs->Fields(1)) + QStringLiteral(" -") + id);
+}
+
+bool VyzvaPlatiNaZariadeni(const QVariant& idVyzvy, int adresa) {
+  auto rs = Otvor(QStringLiteral("SELECT sietova_adresa FROM hlasove_vyzvy_zariadenia WHERE id_hlasovej_vyzvy = ?"),
+                  {idVyzvy});
+  if (!rs) return true;
+  for (; !rs->Eof(); rs->MoveNext())
+    if (!rs->Fields(0).isNull() && rs->Fields(0).toInt() == adresa) return true;
+  return false;
+}
+
+void PrehrajHlasovuVyzvu(int adresa, const QString& id) {
+  auto rs = Otvor(QStringLiteral("SELECT * FROM hlasove_vyzvy WHERE identifikator_kluca = ?"), {id},
+                  jet::RecordsetType::Dynaset);
+  if (!rs) return;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    if (!VyzvaPlatiNaZariadeni(rs->Fields(QStringLiteral("id_hlasovej_vyzvy")), adresa)) continue;
+    const QDateTime teraz = platform::Now();
+    const QVariant od = rs->Fields(QStringLiteral("effective_date"));
+    if (!od.isNull() && od.toDateTime().isValid() && teraz < od.toDateTime()) continue;
+    const QVariant doKedy = rs->Fields(QStringLiteral("expiration_date"));
+    if (!doKedy.isNull() && doKedy.toDateTime().isValid() && teraz > doKedy.toDateTime()) continue;
+    const QVariant limit = rs->Fields(QStringLiteral("max_pocet_prehravani"));
+    const qlonglong pocet = rs->Fields(QStringLiteral("pocet_prehravani")).toLongLong();
+    if (!limit.isNull() && limit.toLongLong() > 0 && pocet >= limit.toLongLong()) continue;
+    const QString subor = rs->Fields(QStringLiteral("hlasova_vyzva_subor")).toString();
+    if (subor.isEmpty() || !QFileInfo(subor).isFile()) continue;
+    // A started playback counts, whether or not a sound device plays it.
+    platform::PlaySound(subor, platform::kSoundAsync);
+    if (rs->Edit()) {
+      if (!rs->setField(QStringLiteral("pocet_prehravani"), pocet + 1) || !rs->Update()) rs->CancelUpdate();
+    }
+  }
+}
+
+void Prezentacia(int adresa, const QString& id) {
+  if (ZistiStatusHlasovaciehoSystemu() != 1 || !JeZamokNaHlasovanie(adresa) || !gGlobalnaDatabaza) return;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT identifikator_kluca FROM prezentacia WHERE identifikator_kluca = ?"), {id},
+      jet::RecordsetType::Snapshot);
+  if (rs && !rs->Eof()) return;
+  rs.reset();
+  gGlobalnaDatabaza->Execute(QStringLiteral("INSERT INTO prezentacia (identifikator_kluca) VALUES (?)"), {id});
+  ObnovHlasovaciPanel();
+}
+
+void Hlasovanie(int adresa, const QString& id, int kod) {
+  if (ZistiStatusHlasovaciehoSystemu() != 3 || !JeZamokNaHlasovanie(adresa)) return;
+  auto rs = Otvor(QStringLiteral("SELECT identifikator_kluca, status FROM hlasovanie WHERE identifikator_kluca = ?"),
+                  {id}, jet::RecordsetType::Dynaset);
+  if (!rs) return;
+  if (rs->Edit()) {
+    bool ok = true;
+    if (kod == 1 || kod == 2) ok = rs->setField(QStringLiteral("status"), kod);
+    if (!ok || !rs->Update()) rs->CancelUpdate();
+  }
+  ObnovHlasovaciPanel();
+}
+
+}  // namespace
+
+QString PredponaUmiestnenia(int sietovaAdresa) {
+  auto rs = Otvor(QStringLiteral("SELECT umiestnenie FROM zariadenia WHERE sietova_adresa = ?"), {sietovaAdresa});
+  if (!rs) return {};
+  const QString umiestnenie = Orezany(rs->Fields(0));
+  QString p = QString::number(sietovaAdresa);
+  if (!umiestnenie.isEmpty()) p += QLatin1Char('-') + umiestnenie;
+  return p + QStringLiteral(": ");
+}
+
+QString CastMajitela(const QVariant& menoMajitela, const QVariant& poradoveCislo) {
+  QString s = Orezany(menoMajitela);
+  if (!poradoveCislo.isNull() && platform::IsNumeric(poradoveCislo))
+    s += QLatin1Char(' ') + QString::number(poradoveCislo.toLongLong());
+  return s.trimmed();
+}
+
+bool JeZamokNaHlasovanie(int sietovaAdresa) {
+  const QString zoznam = gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"));
+  return (QLatin1Char(',') + zoznam + QLatin1Char(','))
+      .contains(QLatin1Char(',') + QString::number(sietovaAdresa) + QLatin1Char(','));
+}
+
+void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, const QString& identifikatorKluca,
+                           quint8 smerVstupuKod) {
+  const int adresa = sietovaAdresa;
+  const QString& id = identifikatorKluca;
+  const QString predpona = PredponaUmiestnenia(adresa);
+  if (id == kIdNasilneVlamanie) ZaznamenajAlarm(adresa, predpona + Preloz(QStringLiteral("Násilné vlámanie")));
+  if (id == kIdNezabuchnuteDvere) ZaznamenajAlarm(adresa, predpona + Preloz(QStringLiteral("Nezabuchnuté dvere")));
+  if (gNacitavanieStarychZaznamov) return;
+
+  OtvorDvereKluca(id);
+  ObnovUdalostiSKlucamiAkJeAutomaticka();
+  AlarmPouzitiaKluca(adresa, predpona, id);
+  PrehrajHlasovuVyzvu(adresa, id);
+  OznamPrilozenieKlucaOsobnejKontrole(adresa, id);
+  Prezentacia(adresa, id);
+  Hlasovanie(adresa, id, smerVstupuKod);
+  ZobrazUdalostVOnlineSledovani(sietovaAdresa, datumCas, id, smerVstupuKod);
+}
