@@ -402,14 +402,14 @@ class Translator {
     size_t i = 0;
     while (i < work.size()) {
       *out += ins[i];
-      if (!work[i].group && EndsOperand(work[i].tok)) {
+      if (!work[i].group && EndsOperand(work[i].tok) && !IsFunctionName(work, i)) {
         if (!Emit(work[i], out)) return false;
         ++i;
         continue;
       }
       size_t j = i;
       bool hasAmp = false;
-      while (j < work.size() && (work[j].group || !EndsOperand(work[j].tok))) {
+      while (j < work.size() && (work[j].group || !EndsOperand(work[j].tok) || IsFunctionName(work, j))) {
         if (!work[j].group && work[j].tok.kind == Tok::Amp) hasAmp = true;
         ++j;
       }
@@ -440,6 +440,14 @@ class Translator {
   }
 
  private:
+  // Left( and Right( call functions; LEFT JOIN does not.
+  static bool IsFunctionName(const std::vector<Node>& work, size_t i) {
+    if (work[i].group || !(IsKeyword(work[i].tok, "LEFT") || IsKeyword(work[i].tok, "RIGHT"))) return false;
+    size_t j = i + 1;
+    while (j < work.size() && !work[j].group && work[j].tok.kind == Tok::Space) ++j;
+    return j < work.size() && work[j].group;
+  }
+
   bool Fail(const QString& what) {
     if (err_) *err_ = Error{kErrSyntax, QStringLiteral("Syntax error (%1) in query expression.").arg(what)};
     return false;
@@ -470,6 +478,8 @@ class Translator {
           *out += QStringLiteral("0");
         } else if (IsKeyword(t, "Mod")) {
           *out += QStringLiteral("%");
+        } else if (IsKeyword(t, "IsNull")) {
+          *out += QStringLiteral("jetisnull");  // ISNULL is an operator in SQLite
         } else {
           *out += t.text;
         }
@@ -504,6 +514,16 @@ bool TranslateSql(const QString& jetSql, QString* sqliteSql, Error* error) {
     if (k > 0 && toks[k - 1].kind == Tok::Other && toks[k - 1].text == QLatin1String(".")) {
       toks[k].kind = Tok::Other;
     }
+  }
+  // Left( and Right( are function calls; SQLite reads LEFT and RIGHT as join
+  // words, so the functions go by other names.
+  for (size_t k = 0; k < toks.size(); ++k) {
+    if (toks[k].kind != Tok::Word) continue;
+    const bool left = IsKeyword(toks[k], "LEFT"), right = IsKeyword(toks[k], "RIGHT");
+    if (!left && !right) continue;
+    size_t j = k + 1;
+    while (j < toks.size() && toks[j].kind == Tok::Space) ++j;
+    if (j < toks.size() && toks[j].kind == Tok::LParen) toks[k].text = left ? QStringLiteral("jetleft") : QStringLiteral("jetright");
   }
   std::vector<Node> tree;
   size_t i = 0;

@@ -11,6 +11,7 @@
 #include "db/GlobalnaDatabaza.h"
 #include "platform/jet/Jet.h"
 #include "shell/QueryHelpers.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -436,7 +437,9 @@ TEST_F(JetDb, FailNthCallSeam) {
     if (ok) ok = db_->CommitTrans();
     if (!ok) {
       EXPECT_EQ(db_->lastError().number, 3999) << i;
-      if (db_->TransactionLevel() > 0) ASSERT_TRUE(db_->Rollback());
+      if (db_->TransactionLevel() > 0) {
+        ASSERT_TRUE(db_->Rollback());
+      }
       EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 0) << i;
     } else {
       EXPECT_EQ(i, 4);
@@ -444,6 +447,67 @@ TEST_F(JetDb, FailNthCallSeam) {
     }
   }
   Database::FailNthCall(0);
+}
+
+TEST_F(JetDb, EngineFunctionsAndOperators) {
+  testing_support::TestClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
+  ASSERT_TRUE(Insert(QStringLiteral("a"), {}, 7));
+  struct Case {
+    const char* expr;
+    const char* text;
+  } cases[] = {
+      {"'x' & Null & 5", "x5"},
+      {"meno & '-' & id", "-a"},  // Null meno counts as empty text
+      {"1 + 2 & 3", "33"},
+      {"IIf(typ = 7, 'sedem', 'nie')", "sedem"},
+      {"IIf(typ > 7, 'viac', 'menej')", "menej"},
+      {"Nz(meno, 'nic')", "nic"},
+      {"Nz(id, 'nic')", "a"},
+      {"typ Mod 4", "3"},
+      {"Left('Bratislava', 5) & Right('Bratislava', 3) & Mid('Bratislava', 2, 3)", "Bratiavarat"},
+      {"Len('Čaba') & '/' & UCase('čaba') & '/' & LCase('ČABA')", "4/ČABA/čaba"},
+      {"Trim('  a  ') & '|' & LTrim('  a') & '|' & RTrim('a  ')", "a|a|a"},
+      {"InStr('abcabc', 'C') & ',' & InStr(4, 'abcabc', 'c') & ',' & InStr('abc', 'x')", "3,6,0"},
+      {"Val(' 12.5abc') + 1", "13.5"},
+      {"CLng('2.5') & ',' & CLng(3.5) & ',' & CInt(-2.5)", "2,4,-2"},
+      {"Year(#2004-3-5 7:8:9#) & '/' & Month(#2004-3-5#) & '/' & Day(#2004-3-5#)", "2004/3/5"},
+      {"Hour(#2004-3-5 7:8:9#) & ':' & Minute(#2004-3-5 7:8:9#) & ':' & Second(#2004-3-5 7:8:9#)", "7:8:9"},
+      {"Format(#2004-3-5 7:8:9#, 'dd.mm.yyyy hh:nn:ss')", "05.03.2004 07:08:09"},
+      {"Format(#2004-3-5 7:8:9#, 'yyyymmdd')", "20040305"},
+      {"Format(3.14159, '0.00') & ' ' & Format(7, '000')", "3.14 007"},
+      {"DateValue(#2004-3-5 7:8:9#) = #2004-3-5#", "1"},
+      {"DateSerial(2004, 13, 1) = #1/1/2005#", "1"},
+      {"DateAdd('d', 1, #2004-12-31 23:00:00#) = #2005-1-1 23:0:0#", "1"},
+      {"DateAdd('m', 1, #1/31/2004#) = #2/29/2004#", "1"},
+      {"DateDiff('d', #2004-3-5 23:59:0#, #2004-3-6 0:0:1#)", "1"},
+      {"DateDiff('h', #2004-3-5 7:59:0#, #2004-3-5 8:0:0#)", "1"},
+      {"DateDiff('n', #2004-3-5 8:0:0#, #2004-3-5 7:0:0#)", "-60"},
+      {"Weekday(#2004-3-7#)", "1"},  // a Sunday
+      {"Now() = #2026-2-3 4:5:6#", "1"},
+      {"Date() = #2026-2-3#", "1"},
+      {"Int(-2.5) & ',' & Fix(-2.5) & ',' & Abs(-3)", "-3,-2,3"},
+      {"IsNull(meno) & ',' & IsNull(id)", "-1,0"},
+      {"True & ',' & False", "-1,0"},
+  };
+  for (const auto& c : cases) {
+    const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expr) + QStringLiteral(" FROM kluce");
+    auto rs = db_->OpenRecordset(sql);
+    ASSERT_TRUE(rs) << c.expr << ": " << db_->lastError().description.toStdString();
+    EXPECT_EQ(rs->Fields(0).toString().toStdString(), c.text) << c.expr;
+  }
+}
+
+TEST_F(JetDb, TopAndUnionRun) {
+  for (const char* id : {"c", "a", "d", "b"}) ASSERT_TRUE(Insert(QString::fromUtf8(id), QString::fromUtf8(id)));
+  EXPECT_EQ(Column(QStringLiteral("SELECT TOP 2 id FROM kluce ORDER BY id DESC")),
+            (QStringList{QStringLiteral("d"), QStringLiteral("c")}));
+  EXPECT_EQ(Column(QStringLiteral("SELECT TOP 1 id FROM kluce ORDER BY id UNION SELECT id FROM kluce WHERE id = 'd'")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("d")}));
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE id IN (SELECT TOP 3 id FROM kluce ORDER BY id)")), 3);
+  ASSERT_TRUE(db_->Execute(QStringLiteral("DELETE * FROM kluce WHERE id LIKE '[ab]'")));
+  EXPECT_EQ(db_->RecordsAffected(), 2);
+  EXPECT_EQ(Column(QStringLiteral("SELECT DISTINCTROW [id] FROM [kluce] ORDER BY [id]")),
+            (QStringList{QStringLiteral("c"), QStringLiteral("d")}));
 }
 
 TEST(JetOpen, MissingFileWrongFormatAndExistingPath) {

@@ -27,7 +27,7 @@ TEST(JetTranslate, ConstructsBecomeSqlite) {
       {"& with three operands and literal", "SELECT a & ' - ' & b FROM t", "SELECT jetcat(a, ' - ', b) FROM t"},
       {"& binds looser than +", "SELECT a & b + 1 FROM t", "SELECT jetcat(a, b + 1) FROM t"},
       {"& tighter than =", "SELECT * FROM t WHERE a & b = 'xy'", "SELECT * FROM t WHERE jetcat(a, b) = 'xy'"},
-      {"& inside function args", "SELECT Left(a & b, 2) FROM t", "SELECT Left(jetcat(a, b), 2) FROM t"},
+      {"& inside function args", "SELECT Left(a & b, 2) FROM t", "SELECT jetleft(jetcat(a, b), 2) FROM t"},
       {"& in string untouched", "SELECT 'a & b' FROM t", "SELECT 'a & b' FROM t"},
       {"* # ' in string untouched", "SELECT * FROM t WHERE a='x*#''y'", "SELECT * FROM t WHERE a='x*#''y'"},
       {"double-quoted string", "SELECT * FROM t WHERE a=\"it's\"", "SELECT * FROM t WHERE a='it''s'"},
@@ -53,6 +53,8 @@ TEST(JetTranslate, ConstructsBecomeSqlite) {
       {"IIf passes", "SELECT IIf(a=True,'y','n') FROM t", "SELECT IIf(a=-1,'y','n') FROM t"},
       {"LIKE pattern untouched", "SELECT * FROM t WHERE a LIKE '*[0-9]#?'", "SELECT * FROM t WHERE a LIKE '*[0-9]#?'"},
       {"parameter", "SELECT * FROM t WHERE a=? AND b=?", "SELECT * FROM t WHERE a=? AND b=?"},
+      {"LEFT JOIN stays a join", "SELECT * FROM t LEFT JOIN u ON t.a=u.a", "SELECT * FROM t LEFT JOIN u ON t.a=u.a"},
+      {"IsNull is a function", "SELECT IsNull(a) FROM t", "SELECT jetisnull(a) FROM t"},
       {"name after dot is not a keyword", "SELECT t.True FROM t", "SELECT t.True FROM t"},
   };
   for (const auto& c : cases) {
