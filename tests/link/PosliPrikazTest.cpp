@@ -1,0 +1,243 @@
+// Send-and-wait against the simulated bus: tries, time-outs, faults, the
+// polling pause, and two senders at once.
+
+#include <QPlainTextEdit>
+#include <QThread>
+#include <QTimer>
+
+#include "LinkFixture.h"
+#include "link/BusFrame.h"
+#include "link/PosliPrikaz.h"
+#include "link/PrikazyZamku.h"
+
+namespace {
+
+using bussim::Fault;
+using bussim::FaultKind;
+using linktest::PtyBusTest;
+
+Fault F(FaultKind kind, int count, int delayMs = 0, int splitAt = 5, int other = 0, const QByteArray& bytes = {}) {
+  Fault f;
+  f.kind = kind;
+  f.address = 5;
+  f.count = count;
+  f.delayMs = delayMs;
+  f.splitAt = splitAt;
+  f.otherAddress = other;
+  f.bytes = bytes;
+  return f;
+}
+
+class SendAndWait : public PtyBusTest {
+ protected:
+  void SetUp() override {
+    PtyBusTest::SetUp();
+    sim_.AddDevice(5, 1);
+    sim_.AddDevice(7, 3);
+    port_.setDebugTextbox(&box_);
+  }
+  // Sends and measures; the simulator's frames tell how often it was sent.
+  QByteArray Send(int address, const QByteArray& payload, double timeout, int tries) {
+    QElapsedTimer t;
+    t.start();
+    const QByteArray r = PosliPrikaz(&port_, address, payload, timeout, tries);
+    elapsedMs_ = t.elapsed();
+    return r;
+  }
+  size_t FramesTo(int address) {
+    QThread::msleep(20);  // let the last frame arrive at the simulator
+    size_t n = 0;
+    for (const auto& f : sim_.Frames()) n += f.framed && f.address == address;
+    return n;
+  }
+  QPlainTextEdit box_;
+  qint64 elapsedMs_ = 0;
+};
+
+TEST_F(SendAndWait, ReplyOnFirstTry) {
+  EXPECT_EQ(Send(5, "M?", 0.3, 3), "M=0,1000");
+  EXPECT_LT(elapsedMs_, 250);
+  ASSERT_EQ(FramesTo(5), 1u);
+  EXPECT_EQ(sim_.Frames()[0].raw, VytvorSpravu(5, "M?"));
+  EXPECT_EQ(gPocitadloKomunikacie, 0);
+}
+
+TEST_F(SendAndWait, FaultsAndTheirResults) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    int address;
+    int tries;
+    QByteArray result;
+    size_t frames;
+    qint64 minMs, maxMs;
+    QString note;  // what the debug box must show
+  } cases[] = {
+      {"reply split across reads", F(FaultKind::Split, 1, 60, 6), 5, 3, "M=0,1000", 1, 50, 280, {}},
+      {"noise before the frame",
+       F(FaultKind::Noise, 1, 0, 0, 0, QByteArray("\x00zz@07F\r\n@0", 12)),
+       5,
+       3,
+       "M=0,1000",
+       1,
+       0,
+       280,
+       {}},
+      {"bad checksum every time: each try ends at once", F(FaultKind::BadChecksum, -1), 5, 3, "", 3, 0, 600,
+       "*** bola zla kontrolna suma ***"},
+      {"bad checksum once, then right", F(FaultKind::BadChecksum, 1), 5, 3, "M=0,1000", 2, 0, 400,
+       "*** bola zla kontrolna suma ***"},
+      {"empty payload", F(FaultKind::EmptyPayload, -1), 5, 2, "", 2, 0, 500, "*** prijata prazdna sprava ***"},
+      {"reply from another address is never taken", F(FaultKind::OtherAddress, -1, 0, 0, 7), 5, 2, "", 2, 580, 900, {}},
+      {"silent device: every try waits its time", F(FaultKind::NoAnswer, -1), 5, 3, "", 3, 880, 1300, {}},
+      {"late reply after the time-out: the next try gets its own",
+       F(FaultKind::Late, 1, 450),
+       5,
+       3,
+       "M=0,1000",
+       2,
+       290,
+       700,
+       {}},
+      {"reply replaced by raw escapes",
+       F(FaultKind::Replace, 1, 0, 0, 0, QByteArray("a#b@c\r\nd\x00", 9)),
+       5,
+       1,
+       QByteArray("a#b@c\r\nd\x00", 9),
+       1,
+       0,
+       280,
+       {}},
+  };
+  for (const Case& c : cases) {
+    sim_.ClearFaults();
+    sim_.ClearLog();
+    box_.clear();
+    sim_.AddFault(c.fault);
+    EXPECT_EQ(Send(c.address, "M?", 0.3, c.tries), c.result) << c.name;
+    EXPECT_EQ(FramesTo(c.address), c.frames) << c.name;
+    EXPECT_GE(elapsedMs_, c.minMs) << c.name;
+    EXPECT_LE(elapsedMs_, c.maxMs) << c.name;
+    if (!c.note.isEmpty()) {
+      port_.CommInput();  // notes show with the port's next read
+      EXPECT_TRUE(box_.toPlainText().contains(c.note)) << c.name;
+    }
+    EXPECT_EQ(gPocitadloKomunikacie, 0) << c.name;
+    QThread::msleep(c.fault.kind == FaultKind::Late ? 300 : 0);  // let a late reply pass
+  }
+}
+
+TEST_F(SendAndWait, NoTriesSendsNothingAndStillRestartsPolling) {
+  gIniSubor.setIniString("IDENTIFIKATORY_ZAZNAMOV", "5", "12");
+  gStavVypytovania = StavVypytovaniaOdpoved;
+  EXPECT_EQ(PosliPrikaz(&port_, 5, "M?", 0.3, 0), "");
+  EXPECT_EQ(PosliPrikaz(&port_, 5, "M?", 0.3, -2), "");
+  EXPECT_EQ(FramesTo(5), 0u);
+  EXPECT_EQ(gStavVypytovania, StavVypytovaniaZoznam);
+  EXPECT_EQ(gIniSubor.IniString("IDENTIFIKATORY_ZAZNAMOV", "5"), "");
+}
+
+TEST_F(SendAndWait, WithoutAPortEveryTryWaitsItsTime) {
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(PosliPrikaz(nullptr, 5, "M?", 0.05, 3), "");
+  EXPECT_GE(t.elapsed(), 140);
+}
+
+TEST_F(SendAndWait, PacedLineRoundTrip) {
+  sim_.SetPaced(true);
+  // "M=0,1000" framed is 17 bytes: about 18 ms on the wire, plus the command's 12.
+  EXPECT_EQ(Send(5, "M?", 0.3, 1), "M=0,1000");
+  EXPECT_GE(elapsedMs_, 25);
+  EXPECT_LT(elapsedMs_, 200);
+}
+
+TEST_F(SendAndWait, WaitAcrossMidnightRestartsWithFullTime) {
+  testing_support::TestClock clock(QDateTime(QDate(2026, 1, 15), QTime(23, 59, 59, 900)), true);
+  sim_.AddFault(F(FaultKind::NoAnswer, -1));
+  EXPECT_EQ(Send(5, "M?", 0.3, 1), "");
+  // 0.1 s up to midnight, then the full 0.3 s again.
+  EXPECT_GE(elapsedMs_, 380);
+  EXPECT_LT(elapsedMs_, 700);
+}
+
+TEST_F(SendAndWait, PollingPauseNests) {
+  int restarts = 0;
+  NastavObnovuVypytovania([&] { ++restarts; });
+  gIniSubor.setIniString("IDENTIFIKATORY_ZAZNAMOV", "5", "12");
+  ZacniKomunikaciu();  // a window holding the pause
+  EXPECT_EQ(Send(5, "M?", 0.3, 1), "M=0,1000");
+  EXPECT_EQ(gPocitadloKomunikacie, 1);
+  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(gIniSubor.IniString("IDENTIFIKATORY_ZAZNAMOV", "5"), "12");
+  UkonciKomunikaciu();
+  EXPECT_EQ(gPocitadloKomunikacie, 0);
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(gIniSubor.IniString("IDENTIFIKATORY_ZAZNAMOV", "5"), "");
+  // An unpaired end at 0 stays at 0 and restarts again.
+  UkonciKomunikaciu();
+  EXPECT_EQ(gPocitadloKomunikacie, 0);
+  EXPECT_EQ(restarts, 2);
+  ZacniKomunikaciu();
+  ZacniKomunikaciu();
+  ResetujKomunikaciu();
+  EXPECT_EQ(gPocitadloKomunikacie, 0);
+  EXPECT_EQ(restarts, 3);
+  NastavObnovuVypytovania({});
+}
+
+TEST_F(SendAndWait, SynchronisationPlannedForNow) {
+  testing_support::TestClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
+  NaplanujSynchronizaciuCasu();
+  EXPECT_EQ(gCasSynchronizacie, QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
+  gCasSynchronizacie = NulovyDatum();
+}
+
+// A sender started from a timer while another waits for its reply: neither
+// takes the other's reply, and neither command goes out twice.
+TEST_F(SendAndWait, TwoSendersAtOnce) {
+  sim_.SetPaced(true);
+  sim_.SetReplyDelayMs(40);
+  sim_.SetKey(5, 0, "AAAAAAAAAAAAAAAA");
+  sim_.SetKey(5, 1, "BBBBBBBBBBBBBBBB");
+  sim_.SetKey(7, 2, "CCCCCCCCCCCCCCCC");
+  struct Case {
+    const char* name;
+    int outerAddress;
+    QByteArray outer;
+    int innerAddress;
+    QByteArray inner;
+    QByteArray outerReply, innerReply;
+  } cases[] = {
+      {"two devices", 5, "K000?", 7, "K002?", "K000=AAAAAAAAAAAAAAAA", "K002=CCCCCCCCCCCCCCCC"},
+      {"same device", 5, "K000?", 5, "K001?", "K000=AAAAAAAAAAAAAAAA", "K001=BBBBBBBBBBBBBBBB"},
+      {"door commands", 5, "O", 7, "O", "OK", "OK"},
+  };
+  for (const Case& c : cases) {
+    sim_.ClearLog();
+    const int doorsBefore = sim_.DeviceState(5).doorOpenings + sim_.DeviceState(7).doorOpenings;
+    QByteArray inner;
+    bool outerDone = false, innerStartedInsideOuter = false;
+    QTimer::singleShot(5, [&] {
+      innerStartedInsideOuter = !outerDone;
+      inner = PosliPrikaz(&port_, c.innerAddress, c.inner, 0.3, 3);
+    });
+    const QByteArray outer = PosliPrikaz(&port_, c.outerAddress, c.outer, 0.3, 3);
+    outerDone = true;
+    linktest::WaitUntil([&] { return !inner.isEmpty(); }, 2000);
+    EXPECT_TRUE(innerStartedInsideOuter) << c.name;
+    EXPECT_EQ(outer, c.outerReply) << c.name;
+    EXPECT_EQ(inner, c.innerReply) << c.name;
+    QThread::msleep(30);
+    const auto frames = sim_.Frames();
+    ASSERT_EQ(frames.size(), 2u) << c.name;
+    EXPECT_EQ(frames[0].raw, VytvorSpravu(c.outerAddress, c.outer)) << c.name;
+    EXPECT_EQ(frames[1].raw, VytvorSpravu(c.innerAddress, c.inner)) << c.name;
+    if (c.outer == "O") {
+      EXPECT_EQ(sim_.DeviceState(5).doorOpenings + sim_.DeviceState(7).doorOpenings, doorsBefore + 2) << c.name;
+    }
+    EXPECT_EQ(gPocitadloKomunikacie, 0) << c.name;
+  }
+}
+
+}  // namespace

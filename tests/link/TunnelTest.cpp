@@ -1,0 +1,195 @@
+// The TCP/IP tunnel: its line format and escapes, the simulator's gateway as
+// the peer, and the end of the program when the connection fails.
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "LinkFixture.h"
+#include "link/BusFrame.h"
+#include "link/TCPIPClientPort.h"
+#include "link/claComm.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+using linktest::WaitUntil;
+
+TEST(TunnelLine, WorkedExamplesAndEscapes) {
+  EXPECT_EQ(TCPIPRiadokSend(QByteArray("A@B\r\n")), "@SEND=A#2B#3#4\r\n");
+  QByteArray buf = "@RECV=OK#3#4\r\n", payload;
+  ASSERT_TRUE(TCPIPVyberRiadok(buf, payload));
+  EXPECT_EQ(payload, "OK\r\n");
+  EXPECT_TRUE(buf.isEmpty());
+  // A bus frame keeps its own escapes and is escaped once more.
+  EXPECT_EQ(TCPIPRiadokSend(VytvorSpravu(3, "J0=A#B@C")), "@SEND=U#2ff03J0=A#11B#10C53#3#4\r\n");
+  struct Case {
+    QByteArray plain, escaped;
+  } cases[] = {{"#", "#1"}, {"@", "#2"}, {"\r", "#3"}, {"\n", "#4"}, {"#2", "#12"}, {"#1", "#11"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(NahradZakazaneZnakyTCPIP(c.plain), c.escaped);
+    EXPECT_EQ(ObnovZakazaneZnakyTCPIP(c.escaped), c.plain);
+  }
+}
+
+TEST(TunnelLine, LineCases) {
+  struct Case {
+    const char* name;
+    QByteArray buffer;
+    bool consumed;
+    QByteArray payload;
+    QByteArray rest;
+  } cases[] = {
+      {"two lines: one per call", "@RECV=a\r\n@RECV=b\r\n", true, "a", "@RECV=b\r\n"},
+      {"partial line waits", "@RECV=ab", false, "", "@RECV=ab"},
+      {"recv= in lower case", "@recv=x\r\n", true, "x", ""},
+      {"another keyword is consumed", "@STATUS=1\r\n@RECV=y\r\n", true, "", "@RECV=y\r\n"},
+      {"line without @", "RECV=x\r\n", true, "", ""},
+      {"empty line", "\r\n", true, "", ""},
+      {"only the mark", "@\r\n", true, "", ""},
+      {"binary payload", QByteArray("@RECV=\x00\xff#1#2\r\n", 14), true, QByteArray("\x00\xff#@", 4), ""},
+  };
+  for (const Case& c : cases) {
+    QByteArray b = c.buffer, payload;
+    EXPECT_EQ(TCPIPVyberRiadok(b, payload), c.consumed) << c.name;
+    EXPECT_EQ(payload, c.payload) << c.name;
+    EXPECT_EQ(b, c.rest) << c.name;
+  }
+}
+
+// A gateway written in the test: the exact bytes on the wire both ways.
+class RawGateway : public linktest::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    ASSERT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
+    port_.setPortName(QStringLiteral("tcpip 127.0.0.1 :%1").arg(server_.serverPort()));
+    ASSERT_TRUE(port_.OpenPort());
+    ASSERT_TRUE(WaitUntil([&] { return server_.hasPendingConnections(); }));
+    peer_ = server_.nextPendingConnection();
+    ASSERT_NE(peer_, nullptr);
+  }
+  QByteArray ReadAtGateway(int n) {
+    QByteArray got;
+    WaitUntil([&] {
+      got += peer_->readAll();
+      return got.size() >= n;
+    });
+    return got;
+  }
+  QByteArray NextInput() {
+    QByteArray got;
+    WaitUntil([&] { return !(got = port_.CommInput()).isEmpty(); }, 1000);
+    return got;
+  }
+  QTcpServer server_;
+  QTcpSocket* peer_ = nullptr;
+  claComm port_;
+};
+
+TEST_F(RawGateway, BytesOnTheWire) {
+  EXPECT_TRUE(port_.Opened());
+  port_.CommOutput("A@B\r\n");
+  EXPECT_EQ(ReadAtGateway(16), "@SEND=A#2B#3#4\r\n");
+  // Payload with "#", "@", CR, LF and the text "#2" itself, echoed back.
+  const QByteArray tricky = "#@\r\n#2";
+  port_.CommOutput(tricky);
+  const QByteArray line = ReadAtGateway(19);
+  EXPECT_EQ(line, "@SEND=#1#2#3#4#12\r\n");
+  peer_->write("@RECV=" + line.mid(6));
+  EXPECT_EQ(NextInput(), tricky);
+}
+
+TEST_F(RawGateway, LinesArriveOnePerCall) {
+  // Injected input comes first, the gateway's line after it.
+  port_.PutToInputBuffer("note;");
+  peer_->write("@RECV=one\r\n@RECV=two\r\n@STATUS=1\r\n@rec");
+  peer_->flush();
+  QByteArray first;
+  WaitUntil([&] {
+    first += port_.CommInput();
+    return first.size() >= 8;
+  });
+  EXPECT_EQ(first, "note;one");
+  EXPECT_EQ(port_.CommInput(), "two");
+  EXPECT_EQ(port_.CommInput(), "");  // STATUS line consumed, yields nothing
+  EXPECT_EQ(port_.CommInput(), "");  // partial line waits
+  peer_->write("v=three\r\n");
+  EXPECT_EQ(NextInput(), "three");
+  port_.ClosePort();
+  EXPECT_FALSE(port_.Opened());
+}
+
+TEST(Tunnel, MalformedNamesContactNobody) {
+  for (const QString& name :
+       {QStringLiteral("TCPIP10.0.0.5"), QStringLiteral("TCPIP10.0.0.5:abc"), QStringLiteral("TCPIP127.0.0.1:0")}) {
+    claComm port;
+    port.setPortName(name);
+    EXPECT_FALSE(port.OpenPort()) << name.toStdString();
+    EXPECT_EQ(port.Err().number, 5) << name.toStdString();
+    EXPECT_FALSE(port.Opened());
+    port.CommOutput("dropped");
+    EXPECT_EQ(port.CommInput(), "");
+  }
+}
+
+TEST(Tunnel, RefusedConnectionEndsTheProgram) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 free = probe.serverPort();
+  probe.close();
+  testing_support::ScriptedDialogs dialogs;
+  dialogs.answer(platform::MsgResult::OK);
+  testing_support::CatchProgramEnd end;
+  claComm port;
+  port.setPortName(QStringLiteral("TCPIP127.0.0.1:%1").arg(free));
+  EXPECT_THROW(port.OpenPort(), testing_support::ProgramEnded);
+  EXPECT_EQ(end.calls(), 1);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("127.0.0.1:%1\r\nConnection refused").arg(free));
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Critical);
+}
+
+class GatewayBus : public linktest::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    sim_.AddDevice(5, 1);
+    sim_.AddDevice(9, 4);
+    const int p = sim_.StartTcp();
+    ASSERT_GT(p, 0);
+    port_.setPortName(QStringLiteral("TCPIP127.0.0.1:%1").arg(p));
+    ASSERT_TRUE(port_.OpenPort());
+  }
+  bussim::BusSimulator sim_;
+  claComm port_;
+};
+
+TEST_F(GatewayBus, CommandsThroughTheGateway) {
+  EXPECT_TRUE(port_.Opened());
+  EXPECT_EQ(PosliPrikaz(&port_, 5, "C=5", 0.3, 3), "OK");
+  EXPECT_EQ(PosliPrikaz(&port_, 5, "M?", 0.3, 3), "M=0,1000");
+  ASSERT_TRUE(sim_.WaitForFrames(2, 1000));
+  EXPECT_EQ(sim_.Frames()[0].raw, VytvorSpravu(5, "C=5"));
+  EXPECT_EQ(sim_.DeviceState(5).closingTime, "C=5");
+  EXPECT_FALSE(port_.CTSStatus());
+  EXPECT_EQ(port_.OutBufferCount(), 0);
+}
+
+TEST_F(GatewayBus, GatewayClosingEndsTheProgram) {
+  testing_support::ScriptedDialogs dialogs;
+  dialogs.answer(platform::MsgResult::OK);
+  testing_support::CatchProgramEnd end;
+  sim_.DropTcpClient();
+  EXPECT_THROW(WaitUntil([&] {
+                 port_.CommInput();
+                 return false;
+               }),
+               testing_support::ProgramEnded);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.shown()[0].text.endsWith("\r\nConnection closed"));
+  EXPECT_TRUE(dialogs.shown()[0].text.startsWith("127.0.0.1:"));
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Critical);
+  EXPECT_EQ(end.calls(), 1);
+}
+
+}  // namespace
