@@ -14,9 +14,9 @@
 
 namespace {
 
-using linktest::PtyBusTest;
-using linktest::ReadUntil;
-using linktest::WaitUntil;
+using porttest::PtyBusTest;
+using porttest::ReadUntil;
+using porttest::WaitUntil;
 
 QByteArray AllBytes() {
   QByteArray all;

@@ -16,7 +16,7 @@
 #include "shell/CVexIni.h"
 #include "support/Harness.h"
 
-namespace linktest {
+namespace porttest {
 
 // Runs the message loop until the condition holds or the time is up.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
@@ -75,4 +75,4 @@ class PtyBusTest : public ProgramFolderTest {
   claComm port_;
 };
 
-}  // namespace linktest
+}  // namespace porttest

@@ -14,7 +14,7 @@ namespace {
 
 using bussim::Fault;
 using bussim::FaultKind;
-using linktest::PtyBusTest;
+using porttest::PtyBusTest;
 
 Fault F(FaultKind kind, int count, int delayMs = 0, int splitAt = 5, int other = 0, const QByteArray& bytes = {}) {
   Fault f;
@@ -224,7 +224,7 @@ TEST_F(SendAndWait, TwoSendersAtOnce) {
     });
     const QByteArray outer = PosliPrikaz(&port_, c.outerAddress, c.outer, 0.3, 3);
     outerDone = true;
-    linktest::WaitUntil([&] { return !inner.isEmpty(); }, 2000);
+    porttest::WaitUntil([&] { return !inner.isEmpty(); }, 2000);
     EXPECT_TRUE(innerStartedInsideOuter) << c.name;
     EXPECT_EQ(outer, c.outerReply) << c.name;
     EXPECT_EQ(inner, c.innerReply) << c.name;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using linktest::WaitUntil;
+using porttest::WaitUntil;
 
 TEST(TunnelLine, WorkedExamplesAndEscapes) {
   EXPECT_EQ(TCPIPRiadokSend(QByteArray("A@B\r\n")), "@SEND=A#2B#3#4\r\n");
@@ -57,7 +57,7 @@ TEST(TunnelLine, LineCases) {
 }
 
 // A gateway written in the test: the exact bytes on the wire both ways.
-class RawGateway : public linktest::ProgramFolderTest {
+class RawGateway : public porttest::ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
@@ -149,7 +149,7 @@ TEST(Tunnel, RefusedConnectionEndsTheProgram) {
   EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Critical);
 }
 
-class GatewayBus : public linktest::ProgramFolderTest {
+class GatewayBus : public porttest::ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
