@@ -70,6 +70,12 @@ void SkompaktniDatabazu(QLabel* status) {
       zdroj->Close();
       zdroj.reset();
     }
+    // A write-ahead log the closed file left beside it would be read into
+    // the copy once the copy bears the file's name. The next pass opens and
+    // closes the file again, which folds the log back into it.
+    const QString log = cesta + QStringLiteral("-wal");
+    if (!chyba && QFileInfo::exists(log))
+      chyba = {jet::kErrFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(log)};
     if (chyba) {
       if (SkusitZnova(Preloz("Nebolo možné zhustiť databázu") + kCrLf + cesta + kCrLf + chyba.description + kCrLf +
                       QStringLiteral("Skúsiť znova?")))

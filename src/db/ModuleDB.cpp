@@ -60,12 +60,16 @@ bool VytvorGlobalnuDatabazu(const QString& cesta, QLabel* status) {
   auto nova = jet::Database::CreateDatabase(docasna, jet::kLocaleGeneral, &chyba);
   if (nova) {
     auto zapamataj = [&] { chyba = nova->lastError(); };
+    // One transaction for the whole layout: one write to disk instead of one
+    // per table and index. The file is discarded on any failure anyway.
+    if (!nova->BeginTrans()) zapamataj();
     for (const auto& tabulka : db::SchemaVerzie2_38()) {
       if (!nova->CreateTableDef(jet::TableDef{tabulka.name, tabulka.fields, {}})) zapamataj();
       for (const auto& index : tabulka.indexes)
         if (!nova->CreateIndex(tabulka.name, index)) zapamataj();
     }
     if (!nova->CreateProperty(db::kTablesVersion, db::kVerziaTabuliek)) zapamataj();
+    if (nova->TransactionLevel() > 0 && !nova->CommitTrans()) zapamataj();
     nova->Close();
     nova.reset();
   } else if (!chyba) {

@@ -1,0 +1,188 @@
+// Compaction replaces the database file by a compacted copy without a moment
+// in which the path holds no database, and loses nothing whichever step fails.
+
+#include <QFileInfo>
+#include <cstdio>
+
+#include "DbFixture.h"
+#include "db/Kompaktnenie.h"
+#include "db/KonverziaTabuliek.h"
+#include "db/PredvoleneZaznamy.h"
+
+namespace dbtest {
+namespace {
+
+const QString kStamp = "20260309140507";  // the fixture's clock
+
+class Compaction : public DbTest {
+ protected:
+  void SetUp() override {
+    createAndOpen();
+    auto& d = *gGlobalnaDatabaza;
+    ASSERT_TRUE(
+        d.Execute("INSERT INTO zariadenia (sietova_adresa, umiestnenie, typ_zariadenia) VALUES (5, 'Brána', 1)"));
+    ASSERT_TRUE(d.BeginTrans());
+    for (int i = 0; i < 200; ++i)
+      ASSERT_TRUE(
+          d.Execute("INSERT INTO zurnal (datumcas, udalost, sietova_adresa) VALUES (?, ?, 255)",
+                    {QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(i), QStringLiteral("riadok %1").arg(i)}));
+    ASSERT_TRUE(d.CommitTrans());
+    ASSERT_TRUE(d.Execute("DELETE FROM zurnal WHERE sietova_adresa = 255 AND udalost <> 'riadok 7'"));
+    DoplnPredvoleneZaznamy();
+  }
+  void TearDown() override {
+    db::NastavPresunKopiePreTest({});
+    db::NastavRetazecKonverziiPreTest(std::nullopt);
+    DbTest::TearDown();
+  }
+  QString copyPath() const { return dbPath() + kStamp + ".tmp"; }
+
+  // The data written in SetUp, read from `d`.
+  void expectData(jet::Database& d) {
+    EXPECT_EQ(count(d, "SELECT COUNT(*) FROM zariadenia WHERE sietova_adresa = 5 AND umiestnenie = 'Brána'"), 1);
+    EXPECT_EQ(count(d, "SELECT COUNT(*) FROM zurnal"), 1);
+    EXPECT_EQ(count(d, "SELECT COUNT(*) FROM zurnal WHERE udalost = 'riadok 7'"), 1);
+    EXPECT_EQ(count(d, "SELECT COUNT(*) FROM pomenovanie_dp WHERE sietova_adresa = 5"), 5);
+  }
+
+  testing_support::CatchProgramEnd end;
+};
+
+TEST(CompactionCopyName, IsThePathWithFourteenDigitsAndTmp) {
+  EXPECT_EQ(db::NazovKompaktnejKopie("/data/kalvort.mdb", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
+            "/data/kalvort.mdb20260102030405.tmp");
+}
+
+TEST_F(Compaction, LeavesOneFileWithTheDataAndTheCzechOrder) {
+  QLabel label;
+  SkompaktniDatabazu(&label);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(label.text(), "Skompaktnenie DB");
+  EXPECT_EQ(filesInFolder(), QStringList{"kalvort.mdb"});
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  EXPECT_EQ(QFileInfo(gGlobalnaDatabaza->Name()).canonicalFilePath(), QFileInfo(dbPath()).canonicalFilePath());
+  EXPECT_EQ(gCestaGlobalnejDatabazy, gGlobalnaDatabaza->Name());
+  EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleCzech);
+  expectData(*gGlobalnaDatabaza);
+  EXPECT_EQ(end.calls(), 0);
+}
+
+// A file already under this call's copy name is removed first; copies left by
+// earlier runs under other names are not looked for.
+TEST_F(Compaction, ReplacesAStaleFileUnderItsCopyNameOnly) {
+  folder.write("kalvort.mdb" + kStamp + ".tmp", "stale");
+  folder.write("kalvort.mdb20250101000000.tmp", "left by an earlier run");
+  SkompaktniDatabazu(nullptr);
+  EXPECT_EQ(filesInFolder(), (QStringList{"kalvort.mdb", "kalvort.mdb20250101000000.tmp"}));
+  expectData(*gGlobalnaDatabaza);
+}
+
+// The move of the finished copy fails: the database file is still whole at
+// that moment, Yes tries the move again, and the data arrive intact.
+TEST_F(Compaction, FailedMoveIsRetriedAndLosesNothing) {
+  int attempts = 0;
+  db::NastavPresunKopiePreTest([&](const QString& copy, const QString& path, QString* error) {
+    if (++attempts > 1) return ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
+    // Between the copy and the move: both files are complete databases.
+    EXPECT_FALSE(gGlobalnaDatabaza);
+    for (const QString& p : {path, copy}) {
+      auto d = jet::Database::OpenDatabase(p, true, nullptr);
+      EXPECT_TRUE(d) << p.toStdString();
+      if (d) expectData(*d);
+    }
+    *error = "disk busy";
+    return false;
+  });
+  boxes.answer(MsgResult::Yes);
+  SkompaktniDatabazu(nullptr);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  const auto& box = boxes.shown()[0];
+  EXPECT_EQ(box.text, "Nebolo možné premenovať databázu" + kCrLf + copyPath() + kCrLf + "na" + kCrLf + dbPath() +
+                          kCrLf + "disk busy" + kCrLf + "Skúsiť znova?");
+  EXPECT_EQ(box.icon, MsgIcon::Critical);
+  EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
+  EXPECT_EQ(box.defaultButton, 0);
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(filesInFolder(), QStringList{"kalvort.mdb"});
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  expectData(*gGlobalnaDatabaza);
+}
+
+TEST_F(Compaction, DeclinedRetryOfTheMoveEndsWithTheDatabaseInPlace) {
+  db::NastavPresunKopiePreTest([](const QString&, const QString&, QString* error) {
+    *error = "disk busy";
+    return false;
+  });
+  boxes.answer(MsgResult::No);
+  EXPECT_THROW(SkompaktniDatabazu(nullptr), testing_support::ProgramEnded);
+  EXPECT_EQ(end.calls(), 1);
+  EXPECT_FALSE(gGlobalnaDatabaza);
+  EXPECT_EQ(filesInFolder(), (QStringList{"kalvort.mdb", "kalvort.mdb" + kStamp + ".tmp"}));
+  auto d = raw();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->GetProperty("TABLES_VERSION").value_or("?"), "KALVORT 2.38");
+  expectData(*d);
+}
+
+// The engine fails while writing the copy: box E; Yes starts over and
+// succeeds, No ends the program with the database untouched.
+TEST_F(Compaction, FailedCompactionIsOfferedAgain) {
+  jet::Database::FailNthCall(1);
+  boxes.answer(MsgResult::Yes);
+  SkompaktniDatabazu(nullptr);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  const auto& box = boxes.shown()[0];
+  EXPECT_TRUE(box.text.startsWith("Nebolo možné zhustiť databázu" + kCrLf + dbPath() + kCrLf))
+      << box.text.toStdString();
+  EXPECT_TRUE(box.text.endsWith(kCrLf + "Skúsiť znova?"));
+  EXPECT_EQ(box.icon, MsgIcon::Critical);
+  EXPECT_EQ(filesInFolder(), QStringList{"kalvort.mdb"});
+  expectData(*gGlobalnaDatabaza);
+}
+
+TEST_F(Compaction, DeclinedRetryOfTheCompactionEndsWithTheDatabaseUntouched) {
+  jet::Database::FailNthCall(1);
+  boxes.answer(MsgResult::Cancel);
+  EXPECT_THROW(SkompaktniDatabazu(nullptr), testing_support::ProgramEnded);
+  jet::Database::FailNthCall(0);
+  EXPECT_FALSE(gGlobalnaDatabaza);
+  auto d = raw();
+  ASSERT_TRUE(d);
+  expectData(*d);
+  EXPECT_EQ(d->Locale(), jet::kLocaleGeneral);
+}
+
+// The reopen fails over the table version: box H, and every Yes shows the
+// version question again (the failed open does not hold the file locked).
+TEST_F(Compaction, ReopenFailingOverTheVersionAsksAgainUntilDeclined) {
+  db::NastavPresunKopiePreTest([](const QString& copy, const QString& path, QString* error) {
+    {
+      auto d = jet::Database::OpenDatabase(copy, true, nullptr);
+      if (!d || !d->SetProperty("TABLES_VERSION", "KALVORT 2.39")) {
+        *error = "test setup";
+        return false;
+      }
+    }
+    return ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
+  });
+  boxes
+      .answer(MsgResult::No)   // question C
+      .answer(MsgResult::Yes)  // box H: again
+      .answer(MsgResult::No)   // question C
+      .answer(MsgResult::No);  // box H: end
+  EXPECT_THROW(SkompaktniDatabazu(nullptr), testing_support::ProgramEnded);
+  const QStringList texts = boxes.texts();
+  ASSERT_EQ(texts.size(), 4);
+  EXPECT_TRUE(texts[0].startsWith("V databáze nie je korektná verzia tabuliek. Skonvertovať?"));
+  EXPECT_EQ(texts[1], "Nebolo možné otvoriť globálnu databázu" + kCrLf + kCrLf + "Skúsiť znova?");
+  EXPECT_EQ(texts[2], texts[0]);
+  EXPECT_EQ(texts[3], texts[1]);
+  EXPECT_EQ(boxes.shown()[1].icon, MsgIcon::Critical);
+  EXPECT_EQ(filesInFolder(), QStringList{"kalvort.mdb"});
+  auto d = raw();
+  ASSERT_TRUE(d);
+  expectData(*d);
+}
+
+}  // namespace
+}  // namespace dbtest
