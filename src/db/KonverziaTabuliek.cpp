@@ -2,15 +2,15 @@
 
 #include "db/ModuleDB.h"
 #include "db/Schema.h"
+#include "db/upgrade/KrokyKonverzie.h"
 #include "platform/jet/Jet.h"
 
 namespace {
 
-// Every known table version and the step that leaves it. A step is plugged in
-// by naming its function in the last column; until then its row is passed
-// over, so a database at that version is reported as not convertible.
+// Every known table version and the step that leaves it; the step functions
+// are found by their names (db/upgrade).
 std::vector<KrokKonverzie> ProgramovyRetazec() {
-  return {
+  std::vector<KrokKonverzie> retazec = {
       {"KALVORT 2.0", "KALVORT 2.1", "KonvertujNaVerziu2_1", nullptr},
       {"KALVORT 2.1", "KALVORT 2.3", "KonvertujNaVerziu2_3", nullptr},
       {"KALVORT 2.3", "KALVORT 2.5", "KonvertujNaVerziu2_5", nullptr},
@@ -27,6 +27,8 @@ std::vector<KrokKonverzie> ProgramovyRetazec() {
       {"KALVORT 2.24", "KALVORT 2.35", "KonvertujNaVerziu2_35", nullptr},
       {"KALVORT 2.35", "KALVORT 2.38", "KonvertujNaVerziu2_38", nullptr},
   };
+  for (auto& riadok : retazec) riadok.krok = db::FunkciaKrokuKonverzie(riadok.nazov);
+  return retazec;
 }
 
 std::optional<std::vector<KrokKonverzie>>& TestovaciRetazec() {
