@@ -152,6 +152,29 @@ TEST_F(Compaction, DeclinedRetryOfTheCompactionEndsWithTheDatabaseUntouched) {
   EXPECT_EQ(d->Locale(), jet::kLocaleGeneral);
 }
 
+// Whichever single engine call fails, from the copy to the default records
+// of the reopen, answering Yes to every box ends with the database open, in
+// one file, with its data.
+TEST_F(Compaction, AnySingleFailedCallIsOvercomeByRetrying) {
+  bool fired = true;
+  for (int i = 1; fired && i < 500; ++i) {
+    boxes.clear();
+    for (int k = 0; k < 4; ++k) boxes.answer(MsgResult::Yes);
+    jet::Database::FailNthCall(i);
+    SkompaktniDatabazu(nullptr);
+    fired = jet::Database::CallsSinceFailArmed() >= i;
+    jet::Database::FailNthCall(0);
+    ASSERT_TRUE(gGlobalnaDatabaza) << "call " << i;
+    expectData(*gGlobalnaDatabaza);
+    ASSERT_EQ(filesInFolder(), QStringList{"kalvort.mdb"}) << "call " << i;
+    if (fired) {
+      EXPECT_LE(boxes.shown().size(), 3u) << "call " << i;
+    }
+  }
+  boxes.clear();
+  EXPECT_FALSE(fired) << "the loop ended before every call was tried";
+}
+
 // The reopen fails over the table version: box H, and every Yes shows the
 // version question again (the failed open does not hold the file locked).
 TEST_F(Compaction, ReopenFailingOverTheVersionAsksAgainUntilDeclined) {
