@@ -1,0 +1,171 @@
+#pragma once
+
+// A program folder with a fresh database and INI file, a test clock, and
+// (for the polling tests) the bus simulator on a pseudo-terminal opened as the
+// program's bus port. Small doubles of the windows the online processing
+// notifies record what reached them.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bussim/BusSimulator.h"
+#include "db/GlobalnaDatabaza.h"
+#include "db/ModuleDB.h"
+#include "link/LinkWindows.h"
+#include "link/PosliPrikaz.h"
+#include "link/StavVypytovania.h"
+#include "link/Vypytovanie.h"
+#include "link/Zurnal.h"
+#include "link/claComm.h"
+#include "platform/jet/Jet.h"
+#include "platform/sound/RecordingSound.h"
+#include "shell/CVexIni.h"
+#include "shell/Globals.h"
+#include "support/Harness.h"
+
+namespace linktest {
+
+// The monitoring window as the online processing sees it.
+class MonitorDouble : public QWidget {
+  Q_OBJECT
+ public:
+  MonitorDouble() { setObjectName(QStringLiteral("frmOnlineSledovanie")); }
+  struct Udalost {
+    int adresa;
+    QDateTime datumCas;
+    QString id;
+    int kod;
+  };
+  std::vector<Udalost> udalosti;
+  Q_INVOKABLE void ZobrazUdalost(int sietovaAdresa, const QDateTime& datumCas, const QString& identifikatorKluca,
+                                 int smerVstupuKod) {
+    udalosti.push_back({sietovaAdresa, datumCas, identifikatorKluca, smerVstupuKod});
+  }
+};
+
+inline bussim::Fault Chyba(bussim::FaultKind kind, int address, int count, const QByteArray& bytes = {}) {
+  bussim::Fault f;
+  f.kind = kind;
+  f.address = address;
+  f.count = count;
+  f.bytes = bytes;
+  return f;
+}
+
+class LinkTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    gIniSubor.setFileName(folder.file("kalvort.ini"));
+    boxes.answer(platform::MsgResult::Yes);
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    boxes.clear();
+    gPocitadloKomunikacie = 0;
+    gCasSynchronizacie = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+    gPrvyCyklusVypytovania = true;
+    gNacitavanieStarychZaznamov = false;
+    gZobrazitAlarmy = false;
+    gZmenaZurnalu = false;
+    VynulujVypytovanie();
+  }
+  void TearDown() override {
+    jet::Database::FailNthCall(0);
+    gKomunikacnyPort.reset();
+    sim.reset();
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+    gIniSubor.setFileName({});
+    gCasSynchronizacie = NulovyDatum();
+    gPocitadloKomunikacie = 0;
+    VynulujVypytovanie();
+  }
+
+  // The simulator on a pseudo-terminal, opened as the bus port.
+  void startBus() {
+    sim = std::make_unique<bussim::BusSimulator>();
+    const QString path = sim->StartPty();
+    ASSERT_FALSE(path.isEmpty());
+    gKomunikacnyPort = std::make_unique<claComm>();
+    gKomunikacnyPort->setPortName(path);
+    ASSERT_TRUE(gKomunikacnyPort->OpenPort()) << gKomunikacnyPort->Err().description.toStdString();
+  }
+
+  void sql(const QString& s, const QVariantList& p = {}) {
+    ASSERT_TRUE(gGlobalnaDatabaza->Execute(s, p))
+        << s.toStdString() << ": " << gGlobalnaDatabaza->lastError().description.toStdString();
+  }
+  int count(const QString& s, const QVariantList& p = {}) {
+    auto rs = gGlobalnaDatabaza->OpenRecordset(s, p, jet::RecordsetType::Snapshot);
+    if (!rs) {
+      ADD_FAILURE() << s.toStdString() << ": " << gGlobalnaDatabaza->lastError().description.toStdString();
+      return -1;
+    }
+    return rs->Eof() ? 0 : rs->Fields(0).toInt();
+  }
+  QStringList column(const QString& s, const QVariantList& p = {}) {
+    QStringList out;
+    auto rs = gGlobalnaDatabaza->OpenRecordset(s, p, jet::RecordsetType::Snapshot);
+    EXPECT_TRUE(rs) << s.toStdString();
+    for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).toString();
+    return out;
+  }
+
+  // A device row as the device editor leaves it.
+  void device(int adresa, int typ, bool kommOk = true, bool nevypytovat = false, const QVariant& umiestnenie = {}) {
+    sql(QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, komm_ok, nevypytovat, umiestnenie, "
+                       "treba_aktualizovat, ignorovat_alarmy) VALUES (?, ?, ?, ?, ?, False, False)"),
+        {adresa, typ, kommOk, nevypytovat, umiestnenie});
+  }
+  // Device and simulator alike.
+  void busDevice(int adresa, int typ, bool kommOk = true) {
+    device(adresa, typ, kommOk);
+    sim->AddDevice(adresa, typ);
+  }
+
+  QString ini(const char* sekcia, int adresa) {
+    return gIniSubor.IniString(QString::fromLatin1(sekcia), QString::number(adresa));
+  }
+
+  // Runs polling steps (with the message loop) until the condition holds or
+  // the real time is up; true when it held.
+  bool pollUntil(const std::function<bool()>& hotovo, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      KrokVypytovania();
+      QCoreApplication::processEvents();
+      if (hotovo()) return true;
+      QThread::usleep(200);
+    }
+    return hotovo();
+  }
+  // Same with a frozen clock moved on by `krokMs` at every step.
+  bool pollSteppingWith(testing_support::TestClock& hodiny, const std::function<bool()>& hotovo, int krokMs,
+                        int maxKrokov) {
+    for (int i = 0; i < maxKrokov; ++i) {
+      hodiny.advanceMs(krokMs);
+      KrokVypytovania();
+      QCoreApplication::processEvents();
+      if (hotovo()) return true;
+      QThread::usleep(100);
+    }
+    return hotovo();
+  }
+
+  std::vector<QByteArray> payloads(int adresa) { return sim->Payloads(adresa); }
+
+  testing_support::TempProgramFolder folder;
+  testing_support::ScriptedDialogs boxes;
+  testing_support::TestClock clock{QDateTime(QDate(2026, 1, 15), QTime(10, 0, 0)), true};
+  platform::RecordingSound zvuk;
+  std::unique_ptr<bussim::BusSimulator> sim;
+};
+
+}  // namespace linktest

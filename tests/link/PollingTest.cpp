@@ -1,0 +1,383 @@
+// The background polling against the bus simulator on a pseudo-terminal.
+
+#include <QDateTime>
+
+#include "PollingFixture.h"
+#include "link/CasZariadenia.h"
+#include "link/StavVypytovania.h"
+
+namespace linktest {
+namespace {
+
+const QByteArray kKluc = "0123456789ABCDEF";
+const QString kKlucMale = QStringLiteral("0123456789abcdef");
+
+class PollingTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    startBus();
+  }
+  // A fresh database, INI file and bus for the next case of a table.
+  void restart() {
+    TearDown();
+    QFile::remove(folder.file("kalvort.mdb"));
+    QFile::remove(folder.file("kalvort.ini"));
+    SetUp();
+  }
+  int rows() { return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami")); }
+  // The pointer of the device has reached `slot` (the device is read out).
+  bool pointerIs(int adresa, int slot) { return ini("IDENTIFIKATORY_ZAZNAMOV", adresa) == QString::number(slot); }
+  std::vector<QByteArray> polledPayloads() {
+    std::vector<QByteArray> out;
+    for (const auto& f : sim->Frames())
+      if (f.framed) out.push_back(QByteArray::number(f.address) + ':' + f.payload);
+    return out;
+  }
+};
+
+TEST_F(PollingTest, AsksForThePointerFirstThenReadsEachDeviceFromTheHighestAddressDown) {
+  busDevice(3, 1);
+  busDevice(7, 3);
+  const QDateTime t1(QDate(2026, 1, 14), QTime(8, 15, 30));
+  const QDateTime t2(QDate(2026, 1, 14), QTime(16, 45, 1));
+  sim->AddEvent(7, t1, kKluc, '1');
+  sim->AddEvent(7, t2, kKluc, 'C');
+  sim->AddEvent(3, t1, "FEDCBA9876543210", '2');
+
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(7, 2) && payloads(3).size() >= 3; }));
+
+  const std::vector<QByteArray> expected = {"7:P?", "7:P0000?", "7:P0001?", "7:P0002?", "3:P?", "3:P0000?", "3:P0001?"};
+  std::vector<QByteArray> got = polledPayloads();
+  got.resize(std::min(got.size(), expected.size()));
+  EXPECT_EQ(got, expected);
+
+  // 0.01 s separate the end of one device from the first request to the next.
+  const auto frames = sim->Frames();
+  qint64 lastOf7 = 0, firstOf3 = -1;
+  for (const auto& f : frames) {
+    if (f.address == 7) lastOf7 = f.atMs;
+    if (f.address == 3 && firstOf3 < 0) firstOf3 = f.atMs;
+  }
+  EXPECT_GE(firstOf3 - lastOf7, 9);
+
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod FROM udalosti_s_klucami "
+                     "ORDER BY datumcas, sietova_adresa"),
+      {}, jet::RecordsetType::Snapshot);
+  ASSERT_TRUE(rs);
+  struct Row {
+    int adresa;
+    QDateTime kedy;
+    QString id;
+    int kod;
+  } want[] = {{3, t1, QStringLiteral("fedcba9876543210"), 2}, {7, t1, kKlucMale, 1}, {7, t2, kKlucMale, 103}};
+  for (const Row& w : want) {
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).toInt(), w.adresa);
+    EXPECT_EQ(rs->Fields(1).toDateTime(), w.kedy);
+    EXPECT_EQ(rs->Fields(2).toString(), w.id);  // stored in lower case
+    EXPECT_EQ(rs->Fields(3).toInt(), w.kod);
+    rs->MoveNext();
+  }
+  EXPECT_TRUE(rs->Eof());
+  EXPECT_EQ(ini("POSLEDNE_ZAZNAMY", 7), QString::fromLatin1("P0001=" + bussim::EventRecord(t2, kKluc, 'C')));
+  EXPECT_EQ(ini("POSLEDNE_ZAZNAMY", 3),
+            QString::fromLatin1("P0000=" + bussim::EventRecord(t1, "FEDCBA9876543210", '2')));
+}
+
+TEST_F(PollingTest, PointerWrapsAfterTheLastSlotAndALearntPointerBeyondItBecomesZero) {
+  busDevice(4, 2);
+  sim->SetPointers(4, 1799, 1799);
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 0, 0));
+  sim->AddEvent(4, t, kKluc, '3');             // slot 1799
+  sim->AddEvent(4, t.addSecs(1), kKluc, '4');  // slot 0
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(4, 1) && payloads(4).size() >= 4; }));
+  EXPECT_EQ(rows(), 2);
+  const auto p = payloads(4);
+  ASSERT_GE(p.size(), 4u);
+  EXPECT_EQ(std::vector<QByteArray>(p.begin(), p.begin() + 4),
+            (std::vector<QByteArray>{"P?", "P1799?", "P0000?", "P0001?"}));
+
+  // A pointer reply above 1799 is stored as 0.
+  busDevice(9, 1);
+  sim->AddFault(Chyba(bussim::FaultKind::Replace, 9, 1, "P1800=0000"));
+  ASSERT_TRUE(pollUntil([&] { return payloads(9).size() >= 2; }));
+  EXPECT_EQ(payloads(9)[1], "P0000?");
+}
+
+TEST_F(PollingTest, TheSlotOfTheReplyNotOfTheRequestSetsTheNextPointer) {
+  busDevice(5, 1);
+  gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("123"));
+  const QByteArray record = bussim::EventRecord(QDateTime(QDate(2026, 1, 15), QTime(9, 30)), kKluc, '1');
+  sim->AddFault(Chyba(bussim::FaultKind::Replace, 5, 1, "P0124=" + record));
+  ASSERT_TRUE(pollUntil([&] { return payloads(5).size() >= 2; }));
+  EXPECT_EQ(payloads(5)[0], "P0123?");
+  EXPECT_EQ(payloads(5)[1], "P0125?");
+  EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(PollingTest, ANoRecordReplyLeavesThePointerAndMarksTheDeviceCommunicating) {
+  busDevice(6, 1, /*kommOk=*/false);
+  gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("6"), QStringLiteral("123"));
+  sim->SetPointers(6, 123, 123);
+  ASSERT_TRUE(pollUntil([&] { return payloads(6).size() >= 2; }));
+  EXPECT_EQ(payloads(6)[0], "P0123?");
+  EXPECT_EQ(payloads(6)[1], "P0123?");  // the next pass asks the same slot
+  EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 6), "123");
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zariadenia WHERE sietova_adresa = 6 AND komm_ok = True")), 1);
+}
+
+TEST_F(PollingTest, RecordsDatedZeroOrBeforeAreSkippedAndThePointerAdvances) {
+  busDevice(2, 1);
+  MonitorDouble monitor;
+  sim->AddRecord(2, "00000000" + kKluc + '1');
+  sim->AddRecord(2, "FFFFFFFF" + kKluc + '1');
+  sim->AddEvent(2, QDateTime(QDate(2026, 1, 15), QTime(7, 0)), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(2, 3); }));
+  EXPECT_EQ(rows(), 1);
+  EXPECT_EQ(monitor.udalosti.size(), 1u);
+}
+
+// Each case: one record read from a device set up by the case.
+struct RuleCase {
+  const char* name;
+  int typ;
+  char znak;
+  const char* kluc;
+  std::function<void(PollingTest&)> setup;
+  bool stored;
+  int kod;
+  int daysAhead = 0;
+};
+
+TEST_F(PollingTest, RulesAgainstRecordingKeepTheRowOutButStillHandTheEventOn) {
+  const QString key = QStringLiteral("0123456789abcdef");
+  auto lockFlag = [](const char* field) {
+    return [field](PollingTest& t) {
+      t.sql(QStringLiteral("INSERT INTO parametre_zamkov (sietova_adresa, %1) VALUES (5, True)")
+                .arg(QLatin1String(field)));
+    };
+  };
+  auto keyFlag = [key](PollingTest& t) {
+    t.sql(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, typ_systemoveho_kluca, flag_navsteva, "
+                         "nezaznamenat_udalosti_s_klucom) VALUES (?, 'Ján Novák', 0, False, True)"),
+          {key.toUpper()});
+  };
+  auto voting = [](const char* list) {
+    return [list](PollingTest&) {
+      gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("STATUS_HLASOVACIEHO_SYSTEMU"),
+                             QStringLiteral("1"));
+      gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"),
+                             QString::fromLatin1(list));
+    };
+  };
+  auto none = [](PollingTest&) {};
+  const RuleCase cases[] = {
+      {"plain lock entry", 1, '1', "0123456789ABCDEF", none, true, 1},
+      {"lock kept out of the log", 1, '1', "0123456789ABCDEF", lockFlag("nezaznamenat_udalosti_s_klucami"), false, 1},
+      {"exit lock stores entry as exit", 1, '1', "0123456789ABCDEF", lockFlag("zamok_je_vystupovy"), true, 2},
+      {"lunch terminal entry stays 1", 2, '1', "0123456789ABCDEF", none, true, 1},
+      {"key kept out at a lock", 1, '2', "0123456789ABCDEF", keyFlag, false, 2},
+      {"key flag ignored at attendance", 3, '2', "0123456789ABCDEF", keyFlag, true, 2},
+      {"voting lock 5 of 3,5,12", 1, '1', "0123456789ABCDEF", voting("3,5,12"), false, 1},
+      {"lock 5 not in 15,50", 1, '1', "0123456789ABCDEF", voting("15,50"), true, 1},
+      {"door left open gets code 0", 1, '1', "2222222222222222", none, true, 0},
+      {"reset in lower case gets 0", 3, '2', "eeeeeeeeeeeeeeee", none, true, 0},
+      {"lock option A", 1, 'A', "0123456789ABCDEF", none, true, 10},
+      {"lock option N", 1, 'N', "0123456789ABCDEF", none, true, 11},
+      {"attendance reason I", 3, 'I', "0123456789ABCDEF", none, true, 109},
+      {"unknown character", 2, 'x', "0123456789ABCDEF", none, true, 0},
+      {"lower-case a on a lock", 1, 'a', "0123456789ABCDEF", none, true, 0},
+      {"six days ahead", 1, '1', "0123456789ABCDEF", none, false, 1, 6},
+      {"four days ahead", 1, '1', "0123456789ABCDEF", none, true, 1, 4},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    MonitorDouble monitor;
+    busDevice(5, c.typ);
+    c.setup(*this);
+    const QDateTime when = platform::Now().addDays(c.daysAhead).addSecs(-60);
+    const QDateTime stored(when.date(), QTime(when.time().hour(), when.time().minute(), when.time().second()));
+    sim->AddEvent(5, stored, c.kluc, c.znak);
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+    EXPECT_EQ(rows(), c.stored ? 1 : 0);
+    if (c.stored) {
+      EXPECT_EQ(count(QStringLiteral("SELECT smer_vstupu_kod FROM udalosti_s_klucami")), c.kod);
+    }
+    ASSERT_EQ(monitor.udalosti.size(), 1u);  // handed on either way
+    EXPECT_EQ(monitor.udalosti[0].kod, c.kod);
+    EXPECT_EQ(monitor.udalosti[0].id, QString::fromLatin1(c.kluc).toLower());
+    EXPECT_EQ(monitor.udalosti[0].datumCas, stored);
+    EXPECT_EQ(ini("POSLEDNE_ZAZNAMY", 5), QString::fromLatin1("P0000=" + bussim::EventRecord(stored, c.kluc, c.znak)));
+  }
+}
+
+TEST_F(PollingTest, ARecordAlreadyInTheLogIsNeitherStoredNorHandedOnAgain) {
+  MonitorDouble monitor;
+  busDevice(5, 1);
+  sql(QStringLiteral("INSERT INTO parametre_zamkov (sietova_adresa, zamok_je_vystupovy) VALUES (5, True)"));
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 0, 0));
+  // An exit lock's entry is stored as 2; reading it again must find that row.
+  sql(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) "
+                     "VALUES (5, ?, ?, 2)"),
+      {t, kKlucMale});
+  sim->AddEvent(5, t, kKluc, '1');
+  sim->AddEvent(5, t.addSecs(5), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 2); }));
+  EXPECT_EQ(rows(), 2);
+  ASSERT_EQ(monitor.udalosti.size(), 1u);
+  EXPECT_EQ(monitor.udalosti[0].datumCas, t.addSecs(5));
+}
+
+TEST_F(PollingTest, ARecordKeptOutAndReadAgainAfterTheRestartIsNotHandedOnTwice) {
+  MonitorDouble monitor;
+  busDevice(5, 1);
+  sql(QStringLiteral(
+      "INSERT INTO parametre_zamkov (sietova_adresa, nezaznamenat_udalosti_s_klucami) VALUES (5, True)"));
+  sim->AddEvent(5, QDateTime(QDate(2026, 1, 15), QTime(9, 0, 0)), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  ASSERT_EQ(monitor.udalosti.size(), 1u);
+
+  // The device reports its old pointer again: the same slot is read again.
+  sim->SetPointers(5, 1, 0);
+  sim->ClearLog();
+  ResetujKomunikaciu();
+  ASSERT_TRUE(pollUntil([&] {
+    const auto p = payloads(5);
+    return std::find(p.begin(), p.end(), QByteArray("P0000?")) != p.end() && pointerIs(5, 1);
+  }));
+  EXPECT_EQ(monitor.udalosti.size(), 1u);
+  EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(PollingTest, AnUnreadableRecordIsTriedAFewTimesThenJournaledAndPassedOver) {
+  busDevice(8, 1);
+  sim->AddRecord(8, "ZZZZ0000" + kKluc + '1');  // slot 0: time not hexadecimal
+  sim->AddRecord(8, "0A0B0C0D" + kKluc);        // slot 1: too short
+  sim->AddEvent(8, QDateTime(QDate(2026, 1, 15), QTime(9, 0)), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(8, 3); }, 8000));
+  EXPECT_EQ(rows(), 1);
+  // Each bad slot was asked kMaxPokusovOZaznam times.
+  int asked0 = 0, asked1 = 0;
+  for (const auto& p : payloads(8)) asked0 += p == "P0000?", asked1 += p == "P0001?";
+  EXPECT_EQ(asked0, kMaxPokusovOZaznam);
+  EXPECT_EQ(asked1, kMaxPokusovOZaznam);
+  EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 8 ORDER BY datumcas")),
+            (QStringList{QStringLiteral("Záznam 0 zariadenia 8 sa nedá prečítať, bol preskočený"),
+                         QStringLiteral("Záznam 1 zariadenia 8 sa nedá prečítať, bol preskočený")}));
+}
+
+TEST_F(PollingTest, ExcludedDevicesAndBatteryModulesAreNeverAsked) {
+  device(10, 1, true, /*nevypytovat=*/true);
+  sim->AddDevice(10, 1);
+  busDevice(11, 4);
+  busDevice(12, 2);
+  ASSERT_TRUE(pollUntil([&] { return payloads(12).size() >= 4; }));
+  EXPECT_TRUE(payloads(10).empty());
+  EXPECT_TRUE(payloads(11).empty());
+}
+
+TEST_F(PollingTest, APassWhoseLastDeviceWasDeletedGoesOnWithANewPass) {
+  busDevice(2, 1);
+  busDevice(9, 1);
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 0));
+  sim->AddEvent(9, t, kKluc, '1');
+  // Device 2 goes while device 9, the first of the pass, is read.
+  ASSERT_TRUE(pollUntil([&] { return !payloads(9).empty(); }));
+  sql(QStringLiteral("DELETE FROM zariadenia WHERE sietova_adresa = 2"));
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(9, 1); }));
+  sim->AddEvent(9, t.addSecs(1), kKluc, '2');
+  EXPECT_TRUE(pollUntil([&] { return rows() == 2; }));
+}
+
+TEST_F(PollingTest, ASilentDeviceIsMarkedAfterFifteenRequestsAndComesBackWithItsJournalAndAlarm) {
+  busDevice(12, 1);
+  busDevice(3, 1);
+  sql(QStringLiteral("UPDATE zariadenia SET umiestnenie = 'Vchod A' WHERE sietova_adresa = 12"));
+  sim->AddFault(Chyba(bussim::FaultKind::NoAnswer, 12, -1));
+  const QString kommOk12 =
+      QStringLiteral("SELECT COUNT(*) FROM zariadenia WHERE sietova_adresa = 12 AND komm_ok = True");
+  ASSERT_TRUE(pollUntil([&] { return count(kommOk12) == 0; }, 10000));
+  EXPECT_EQ(payloads(12).size(), 15u);
+  const QString alarm = QStringLiteral("!!! NIE JE KOMUNIKÁCIA !!! 12 Vchod A");
+  EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 12")),
+            QStringList{QStringLiteral("!!! NIE JE KOMUNIKÁCIA !!!")});
+  EXPECT_EQ(count(QStringLiteral("SELECT stav_alarmu FROM alarmy WHERE text_alarmu = ?"), {alarm}), 1);
+  EXPECT_TRUE(gZobrazitAlarmy);
+
+  // Silent, it gets one request per pass.
+  sim->ClearLog();
+  ASSERT_TRUE(pollUntil([&] { return payloads(3).size() >= 4; }, 10000));
+  EXPECT_GE(payloads(12).size(), 2u);
+  EXPECT_LE(payloads(12).size(), 3u);
+
+  sim->ClearFaults();
+  ASSERT_TRUE(pollUntil([&] { return count(kommOk12) == 1; }, 10000));
+  EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 12 ORDER BY datumcas")).last(),
+            QStringLiteral("!!! KOMUNIKÁCIA OBNOVENÁ !!!"));
+  EXPECT_EQ(count(QStringLiteral("SELECT stav_alarmu FROM alarmy WHERE text_alarmu = ?"), {alarm}), 3);
+}
+
+TEST_F(PollingTest, WrongChecksumsAndEmptyRepliesAreAskedAgain) {
+  busDevice(4, 1);
+  sim->AddFault(Chyba(bussim::FaultKind::BadChecksum, 4, 1));
+  sim->AddFault(Chyba(bussim::FaultKind::EmptyPayload, 4, 1));
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(4, 0); }));
+  const auto p = payloads(4);
+  ASSERT_GE(p.size(), 3u);
+  EXPECT_EQ(p[0], "P?");
+  EXPECT_EQ(p[1], "P?");
+  EXPECT_EQ(p[2], "P?");
+}
+
+TEST_F(PollingTest, NothingIsSentInTheFirstThirtySecondsAfterMidnight) {
+  testing_support::TestClock frozen(QDateTime(QDate(2026, 1, 15), QTime(23, 59, 59, 500)));
+  busDevice(4, 1);
+  sim->AddEvent(4, QDateTime(QDate(2026, 1, 15), QTime(9, 0)), kKluc, '1');
+  // Half a second before midnight the polling starts: the pointer question goes out.
+  ASSERT_TRUE(pollSteppingWith(
+      frozen, [&] { return !payloads(4).empty(); }, 1, 400));
+  sim->ClearLog();
+  frozen.set(QDateTime(QDate(2026, 1, 16), QTime(0, 0, 0)));
+  EXPECT_FALSE(pollSteppingWith(
+      frozen, [&] { return !sim->Frames().empty(); }, 50, 590));  // to 00:00:29.5
+  EXPECT_EQ(rows(), 0);
+  EXPECT_TRUE(pollSteppingWith(
+      frozen, [&] { return rows() == 1; }, 1, 3000));
+}
+
+TEST_F(PollingTest, TheClockSynchronisationRunsAtOnceThenHourlyTimeBeforeDate) {
+  busDevice(3, 1);
+  busDevice(8, 2);
+  device(9, 1, true, /*nevypytovat=*/true);
+  sim->AddDevice(9, 1);
+  busDevice(20, 4);
+  gCasSynchronizacie = NulovyDatum();
+  ASSERT_TRUE(pollUntil([&] { return sim->DeviceState(8).dateSet.size() > 0; }, 8000));
+  const auto first = polledPayloads();
+  ASSERT_GE(first.size(), 4u);
+  const QDate dnes = platform::Today();
+  const QByteArray datum =
+      "D" + dnes.toString(QStringLiteral("yyMMdd")).toLatin1() + QByteArray::number(dnes.dayOfWeek() - 1);
+  EXPECT_EQ(first[0].left(3), "3:T");
+  EXPECT_EQ(first[1], "3:" + datum);
+  EXPECT_EQ(first[2].left(3), "8:T");
+  EXPECT_EQ(first[3], "8:" + datum);
+  EXPECT_TRUE(payloads(9).empty());
+  EXPECT_TRUE(payloads(20).empty());
+  EXPECT_GT(gCasSynchronizacie, platform::Now().addSecs(3500));
+
+  // An hour later it runs again; the pointers are learnt anew after it.
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(3, 0) && pointerIs(8, 0); }));
+  sim->ClearLog();
+  clock.advanceSecs(3601);
+  ASSERT_TRUE(pollUntil([&] { return payloads(8).size() >= 3; }, 8000));
+  EXPECT_EQ(payloads(3)[0].left(1), "T");
+  EXPECT_EQ(payloads(3)[1], datum);
+  EXPECT_EQ(payloads(8)[2], "P?");
+}
+
+}  // namespace
+}  // namespace linktest
