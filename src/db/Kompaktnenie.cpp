@@ -55,10 +55,10 @@ void SkompaktniDatabazu(QLabel* status) {
   // place until the copy, complete and flushed, is moved over it in one step,
   // so there is never a moment without a database file under the path.
   for (;;) {
-    if (!kopia.isEmpty()) db::ZmazSubor(kopia);  // what the failed pass left
+    if (!kopia.isEmpty()) db::ZmazDatabazovySubor(kopia);  // what the failed pass left
     if (status) ZobrazStav(status, Preloz("Skompaktnenie DB"));
     kopia = db::NazovKompaktnejKopie(cesta, platform::Now());
-    db::ZmazSubor(kopia);  // two compactions within one second
+    db::ZmazDatabazovySubor(kopia);  // two compactions within one second
 
     // The copy is made from the program's connection; the file is closed as
     // soon as the copy is written.

@@ -52,7 +52,7 @@ bool VytvorGlobalnuDatabazu(const QString& cesta, QLabel* status) {
   if (status) ZobrazStav(status, QStringLiteral("Vytvorenie globálnej databázy"));
 
   const QString docasna = DocasnaCestaNovejDatabazy(cesta);
-  db::ZmazSubor(docasna);  // what a creation cut off earlier left behind
+  db::ZmazDatabazovySubor(docasna);  // what a creation cut off earlier left behind
 
   // Every step is tried even after one failed; the outcome is decided once at
   // the end and the message carries the last error met.
@@ -84,7 +84,7 @@ bool VytvorGlobalnuDatabazu(const QString& cesta, QLabel* status) {
 
   platform::MsgBox(QStringLiteral("Chyba bola počas vytvorenia databázy") + kCrLf + cesta + kCrLf + chyba.description,
                    platform::MsgButtons::OK, platform::MsgIcon::Critical);
-  db::ZmazSubor(docasna);
+  db::ZmazDatabazovySubor(docasna);
   NastavChybuDatabazy(chyba);
   return false;
 }

@@ -64,4 +64,9 @@ bool ZmazSubor(const QString& cesta, QString* chyba) {
   return false;
 }
 
+void ZmazDatabazovySubor(const QString& cesta) {
+  for (const char* pripona : {"-wal", "-shm", "-journal"}) ZmazSubor(cesta + QString::fromLatin1(pripona));
+  ZmazSubor(cesta);
+}
+
 }  // namespace db

@@ -18,4 +18,9 @@ bool PresunSNahradenim(const QString& z, const QString& na, QString* chyba);
 // Deletes a file when it exists; true when no file of that name is left.
 bool ZmazSubor(const QString& cesta, QString* chyba = nullptr);
 
+// Deletes a database file that is not in use together with the log and
+// journal files the engine may have left beside it, so that a new file made
+// under the same name never picks up a stale log.
+void ZmazDatabazovySubor(const QString& cesta);
+
 }  // namespace db
