@@ -25,6 +25,9 @@ struct VymenaNaLinke {
 };
 
 VymenaNaLinke* gNaLinke = nullptr;
+VymenaNaLinke gVypytovanie;  // the polling's request, when prijate is set
+
+bool Caka(const VymenaNaLinke* v, claComm* port) { return v && v->prijate && v->port == port && !v->Hotova(); }
 
 // Restores the exchange that was on the line before this one and ends the
 // polling pause, on every way out (a caught end of the program included).
@@ -55,12 +58,24 @@ void SpracujSpravy() {
 
 void PockajNaVolnuLinku(claComm* port) {
   if (!port) return;
-  while (gNaLinke && gNaLinke->port == port && !gNaLinke->Hotova()) {
+  for (;;) {
+    VymenaNaLinke* naLinke = Caka(gNaLinke, port) ? gNaLinke : Caka(&gVypytovanie, port) ? &gVypytovanie : nullptr;
+    if (!naLinke) return;
     SpracujSpravy();
     // What arrives meanwhile is the reply of the exchange on the line.
-    if (gNaLinke && gNaLinke->port == port) gNaLinke->prijate->append(port->CommInput());
+    if (Caka(naLinke, port)) naLinke->prijate->append(port->CommInput());
   }
 }
+
+void OznacPoziadavkuVypytovania(claComm* port, int sietovaAdresa, QByteArray* prijate, qint64 terminMs) {
+  gVypytovanie.port = port;
+  gVypytovanie.adresa = sietovaAdresa & 0xFF;
+  gVypytovanie.prijate = prijate;
+  gVypytovanie.terminMs = terminMs;
+  gVypytovanie.ukoncena = false;
+}
+
+void ZrusPoziadavkuVypytovania() { gVypytovanie = VymenaNaLinke{}; }
 
 QByteArray PosliPrikaz(claComm* port, int sietovaAdresa, const QByteArray& prikaz, double timeoutSec, int pokusy) {
   ZacniKomunikaciu();

@@ -41,3 +41,11 @@ void SpracujSpravy();
 // Waits, with the message loop running, until no exchange has a frame on the
 // line of this port (used before writing anything unframed, e.g. a wake-up).
 void PockajNaVolnuLinku(claComm* port);
+
+// The polling step's request on the line: until its reply is complete in
+// `prijate` or the monotonic deadline (platform::ElapsedMs) has passed, a
+// foreground exchange on the same port waits for it and appends what arrives
+// to `prijate`, so the polling finds its reply there at its next tick. The
+// buffer must live until ZrusPoziadavkuVypytovania.
+void OznacPoziadavkuVypytovania(claComm* port, int sietovaAdresa, QByteArray* prijate, qint64 terminMs);
+void ZrusPoziadavkuVypytovania();

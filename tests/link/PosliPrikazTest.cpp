@@ -9,6 +9,7 @@
 #include "link/BusFrame.h"
 #include "link/PosliPrikaz.h"
 #include "link/PrikazyZamku.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -238,6 +239,28 @@ TEST_F(SendAndWait, TwoSendersAtOnce) {
     }
     EXPECT_EQ(gPocitadloKomunikacie, 0) << c.name;
   }
+}
+
+// The polling step's request is on the line when a door command comes: the
+// command waits for the polled reply, which stays for the polling.
+TEST_F(SendAndWait, PollingRequestOnTheLineIsWaitedFor) {
+  sim_.SetReplyDelayMs(60);
+  sim_.AddEvent(5, QDateTime(QDate(2004, 12, 21), QTime(10, 0)), "0123456789ABCDE9", '1');
+  QByteArray polled;
+  port_.CommInput();
+  port_.CommOutput(VytvorSpravu(5, "P0000?"));
+  OznacPoziadavkuVypytovania(&port_, 5, &polled, platform::ElapsedMs() + 300);
+  EXPECT_EQ(Send(5, "O", 0.3, 3), "OK");
+  ZrusPoziadavkuVypytovania();
+  QByteArray text;
+  ASSERT_TRUE(VyberOdpovedZariadenia(polled, 5, text));
+  EXPECT_EQ(OverOdpovedAkoPrijatu(text).payload, "P0000=095AB0A00123456789ABCDE91");
+  QThread::msleep(20);
+  const auto payloads = sim_.Payloads(5);
+  ASSERT_EQ(payloads.size(), 2u);
+  EXPECT_EQ(payloads[0], "P0000?");
+  EXPECT_EQ(payloads[1], "O");
+  EXPECT_EQ(sim_.DeviceState(5).doorOpenings, 1);
 }
 
 }  // namespace

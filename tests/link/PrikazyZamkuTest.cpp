@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include "link/PrikazyZamku.h"
 
 namespace {
@@ -153,6 +155,31 @@ TEST(PrikazyZamku, KeyReaderLines) {
   EXPECT_EQ(buf, "K=BB");
   EXPECT_FALSE(VyberRiadokCitaca(buf));
   EXPECT_EQ(buf, "K=BB");
+}
+
+TEST(PrikazyZamku, ArbitraryRepliesNeverBreakTheTests) {
+  QRandomGenerator rng(4242);
+  const QByteArray alphabet = "MKPBk0123456789=,?\r\n";
+  for (int i = 0; i < 20000; ++i) {
+    QByteArray r;
+    const int len = static_cast<int>(rng.bounded(30));
+    for (int k = 0; k < len; ++k)
+      r.append(rng.bounded(5) == 0 ? static_cast<char>(rng.bounded(256)) : alphabet[rng.bounded(alphabet.size())]);
+    RozlozMaxPocetKlucov(r);
+    if (auto id = RozlozCitajKluc(r, 0, 800)) {
+      EXPECT_EQ(id->size(), 16);
+    }
+    RozlozBlokZaznamnika(r, "B00");
+    RozlozPointerBateriovehoModulu(r);
+    if (auto z = RozlozOdpovedZaznamu(r)) {
+      EXPECT_LE(z->zaznam.size(), r.size());
+    }
+    if (auto id = IdentifikatorZRiadkuCitaca(r)) {
+      EXPECT_LE(id->size(), 16);
+    }
+    QByteArray buf = r;
+    VyberRiadokCitaca(buf);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The TCP/IP tunnel: its line format and escapes, the simulator's gateway as
 // the peer, and the end of the program when the connection fails.
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -53,6 +54,26 @@ TEST(TunnelLine, LineCases) {
     EXPECT_EQ(TCPIPVyberRiadok(b, payload), c.consumed) << c.name;
     EXPECT_EQ(payload, c.payload) << c.name;
     EXPECT_EQ(b, c.rest) << c.name;
+  }
+}
+
+TEST(TunnelLine, ArbitraryInputNeverBreaksTheParser) {
+  QRandomGenerator rng(777);
+  const QByteArray alphabet = "@#1234RECVrecv=SEND\r\n";
+  for (int i = 0; i < 20000; ++i) {
+    QByteArray b;
+    const int len = static_cast<int>(rng.bounded(40));
+    for (int k = 0; k < len; ++k)
+      b.append(rng.bounded(5) == 0 ? static_cast<char>(rng.bounded(256)) : alphabet[rng.bounded(alphabet.size())]);
+    const QByteArray before = b;
+    QByteArray payload;
+    if (TCPIPVyberRiadok(b, payload)) {
+      EXPECT_LT(b.size(), before.size());
+      EXPECT_LE(payload.size(), before.size());
+    } else {
+      EXPECT_EQ(b, before);
+    }
+    EXPECT_EQ(ObnovZakazaneZnakyTCPIP(NahradZakazaneZnakyTCPIP(before)), before);
   }
 }
 
