@@ -129,18 +129,10 @@ Error MapSqliteError(sqlite3* db, int rc) {
   return MakeError(kErrReserved, msg);
 }
 
-QDateTime ReadDate(const QString& s) {
-  if (s.size() == 19) {
-    const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (dt.isValid()) return dt;
-  }
-  return internal::ParseDate(s);
-}
-
-bool LooksLikeStoredDate(const QString& s) {
-  if (s.size() != 19) return false;
-  static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
-  return re.match(s).hasMatch();
+QDateTime ReadDate(const char* text, int len) {
+  QDateTime dt;
+  if (internal::IsStoredDate(text, len, &dt)) return dt;
+  return internal::ParseDate(QString::fromUtf8(text, len));
 }
 
 enum class Kind { Auto, Bool, Int, Double, Date, Text };
@@ -169,10 +161,10 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, Kind kind) {
       return QVariant(sqlite3_column_double(st, i));
     case Kind::Date:
       if (t == SQLITE_TEXT) {
-        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                            sqlite3_column_bytes(st, i));
-        const QDateTime dt = ReadDate(s);
-        return dt.isValid() ? QVariant(dt) : QVariant(s);
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        const QDateTime dt = ReadDate(p, n);
+        return dt.isValid() ? QVariant(dt) : QVariant(QString::fromUtf8(p, n));
       }
       break;
     default:
@@ -189,13 +181,12 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, Kind kind) {
     case SQLITE_BLOB:
       return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
     default: {
-      const void* p = sqlite3_column_text16(st, i);
-      QString s(static_cast<const QChar*>(p), sqlite3_column_bytes16(st, i) / 2);
-      if (kind == Kind::Auto && LooksLikeStoredDate(s)) {
-        const QDateTime dt = ReadDate(s);
-        if (dt.isValid()) return QVariant(dt);
+      if (kind == Kind::Auto && sqlite3_column_bytes(st, i) == 19) {
+        QDateTime dt;
+        if (internal::IsStoredDate(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), 19, &dt)) return QVariant(dt);
       }
-      return QVariant(s);
+      const void* p = sqlite3_column_text16(st, i);
+      return QVariant(QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(st, i) / 2));
     }
   }
 }
@@ -567,6 +558,15 @@ int Database::CallsSinceFailArmed() { return gCallsSinceArmed; }
 
 namespace {
 
+// The first word of a statement, upper case (cheap: no regular expression).
+QString FirstWord(const QString& sql) {
+  qsizetype i = 0;
+  while (i < sql.size() && sql[i].isSpace()) ++i;
+  qsizetype j = i;
+  while (j < sql.size() && sql[j].isLetter()) ++j;
+  return sql.mid(i, j - i).toUpper();
+}
+
 // DROP TABLE t through Execute goes to the catalog so it stays in step.
 bool IsDropTable(const QString& sql, QString* table) {
   static const QRegularExpression re(QStringLiteral("^\\s*DROP\\s+TABLE\\s+(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|(\\w+))\\s*;?\\s*$"),
@@ -577,10 +577,11 @@ bool IsDropTable(const QString& sql, QString* table) {
   return true;
 }
 
-bool IsDdl(const QString& sql) {
-  static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP|ATTACH|DETACH|PRAGMA|VACUUM|REINDEX)\\b"),
-                                     QRegularExpression::CaseInsensitiveOption);
-  return re.match(sql).hasMatch();
+bool IsDdlWord(const QString& w) {
+  static const QStringList words = {QStringLiteral("CREATE"), QStringLiteral("ALTER"),  QStringLiteral("DROP"),
+                                    QStringLiteral("ATTACH"), QStringLiteral("DETACH"), QStringLiteral("PRAGMA"),
+                                    QStringLiteral("VACUUM"), QStringLiteral("REINDEX")};
+  return words.contains(w);
 }
 
 bool TouchesHidden(const QString& sql) { return sql.contains(QLatin1String("__jet_"), Qt::CaseInsensitive); }
@@ -591,15 +592,16 @@ bool Database::Execute(const QString& sql, const QVariantList& params, bool fail
   (void)failOnError;
   JET_BEGIN_CALL(false);
   c.changes = 0;
+  const QString first = FirstWord(sql);
   QString table;
-  if (IsDropTable(sql, &table)) {
+  if (first == QLatin1String("DROP") && IsDropTable(sql, &table)) {
     if (!TableExists(table)) {
       c.err = MakeError(kErrTableNotFound, QStringLiteral("Table '%1' does not exist.").arg(table));
       return false;
     }
     return DeleteTableDef(table);
   }
-  if (IsDdl(sql) || TouchesHidden(sql)) {
+  if (IsDdlWord(first) || TouchesHidden(sql)) {
     c.err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
     return false;
   }

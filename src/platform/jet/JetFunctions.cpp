@@ -40,8 +40,11 @@ QDateTime ArgDate(sqlite3_value* v) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
       return FromSerial(sqlite3_value_double(v));
-    case SQLITE_TEXT:
+    case SQLITE_TEXT: {
+      QDateTime dt;
+      if (IsStoredDate(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), &dt)) return dt;
       return ParseDate(ArgText(v));
+    }
     default:
       return {};
   }
@@ -150,6 +153,10 @@ void FnCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // field checks: no error).
 void FnStoredDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
+      IsStoredDate(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))) {
+    return sqlite3_result_value(ctx, argv[0]);  // already in the stored form
+  }
   const QDateTime d = ArgDate(argv[0]);
   if (!d.isValid()) return sqlite3_result_null(ctx);
   ResultText(ctx, StoredDate(d));

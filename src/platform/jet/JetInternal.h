@@ -15,6 +15,8 @@ QString StoredDate(const QDateTime& dt);
 // without a time, a time alone on 1899-12-30) and numbers of days since
 // 1899-12-30. Returns an invalid QDateTime when the text is no date.
 QDateTime ParseDate(const QString& text);
+// True when the UTF-8 text is exactly a valid stored date; fills *out when given.
+bool IsStoredDate(const char* text, int len, QDateTime* out = nullptr);
 // Days since 1899-12-30 (the engine's serial date) and back.
 double ToSerial(const QDateTime& dt);
 QDateTime FromSerial(double serial);

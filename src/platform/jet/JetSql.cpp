@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTime>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/jet/Jet.h"
@@ -14,7 +15,38 @@ namespace jet {
 
 namespace internal {
 
-QString StoredDate(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString StoredDate(const QDateTime& dt) {
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                              t.minute(), t.second());
+  return QString::fromLatin1(buf, n);
+}
+
+bool IsStoredDate(const char* p, int len, QDateTime* out) {
+  if (len != 19 || p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+  auto num = [&](int at, int digits, int* v) {
+    int r = 0;
+    for (int i = 0; i < digits; ++i) {
+      const char c = p[at + i];
+      if (c < '0' || c > '9') return false;
+      r = r * 10 + (c - '0');
+    }
+    *v = r;
+    return true;
+  };
+  int y, mo, d, h, mi, s;
+  if (!num(0, 4, &y) || !num(5, 2, &mo) || !num(8, 2, &d) || !num(11, 2, &h) || !num(14, 2, &mi) || !num(17, 2, &s)) {
+    return false;
+  }
+  if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59 || y < 100) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;
+  if (out) *out = QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+  return true;
+}
 
 namespace {
 
@@ -97,9 +129,10 @@ QDateTime ParseDate(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return {};
   // The stored form is by far the most common: take it without splitting.
-  if (t.size() == 19 && t[4] == QLatin1Char('-') && t[10] == QLatin1Char(' ')) {
-    QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (dt.isValid()) return dt;
+  if (t.size() == 19) {
+    QDateTime dt;
+    const QByteArray l1 = t.toLatin1();
+    if (IsStoredDate(l1.constData(), int(l1.size()), &dt)) return dt;
   }
   bool isNumber = false;
   double serial = t.toDouble(&isNumber);

@@ -91,10 +91,13 @@ inline char32_t NextCodePoint(const unsigned char*& p, const unsigned char* end)
   return cp;
 }
 
+// Built once before main(); the comparison reads it without a guard.
+const std::array<CharInfo, kTableSize>& kTable = Table();
+
 }  // namespace
 
 char32_t FoldCase(char32_t c) {
-  if (c < kTableSize) return Table()[c].fold;
+  if (c < kTableSize) return kTable[c].fold;
   return QChar::toCaseFolded(c);
 }
 
@@ -110,7 +113,7 @@ struct Cursor {
 // Primary weight of the next collation element (a code point, or "ch" in
 // Czech order).
 inline std::uint32_t NextPrimary(Cursor& c, SortOrder order) {
-  const auto& t = Table();
+  const auto& t = kTable;
   char32_t cp = c.next();
   if (cp >= kTableSize) return 0x10000 + cp;
   if (order == SortOrder::Czech) {
