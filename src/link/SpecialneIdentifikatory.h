@@ -1,0 +1,43 @@
+#pragma once
+
+// The display texts of the pseudo-identifiers that stand for events without a
+// key (remote and free opening, extended opening, opening by phone code,
+// intercom events, GSM openings, recorder markers, lock alarms), applied to
+// the rows of the key-event list after it was filled from the database.
+
+#include <QString>
+#include <array>
+#include <map>
+#include <optional>
+#include <utility>
+
+// One row of the key-event list: 0 date and time, 1 address, 2 location,
+// 3 identifier, 4 owner, 5 event.
+struct RiadokUdalosti {
+  std::array<QString, 6> bunky;
+  bool cervena = false;  // every cell on a red background
+};
+
+// One refresh pass over the list, from the oldest row to the newest: keeps the
+// secret-call state of the intercom rows and reads the phone directory once,
+// at the first row that needs it.
+class UpravaRiadkovUdalosti {
+ public:
+  void UpravRiadokUdalosti(RiadokUdalosti& riadok);
+
+ private:
+  QString MajitelTelefonu(int adresa, int kod);
+  QString PopisGSM(const QString& cislo);
+
+  bool utajenyHovor_ = false;
+  std::optional<std::map<std::pair<int, int>, QString>> telefony_;
+};
+
+// The text of an intercom event code (the "???" of an unknown code); codes
+// 24, 26 and 30 read and set the secret-call state.
+QString TextUdalostiDDS(int kod, int adresaA, bool& utajenyHovor);
+// The text of an intercom status byte; empty for 0.
+QString TextStavuDDS(int stav);
+// A LIKE pattern matching texts that end with `text`, every wildcard of the
+// text taken literally.
+QString VzorKoncaTextu(const QString& text);
