@@ -3,6 +3,7 @@
 #include "link/PosliPrikaz.h"
 #include "link/claComm.h"
 #include "platform/Clock.h"
+#include "platform/Cp1250.h"
 #include "platform/Numeric.h"
 
 namespace {
@@ -84,7 +85,7 @@ QByteArray PrikazCasovaZona(int zona, int priznaky, qint64 odSekundy, qint64 doS
 QByteArray PrikazCasovaZonaNepouzita(int zona) { return 'Z' + QByteArray::number(zona - 1) + "=00,0000,0000"; }
 
 QByteArray PrikazZapisKluc(int slot, const QString& identifikator, std::optional<int> kodCasovychZon) {
-  QByteArray p = 'K' + Cislo(slot, 3) + '=' + identifikator.toLower().toLatin1();
+  QByteArray p = 'K' + Cislo(slot, 3) + '=' + platform::toCp1250(identifikator.toLower());
   if (kodCasovychZon) p += Hex(*kodCasovychZon);
   return p;
 }
