@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <vector>
 
@@ -20,6 +21,20 @@ std::vector<QMessageBox::StandardButton> buttonsOf(MsgButtons b) {
     case MsgButtons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
   }
   return {QMessageBox::Ok};
+}
+
+// The boxes speak Slovak whatever translations the desktop has installed.
+QString slovakText(QMessageBox::StandardButton b) {
+  switch (b) {
+    case QMessageBox::Ok: return QStringLiteral("OK");
+    case QMessageBox::Cancel: return QString::fromUtf8("Zrušiť");
+    case QMessageBox::Abort: return QString::fromUtf8("&Prerušiť");
+    case QMessageBox::Retry: return QString::fromUtf8("&Opakovať");
+    case QMessageBox::Ignore: return QString::fromUtf8("&Ignorovať");
+    case QMessageBox::Yes: return QString::fromUtf8("&Áno");
+    case QMessageBox::No: return QString::fromUtf8("&Nie");
+    default: return {};
+  }
 }
 
 MsgResult resultOf(QMessageBox::StandardButton b) {
@@ -52,7 +67,7 @@ class QtDialogs final : public DialogService {
   MsgResult messageBox(const MessageBoxRequest& r) override {
     QMessageBox box(iconOf(r.icon), titleOr(r.title), r.text, QMessageBox::NoButton, QApplication::activeWindow());
     const auto buttons = buttonsOf(r.buttons);
-    for (auto b : buttons) box.addButton(b);
+    for (auto b : buttons) box.addButton(b)->setText(slovakText(b));
     const size_t def = r.defaultButton >= 0 && size_t(r.defaultButton) < buttons.size() ? size_t(r.defaultButton) : 0;
     box.setDefaultButton(buttons[def]);
     // Esc answers Cancel where there is one, otherwise the only button.
@@ -64,11 +79,14 @@ class QtDialogs final : public DialogService {
   }
 
   std::optional<QString> inputBox(const InputBoxRequest& r) override {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(r.title), r.prompt,
-                                               QLineEdit::Normal, r.defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(titleOr(r.title));
+    box.setLabelText(r.prompt);
+    box.setTextValue(r.defaultText);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QString::fromUtf8("Zrušiť"));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
   }
 
   QString fileDialog(const FileDialogRequest& r) override {

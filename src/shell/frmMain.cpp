@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "apps/VotingState.h"
@@ -383,6 +384,18 @@ void frmMain::picHodiny_Resize() {
 }
 
 void frmMain::keyPressEvent(QKeyEvent* e) { QWidget::keyPressEvent(e); }
+
+void frmMain::showEvent(QShowEvent* e) {
+  // The window opens in the middle of the screen the first time.
+  if (!uzZobrazene_) {
+    uzZobrazene_ = true;
+    if (const QScreen* s = screen()) {
+      const QRect r = s->availableGeometry();
+      move(r.x() + (r.width() - frameGeometry().width()) / 2, r.y() + (r.height() - frameGeometry().height()) / 2);
+    }
+  }
+  QWidget::showEvent(e);
+}
 
 void frmMain::chkLogHodiny_Click() {
   if (chkLogHodiny_->isChecked()) {

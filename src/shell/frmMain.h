@@ -40,6 +40,7 @@ class frmMain : public QWidget {
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void Form_Activate();
@@ -55,6 +56,7 @@ class frmMain : public QWidget {
   QLabel* statusLabel(const char* name, const QString& text, const QString& tip, const QColor& color, int top);
 
   bool bAktivovany_ = false;
+  bool uzZobrazene_ = false;
   int unloadMode_ = 0;
 
   QPushButton* cmdAktualizovatZariadenia_;
