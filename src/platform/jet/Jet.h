@@ -16,6 +16,19 @@
 // describes the most recent call on the object: a call that succeeds leaves
 // it at number 0. A call on a closed connection fails with 3420, never crashes.
 //
+// SQL: the engine's dialect is translated by a tokenizer (literals and
+// [names] are never looked into): '..' and ".." literals, [names], & (Null
+// counts as empty text), TOP n (LIMIT; ties are not added), LIKE with * ? #
+// [a-z] [!a], #y-m-d h:n:s#, #m/d/yyyy#, #m/d/yyyy h:nn:ss# and #h:nn:ss#
+// literals, True (-1) and False (0), IIf, Mod, DELETE * FROM, DISTINCTROW,
+// and the functions Format, Year, Month, Day, Hour, Minute, Second, Weekday,
+// DateValue, TimeValue, DateSerial, TimeSerial, DateAdd, DateDiff, DatePart,
+// Now, Date, Time, CDate, Left, Right, Mid, Len, Trim, LTrim, RTrim, UCase,
+// LCase, InStr, Val, CStr, CLng, CInt, CByte, CDbl, Nz, Abs, Int, Fix, Round,
+// IsNull, Chr, Asc, Space, Str. Now/Date/Time read platform::Now(). Unlike
+// the engine, comparisons and Not in a SELECT list give 1 (not -1) for true;
+// as conditions they behave the same.
+//
 // Text comparison (=, <, ORDER BY, unique indexes, LIKE) ignores letter case,
 // Slovak letters with diacritics included ("Čaba" = "čaba"), and keeps accents
 // apart ("Čaba" <> "Caba"). Sorting follows the database's locale: General
@@ -89,8 +102,11 @@ class Database {
   void Close();
 
   // Runs one statement (INSERT, UPDATE, DELETE, DROP TABLE ...). A statement
-  // is always atomic: when it fails, none of its rows changed. failOnError is
-  // accepted for the engine's option of that name; both forms report errors.
+  // is always atomic: when it fails, none of its rows changed and the error
+  // is reported. failOnError is accepted for the engine's option of that
+  // name; without it the engine skipped failing rows silently, which this
+  // layer never does. Other schema statements (CREATE, ALTER ...) give 3251:
+  // use the catalog calls.
   bool Execute(const QString& sql, const QVariantList& params = {}, bool failOnError = true);
   int RecordsAffected() const;
 
@@ -136,10 +152,11 @@ class Database {
   const Error& lastError() const;
   void ClearError();
 
-  // Test seam: the n-th statement the layer runs from now on (1 = the next
-  // one) fails with error 3999; 0 switches it off. Statements counted are
-  // those of Execute, OpenRecordset, recordset Update/Delete, schema and
-  // property calls, transaction calls and CompactTo.
+  // Test seam: the n-th call from now on (1 = the next one) fails with error
+  // 3999 before it touches the file; 0 switches it off. Counted are the calls
+  // of Database that reach the file (Open/CreateDatabase, Execute,
+  // OpenRecordset, transactions, catalog, properties, CompactTo) and
+  // Recordset Update and Delete. The failure happens once.
   static void FailNthCall(int n);
   static int CallsSinceFailArmed();
 
@@ -166,7 +183,8 @@ class Recordset {
   bool MoveNext();
   bool MoveLast();
   bool MovePrevious();
-  // Number of rows of the result (all of them, not only those visited).
+  // Number of rows of the result (all of them, not only those visited);
+  // rows from Delete are no longer counted. ForwardOnly: rows read so far.
   int RecordCount();
 
   int FieldCount() const;

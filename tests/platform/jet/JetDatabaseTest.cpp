@@ -260,6 +260,9 @@ TEST_F(JetDb, CatalogFollowsSchemaChanges) {
   ASSERT_TRUE(db_->SetFieldAllowZeroLength(QStringLiteral("kluce"), QStringLiteral("id"), true));
   ASSERT_TRUE(db_->CreateIndex(QStringLiteral("kluce"), IndexDef{QStringLiteral("idxTyp"), {QStringLiteral("typ")}, false, false, false}));
   ASSERT_TRUE(db_->DeleteIndex(QStringLiteral("kluce"), QStringLiteral("idxMeno")));
+  ASSERT_TRUE(db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("flag"))) << db_->lastError().description.toStdString();
+  ASSERT_TRUE(db_->AppendField(QStringLiteral("kluce"), F("flag", FieldType::Boolean)));
+  ASSERT_TRUE(db_->SetFieldRequired(QStringLiteral("kluce"), QStringLiteral("flag"), true));
   Reopen();
   auto def = db_->GetTableDef(QStringLiteral("KLUCE"));
   ASSERT_TRUE(def);
@@ -268,13 +271,14 @@ TEST_F(JetDb, CatalogFollowsSchemaChanges) {
     got << QStringLiteral("%1:%2:%3:%4:%5").arg(f.name).arg(int(f.type)).arg(f.size).arg(f.required).arg(f.allowZeroLength);
   }
   EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(),
-            "id:10:16:1:1 meno:10:10:0:1 typ:2:0:1:0 flag:1:0:0:0 datum:8:0:0:0 poznamka:12:0:0:1 poradie:4:0:1:0");
+            "id:10:16:1:1 meno:10:10:0:1 typ:2:0:1:0 datum:8:0:0:0 poznamka:12:0:0:1 poradie:4:0:1:0 flag:1:0:1:0");
   ASSERT_EQ(def->indexes.size(), 2u);
   EXPECT_EQ(def->indexes[0].name, QStringLiteral("PrimaryKey"));
   EXPECT_TRUE(def->indexes[0].primary && def->indexes[0].unique);
   EXPECT_EQ(def->indexes[1].name, QStringLiteral("idxTyp"));
   EXPECT_FALSE(def->indexes[1].unique);
   EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT poradie FROM kluce")), 7);
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE flag = False")), 1);
   // now the empty id is allowed; rules and errors of the collection calls
   EXPECT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, poradie) VALUES ('', 1, 1)")));
   struct Case {
