@@ -42,11 +42,13 @@ std::unique_ptr<jet::Database> NewEventDatabase(QTemporaryDir& dir) {
 }
 
 const QString kInsert = QStringLiteral(
-    "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, ?, ?)");
+    "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, ?, "
+    "?)");
 
 QVariantList EventRow(int i) {
   static const QDateTime start(QDate(2025, 1, 1), QTime(0, 0));
-  return {i % 200, start.addSecs(qint64(i) * 30), QStringLiteral("%1").arg(i % 5000, 16, 16, QLatin1Char('0')), 1 + i % 2};
+  return {i % 200, start.addSecs(qint64(i) * 30), QStringLiteral("%1").arg(i % 5000, 16, 16, QLatin1Char('0')),
+          1 + i % 2};
 }
 
 void BM_InsertEventOwnTransaction(benchmark::State& state) {
@@ -107,7 +109,8 @@ void BM_DayReportOverMillionRows(benchmark::State& state) {
     return;
   }
   const QString sql = QStringLiteral(
-      "SELECT TOP 100 sietova_adresa & '/' & identifikator_kluca AS kto, Format(datumcas, 'dd.mm.yyyy hh:nn:ss') AS kedy "
+      "SELECT TOP 100 sietova_adresa & '/' & identifikator_kluca AS kto, Format(datumcas, 'dd.mm.yyyy hh:nn:ss') AS "
+      "kedy "
       "FROM udalosti_s_klucami WHERE datumcas >= #2025-3-5 0:0:0# AND datumcas < #2025-3-6 0:0:0# "
       "AND smer_vstupu_kod = 1 ORDER BY datumcas");
   int rows = 0;

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <map>
-#include <QSet>
 
 #include "platform/jet/JetInternal.h"
 #include "platform/jet/JetText.h"
@@ -28,8 +28,8 @@ class Connection {
   int transLevel = 0;
   int changes = 0;
   Error err;
-  QHash<QString, sqlite3_stmt*> stmtCache;     // SQLite text -> prepared statement
-  QHash<QString, QString> translateCache;       // engine text -> SQLite text
+  QHash<QString, sqlite3_stmt*> stmtCache;  // SQLite text -> prepared statement
+  QHash<QString, QString> translateCache;   // engine text -> SQLite text
 
   ~Connection() { Close(); }
 
@@ -74,7 +74,8 @@ QString QuoteName(const QString& name) {
 // Maps a SQLite failure to the engine's numbers.
 Error MapSqliteError(sqlite3* db, int rc) {
   const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-  static const QRegularExpression jetMsg(QStringLiteral("^jet:(\\d+):(.*)$"), QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression jetMsg(QStringLiteral("^jet:(\\d+):(.*)$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
   const QRegularExpressionMatch m = jetMsg.match(msg);
   if (m.hasMatch()) return MakeError(m.captured(1).toInt(), m.captured(2));
   const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -113,13 +114,16 @@ Error MapSqliteError(sqlite3* db, int rc) {
                                             .arg(msg.mid(15)));
   }
   if (msg.startsWith(QLatin1String("no such column: "))) {
-    return MakeError(kErrTooFewParameters, QStringLiteral("Too few parameters. Expected 1. (Unknown name '%1'.)").arg(msg.mid(16)));
+    return MakeError(kErrTooFewParameters,
+                     QStringLiteral("Too few parameters. Expected 1. (Unknown name '%1'.)").arg(msg.mid(16)));
   }
   if (msg.startsWith(QLatin1String("table ")) && msg.contains(QLatin1String(" has no column named "))) {
-    return MakeError(kErrTooFewParameters,
-                     QStringLiteral("Unknown field name: '%1'.").arg(msg.mid(msg.indexOf(QLatin1String(" named ")) + 7)));
+    return MakeError(
+        kErrTooFewParameters,
+        QStringLiteral("Unknown field name: '%1'.").arg(msg.mid(msg.indexOf(QLatin1String(" named ")) + 7)));
   }
-  if (msg.startsWith(QLatin1String("no such function: ")) || msg.startsWith(QLatin1String("wrong number of arguments"))) {
+  if (msg.startsWith(QLatin1String("no such function: ")) ||
+      msg.startsWith(QLatin1String("wrong number of arguments"))) {
     return MakeError(3085, QStringLiteral("Undefined function in expression. (%1)").arg(msg));
   }
   if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
@@ -183,7 +187,8 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, Kind kind) {
     default: {
       if (kind == Kind::Auto && sqlite3_column_bytes(st, i) == 19) {
         QDateTime dt;
-        if (internal::IsStoredDate(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), 19, &dt)) return QVariant(dt);
+        if (internal::IsStoredDate(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), 19, &dt))
+          return QVariant(dt);
       }
       const void* p = sqlite3_column_text16(st, i);
       return QVariant(QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(st, i) / 2));
@@ -212,7 +217,8 @@ int BindValue(sqlite3_stmt* st, int i, const QVariant& v) {
       return sqlite3_bind_double(st, i, v.toDouble());
     case QMetaType::QDateTime: {
       const QDateTime dt = v.toDateTime();
-      const QString s = internal::StoredDate(QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second())));
+      const QString s =
+          internal::StoredDate(QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second())));
       return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
     }
     case QMetaType::QDate: {
@@ -546,14 +552,14 @@ void Database::FailNthCall(int n) {
 
 int Database::CallsSinceFailArmed() { return gCallsSinceArmed; }
 
-#define JET_BEGIN_CALL(failValue)      \
-  if (!conn_) return failValue;        \
-  Connection& c = *conn_;              \
-  c.err = Error{};                     \
-  if (!c.db) {                         \
-    c.err = Closed();                  \
-    return failValue;                  \
-  }                                    \
+#define JET_BEGIN_CALL(failValue) \
+  if (!conn_) return failValue;   \
+  Connection& c = *conn_;         \
+  c.err = Error{};                \
+  if (!c.db) {                    \
+    c.err = Closed();             \
+    return failValue;             \
+  }                               \
   if (SeamFails(&c.err)) return failValue
 
 namespace {
@@ -569,8 +575,9 @@ QString FirstWord(const QString& sql) {
 
 // DROP TABLE t through Execute goes to the catalog so it stays in step.
 bool IsDropTable(const QString& sql, QString* table) {
-  static const QRegularExpression re(QStringLiteral("^\\s*DROP\\s+TABLE\\s+(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|(\\w+))\\s*;?\\s*$"),
-                                     QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*DROP\\s+TABLE\\s+(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|(\\w+))\\s*;?\\s*$"),
+      QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = re.match(sql);
   if (!m.hasMatch()) return false;
   *table = !m.captured(1).isEmpty() ? m.captured(1) : !m.captured(2).isEmpty() ? m.captured(2) : m.captured(3);
@@ -623,8 +630,9 @@ bool Database::BeginTrans() {
 bool Database::CommitTrans() {
   JET_BEGIN_CALL(false);
   if (c.transLevel == 0) {
-    c.err = MakeError(kErrNoTransaction,
-                      QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    c.err = MakeError(
+        kErrNoTransaction,
+        QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
     return false;
   }
   const bool ok = c.transLevel == 1 ? RawExec(c, QStringLiteral("COMMIT"))
@@ -636,8 +644,9 @@ bool Database::CommitTrans() {
 bool Database::Rollback() {
   JET_BEGIN_CALL(false);
   if (c.transLevel == 0) {
-    c.err = MakeError(kErrNoTransaction,
-                      QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    c.err = MakeError(
+        kErrNoTransaction,
+        QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
     return false;
   }
   bool ok;
@@ -666,24 +675,37 @@ namespace {
 
 QString DeclaredType(const FieldDef& f) {
   switch (f.type) {
-    case FieldType::Boolean: return QStringLiteral("BOOLEAN NOT NULL ON CONFLICT REPLACE DEFAULT 0");
-    case FieldType::Byte: return QStringLiteral("BYTE");
-    case FieldType::Integer: return QStringLiteral("SHORT");
-    case FieldType::Long: return QStringLiteral("LONG");
-    case FieldType::Currency: return QStringLiteral("CURRENCY");
-    case FieldType::Single: return QStringLiteral("SINGLE");
-    case FieldType::Double: return QStringLiteral("DOUBLE");
-    case FieldType::Date: return QStringLiteral("DATETIME TEXT");
-    case FieldType::Text: return QStringLiteral("VARCHAR(%1) COLLATE JETTEXT").arg(f.size > 0 ? f.size : 255);
-    case FieldType::Memo: return QStringLiteral("MEMO TEXT COLLATE JETTEXT");
-    case FieldType::LongBinary: return QStringLiteral("BLOB");
+    case FieldType::Boolean:
+      return QStringLiteral("BOOLEAN NOT NULL ON CONFLICT REPLACE DEFAULT 0");
+    case FieldType::Byte:
+      return QStringLiteral("BYTE");
+    case FieldType::Integer:
+      return QStringLiteral("SHORT");
+    case FieldType::Long:
+      return QStringLiteral("LONG");
+    case FieldType::Currency:
+      return QStringLiteral("CURRENCY");
+    case FieldType::Single:
+      return QStringLiteral("SINGLE");
+    case FieldType::Double:
+      return QStringLiteral("DOUBLE");
+    case FieldType::Date:
+      return QStringLiteral("DATETIME TEXT");
+    case FieldType::Text:
+      return QStringLiteral("VARCHAR(%1) COLLATE JETTEXT").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Memo:
+      return QStringLiteral("MEMO TEXT COLLATE JETTEXT");
+    case FieldType::LongBinary:
+      return QStringLiteral("BLOB");
   }
   return QStringLiteral("BLOB");
 }
 
 QString ColumnDef(const FieldDef& f) { return QuoteName(f.name) + QLatin1Char(' ') + DeclaredType(f); }
 
-bool ValidName(const QString& n) { return !n.trimmed().isEmpty() && n.size() <= 64 && !n.startsWith(QLatin1String("__jet")); }
+bool ValidName(const QString& n) {
+  return !n.trimmed().isEmpty() && n.size() <= 64 && !n.startsWith(QLatin1String("__jet"));
+}
 
 QString SqlIndexName(const QString& table, const QString& index) {
   return QStringLiteral("__jetidx:%1:%2").arg(table, index);
@@ -699,20 +721,23 @@ QString RaiseText(int number, const QString& text) {
 namespace {
 
 std::optional<TableDef> LoadTableDef(Connection& c, const QString& table) {
-  sqlite3_stmt* st = Prepare(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), {table});
+  sqlite3_stmt* st = Prepare(
+      c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), {table});
   if (!st) return std::nullopt;
   QString realName;
   if (sqlite3_step(st) == SQLITE_ROW) {
     realName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   }
   Release(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), st);
-  if (realName.isEmpty() || realName.startsWith(QLatin1String("__jet")) || realName.startsWith(QLatin1String("sqlite_"))) {
+  if (realName.isEmpty() || realName.startsWith(QLatin1String("__jet")) ||
+      realName.startsWith(QLatin1String("sqlite_"))) {
     c.err = MakeError(kErrItemNotFound, QStringLiteral("Item not found in this collection. (table '%1')").arg(table));
     return std::nullopt;
   }
   TableDef def;
   def.name = realName;
-  const QString fq = QStringLiteral("SELECT name, type, size, required, azl FROM __jet_fields WHERE tbl=? ORDER BY pos");
+  const QString fq =
+      QStringLiteral("SELECT name, type, size, required, azl FROM __jet_fields WHERE tbl=? ORDER BY pos");
   st = Prepare(c, fq, {realName});
   if (!st) return std::nullopt;
   while (sqlite3_step(st) == SQLITE_ROW) {
@@ -725,7 +750,8 @@ std::optional<TableDef> LoadTableDef(Connection& c, const QString& table) {
     def.fields.push_back(f);
   }
   Release(c, fq, st);
-  const QString iq = QStringLiteral("SELECT name, fields, is_primary, is_unique, ignore_nulls FROM __jet_indexes WHERE tbl=? ORDER BY pos");
+  const QString iq = QStringLiteral(
+      "SELECT name, fields, is_primary, is_unique, ignore_nulls FROM __jet_indexes WHERE tbl=? ORDER BY pos");
   st = Prepare(c, iq, {realName});
   if (!st) return std::nullopt;
   while (sqlite3_step(st) == SQLITE_ROW) {
@@ -750,7 +776,8 @@ const FieldDef* FindField(const TableDef& t, const QString& name) {
 
 bool DropTriggers(Connection& c, const QString& table) {
   for (const char* kind : {"ins", "upd", "fixins", "fixupd"}) {
-    if (!RawExec(c, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QuoteName(QStringLiteral("__jettrg_%1:%2").arg(QLatin1String(kind), table))))) {
+    if (!RawExec(c, QStringLiteral("DROP TRIGGER IF EXISTS %1")
+                        .arg(QuoteName(QStringLiteral("__jettrg_%1:%2").arg(QLatin1String(kind), table))))) {
       return false;
     }
   }
@@ -775,14 +802,16 @@ bool CreateTriggers(Connection& c, const TableDef& t) {
     const QString overflow = RaiseText(kErrNumericOverflow, QStringLiteral("Numeric field overflow. (%1)").arg(label));
     if (primaryFields.contains(f.name.toLower()) && f.type != FieldType::Boolean) {
       checks << QStringLiteral("WHEN %1 IS NULL THEN %2")
-                    .arg(col, RaiseText(kErrPrimaryKeyNull, QStringLiteral("Index or primary key cannot contain a Null value.")));
+                    .arg(col, RaiseText(kErrPrimaryKeyNull,
+                                        QStringLiteral("Index or primary key cannot contain a Null value.")));
     }
     if (f.required && f.type != FieldType::Boolean) {
       checks << QStringLiteral("WHEN %1 IS NULL THEN %2")
-                    .arg(col, RaiseText(kErrRequiredNull,
-                                        QStringLiteral("The field '%1' cannot contain a Null value because the Required "
-                                                       "property for this field is set to True. Enter a value in this field.")
-                                            .arg(label)));
+                    .arg(col, RaiseText(
+                                  kErrRequiredNull,
+                                  QStringLiteral("The field '%1' cannot contain a Null value because the Required "
+                                                 "property for this field is set to True. Enter a value in this field.")
+                                      .arg(label)));
     }
     auto range = [&](qint64 lo, qint64 hi) {
       checks << QStringLiteral("WHEN %1 IS NOT NULL AND typeof(%1) <> 'integer' THEN %2").arg(col, conv);
@@ -794,9 +823,15 @@ bool CreateTriggers(Connection& c, const TableDef& t) {
         fixWhen << QStringLiteral("NEW.%1 NOT IN (0,-1)").arg(QuoteName(f.name));
         fixSet << QStringLiteral("%1 = CASE WHEN %1 = 0 THEN 0 ELSE -1 END").arg(QuoteName(f.name));
         break;
-      case FieldType::Byte: range(0, 255); break;
-      case FieldType::Integer: range(-32768, 32767); break;
-      case FieldType::Long: range(-2147483648LL, 2147483647LL); break;
+      case FieldType::Byte:
+        range(0, 255);
+        break;
+      case FieldType::Integer:
+        range(-32768, 32767);
+        break;
+      case FieldType::Long:
+        range(-2147483648LL, 2147483647LL);
+        break;
       case FieldType::Currency:
       case FieldType::Single:
       case FieldType::Double:
@@ -818,10 +853,11 @@ bool CreateTriggers(Connection& c, const TableDef& t) {
           checks << QStringLiteral("WHEN length(%1) > %2 THEN %3")
                         .arg(col)
                         .arg(f.size)
-                        .arg(RaiseText(kErrFieldTooSmall,
-                                       QStringLiteral("The field is too small to accept the amount of data you attempted "
-                                                      "to add. Try inserting or pasting less data. (%1)")
-                                           .arg(label)));
+                        .arg(RaiseText(
+                            kErrFieldTooSmall,
+                            QStringLiteral("The field is too small to accept the amount of data you attempted "
+                                           "to add. Try inserting or pasting less data. (%1)")
+                                .arg(label)));
         }
         break;
       case FieldType::LongBinary:
@@ -860,20 +896,24 @@ bool RebuildTriggers(Connection& c, const QString& table) {
 bool CreateSqlIndex(Connection& c, const QString& table, const IndexDef& x) {
   QStringList cols;
   for (const QString& f : x.fields) cols << QuoteName(f);
-  return RawExec(c, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                        .arg(x.unique || x.primary ? QStringLiteral("UNIQUE ") : QString(),
-                             QuoteName(SqlIndexName(table, x.name)), QuoteName(table), cols.join(QStringLiteral(", "))));
+  return RawExec(
+      c, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+             .arg(x.unique || x.primary ? QStringLiteral("UNIQUE ") : QString(), QuoteName(SqlIndexName(table, x.name)),
+                  QuoteName(table), cols.join(QStringLiteral(", "))));
 }
 
 bool InsertIndexMeta(Connection& c, const QString& table, int pos, const IndexDef& x) {
-  return Run(c, QStringLiteral("INSERT INTO __jet_indexes(tbl, pos, name, fields, is_primary, is_unique, ignore_nulls) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+  return Run(c,
+             QStringLiteral("INSERT INTO __jet_indexes(tbl, pos, name, fields, is_primary, is_unique, ignore_nulls) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {table, pos, x.name, x.fields.join(QLatin1Char('\n')), x.primary ? 1 : 0, x.unique || x.primary ? 1 : 0,
               x.ignoreNulls ? 1 : 0});
 }
 
 bool InsertFieldMeta(Connection& c, const QString& table, int pos, const FieldDef& f) {
-  return Run(c, QStringLiteral("INSERT INTO __jet_fields(tbl, pos, name, type, size, required, azl) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+  return Run(c,
+             QStringLiteral(
+                 "INSERT INTO __jet_fields(tbl, pos, name, type, size, required, azl) VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {table, pos, f.name, int(f.type), f.type == FieldType::Text ? (f.size > 0 ? f.size : 255) : 0,
               f.required ? 1 : 0, f.allowZeroLength ? 1 : 0});
 }
@@ -887,8 +927,9 @@ Error NotFound(const QString& what) {
 QStringList Database::TableNames() {
   JET_BEGIN_CALL({});
   QStringList names;
-  Column(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND substr(name, 1, 5) <> '__jet' "
-                           "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"),
+  Column(c,
+         QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND substr(name, 1, 5) <> '__jet' "
+                        "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"),
          {}, &names);
   return names;
 }
@@ -946,7 +987,8 @@ bool Database::CreateTableDef(const TableDef& def) {
   }
   Unit unit(c);
   if (!unit.ok()) return false;
-  if (!RawExec(c, QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(def.name), cols.join(QStringLiteral(", "))))) return false;
+  if (!RawExec(c, QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(def.name), cols.join(QStringLiteral(", ")))))
+    return false;
   int pos = 0;
   for (const FieldDef& f : def.fields) {
     if (!InsertFieldMeta(c, def.name, pos++, f)) return false;
@@ -1014,7 +1056,8 @@ bool Database::DeleteField(const QString& table, const QString& field) {
     for (const QString& xf : x.fields) {
       if (xf.compare(field, Qt::CaseInsensitive) == 0) {
         c.err = MakeError(kErrFieldInIndex, QStringLiteral("Can't delete a field that is part of an index or is needed "
-                                                           "by the system. (%1)").arg(field));
+                                                           "by the system. (%1)")
+                                                .arg(field));
         return false;
       }
     }
@@ -1035,7 +1078,8 @@ bool Database::DeleteField(const QString& table, const QString& field) {
   int pos = 0;
   for (const FieldDef& g : t->fields) {
     if (g.name == name) continue;
-    if (!Run(c, QStringLiteral("UPDATE __jet_fields SET pos=? WHERE tbl=? AND name=?"), {pos++, t->name, g.name})) return false;
+    if (!Run(c, QStringLiteral("UPDATE __jet_fields SET pos=? WHERE tbl=? AND name=?"), {pos++, t->name, g.name}))
+      return false;
   }
   if (!RebuildTriggers(c, t->name)) return false;
   return unit.Commit();
@@ -1062,7 +1106,8 @@ bool Database::RenameField(const QString& table, const QString& field, const QSt
   Unit unit(c);
   if (!unit.ok()) return false;
   if (!DropTriggers(c, t->name) ||
-      !RawExec(c, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(QuoteName(t->name), QuoteName(old), QuoteName(newName))) ||
+      !RawExec(c, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                      .arg(QuoteName(t->name), QuoteName(old), QuoteName(newName))) ||
       !Run(c, QStringLiteral("UPDATE __jet_fields SET name=? WHERE tbl=? AND name=?"), {newName, t->name, old})) {
     return false;
   }
@@ -1088,7 +1133,8 @@ bool Database::RenameField(const QString& table, const QString& field, const QSt
 
 namespace {
 
-bool SetFieldFlag(Database& db, Connection& c, const QString& table, const QString& field, const char* column, bool value) {
+bool SetFieldFlag(Database& db, Connection& c, const QString& table, const QString& field, const char* column,
+                  bool value) {
   (void)db;
   std::optional<TableDef> t = LoadTableDef(c, table);
   if (!t) return false;
@@ -1152,7 +1198,11 @@ bool Database::CreateIndex(const QString& table, const IndexDef& index) {
     QStringList conds;
     for (const QString& f : index.fields) conds << QuoteName(f) + QStringLiteral(" IS NULL");
     QStringList hits;
-    if (!Column(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(QuoteName(t->name), conds.join(QStringLiteral(" OR "))), {}, &hits)) return false;
+    if (!Column(c,
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                    .arg(QuoteName(t->name), conds.join(QStringLiteral(" OR "))),
+                {}, &hits))
+      return false;
     if (!hits.isEmpty()) {
       c.err = MakeError(kErrPrimaryKeyNull, QStringLiteral("Index or primary key cannot contain a Null value."));
       return false;
@@ -1226,8 +1276,9 @@ bool Database::CreateProperty(const QString& name, const QString& value) {
   }
   if (!Run(c, QStringLiteral("INSERT INTO __jet_properties(name, value) VALUES (?, ?)"), {name, value})) {
     if (c.err.number == kErrDuplicateKey) {
-      c.err = MakeError(kErrNameExists,
-                        QStringLiteral("Cannot append. An object with that name already exists in the collection. (%1)").arg(name));
+      c.err = MakeError(
+          kErrNameExists,
+          QStringLiteral("Cannot append. An object with that name already exists in the collection. (%1)").arg(name));
     }
     return false;
   }
@@ -1275,9 +1326,11 @@ bool Database::CompactTo(const QString& newPath, const QString& locale) {
     int rc = sqlite3_open_v2(newPath.toUtf8().constData(), &copy->db, SQLITE_OPEN_READWRITE, nullptr);
     const QString order = QString::number(copy->sortOrder);
     if (rc != SQLITE_OK || !Configure(*copy, true) ||
-        !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('locale', ?)"), {locale}, false) ||
+        !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('locale', ?)"), {locale},
+             false) ||
         (order != QString::number(c.sortOrder) && !RawExec(*copy, QStringLiteral("REINDEX JETTEXT"))) ||
-        !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('built_order', ?)"), {order}, false) ||
+        !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('built_order', ?)"), {order},
+             false) ||
         !RawExec(*copy, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) ||
         !RawExec(*copy, QStringLiteral("PRAGMA journal_mode=DELETE"))) {
       c.err = copy->db ? (copy->err.failed() ? copy->err : MapSqliteError(copy->db, rc)) : MapSqliteError(nullptr, rc);
@@ -1373,7 +1426,8 @@ struct Recordset::Impl {
   bool ReadRow(qint64 rowid, std::vector<QVariant>* out) {
     QStringList cols;
     for (const QString& o : origins) cols << QuoteName(o);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(QStringLiteral(", ")), QuoteName(table));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(QStringLiteral(", ")), QuoteName(table));
     sqlite3_stmt* st = Prepare(*conn, sql, {rowid});
     if (!st) {
       err = conn->err;
@@ -1423,8 +1477,9 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
   impl->type = type;
   sqlite3_stmt* st = nullptr;
   // An updatable recordset carries each row's identity in a hidden column.
-  static const QRegularExpression notUpdatable(QStringLiteral("\\bGROUP\\s+BY\\b|\\bUNION\\b|\\bDISTINCT\\b|\\bINTERSECT\\b|\\bEXCEPT\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression notUpdatable(
+      QStringLiteral("\\bGROUP\\s+BY\\b|\\bUNION\\b|\\bDISTINCT\\b|\\bINTERSECT\\b|\\bEXCEPT\\b"),
+      QRegularExpression::CaseInsensitiveOption);
   if (type == RecordsetType::Dynaset && translated.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) &&
       !notUpdatable.match(translated).hasMatch()) {
     const QString withId = QStringLiteral("SELECT rowid AS \"__jet_rowid\", ") + translated.mid(7);
@@ -1772,8 +1827,10 @@ bool Recordset::Update() {
       QStringList sets;
       for (const QString& col : cols) sets << col + QStringLiteral(" = ?");
       values << rowid;
-      ok = Run(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QuoteName(d->table), sets.join(QStringLiteral(", "))),
-               values);
+      ok = Run(
+          c,
+          QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QuoteName(d->table), sets.join(QStringLiteral(", "))),
+          values);
     }
   }
   if (!ok) {

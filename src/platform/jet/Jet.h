@@ -125,9 +125,9 @@ class Database {
   // Schema catalog. Hidden bookkeeping tables never appear in TableNames().
   QStringList TableNames();
   bool TableExists(const QString& table);
-  std::optional<TableDef> GetTableDef(const QString& table);  // 3265 when missing
-  bool CreateTableDef(const TableDef& def);                   // 3010, 3191
-  bool DeleteTableDef(const QString& table);                  // 3265
+  std::optional<TableDef> GetTableDef(const QString& table);      // 3265 when missing
+  bool CreateTableDef(const TableDef& def);                       // 3010, 3191
+  bool DeleteTableDef(const QString& table);                      // 3265
   bool AppendField(const QString& table, const FieldDef& field);  // 3191
   bool DeleteField(const QString& table, const QString& field);   // 3265, 3280
   bool RenameField(const QString& table, const QString& field, const QString& newName);
@@ -138,10 +138,10 @@ class Database {
 
   // Database properties (text), kept in the file. Names ignore letter case.
   bool PropertyExists(const QString& name);
-  std::optional<QString> GetProperty(const QString& name);          // 3270 when missing
-  bool SetProperty(const QString& name, const QString& value);      // 3270 when missing
-  bool CreateProperty(const QString& name, const QString& value);   // 3367 when present
-  bool DeleteProperty(const QString& name);                         // 3265 when missing
+  std::optional<QString> GetProperty(const QString& name);         // 3270 when missing
+  bool SetProperty(const QString& name, const QString& value);     // 3270 when missing
+  bool CreateProperty(const QString& name, const QString& value);  // 3367 when present
+  bool DeleteProperty(const QString& name);                        // 3265 when missing
   QStringList PropertyNames();
 
   // Writes a compacted copy of this database to newPath (which must not

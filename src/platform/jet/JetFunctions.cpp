@@ -32,7 +32,9 @@ void ResultError(sqlite3_context* ctx, int number, const QString& text) {
   sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
 }
 
-void TypeMismatch(sqlite3_context* ctx) { ResultError(ctx, 3464, QStringLiteral("Data type mismatch in criteria expression.")); }
+void TypeMismatch(sqlite3_context* ctx) {
+  ResultError(ctx, 3464, QStringLiteral("Data type mismatch in criteria expression."));
+}
 
 // A date argument: the stored text, another date text or a serial number.
 QDateTime ArgDate(sqlite3_value* v) {
@@ -119,13 +121,27 @@ void FnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (!d.isValid()) return TypeMismatch(ctx);
   int v = 0;
   switch (P) {
-    case Part::Year: v = d.date().year(); break;
-    case Part::Month: v = d.date().month(); break;
-    case Part::Day: v = d.date().day(); break;
-    case Part::Hour: v = d.time().hour(); break;
-    case Part::Minute: v = d.time().minute(); break;
-    case Part::Second: v = d.time().second(); break;
-    case Part::Weekday: v = d.date().dayOfWeek() % 7 + 1; break;  // Sunday = 1
+    case Part::Year:
+      v = d.date().year();
+      break;
+    case Part::Month:
+      v = d.date().month();
+      break;
+    case Part::Day:
+      v = d.date().day();
+      break;
+    case Part::Hour:
+      v = d.time().hour();
+      break;
+    case Part::Minute:
+      v = d.time().minute();
+      break;
+    case Part::Second:
+      v = d.time().second();
+      break;
+    case Part::Weekday:
+      v = d.date().dayOfWeek() % 7 + 1;
+      break;  // Sunday = 1
   }
   sqlite3_result_int(ctx, v);
 }
@@ -192,7 +208,8 @@ void FnTimeSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
   for (int i = 0; i < 3; ++i) {
     if (IsNull(argv[i])) return sqlite3_result_null(ctx);
   }
-  const qint64 secs = sqlite3_value_int64(argv[0]) * 3600 + sqlite3_value_int64(argv[1]) * 60 + sqlite3_value_int64(argv[2]);
+  const qint64 secs =
+      sqlite3_value_int64(argv[0]) * 3600 + sqlite3_value_int64(argv[1]) * 60 + sqlite3_value_int64(argv[2]);
   ResultText(ctx, StoredDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(secs)));
 }
 
@@ -261,16 +278,26 @@ void FnDatePartFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (!d.isValid()) return TypeMismatch(ctx);
   const QString i = ArgText(argv[0]).toLower();
   int v;
-  if (i == QLatin1String("yyyy")) v = d.date().year();
-  else if (i == QLatin1String("q")) v = (d.date().month() - 1) / 3 + 1;
-  else if (i == QLatin1String("m")) v = d.date().month();
-  else if (i == QLatin1String("y")) v = d.date().dayOfYear();
-  else if (i == QLatin1String("d")) v = d.date().day();
-  else if (i == QLatin1String("w")) v = d.date().dayOfWeek() % 7 + 1;
-  else if (i == QLatin1String("h")) v = d.time().hour();
-  else if (i == QLatin1String("n")) v = d.time().minute();
-  else if (i == QLatin1String("s")) v = d.time().second();
-  else return ResultError(ctx, 5, QStringLiteral("Invalid procedure call or argument"));
+  if (i == QLatin1String("yyyy"))
+    v = d.date().year();
+  else if (i == QLatin1String("q"))
+    v = (d.date().month() - 1) / 3 + 1;
+  else if (i == QLatin1String("m"))
+    v = d.date().month();
+  else if (i == QLatin1String("y"))
+    v = d.date().dayOfYear();
+  else if (i == QLatin1String("d"))
+    v = d.date().day();
+  else if (i == QLatin1String("w"))
+    v = d.date().dayOfWeek() % 7 + 1;
+  else if (i == QLatin1String("h"))
+    v = d.time().hour();
+  else if (i == QLatin1String("n"))
+    v = d.time().minute();
+  else if (i == QLatin1String("s"))
+    v = d.time().second();
+  else
+    return ResultError(ctx, 5, QStringLiteral("Invalid procedure call or argument"));
   sqlite3_result_int(ctx, v);
 }
 
@@ -292,26 +319,38 @@ QString FormatDate(const QDateTime& d, const QString& fmt) {
     qsizetype run = 1;
     while (i + run < fmt.size() && fmt[i + run].toLower() == c) ++run;
     if (c == QLatin1Char('y')) {
-      out += run >= 3 ? QString::number(d.date().year()) : QStringLiteral("%1").arg(d.date().year() % 100, 2, 10, QLatin1Char('0'));
+      out += run >= 3 ? QString::number(d.date().year())
+                      : QStringLiteral("%1").arg(d.date().year() % 100, 2, 10, QLatin1Char('0'));
     } else if (c == QLatin1Char('m')) {
       // mm right after an hour is minutes
       const bool minutes = lastWasHour && run <= 2;
       const int v = minutes ? d.time().minute() : d.date().month();
-      if (run == 1) out += QString::number(v);
-      else if (run == 2) out += QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-      else out += QLocale(QLocale::Slovak).monthName(v, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+      if (run == 1)
+        out += QString::number(v);
+      else if (run == 2)
+        out += QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+      else
+        out += QLocale(QLocale::Slovak).monthName(v, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
     } else if (c == QLatin1Char('d')) {
-      if (run == 1) out += QString::number(d.date().day());
-      else if (run == 2) out += QStringLiteral("%1").arg(d.date().day(), 2, 10, QLatin1Char('0'));
-      else out += QLocale(QLocale::Slovak).dayName(d.date().dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+      if (run == 1)
+        out += QString::number(d.date().day());
+      else if (run == 2)
+        out += QStringLiteral("%1").arg(d.date().day(), 2, 10, QLatin1Char('0'));
+      else
+        out += QLocale(QLocale::Slovak)
+                   .dayName(d.date().dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
     } else if (c == QLatin1Char('h') || c == QLatin1Char('n') || c == QLatin1Char('s')) {
-      const int v = c == QLatin1Char('h') ? d.time().hour() : c == QLatin1Char('n') ? d.time().minute() : d.time().second();
+      const int v = c == QLatin1Char('h')   ? d.time().hour()
+                    : c == QLatin1Char('n') ? d.time().minute()
+                                            : d.time().second();
       out += run == 1 ? QString::number(v) : QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
     } else {
       out += fmt.mid(i, run);
     }
-    if (c == QLatin1Char('h')) lastWasHour = true;
-    else if (c.isLetter()) lastWasHour = false;
+    if (c == QLatin1Char('h'))
+      lastWasHour = true;
+    else if (c.isLetter())
+      lastWasHour = false;
     i += run;
   }
   return out;
@@ -406,12 +445,15 @@ void FnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     v = d2 > 0 ? s.left(std::min(i, d2)).toDouble(&ok) : 0;
     if (!ok) v = 0;
   }
-  if (v == std::trunc(v) && std::fabs(v) < 9e15) sqlite3_result_int64(ctx, qint64(v));
-  else sqlite3_result_double(ctx, v);
+  if (v == std::trunc(v) && std::fabs(v) < 9e15)
+    sqlite3_result_int64(ctx, qint64(v));
+  else
+    sqlite3_result_double(ctx, v);
 }
 void FnCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (IsNull(argv[0])) return ResultError(ctx, 94, QStringLiteral("Invalid use of Null"));
-  if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) return ResultText(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15));
+  if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
+    return ResultText(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15));
   ResultText(ctx, ArgText(argv[0]));
 }
 template <qint64 Lo, qint64 Hi>
@@ -459,8 +501,10 @@ void FnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const int n = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
   const double scale = std::pow(10.0, n);
   const double r = platform::RoundHalfEven(v * scale) / scale;
-  if (n == 0) sqlite3_result_int64(ctx, qint64(r));
-  else sqlite3_result_double(ctx, r);
+  if (n == 0)
+    sqlite3_result_int64(ctx, qint64(r));
+  else
+    sqlite3_result_double(ctx, r);
 }
 void FnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv) { sqlite3_result_int(ctx, IsNull(argv[0]) ? -1 : 0); }
 void FnChr(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -305,10 +305,10 @@ bool IsKeyword(const Token& t, const char* kw) {
 // more tightly than comparison and logic.
 bool EndsOperand(const Token& t) {
   static const char* const kWords[] = {
-      "SELECT", "FROM",  "WHERE",  "AND",  "OR",   "NOT",   "XOR",   "AS",       "ON",     "JOIN",   "INNER",
-      "LEFT",   "RIGHT", "OUTER",  "ORDER", "GROUP", "BY",   "HAVING", "SET",     "VALUES", "INTO",   "UNION",
-      "LIKE",   "IS",    "IN",     "BETWEEN", "WHEN", "THEN", "ELSE",  "END",     "CASE",   "DISTINCT", "ASC",
-      "DESC",   "LIMIT", "EQV",    "IMP",  "ALL",  "EXISTS", "UPDATE", "DELETE",  "INSERT", "TOP"};
+      "SELECT", "FROM",  "WHERE", "AND",     "OR",    "NOT",    "XOR",    "AS",     "ON",     "JOIN",     "INNER",
+      "LEFT",   "RIGHT", "OUTER", "ORDER",   "GROUP", "BY",     "HAVING", "SET",    "VALUES", "INTO",     "UNION",
+      "LIKE",   "IS",    "IN",    "BETWEEN", "WHEN",  "THEN",   "ELSE",   "END",    "CASE",   "DISTINCT", "ASC",
+      "DESC",   "LIMIT", "EQV",   "IMP",     "ALL",   "EXISTS", "UPDATE", "DELETE", "INSERT", "TOP"};
   if (t.kind == Tok::Comma || t.kind == Tok::Op) return true;
   if (t.kind == Tok::Other && t.text == QLatin1String(";")) return true;
   if (t.kind != Tok::Word) return false;
@@ -556,7 +556,8 @@ bool TranslateSql(const QString& jetSql, QString* sqliteSql, Error* error) {
     if (!left && !right) continue;
     size_t j = k + 1;
     while (j < toks.size() && toks[j].kind == Tok::Space) ++j;
-    if (j < toks.size() && toks[j].kind == Tok::LParen) toks[k].text = left ? QStringLiteral("jetleft") : QStringLiteral("jetright");
+    if (j < toks.size() && toks[j].kind == Tok::LParen)
+      toks[k].text = left ? QStringLiteral("jetleft") : QStringLiteral("jetright");
   }
   std::vector<Node> tree;
   size_t i = 0;

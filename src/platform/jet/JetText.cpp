@@ -37,14 +37,29 @@ const std::array<CharInfo, kTableSize>& Table() {
         const QString dec = QChar(static_cast<char16_t>(f)).decomposition();
         char32_t base = dec.isEmpty() ? 0 : QChar::toLower(char32_t(dec.at(0).unicode()));
         switch (f) {  // letters without a decomposition
-          case U'ł': base = U'l'; break;
-          case U'đ': base = U'd'; break;
-          case U'ø': base = U'o'; break;
-          case U'ß': base = U's'; break;
-          case U'æ': base = U'a'; break;
-          case U'œ': base = U'o'; break;
-          case U'ı': base = U'i'; break;
-          default: break;
+          case U'ł':
+            base = U'l';
+            break;
+          case U'đ':
+            base = U'd';
+            break;
+          case U'ø':
+            base = U'o';
+            break;
+          case U'ß':
+            base = U's';
+            break;
+          case U'æ':
+            base = U'a';
+            break;
+          case U'œ':
+            base = U'o';
+            break;
+          case U'ı':
+            base = U'i';
+            break;
+          default:
+            break;
         }
         w = (base >= U'a' && base <= U'z') ? LetterWeight(base) : kLetterBase + 0x400 + f;
       } else {
@@ -52,11 +67,20 @@ const std::array<CharInfo, kTableSize>& Table() {
       }
       std::uint32_t wcz = w;
       switch (f) {
-        case U'č': wcz = LetterWeight(U'c') + 4; break;
-        case U'ř': wcz = LetterWeight(U'r') + 4; break;
-        case U'š': wcz = LetterWeight(U's') + 4; break;
-        case U'ž': wcz = LetterWeight(U'z') + 4; break;
-        default: break;
+        case U'č':
+          wcz = LetterWeight(U'c') + 4;
+          break;
+        case U'ř':
+          wcz = LetterWeight(U'r') + 4;
+          break;
+        case U'š':
+          wcz = LetterWeight(U's') + 4;
+          break;
+        case U'ž':
+          wcz = LetterWeight(U'z') + 4;
+          break;
+        default:
+          break;
       }
       t[c] = CharInfo{f, w, wcz};
     }

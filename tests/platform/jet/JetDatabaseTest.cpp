@@ -35,9 +35,13 @@ class JetDb : public ::testing::Test {
     ASSERT_TRUE(db_) << err.description.toStdString();
     TableDef keys;
     keys.name = QStringLiteral("kluce");
-    keys.fields = {F("id", FieldType::Text, 16, true, false), F("meno", FieldType::Text, 10, false, true),
-                   F("typ", FieldType::Byte, 0, true), F("flag", FieldType::Boolean), F("poradie", FieldType::Long),
-                   F("datum", FieldType::Date), F("poznamka", FieldType::Memo, 0, false, true)};
+    keys.fields = {F("id", FieldType::Text, 16, true, false),
+                   F("meno", FieldType::Text, 10, false, true),
+                   F("typ", FieldType::Byte, 0, true),
+                   F("flag", FieldType::Boolean),
+                   F("poradie", FieldType::Long),
+                   F("datum", FieldType::Date),
+                   F("poznamka", FieldType::Memo, 0, false, true)};
     keys.indexes = {IndexDef{QStringLiteral("PrimaryKey"), {QStringLiteral("id")}, true, true, false},
                     IndexDef{QStringLiteral("idxMeno"), {QStringLiteral("meno")}, false, false, false}};
     ASSERT_TRUE(db_->CreateTableDef(keys)) << db_->lastError().description.toStdString();
@@ -123,7 +127,8 @@ TEST_F(JetDb, BooleanIsNeverNullAndTrueIsMinusOne) {
   ASSERT_TRUE(Insert(QStringLiteral("a")));
   ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES ('b', 1, Null)")));
   ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES ('c', 1, 1)")));
-  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES (?, 1, ?)"), {QStringLiteral("d"), true}));
+  ASSERT_TRUE(
+      db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES (?, 1, ?)"), {QStringLiteral("d"), true}));
   ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES ('e', 1, True)")));
   EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE flag = True ORDER BY id")),
             (QStringList{QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")}));
@@ -161,7 +166,8 @@ TEST_F(JetDb, SortOrderFollowsTheLocaleAfterCompaction) {
   EXPECT_EQ(general.join(QLatin1Char(',')), QString::fromUtf8("Adam,čaba,chata,cudzí,hrad"));
   ASSERT_TRUE(db_->CreateProperty(QStringLiteral("TABLES_VERSION"), QStringLiteral("KALVORT 2.38")));
   const QString copy = dir_.filePath(QStringLiteral("copy.tmp"));
-  ASSERT_TRUE(db_->CompactTo(copy, QString::fromLatin1(jet::kLocaleCzech))) << db_->lastError().description.toStdString();
+  ASSERT_TRUE(db_->CompactTo(copy, QString::fromLatin1(jet::kLocaleCzech)))
+      << db_->lastError().description.toStdString();
   db_->Close();
   ASSERT_TRUE(QFile::remove(path_));
   ASSERT_TRUE(QFile::rename(copy, path_));
@@ -183,7 +189,8 @@ TEST_F(JetDb, MemoKeepsTextAndRawBytes) {
   QString bytes;
   for (int i = 0; i < 256; ++i) bytes += QChar(char16_t(i));
   bytes += bytes;  // starts with U+0000 and holds it twice
-  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, poznamka) VALUES ('a', 1, ?)"), {QStringLiteral("123")}));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, poznamka) VALUES ('a', 1, ?)"),
+                           {QStringLiteral("123")}));
   ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, poznamka) VALUES ('b', 1, ?)"), {bytes}));
   Reopen();
   auto rs = db_->OpenRecordset(QStringLiteral("SELECT poznamka FROM kluce ORDER BY id"));
@@ -210,8 +217,9 @@ TEST_F(JetDb, DatesStoreSortableAndReadAsDateTime) {
             (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
   EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce ORDER BY datum")),
             (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
-  auto rs = db_->OpenRecordset(QStringLiteral("SELECT datum, Year(datum), Month(datum), Format(datum, 'yyyy-mm-dd hh:nn') "
-                                              "FROM kluce WHERE id='a'"));
+  auto rs =
+      db_->OpenRecordset(QStringLiteral("SELECT datum, Year(datum), Month(datum), Format(datum, 'yyyy-mm-dd hh:nn') "
+                                        "FROM kluce WHERE id='a'"));
   ASSERT_TRUE(rs);
   EXPECT_EQ(rs->Fields(0).toDateTime(), t);
   EXPECT_EQ(rs->Fields(1).toInt(), 2004);
@@ -258,9 +266,11 @@ TEST_F(JetDb, CatalogFollowsSchemaChanges) {
   ASSERT_TRUE(db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("poradie")));
   ASSERT_TRUE(db_->RenameField(QStringLiteral("kluce"), QStringLiteral("tmpLong"), QStringLiteral("poradie")));
   ASSERT_TRUE(db_->SetFieldAllowZeroLength(QStringLiteral("kluce"), QStringLiteral("id"), true));
-  ASSERT_TRUE(db_->CreateIndex(QStringLiteral("kluce"), IndexDef{QStringLiteral("idxTyp"), {QStringLiteral("typ")}, false, false, false}));
+  ASSERT_TRUE(db_->CreateIndex(QStringLiteral("kluce"),
+                               IndexDef{QStringLiteral("idxTyp"), {QStringLiteral("typ")}, false, false, false}));
   ASSERT_TRUE(db_->DeleteIndex(QStringLiteral("kluce"), QStringLiteral("idxMeno")));
-  ASSERT_TRUE(db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("flag"))) << db_->lastError().description.toStdString();
+  ASSERT_TRUE(db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("flag")))
+      << db_->lastError().description.toStdString();
   ASSERT_TRUE(db_->AppendField(QStringLiteral("kluce"), F("flag", FieldType::Boolean)));
   ASSERT_TRUE(db_->SetFieldRequired(QStringLiteral("kluce"), QStringLiteral("flag"), true));
   Reopen();
@@ -268,7 +278,12 @@ TEST_F(JetDb, CatalogFollowsSchemaChanges) {
   ASSERT_TRUE(def);
   QStringList got;
   for (const FieldDef& f : def->fields) {
-    got << QStringLiteral("%1:%2:%3:%4:%5").arg(f.name).arg(int(f.type)).arg(f.size).arg(f.required).arg(f.allowZeroLength);
+    got << QStringLiteral("%1:%2:%3:%4:%5")
+               .arg(f.name)
+               .arg(int(f.type))
+               .arg(f.size)
+               .arg(f.required)
+               .arg(f.allowZeroLength);
   }
   EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(),
             "id:10:16:1:1 meno:10:10:0:1 typ:2:0:1:0 datum:8:0:0:0 poznamka:12:0:0:1 poradie:4:0:1:0 flag:1:0:1:0");
@@ -286,15 +301,40 @@ TEST_F(JetDb, CatalogFollowsSchemaChanges) {
     std::function<bool()> call;
     int number;
   } cases[] = {
-      {"table exists", [&] { return db_->CreateTableDef(TableDef{QStringLiteral("kluce"), {F("a", FieldType::Long)}, {}}); }, 3010},
-      {"field twice", [&] { return db_->CreateTableDef(TableDef{QStringLiteral("t2"), {F("a", FieldType::Long), F("A", FieldType::Long)}, {}}); }, 3191},
-      {"append existing field", [&] { return db_->AppendField(QStringLiteral("kluce"), F("meno", FieldType::Long)); }, 3191},
+      {"table exists",
+       [&] {
+         return db_->CreateTableDef(TableDef{QStringLiteral("kluce"), {F("a", FieldType::Long)}, {}});
+       },
+       3010},
+      {"field twice",
+       [&] {
+         return db_->CreateTableDef(
+             TableDef{QStringLiteral("t2"), {F("a", FieldType::Long), F("A", FieldType::Long)}, {}});
+       },
+       3191},
+      {"append existing field", [&] { return db_->AppendField(QStringLiteral("kluce"), F("meno", FieldType::Long)); },
+       3191},
       {"missing table", [&] { return db_->DeleteTableDef(QStringLiteral("nic")); }, 3265},
       {"missing field", [&] { return db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("nic")); }, 3265},
       {"indexed field", [&] { return db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("typ")); }, 3280},
-      {"index exists", [&] { return db_->CreateIndex(QStringLiteral("kluce"), IndexDef{QStringLiteral("IDXTYP"), {QStringLiteral("meno")}, false, false, false}); }, 3284},
-      {"second primary", [&] { return db_->CreateIndex(QStringLiteral("kluce"), IndexDef{QStringLiteral("p2"), {QStringLiteral("meno")}, true, true, false}); }, 3283},
-      {"unique over duplicates", [&] { return db_->CreateIndex(QStringLiteral("kluce"), IndexDef{QStringLiteral("u"), {QStringLiteral("typ")}, false, true, false}); }, 3022},
+      {"index exists",
+       [&] {
+         return db_->CreateIndex(QStringLiteral("kluce"),
+                                 IndexDef{QStringLiteral("IDXTYP"), {QStringLiteral("meno")}, false, false, false});
+       },
+       3284},
+      {"second primary",
+       [&] {
+         return db_->CreateIndex(QStringLiteral("kluce"),
+                                 IndexDef{QStringLiteral("p2"), {QStringLiteral("meno")}, true, true, false});
+       },
+       3283},
+      {"unique over duplicates",
+       [&] {
+         return db_->CreateIndex(QStringLiteral("kluce"),
+                                 IndexDef{QStringLiteral("u"), {QStringLiteral("typ")}, false, true, false});
+       },
+       3022},
       {"missing index", [&] { return db_->DeleteIndex(QStringLiteral("kluce"), QStringLiteral("nic")); }, 3265},
   };
   for (auto& c : cases) {
@@ -410,7 +450,10 @@ TEST_F(JetDb, EveryCallOnAClosedConnectionIsAnError) {
       {"CommitTrans", [&] { return db_->CommitTrans(); }},
       {"Rollback", [&] { return db_->Rollback(); }},
       {"GetTableDef", [&] { return db_->GetTableDef(QStringLiteral("kluce")).has_value(); }},
-      {"CreateTableDef", [&] { return db_->CreateTableDef(TableDef{QStringLiteral("t"), {F("a", FieldType::Long)}, {}}); }},
+      {"CreateTableDef",
+       [&] {
+         return db_->CreateTableDef(TableDef{QStringLiteral("t"), {F("a", FieldType::Long)}, {}});
+       }},
       {"AppendField", [&] { return db_->AppendField(QStringLiteral("kluce"), F("z", FieldType::Long)); }},
       {"SetFieldRequired", [&] { return db_->SetFieldRequired(QStringLiteral("kluce"), QStringLiteral("id"), true); }},
       {"GetProperty", [&] { return db_->GetProperty(QStringLiteral("x")).has_value(); }},
@@ -507,7 +550,10 @@ TEST_F(JetDb, TopAndUnionRun) {
             (QStringList{QStringLiteral("d"), QStringLiteral("c")}));
   EXPECT_EQ(Column(QStringLiteral("SELECT TOP 1 id FROM kluce ORDER BY id UNION SELECT id FROM kluce WHERE id = 'd'")),
             (QStringList{QStringLiteral("a"), QStringLiteral("d")}));
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE id IN (SELECT TOP 3 id FROM kluce ORDER BY id)")), 3);
+  EXPECT_EQ(
+      VratCisloZoSQL(*db_,
+                     QStringLiteral("SELECT COUNT(*) FROM kluce WHERE id IN (SELECT TOP 3 id FROM kluce ORDER BY id)")),
+      3);
   ASSERT_TRUE(db_->Execute(QStringLiteral("DELETE * FROM kluce WHERE id LIKE '[ab]'")));
   EXPECT_EQ(db_->RecordsAffected(), 2);
   EXPECT_EQ(Column(QStringLiteral("SELECT DISTINCTROW [id] FROM [kluce] ORDER BY [id]")),
@@ -572,7 +618,8 @@ TEST(JetOpen, SecondProcessIsRefused) {
     EXPECT_EQ(err.number, 3045);
     EXPECT_TRUE(err.description.contains(path));
     // the first connection still works
-    EXPECT_TRUE(db->CreateProperty(QStringLiteral("X"), QStringLiteral("1"))) << db->lastError().description.toStdString();
+    EXPECT_TRUE(db->CreateProperty(QStringLiteral("X"), QStringLiteral("1")))
+        << db->lastError().description.toStdString();
   }
   EXPECT_EQ(runHelper(), 0);  // free again once closed
 }

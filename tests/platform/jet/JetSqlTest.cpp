@@ -60,19 +60,20 @@ TEST(JetTranslate, ConstructsBecomeSqlite) {
   for (const auto& c : cases) {
     QString out;
     jet::Error err;
-    ASSERT_TRUE(jet::TranslateSql(QString::fromUtf8(c.jet), &out, &err)) << c.name << ": " << err.description.toStdString();
+    ASSERT_TRUE(jet::TranslateSql(QString::fromUtf8(c.jet), &out, &err))
+        << c.name << ": " << err.description.toStdString();
     EXPECT_EQ(Normal(out), Normal(QString::fromUtf8(c.sqlite))) << c.name;
   }
 }
 
 TEST(JetTranslate, BrokenTextIsASyntaxError) {
   const char* cases[] = {
-      "SELECT 'open",           // unterminated literal
-      "SELECT [open FROM t",    // unterminated bracket
+      "SELECT 'open",                          // unterminated literal
+      "SELECT [open FROM t",                   // unterminated bracket
       "SELECT * FROM t WHERE d=#2004-13-45#",  // no such date
       "SELECT * FROM t WHERE d=#2004-1-1",     // unterminated date
-      "SELECT (a FROM t",       // missing )
-      "SELECT a & FROM t",      // & without operand
+      "SELECT (a FROM t",                      // missing )
+      "SELECT a & FROM t",                     // & without operand
   };
   for (const char* sql : cases) {
     QString out;
@@ -94,9 +95,9 @@ TEST(JetText, EqualityIgnoresCaseNotAccents) {
     const char* b;
     bool equal;
   } cases[] = {
-      {"Čaba", "čaba", true},      {"ČABA", "čaba", true},      {"Ľudovít Štúr", "ľudovít ŠTÚR", true},
-      {"Čaba", "Caba", false},     {"ŽENA", "žena", true},      {"abc", "abd", false},
-      {"", "", true},              {"a", "", false},            {"Ä", "ä", true},
+      {"Čaba", "čaba", true},  {"ČABA", "čaba", true}, {"Ľudovít Štúr", "ľudovít ŠTÚR", true},
+      {"Čaba", "Caba", false}, {"ŽENA", "žena", true}, {"abc", "abd", false},
+      {"", "", true},          {"a", "", false},       {"Ä", "ä", true},
   };
   for (const auto& c : cases) {
     for (jet::SortOrder order : {jet::SortOrder::General, jet::SortOrder::Czech}) {
@@ -117,11 +118,12 @@ TEST(JetText, OrderDependsOnLocale) {
       {"čaba", "cudzí", -1, 1},  // General: č sorts as c; Czech: č after all c
       {"chata", "hrad", -1, 1},  // Czech: ch after h
       {"šimon", "sova", -1, 1},  {"Zuzana", "žena", 1, -1}, {"ábel", "adam", -1, -1},
-      {"Adam", "boris", -1, -1}, {"10", "9", -1, -1},         {"a", "B", -1, -1},
+      {"Adam", "boris", -1, -1}, {"10", "9", -1, -1},       {"a", "B", -1, -1},
   };
   for (const auto& c : cases) {
     auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
-    EXPECT_EQ(sign(jet::CompareText(jet::SortOrder::General, QString::fromUtf8(c.a), QString::fromUtf8(c.b))), c.general)
+    EXPECT_EQ(sign(jet::CompareText(jet::SortOrder::General, QString::fromUtf8(c.a), QString::fromUtf8(c.b))),
+              c.general)
         << c.a << " vs " << c.b;
     EXPECT_EQ(sign(jet::CompareText(jet::SortOrder::Czech, QString::fromUtf8(c.a), QString::fromUtf8(c.b))), c.czech)
         << c.a << " vs " << c.b;
@@ -134,11 +136,11 @@ TEST(JetText, LikePatterns) {
     const char* text;
     bool match;
   } cases[] = {
-      {"*ča*", "ČABA", true},    {"*ca*", "ČABA", false},   {"a?c", "abc", true},     {"a?c", "ac", false},
-      {"#12", "512", true},      {"#12", "x12", false},     {"[a-c]x", "bx", true},   {"[!a-c]x", "bx", false},
-      {"[!a-c]x", "dx", true},   {"*", "", true},           {"a*", "A", true},        {"*.txt", "x.TXT", true},
-      {"100%", "100%", true},    {"100%", "1000", false},   {"a_b", "a_b", true},     {"a_b", "axb", false},
-      {"[*]a", "*a", true},      {"[*]a", "ba", false},     {"*a*b", "xxaxxb", true}, {"*a*b", "xxaxxbx", false},
+      {"*ča*", "ČABA", true},  {"*ca*", "ČABA", false}, {"a?c", "abc", true},     {"a?c", "ac", false},
+      {"#12", "512", true},    {"#12", "x12", false},   {"[a-c]x", "bx", true},   {"[!a-c]x", "bx", false},
+      {"[!a-c]x", "dx", true}, {"*", "", true},         {"a*", "A", true},        {"*.txt", "x.TXT", true},
+      {"100%", "100%", true},  {"100%", "1000", false}, {"a_b", "a_b", true},     {"a_b", "axb", false},
+      {"[*]a", "*a", true},    {"[*]a", "ba", false},   {"*a*b", "xxaxxb", true}, {"*a*b", "xxaxxbx", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(jet::LikeMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text)), c.match)
