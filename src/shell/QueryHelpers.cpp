@@ -50,6 +50,7 @@ QString VratTextZoSQL(jet::Database& db, const QString& sql, const QString& pred
     case QMetaType::QDateTime: {
       const QDateTime dt = v.toDateTime();
       // the system's short date, with the time when there is one
+      if (dt.date() == QDate(1899, 12, 30)) return dt.toString(QStringLiteral("H:mm:ss"));  // a time alone
       if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("d.M.yyyy"));
       return dt.toString(QStringLiteral("d.M.yyyy H:mm:ss"));
     }

@@ -458,8 +458,9 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
     return nullptr;
   }
   if (!Configure(*c, true) || !RawExec(*c, QStringLiteral("BEGIN")) || !RawExec(*c, QString::fromLatin1(kMetaSchema)) ||
-      !Run(*c, QStringLiteral("INSERT INTO __jet_meta(key, value) VALUES ('format', ?), ('locale', ?)"),
-           {QString::fromLatin1(kFormatMarker), locale}, false) ||
+      !Run(*c,
+           QStringLiteral("INSERT INTO __jet_meta(key, value) VALUES ('format', ?), ('locale', ?), ('built_order', ?)"),
+           {QString::fromLatin1(kFormatMarker), locale, QString::number(c->sortOrder)}, false) ||
       !RawExec(*c, QStringLiteral("COMMIT"))) {
     err = c->err;
     c->Close();

@@ -402,6 +402,24 @@ TEST_F(JetDb, RecordsetNavigationAndEditing) {
   EXPECT_FALSE(none->MoveFirst());
 }
 
+TEST_F(JetDb, WritesWhileAForwardOnlyReaderIsOpen) {
+  for (const char* id : {"a", "b", "c"}) ASSERT_TRUE(Insert(QString::fromUtf8(id)));
+  auto rs = db_->OpenRecordset(QStringLiteral("SELECT id FROM kluce ORDER BY id"), {}, jet::RecordsetType::ForwardOnly);
+  ASSERT_TRUE(rs);
+  QStringList seen;
+  ASSERT_TRUE(db_->BeginTrans());
+  for (; !rs->Eof(); rs->MoveNext()) {
+    seen << rs->Fields(0).toString();
+    ASSERT_TRUE(
+        db_->Execute(QStringLiteral("UPDATE kluce SET poradie = ? WHERE id = ?"), {int(seen.size()), seen.last()}));
+  }
+  EXPECT_EQ(rs->lastError().number, 0);
+  EXPECT_EQ(rs->RecordCount(), 3);
+  ASSERT_TRUE(db_->CommitTrans()) << db_->lastError().description.toStdString();
+  EXPECT_EQ(seen.join(QLatin1Char(',')), QStringLiteral("a,b,c"));
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT SUM(poradie) FROM kluce")), 6);
+}
+
 TEST_F(JetDb, OutsideTextNeverChangesAStatement) {
   ASSERT_TRUE(Insert(QStringLiteral("a"), QStringLiteral("x")));
   const QString evil = QStringLiteral("x' OR '1'='1");
