@@ -29,9 +29,9 @@ constexpr int kZaznamovNaKolo = 200;
 // command frame and a record reply, 10 bits per byte at 9600 bit/s.
 double ZaznamovZaSekunduNaLinke() {
   const QByteArray prikaz = VytvorSpravu(5, "P0012?");
-  const QByteArray odpoved =
-      "@FF05" + QByteArray("P0012=") + bussim::EventRecord(QDateTime(QDate(2026, 1, 15), QTime(9, 0)),
-                                                           "0123456789ABCDEF", '1') + "xx\r\n";
+  const QByteArray odpoved = "@FF05" + QByteArray("P0012=") +
+                             bussim::EventRecord(QDateTime(QDate(2026, 1, 15), QTime(9, 0)), "0123456789ABCDEF", '1') +
+                             "xx\r\n";
   return 960.0 / static_cast<double>(prikaz.size() + odpoved.size());
 }
 

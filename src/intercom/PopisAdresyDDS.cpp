@@ -26,10 +26,9 @@ QString PopisAdresyDDS(qint32 adresa) {
   const qint32 h = (adresa - 4096) % 4;
   const qint32 kod = (adresa - 4096) / 4;
   QString t = h == 0 ? QStringLiteral("DTH ") : Preloz(QStringLiteral("DTV")) + QString::number(h) + QLatin1Char(' ');
-  const QString klavesnica =
-      kod >= 1296 ? QStringLiteral("XXXX")
-                  : QString::number(kod / 216 + 1) + QString::number((kod % 216) / 36 + 1) +
-                        QString::number((kod % 36) / 6 + 1) + QString::number(kod % 6 + 1);
+  const QString klavesnica = kod >= 1296 ? QStringLiteral("XXXX")
+                                         : QString::number(kod / 216 + 1) + QString::number((kod % 216) / 36 + 1) +
+                                               QString::number((kod % 36) / 6 + 1) + QString::number(kod % 6 + 1);
   t += QLatin1Char('(') + Preloz(QStringLiteral("SČ")) + QLatin1Char(':') +
        QStringLiteral("%1").arg(kod, 3, 10, QLatin1Char('0')) + QLatin1Char(' ') + Preloz(QStringLiteral("IČ")) +
        QLatin1Char(':') + klavesnica + QLatin1Char(')');

@@ -61,10 +61,10 @@ bool ZaradAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu, bool sch
     const bool pridane =
         gGlobalnaDatabaza &&
         gGlobalnaDatabaza->Execute(
-          QStringLiteral("INSERT INTO alarmy (datumcas_zaradenia, stav_alarmu, text_alarmu, schvalenie_ukonci, "
-                         "sietova_adresa) VALUES (?, ?, ?, ?, ?)"),
-          {platform::Now(), static_cast<int>(AlarmAktivny), text, schvalenieUkonci,
-           (sietovaAdresa >= 0 && sietovaAdresa <= 255) ? QVariant(sietovaAdresa) : QVariant()});
+            QStringLiteral("INSERT INTO alarmy (datumcas_zaradenia, stav_alarmu, text_alarmu, schvalenie_ukonci, "
+                           "sietova_adresa) VALUES (?, ?, ?, ?, ?)"),
+            {platform::Now(), static_cast<int>(AlarmAktivny), text, schvalenieUkonci,
+             (sietovaAdresa >= 0 && sietovaAdresa <= 255) ? QVariant(sietovaAdresa) : QVariant()});
     if (!AlarmyZariadeniaIgnorovane(sietovaAdresa)) gZobrazitAlarmy = true;
     NastavTlacidloAlarmov(true);
     return pridane;
@@ -83,8 +83,8 @@ bool UkonciAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu) {
     if (!AlarmyZariadeniaIgnorovane(sietovaAdresa)) gZobrazitAlarmy = true;
     return zmenene;
   }
-  const bool vymazane =
-      gGlobalnaDatabaza && gGlobalnaDatabaza->Execute(QStringLiteral("DELETE FROM alarmy WHERE text_alarmu = ?"), {text});
+  const bool vymazane = gGlobalnaDatabaza &&
+                        gGlobalnaDatabaza->Execute(QStringLiteral("DELETE FROM alarmy WHERE text_alarmu = ?"), {text});
   if (!AlarmyZariadeniaIgnorovane(sietovaAdresa) && JeOknoAlarmovNacitane()) gZobrazitAlarmy = true;
   if (VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM alarmy")) == 0) NastavTlacidloAlarmov(false);
   return vymazane;
@@ -95,8 +95,8 @@ QStringList RiadkyZoznamuAlarmov(bool& nepotvrdeny) {
   QStringList riadky;
   if (!gGlobalnaDatabaza) return riadky;
   auto rs = gGlobalnaDatabaza->OpenRecordset(
-      QStringLiteral("SELECT datumcas_zaradenia, stav_alarmu, text_alarmu FROM alarmy ORDER BY datumcas_zaradenia"),
-      {}, jet::RecordsetType::Snapshot);
+      QStringLiteral("SELECT datumcas_zaradenia, stav_alarmu, text_alarmu FROM alarmy ORDER BY datumcas_zaradenia"), {},
+      jet::RecordsetType::Snapshot);
   if (!rs) return riadky;
   for (; !rs->Eof(); rs->MoveNext()) {
     const QDateTime kedy = rs->Fields(0).toDateTime();

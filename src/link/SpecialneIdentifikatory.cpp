@@ -36,40 +36,82 @@ QString VzorKoncaTextu(const QString& text) {
 
 QString TextStavuDDS(int stav) {
   switch (stav) {
-    case 0: return {};
-    case 4: return Preloz(QStringLiteral("Obsadené interkomom"));
-    case 8: return Preloz(QStringLiteral("Obsadené vrátnikom"));
-    case 255: return Preloz(QStringLiteral("Volaný neodpovedal"));
-    default: return QStringLiteral("????");
+    case 0:
+      return {};
+    case 4:
+      return Preloz(QStringLiteral("Obsadené interkomom"));
+    case 8:
+      return Preloz(QStringLiteral("Obsadené vrátnikom"));
+    case 255:
+      return Preloz(QStringLiteral("Volaný neodpovedal"));
+    default:
+      return QStringLiteral("????");
   }
 }
 
 QString TextUdalostiDDS(int kod, int adresaA, bool& utajenyHovor) {
   const char* text = nullptr;
   switch (kod) {
-    case 10: text = "Zvoní telefón"; break;
-    case 12: text = "Zdvihol telefón"; break;
-    case 14: text = "Otvoril zámok"; break;
-    case 16: text = "Položil telefón"; break;
-    case 18: text = "Diaľkové programovanie"; break;
-    case 20: text = "Predĺžený hovor vrátnik"; break;
-    case 22: text = "Voľná linka pre interkom?"; break;
+    case 10:
+      text = "Zvoní telefón";
+      break;
+    case 12:
+      text = "Zdvihol telefón";
+      break;
+    case 14:
+      text = "Otvoril zámok";
+      break;
+    case 16:
+      text = "Položil telefón";
+      break;
+    case 18:
+      text = "Diaľkové programovanie";
+      break;
+    case 20:
+      text = "Predĺžený hovor vrátnik";
+      break;
+    case 22:
+      text = "Voľná linka pre interkom?";
+      break;
     case 24:
       utajenyHovor = adresaA >= 1 && adresaA <= 8;
       text = utajenyHovor ? "Zvoní utajený hovor" : "Zvoní interkom";
       break;
-    case 26: text = utajenyHovor ? "Začal utajený hovor" : "Začal interkom"; break;
-    case 30: text = utajenyHovor ? "Položil utajený hovor" : "Položil interkom"; break;
-    case 32: text = "Predĺžený hovor interkom"; break;
-    case 34: text = "Zruš interkom"; break;
-    case 35: text = "VDT berie hovor od EV"; break;
-    case 36: text = "Voľná linka pre vrátnik?"; break;
-    case 38: text = "Nastavovanie adresy EV"; break;
-    case 48: text = "Zapnutie svetla"; break;
-    case 49: text = "Vypnutie svetla"; break;
-    case 52: text = "Zámok - PIN"; break;
-    case 54: text = "Utajený hovor - hlasitá prevádzka"; break;
-    default: return QStringLiteral("???");
+    case 26:
+      text = utajenyHovor ? "Začal utajený hovor" : "Začal interkom";
+      break;
+    case 30:
+      text = utajenyHovor ? "Položil utajený hovor" : "Položil interkom";
+      break;
+    case 32:
+      text = "Predĺžený hovor interkom";
+      break;
+    case 34:
+      text = "Zruš interkom";
+      break;
+    case 35:
+      text = "VDT berie hovor od EV";
+      break;
+    case 36:
+      text = "Voľná linka pre vrátnik?";
+      break;
+    case 38:
+      text = "Nastavovanie adresy EV";
+      break;
+    case 48:
+      text = "Zapnutie svetla";
+      break;
+    case 49:
+      text = "Vypnutie svetla";
+      break;
+    case 52:
+      text = "Zámok - PIN";
+      break;
+    case 54:
+      text = "Utajený hovor - hlasitá prevádzka";
+      break;
+    default:
+      return QStringLiteral("???");
   }
   return Preloz(QString::fromUtf8(text));
 }

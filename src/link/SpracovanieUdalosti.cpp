@@ -145,7 +145,8 @@ QString CastMajitela(const QVariant& menoMajitela, const QVariant& poradoveCislo
 }
 
 bool JeZamokNaHlasovanie(int sietovaAdresa) {
-  const QString zoznam = gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"));
+  const QString zoznam =
+      gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"));
   return (QLatin1Char(',') + zoznam + QLatin1Char(','))
       .contains(QLatin1Char(',') + QString::number(sietovaAdresa) + QLatin1Char(','));
 }

@@ -69,6 +69,7 @@ bool ExistujuZariadeniaSVypnutouKomunikaciou() {
 }
 
 bool ExistujuZariadeniaKtoreNekomunikuju() {
-  return anyRow(QStringLiteral(
-      "SELECT TOP 1 sietova_adresa FROM zariadenia WHERE nevypytovat = False AND komm_ok = False AND typ_zariadenia <> 4"));
+  return anyRow(
+      QStringLiteral("SELECT TOP 1 sietova_adresa FROM zariadenia WHERE nevypytovat = False AND komm_ok = False AND "
+                     "typ_zariadenia <> 4"));
 }

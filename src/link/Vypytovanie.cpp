@@ -99,9 +99,8 @@ bool StavVyber(double cas) {
   z.Zariadenie = z.Zariadenia.back();
   z.Zariadenia.pop_back();
   z.PocetPokusov = 0;
-  auto rs = gGlobalnaDatabaza->OpenRecordset(
-      QStringLiteral("SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?"), {z.Zariadenie.adresa},
-      jet::RecordsetType::ForwardOnly);
+  auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?"),
+                                             {z.Zariadenie.adresa}, jet::RecordsetType::ForwardOnly);
   if (!rs || rs->Eof()) return false;  // deleted meanwhile: the next entry at the next tick
   z.MaxPocetPokusov = rs->Fields(0).toBool() ? 15 : 1;
   gStavVypytovania = StavVypytovaniaPoziadavka;
@@ -133,11 +132,11 @@ bool StavPoziadavka(double cas) {
 }
 
 enum class Vysledok {
-  Preskoceny,     // dated zero or before: nothing stored or handed on
-  Duplikat,       // already in the log
-  Spracovany,     // stored or kept out by a rule, handed on where due
-  Chyba,          // rolled back; the same slot again at the device's next turn
-  ChybnyZaznam,   // the device's record cannot be read
+  Preskoceny,    // dated zero or before: nothing stored or handed on
+  Duplikat,      // already in the log
+  Spracovany,    // stored or kept out by a rule, handed on where due
+  Chyba,         // rolled back; the same slot again at the device's next turn
+  ChybnyZaznam,  // the device's record cannot be read
 };
 
 // The lock's parameters that bear on a record: kept out of the log, exit lock.

@@ -9,10 +9,10 @@
 
 #include "link/PosliPrikaz.h"
 #include "link/SynchronizaciaCasu.h"
+#include "link/claComm.h"
 #include "shell/Globals.h"
 #include "shell/Preloz.h"
 #include "shell/frmMain.h"
-#include "link/claComm.h"
 
 frmSynchronizaciaCasu::frmSynchronizaciaCasu(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSynchronizaciaCasu"));

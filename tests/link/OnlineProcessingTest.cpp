@@ -49,9 +49,10 @@ class OnlineProcessingTest : public LinkTest {
   QStringList journal() { return column(QStringLiteral("SELECT udalost FROM zurnal ORDER BY datumcas")); }
   QStringList alarmTexts() { return column(QStringLiteral("SELECT text_alarmu FROM alarmy")); }
   void key(const QString& meno, const QVariant& cislo, bool alarm) {
-    sql(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, poradove_cislo_pre_rovnake_meno, "
-                       "vyvolat_alarm_pri_pouziti_kluca, typ_systemoveho_kluca, flag_navsteva) "
-                       "VALUES (?, ?, ?, ?, 0, False)"),
+    sql(QStringLiteral(
+            "INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, poradove_cislo_pre_rovnake_meno, "
+            "vyvolat_alarm_pri_pouziti_kluca, typ_systemoveho_kluca, flag_navsteva) "
+            "VALUES (?, ?, ?, ?, 0, False)"),
         {kKey.toUpper(), meno, cislo, alarm});
   }
 };

@@ -160,8 +160,9 @@ TEST_F(PollingTest, RulesAgainstRecordingKeepTheRowOutButStillHandTheEventOn) {
     };
   };
   auto keyFlag = [key](PollingTest& t) {
-    t.sql(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, typ_systemoveho_kluca, flag_navsteva, "
-                         "nezaznamenat_udalosti_s_klucom) VALUES (?, 'Ján Novák', 0, False, True)"),
+    t.sql(QStringLiteral(
+              "INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, typ_systemoveho_kluca, flag_navsteva, "
+              "nezaznamenat_udalosti_s_klucom) VALUES (?, 'Ján Novák', 0, False, True)"),
           {key.toUpper()});
   };
   auto voting = [](const char* list) {
@@ -267,6 +268,37 @@ TEST_F(PollingTest, AnUnreadableRecordIsTriedAFewTimesThenJournaledAndPassedOver
   EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 8 ORDER BY datumcas")),
             (QStringList{QStringLiteral("Záznam 0 zariadenia 8 sa nedá prečítať, bol preskočený"),
                          QStringLiteral("Záznam 1 zariadenia 8 sa nedá prečítať, bol preskočený")}));
+}
+
+TEST_F(PollingTest, OldRecordsOfTheFirstPassLeaveOnlyJournalLinesThenEventsRaiseAlarms) {
+  // As after start-up: the first complete pass reads the devices' old records.
+  gPrvyCyklusVypytovania = false;
+  gNacitavanieStarychZaznamov = true;
+  MonitorDouble monitor;
+  busDevice(12, 1);
+  busDevice(3, 1);
+  sql(QStringLiteral("UPDATE zariadenia SET umiestnenie = 'Vchod A' WHERE sietova_adresa = 12"));
+  sim->AddEvent(12, QDateTime(QDate(2026, 1, 14), QTime(23, 0)), "1111111111111111", '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(12, 1) && !payloads(3).empty(); }));
+  EXPECT_TRUE(gNacitavanieStarychZaznamov);  // still the first pass
+  EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 255")),
+            QStringList{QStringLiteral("12-VCHOD A: NÁSILNÉ VLÁMANIE")});
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM alarmy")), 0);
+  EXPECT_TRUE(monitor.udalosti.empty());
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE smer_vstupu_kod = 0 AND "
+                                 "identifikator_kluca = '1111111111111111'")),
+            1);
+
+  // The next pass begins: live reactions are back.
+  ASSERT_TRUE(pollUntil([&] { return !gNacitavanieStarychZaznamov; }));
+  sim->AddEvent(12, QDateTime(QDate(2026, 1, 15), QTime(9, 59)), "2222222222222222", '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(12, 2); }));
+  EXPECT_EQ(column(QStringLiteral("SELECT text_alarmu FROM alarmy WHERE sietova_adresa = 12 AND stav_alarmu = 1")),
+            QStringList{QStringLiteral("12-Vchod A: Nezabuchnuté dvere")});
+  EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 255 ORDER BY datumcas")).last(),
+            QStringLiteral("12-VCHOD A: NEZABUCHNUTÉ DVERE"));
+  ASSERT_EQ(monitor.udalosti.size(), 1u);
+  EXPECT_EQ(monitor.udalosti[0].kod, 0);
 }
 
 TEST_F(PollingTest, ExcludedDevicesAndBatteryModulesAreNeverAsked) {

@@ -12,18 +12,25 @@ class SpecialIdentifiersTest : public LinkTest {
   // A list row as the viewer's query gives it.
   static RiadokUdalosti row(const QString& id, const QString& adresa = QStringLiteral("7")) {
     RiadokUdalosti r;
-    r.bunky = {QStringLiteral("15.1.2026 9:30:00"), adresa, QStringLiteral("Vchod"), id, QStringLiteral("owner"),
+    r.bunky = {QStringLiteral("15.1.2026 9:30:00"),
+               adresa,
+               QStringLiteral("Vchod"),
+               id,
+               QStringLiteral("owner"),
                QStringLiteral("event")};
     return r;
   }
 };
 
 TEST_F(SpecialIdentifiersTest, EachPatternRewritesItsCells) {
-  sql(QStringLiteral("INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, meno_majitela, poschodie, cislo_bytu) "
-                     "VALUES (9, 42, 'Mária Horná', '3', NULL)"));
-  sql(QStringLiteral("INSERT INTO gsm_otvaranie_dveri (popis, sietova_adresa, telefonne_cislo) "
+  sql(QStringLiteral(
+      "INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, meno_majitela, poschodie, cislo_bytu) "
+      "VALUES (9, 42, 'Mária Horná', '3', NULL)"));
+  sql(
+      QStringLiteral("INSERT INTO gsm_otvaranie_dveri (popis, sietova_adresa, telefonne_cislo) "
                      "VALUES ('Brána - Peter', 4, '00123456789012')"));
-  sql(QStringLiteral("INSERT INTO gsm_otvaranie_dveri (popis, sietova_adresa, telefonne_cislo) "
+  sql(
+      QStringLiteral("INSERT INTO gsm_otvaranie_dveri (popis, sietova_adresa, telefonne_cislo) "
                      "VALUES ('Hviezda', 4, '0905*11')"));
   struct Case {
     const char* name;
@@ -53,7 +60,8 @@ TEST_F(SpecialIdentifiersTest, EachPatternRewritesItsCells) {
       {"forced entry", QStringLiteral("1111111111111111"), "7", "owner", "event", true},
       {"door left open", QStringLiteral("2222222222222222"), "7", "owner", "event", true},
       {"reset", QStringLiteral("eeeeeeeeeeeeeeee"), "7", "owner", "event"},
-      {"recorder marker", QStringLiteral("cccccccccccccccc"), "7", QStringLiteral("!!! Systémová udalosť !!!"), "event"},
+      {"recorder marker", QStringLiteral("cccccccccccccccc"), "7", QStringLiteral("!!! Systémová udalosť !!!"),
+       "event"},
       {"begins with cccc only", QStringLiteral("cccc0123456789ab"), "7", "owner", "event"},
       {"ordinary key", QStringLiteral("0123456789abcdef"), "7", "owner", "event"},
   };
@@ -93,8 +101,9 @@ TEST_F(SpecialIdentifiersTest, IntercomRowsCarryTheSecretCallStateFromOldestToNe
 }
 
 TEST_F(SpecialIdentifiersTest, IntercomAddressTexts) {
-  sql(QStringLiteral("INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, meno_majitela, poschodie, cislo_bytu) "
-                     "VALUES (255, 5, 'Novák', '2', '12')"));
+  sql(QStringLiteral(
+      "INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, meno_majitela, poschodie, cislo_bytu) "
+      "VALUES (255, 5, 'Novák', '2', '12')"));
   EXPECT_EQ(PopisAdresyDDS(8), QStringLiteral("EV 8"));
   EXPECT_EQ(PopisAdresyDDS(4096 + 4 * 5), QStringLiteral("Novák 2 12 DTH (SČ:005 IČ:1116)"));
   EXPECT_EQ(PopisAdresyDDS(4096 + 4 * 215 + 2), QStringLiteral("DTV2 (SČ:215 IČ:1666)"));
