@@ -48,6 +48,8 @@ struct ZaznamVypytovania {
   QByteArray Prijate;
   std::vector<ZariadenieVypytovania> Zariadenia;
   int Ukazovatel = 0;
+  // The request on the line asked for the pointer ("P?"), not for a record.
+  bool dotazNaUkazovatel = false;
   // Per device: the slot whose record could not be handled, and how often.
   std::map<int, std::pair<int, int>> chybneZaznamy;
 };
@@ -122,7 +124,8 @@ bool StavPoziadavka(double cas) {
     ukazovatel = -1;
     gIniSubor.setIniNumeric(kSekciaUkazovatelov, kluc, -1);
   }
-  const QByteArray payload = ukazovatel >= 0 ? PrikazCitajZaznam(ukazovatel) : PrikazZistiPointer();
+  z.dotazNaUkazovatel = ukazovatel < 0;
+  const QByteArray payload = z.dotazNaUkazovatel ? PrikazZistiPointer() : PrikazCitajZaznam(ukazovatel);
   gKomunikacnyPort->CommInput();
   z.Prijate.clear();
   gKomunikacnyPort->CommOutput(VytvorSpravu(z.Zariadenie.adresa, payload));
@@ -275,7 +278,8 @@ bool StavOdpoved(double cas) {
   z.Ukazovatel = p.mid(1, 4).toInt();
   const QByteArray zaznam = p.mid(6);
   const QString kluc = Kluc(z.Zariadenie.adresa);
-  if (gIniSubor.IniNumeric(kSekciaUkazovatelov, kluc) < 0) {
+  // The answer to the pointer question: its slot is where reading starts.
+  if (z.dotazNaUkazovatel) {
     if (z.Ukazovatel >= kPocetSlotov) z.Ukazovatel = 0;
     gIniSubor.setIniNumeric(kSekciaUkazovatelov, kluc, z.Ukazovatel);
     z.PocetPokusov = 0;

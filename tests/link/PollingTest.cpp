@@ -104,6 +104,12 @@ TEST_F(PollingTest, PointerWrapsAfterTheLastSlotAndALearntPointerBeyondItBecomes
   sim->AddFault(Chyba(bussim::FaultKind::Replace, 9, 1, "P1800=0000"));
   ASSERT_TRUE(pollUntil([&] { return payloads(9).size() >= 2; }));
   EXPECT_EQ(payloads(9)[1], "P0000?");
+
+  // A pointer beyond the last slot in the INI file is learnt again.
+  busDevice(15, 1);
+  gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("15"), QStringLiteral("5000"));
+  ASSERT_TRUE(pollUntil([&] { return !payloads(15).empty(); }));
+  EXPECT_EQ(payloads(15)[0], "P?");
 }
 
 TEST_F(PollingTest, TheSlotOfTheReplyNotOfTheRequestSetsTheNextPointer) {
@@ -333,6 +339,11 @@ TEST_F(PollingTest, ASilentDeviceIsMarkedAfterFifteenRequestsAndComesBackWithIts
       QStringLiteral("SELECT COUNT(*) FROM zariadenia WHERE sietova_adresa = 12 AND komm_ok = True");
   ASSERT_TRUE(pollUntil([&] { return count(kommOk12) == 0; }, 10000));
   EXPECT_EQ(payloads(12).size(), 15u);
+  // Each request waited its 0.3 s for the reply.
+  std::vector<qint64> at;
+  for (const auto& f : sim->Frames())
+    if (f.address == 12) at.push_back(f.atMs);
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 295) << i;
   const QString alarm = QStringLiteral("!!! NIE JE KOMUNIKÁCIA !!! 12 Vchod A");
   EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 12")),
             QStringList{QStringLiteral("!!! NIE JE KOMUNIKÁCIA !!!")});
