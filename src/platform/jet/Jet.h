@@ -69,6 +69,9 @@ QString Quote(const QString& text);
 // text cannot be translated (an unterminated literal or bracket, a bad date).
 bool TranslateSql(const QString& jetSql, QString* sqliteSql, Error* error = nullptr);
 
+// Dynaset and Snapshot read all rows when they open (a keyset the caller may
+// edit and move around in freely); ForwardOnly steps the query as the caller
+// moves and keeps one row: use it for reports over many rows.
 enum class RecordsetType {
   Dynaset,      // updatable when it reads one table: AddNew/Edit/Update/Delete
   Snapshot,     // a read-only copy of the rows

@@ -8,6 +8,7 @@
 // | number | when                                                              |
 // |--------|-------------------------------------------------------------------|
 // | 3010   | a table of that name already exists                               |
+// | 3020   | Update/CancelUpdate/setField without AddNew or Edit               |
 // | 3021   | no current record (recordset at BOF/EOF, Edit/Delete without row) |
 // | 3022   | duplicate value in a unique index or primary key                  |
 // | 3024   | the database file does not exist                                  |
@@ -19,9 +20,12 @@
 // | 3061   | too few parameters: an unknown name in an expression              |
 // | 3075   | syntax error in an expression (translation failed)                |
 // | 3078   | the statement names a table or query that does not exist          |
+// | 3085   | unknown function, or a function called with a wrong argument count |
 // | 3163   | a Text value is longer than the field's size                      |
+// | 3167   | the current row was deleted through this recordset                |
 // | 3191   | a field of that name is defined twice / already exists            |
-// | 3204   | CreateDatabase on a path that already exists                      |
+// | 3204   | CreateDatabase / CompactTo on a path that already exists          |
+// | 3219   | OpenRecordset on a statement that is not a query                  |
 // | 3251   | operation not supported (e.g. DDL statements in Execute)          |
 // | 3265   | item not found in this collection (table, field, index, column)   |
 // | 3270   | property not found                                                |
@@ -35,6 +39,8 @@
 // | 3367   | an object of that name already exists in the collection           |
 // | 3420   | the connection or recordset is closed ("Object invalid ...")      |
 // | 3421   | a value cannot be converted to the field's type                   |
+// | 3464   | a function got an argument of the wrong type (CLng('x'), Year(5x))|
+// | 5, 6, 94 | Jet/VBA function errors: bad argument, overflow, use of Null    |
 // | 3000   | any other engine failure; the description is the engine's text   |
 // | 3001   | invalid argument (e.g. an empty name)                             |
 // | 3999   | injected failure (the "fail the i-th call" test seam)             |
@@ -46,6 +52,7 @@ enum ErrorNumber : int {
   kErrReserved = 3000,
   kErrInvalidArgument = 3001,
   kErrTableExists = 3010,
+  kErrUpdateWithoutEdit = 3020,
   kErrNoCurrentRecord = 3021,
   kErrDuplicateKey = 3022,
   kErrFileNotFound = 3024,
@@ -57,9 +64,12 @@ enum ErrorNumber : int {
   kErrTooFewParameters = 3061,
   kErrSyntax = 3075,
   kErrTableNotFound = 3078,
+  kErrUndefinedFunction = 3085,
   kErrFieldTooSmall = 3163,
+  kErrRecordDeleted = 3167,
   kErrDuplicateField = 3191,
   kErrDatabaseExists = 3204,
+  kErrNotAQuery = 3219,
   kErrNotSupported = 3251,
   kErrItemNotFound = 3265,
   kErrPropertyNotFound = 3270,
@@ -73,6 +83,7 @@ enum ErrorNumber : int {
   kErrNameExists = 3367,
   kErrObjectClosed = 3420,
   kErrConversion = 3421,
+  kErrTypeMismatch = 3464,
   kErrInjected = 3999,
 };
 

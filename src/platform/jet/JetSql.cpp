@@ -552,6 +552,9 @@ bool TranslateSql(const QString& jetSql, QString* sqliteSql, Error* error) {
   // words, so the functions go by other names.
   for (size_t k = 0; k < toks.size(); ++k) {
     if (toks[k].kind != Tok::Word) continue;
+    if (toks[k].text.endsWith(QLatin1Char('$')) && k + 1 < toks.size() && toks[k + 1].kind == Tok::LParen) {
+      toks[k].text.chop(1);  // Left$(...) is Left(...) returning text
+    }
     const bool left = IsKeyword(toks[k], "LEFT"), right = IsKeyword(toks[k], "RIGHT");
     if (!left && !right) continue;
     size_t j = k + 1;
