@@ -398,11 +398,25 @@ const char* kMetaSchema =
 
 constexpr const char* kFormatMarker = "kalvort-jet 1";
 
-bool Configure(Connection& c, bool exclusive) {
+// A file that is not ours is left exactly as it was: the format is checked
+// (under the lock) before anything is written.
+bool FormatIsOurs(Connection& c) {
+  QStringList meta;
+  const bool read = Column(c, QStringLiteral("SELECT value FROM __jet_meta WHERE key='format'"), {}, &meta);
+  if (!read && c.err.number == kErrFileInUse) return false;
+  if (!read || meta.isEmpty() || meta.first() != QLatin1String(kFormatMarker)) {
+    c.err = MakeError(kErrUnrecognizedFormat, QStringLiteral("Unrecognized database format."));
+    return false;
+  }
+  return true;
+}
+
+bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, 0);
   internal::RegisterFunctions(c.db, &c.sortOrder);
   if (exclusive && !RawExec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) return false;
+  if (checkFormat && !FormatIsOurs(c)) return false;
   if (!RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) return false;
   if (!RawExec(c, QStringLiteral("PRAGMA synchronous=FULL"))) return false;
   RawExec(c, QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -457,7 +471,8 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
     c->Close();
     return nullptr;
   }
-  if (!Configure(*c, true) || !RawExec(*c, QStringLiteral("BEGIN")) || !RawExec(*c, QString::fromLatin1(kMetaSchema)) ||
+  if (!Configure(*c, true, false) || !RawExec(*c, QStringLiteral("BEGIN")) ||
+      !RawExec(*c, QString::fromLatin1(kMetaSchema)) ||
       !Run(*c,
            QStringLiteral("INSERT INTO __jet_meta(key, value) VALUES ('format', ?), ('locale', ?), ('built_order', ?)"),
            {QString::fromLatin1(kFormatMarker), locale, QString::number(c->sortOrder)}, false) ||
@@ -494,16 +509,8 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclu
     c->Close();
     return nullptr;
   }
-  if (!Configure(*c, exclusive)) {
+  if (!Configure(*c, exclusive, true)) {
     err = OpenError(c->err, path);
-    c->Close();
-    return nullptr;
-  }
-  QStringList meta;
-  if (!Column(*c, QStringLiteral("SELECT value FROM __jet_meta WHERE key='format'"), {}, &meta) || meta.isEmpty() ||
-      meta.first() != QLatin1String(kFormatMarker)) {
-    err = MakeError(kErrUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
-    if (c->err.number == kErrFileInUse) err = OpenError(c->err, path);
     c->Close();
     return nullptr;
   }
@@ -586,9 +593,11 @@ bool IsDropTable(const QString& sql, QString* table) {
 }
 
 bool IsDdlWord(const QString& w) {
-  static const QStringList words = {QStringLiteral("CREATE"), QStringLiteral("ALTER"),  QStringLiteral("DROP"),
-                                    QStringLiteral("ATTACH"), QStringLiteral("DETACH"), QStringLiteral("PRAGMA"),
-                                    QStringLiteral("VACUUM"), QStringLiteral("REINDEX")};
+  static const QStringList words = {QStringLiteral("CREATE"),    QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+                                    QStringLiteral("ATTACH"),    QStringLiteral("DETACH"),  QStringLiteral("PRAGMA"),
+                                    QStringLiteral("VACUUM"),    QStringLiteral("REINDEX"), QStringLiteral("BEGIN"),
+                                    QStringLiteral("COMMIT"),    QStringLiteral("END"),     QStringLiteral("ROLLBACK"),
+                                    QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
   return words.contains(w);
 }
 
@@ -1326,7 +1335,7 @@ bool Database::CompactTo(const QString& newPath, const QString& locale) {
     copy->sortOrder = int(SortOrderOfLocale(locale));
     int rc = sqlite3_open_v2(newPath.toUtf8().constData(), &copy->db, SQLITE_OPEN_READWRITE, nullptr);
     const QString order = QString::number(copy->sortOrder);
-    if (rc != SQLITE_OK || !Configure(*copy, true) ||
+    if (rc != SQLITE_OK || !Configure(*copy, true, true) ||
         !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('locale', ?)"), {locale},
              false) ||
         (order != QString::number(c.sortOrder) && !RawExec(*copy, QStringLiteral("REINDEX JETTEXT"))) ||

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -427,6 +428,9 @@ TEST_F(JetDb, OutsideTextNeverChangesAStatement) {
   EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE meno = ") + jet::Quote(evil)), 0);
   // a second statement in the text is refused, not run
   EXPECT_FALSE(db_->Execute(QStringLiteral("DELETE FROM kluce; DELETE FROM kluce")));
+  // transactions go through BeginTrans/CommitTrans/Rollback only
+  EXPECT_FALSE(db_->Execute(QStringLiteral("BEGIN")));
+  EXPECT_EQ(db_->lastError().number, 3251);
   EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 1);
 }
 
@@ -590,6 +594,14 @@ TEST(JetOpen, MissingFileWrongFormatAndExistingPath) {
   f.close();
   EXPECT_FALSE(Database::OpenDatabase(f.fileName(), true, &err));
   EXPECT_EQ(err.number, 3343);
+  // files that are not ours are left exactly as they were
+  QFile empty(dir.filePath(QStringLiteral("empty.mdb")));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  EXPECT_FALSE(Database::OpenDatabase(empty.fileName(), true, &err));
+  EXPECT_EQ(err.number, 3343);
+  EXPECT_EQ(QFileInfo(empty.fileName()).size(), 0);
+  EXPECT_EQ(QFileInfo(f.fileName()).size(), 4096);
   EXPECT_FALSE(Database::CreateDatabase(f.fileName(), QString::fromLatin1(jet::kLocaleGeneral), &err));
   EXPECT_EQ(err.number, 3204);
   EXPECT_FALSE(Database::OpenDatabase(QString(), true, &err));
