@@ -169,6 +169,7 @@ TEST_F(JetDb, SortOrderFollowsTheLocaleAfterCompaction) {
   const QString copy = dir_.filePath(QStringLiteral("copy.tmp"));
   ASSERT_TRUE(db_->CompactTo(copy, QString::fromLatin1(jet::kLocaleCzech)))
       << db_->lastError().description.toStdString();
+  EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-wal")));  // one self-contained file
   db_->Close();
   ASSERT_TRUE(QFile::remove(path_));
   ASSERT_TRUE(QFile::rename(copy, path_));
@@ -344,6 +345,26 @@ TEST_F(JetDb, CatalogFollowsSchemaChanges) {
   }
   ASSERT_TRUE(db_->DeleteTableDef(QStringLiteral("kluce")));
   EXPECT_TRUE(db_->TableNames().isEmpty());
+}
+
+TEST_F(JetDb, SchemaChangesRollBackWithTheTransaction) {
+  ASSERT_TRUE(Insert(QStringLiteral("a")));
+  ASSERT_TRUE(db_->BeginTrans());
+  ASSERT_TRUE(db_->CreateTableDef(TableDef{QStringLiteral("nova"), {F("x", FieldType::Long)}, {}}));
+  ASSERT_TRUE(db_->AppendField(QStringLiteral("kluce"), F("pridane", FieldType::Byte)));
+  ASSERT_TRUE(db_->RenameField(QStringLiteral("kluce"), QStringLiteral("meno"), QStringLiteral("meno2")));
+  ASSERT_TRUE(db_->SetFieldRequired(QStringLiteral("kluce"), QStringLiteral("datum"), true));
+  ASSERT_TRUE(db_->CreateProperty(QStringLiteral("TABLES_VERSION"), QStringLiteral("KALVORT 2.1")));
+  ASSERT_TRUE(db_->Rollback());
+  EXPECT_EQ(db_->TableNames(), QStringList{QStringLiteral("kluce")});
+  auto def = db_->GetTableDef(QStringLiteral("kluce"));
+  ASSERT_TRUE(def);
+  EXPECT_EQ(def->fields.size(), 7u);
+  EXPECT_EQ(def->fields[1].name, QStringLiteral("meno"));
+  EXPECT_FALSE(def->fields[5].required);
+  EXPECT_FALSE(db_->PropertyExists(QStringLiteral("TABLES_VERSION")));
+  // the rules are those of before: datum may be Null again
+  EXPECT_TRUE(Insert(QStringLiteral("b"), QStringLiteral("m")));
 }
 
 TEST_F(JetDb, PropertiesLiveInTheFile) {
