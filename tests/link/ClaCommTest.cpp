@@ -154,7 +154,8 @@ TEST(ClaComm, OpenFailures) {
       {"COM99 without such a device", "COM99", 8000, "The hardware is not available"},
       {"path that names nothing", folder.file("nothing"), 8000, "The hardware is not available"},
       {"relative name", "ttyUSB7", 8000, "The hardware is not available"},
-      {"a plain file is no line", folder.file("plain.txt"), 8002, "Get comm state failed"},
+      {"a plain file is no line", folder.file("plain.txt"), 8000, "The hardware is not available"},
+      {"a device that is no line", "/dev/null", 8002, "Get comm state failed"},
   };
   for (const Case& c : cases) {
     claComm port;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -131,6 +132,9 @@ SerialPort::OpenResult SerialPort::Open(const QString& devicePath, const LineSet
   ignoredSignals_.clear();
   if (devicePath.isEmpty()) return OpenResult::NotAvailable;
   const QByteArray path = devicePath.toLocal8Bit();
+  // Only a device: a plain file or a pipe under the port's name is no line.
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0 || !S_ISCHR(st.st_mode)) return OpenResult::NotAvailable;
   // No O_CREAT: a name that names nothing fails and no file appears.
   const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return OpenResult::NotAvailable;
