@@ -218,11 +218,13 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
     db.Rollback();
     return Vysledok::Chyba;
   }
-  gIniSubor.setIniString(kSekciaPoslednych, Kluc(adresa), odpoved);
   if (!db.CommitTrans()) {
     db.Rollback();
     return Vysledok::Chyba;
   }
+  // Remembered only once the row is safe: a reply remembered before a failed
+  // commit would read as a repeat when the slot is asked again, and be lost.
+  gIniSubor.setIniString(kSekciaPoslednych, Kluc(adresa), odpoved);
   if (!opakovanie) SpracujUdalostSKlucom(static_cast<quint8>(adresa), datumCas, id, static_cast<quint8>(kod));
   return Vysledok::Spracovany;
 }

@@ -259,6 +259,31 @@ TEST_F(PollingTest, ARecordKeptOutAndReadAgainAfterTheRestartIsNotHandedOnTwice)
   EXPECT_EQ(rows(), 0);
 }
 
+TEST_F(PollingTest, AFailureAtAnyStatementOfStoringNeitherLosesNorDoublesTheEvent) {
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 0, 0));
+  int failedSomewhere = 0;
+  for (int n = 1; n <= 16; ++n) {
+    SCOPED_TRACE(n);
+    restart();
+    MonitorDouble monitor;
+    busDevice(5, 1);
+    gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("0"));
+    sim->AddEvent(5, t, kKluc, '1');
+    // The request goes out; its reply waits in the port.
+    ASSERT_TRUE(pollUntil([&] { return gStavVypytovania == StavVypytovaniaOdpoved; }));
+    ASSERT_TRUE(sim->WaitForFrames(1, 1000));
+    QThread::msleep(30);
+    jet::Database::FailNthCall(n);
+    KrokVypytovania();
+    failedSomewhere += jet::Database::CallsSinceFailArmed() >= n;
+    jet::Database::FailNthCall(0);
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(monitor.udalosti.size(), 1u);
+  }
+  EXPECT_GE(failedSomewhere, 8);
+}
+
 TEST_F(PollingTest, AnUnreadableRecordIsTriedAFewTimesThenJournaledAndPassedOver) {
   busDevice(8, 1);
   sim->AddRecord(8, "ZZZZ0000" + kKluc + '1');  // slot 0: time not hexadecimal
