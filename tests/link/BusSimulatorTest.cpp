@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include "LinkFixture.h"
+#include "link/BusFrame.h"
 #include "link/PrikazyZamku.h"
 
 namespace {
@@ -141,6 +142,31 @@ TEST_F(DevicesOnTheBus, KeyReaderLineArrivesUnframed) {
   }));
   EXPECT_EQ(IdentifikatorZRiadkuCitaca(*line), QByteArray("0123456789abcdef"));
   EXPECT_EQ(buffer.left(2), "K=");
+}
+
+// The simulator's own reading of the line: frames in pieces, noise, bad
+// sums and unknown addresses, without a transport.
+TEST(SimulatorLine, ReadsOnlyGoodFramesForItsDevices) {
+  bussim::BusSimulator sim;
+  sim.AddDevice(5, 1);
+  const QByteArray frame = VytvorSpravu(5, "M?");
+  auto out = sim.Feed(frame.left(4));
+  EXPECT_TRUE(out.empty());
+  out = sim.Feed(frame.mid(4));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].bytes, bussim::ReplyFrame(5, "M=0,1000"));
+  QByteArray bad = frame;
+  bad[bad.size() - 3] = bad[bad.size() - 3] == '0' ? '1' : '0';
+  EXPECT_TRUE(sim.Feed(QByteArray("\x00\xffnoise", 7) + bad).empty());
+  EXPECT_TRUE(sim.Feed(VytvorSpravu(6, "M?")).empty());
+  EXPECT_TRUE(sim.Feed("@" + QByteArray(10000, 'x')).empty());  // never ends: dropped
+  EXPECT_EQ(sim.Feed(frame).size(), 1u);
+  const auto frames = sim.Frames();
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_TRUE(frames[0].checksumOk);
+  EXPECT_FALSE(frames[1].checksumOk);
+  EXPECT_EQ(frames[2].address, 6);
+  EXPECT_EQ(frames[3].raw, frame);
 }
 
 }  // namespace
