@@ -524,6 +524,12 @@ class Translator {
       case Tok::Amp:
         return Fail(QStringLiteral("operand of &"));
       default:
+        // The engine has no comments: a--1 is a - (-1). Keep SQLite from
+        // reading "--" or "/*" as the start of one.
+        if ((t.text == QLatin1String("-") && out->endsWith(QLatin1Char('-'))) ||
+            (t.text == QLatin1String("*") && out->endsWith(QLatin1Char('/')))) {
+          *out += QLatin1Char(' ');
+        }
         *out += t.text;
         return true;
     }

@@ -578,6 +578,7 @@ TEST_F(JetDb, EngineFunctionsAndOperators) {
       {"Int(-2.5) & ',' & Fix(-2.5) & ',' & Abs(-3)", "-3,-2,3"},
       {"IsNull(meno) & ',' & IsNull(id)", "-1,0"},
       {"True & ',' & False", "-1,0"},
+      {"typ--1", "8"},
   };
   for (const auto& c : cases) {
     const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expr) + QStringLiteral(" FROM kluce");

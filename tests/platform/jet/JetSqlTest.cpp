@@ -55,6 +55,7 @@ TEST(JetTranslate, ConstructsBecomeSqlite) {
       {"parameter", "SELECT * FROM t WHERE a=? AND b=?", "SELECT * FROM t WHERE a=? AND b=?"},
       {"LEFT JOIN stays a join", "SELECT * FROM t LEFT JOIN u ON t.a=u.a", "SELECT * FROM t LEFT JOIN u ON t.a=u.a"},
       {"text-returning $ forms", "SELECT Left$(a, 2), Trim$(b) FROM t", "SELECT jetleft(a, 2), Trim(b) FROM t"},
+      {"no comments in the dialect", "SELECT a--1, b/*2 FROM t", "SELECT a- -1, b/ *2 FROM t"},
       {"IsNull is a function", "SELECT IsNull(a) FROM t", "SELECT jetisnull(a) FROM t"},
       {"name after dot is not a keyword", "SELECT t.True FROM t", "SELECT t.True FROM t"},
   };
