@@ -5,8 +5,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "bussim/BusSimulator.h"
 #include "db/GlobalnaDatabaza.h"
+#include "db/ModuleDB.h"
 #include "intercom/IntercomServices.h"
+#include "link/PosliPrikaz.h"
+#include "link/Vypytovanie.h"
 #include "link/claComm.h"
 #include "platform/Cp1250.h"
 #include "platform/jet/Jet.h"
@@ -120,6 +124,45 @@ TEST_F(StartTest, ChooserFirstWhenAsked) {
   EXPECT_THROW(StartAplikacie(), testing_support::ProgramEnded);
   EXPECT_TRUE(dialogs.shown().empty());
   EXPECT_FALSE(QFile::exists(folder.file("kalvort.mdb")));
+}
+
+TEST_F(StartTest, WithTheSimulatedBusThePortLineIsWrittenAndRecordsArePolled) {
+  // A database that knows one lock, closed again before the start.
+  gIniSubor.setFileName(folder.file("kalvort.ini"));
+  dialogs.answer(MsgResult::Yes);
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ASSERT_TRUE(gGlobalnaDatabaza->Execute(
+      "INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, komm_ok) VALUES (3, 1, True)"));
+  gGlobalnaDatabaza.reset();
+  dialogs.clear();
+
+  bussim::BusSimulator sim;
+  const QString line = sim.StartPty();
+  ASSERT_FALSE(line.isEmpty());
+  sim.AddDevice(3, 1);
+  const QDateTime when(QDate(2026, 1, 14), QTime(8, 30, 0));
+  sim.AddEvent(3, when, "0123456789ABCDEF", '1');
+  folder.write("kalvort.ini", "[MAIN]\r\nPORT=" + line.toLatin1() + "\r\n");
+  VynulujVypytovanie();
+
+  StartAplikacie();
+  EXPECT_TRUE(dialogs.shown().empty());
+  ASSERT_TRUE(gKomunikacnyPort);
+  const auto lines = journal();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1].text, line + " 9600bps DebugFileOn=False");
+
+  // The main loop runs the polling until the lock's record is stored.
+  int stored = 0;
+  for (int i = 0; i < 100 && stored == 0; ++i) {
+    QTest::qWait(50);
+    auto rs = gGlobalnaDatabaza->OpenRecordset(
+        "SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 3 AND identifikator_kluca = ?",
+        {QStringLiteral("0123456789abcdef")});
+    stored = rs ? rs->Fields(0).toInt() : 0;
+  }
+  EXPECT_EQ(stored, 1);
+  ResetujKomunikaciu();
 }
 
 TEST_F(StartTest, LastDatabaseOutsideTheProgramFolderCountsAsEmpty) {
