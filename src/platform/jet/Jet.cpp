@@ -652,7 +652,14 @@ bool Database::CommitTrans() {
 }
 
 bool Database::Rollback() {
-  JET_BEGIN_CALL(false);
+  // Not subject to the failure seam: undoing must work after any failure.
+  if (!conn_) return false;
+  Connection& c = *conn_;
+  c.err = Error{};
+  if (!c.db) {
+    c.err = Closed();
+    return false;
+  }
   if (c.transLevel == 0) {
     c.err = MakeError(
         kErrNoTransaction,

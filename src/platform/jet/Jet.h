@@ -158,8 +158,9 @@ class Database {
   // Test seam: the n-th call from now on (1 = the next one) fails with error
   // 3999 before it touches the file; 0 switches it off. Counted are the calls
   // of Database that reach the file (Open/CreateDatabase, Execute,
-  // OpenRecordset, transactions, catalog, properties, CompactTo) and
-  // Recordset Update and Delete. The failure happens once.
+  // OpenRecordset, BeginTrans, CommitTrans, catalog, properties, CompactTo)
+  // and Recordset Update and Delete; Rollback is never failed, so that a
+  // test can always undo. The failure happens once.
   static void FailNthCall(int n);
   static int CallsSinceFailArmed();
 
