@@ -99,8 +99,11 @@ QStringList RiadkyZoznamuAlarmov(bool& nepotvrdeny) {
       jet::RecordsetType::Snapshot);
   if (!rs) return riadky;
   for (; !rs->Eof(); rs->MoveNext()) {
+    // The general date format: a time of midnight is not shown.
     const QDateTime kedy = rs->Fields(0).toDateTime();
-    QString riadok = Stlpec(kedy.toString(QStringLiteral("d.M.yyyy H:mm:ss")), 20) + QLatin1Char(' ');
+    const QString datum = kedy.time() == QTime(0, 0) ? kedy.toString(QStringLiteral("d.M.yyyy"))
+                                                     : kedy.toString(QStringLiteral("d.M.yyyy H:mm:ss"));
+    QString riadok = Stlpec(datum, 20) + QLatin1Char(' ');
     const QVariant stav = rs->Fields(1);
     if (stav.toInt() == AlarmSchvaleny && !stav.isNull()) {
       riadok += Preloz(QStringLiteral("schválené varovanie")) + QLatin1Char(' ');

@@ -8,6 +8,7 @@
 #include "link/frmSynchronizaciaCasu.h"
 #include "platform/Clock.h"
 #include "shell/Preloz.h"
+#include "shell/frmMain.h"
 
 namespace {
 constexpr double kLehota = 0.3;
@@ -43,6 +44,6 @@ void SynchronizujCasZariadeni(claComm* port, const QString& titul, const Priebeh
 }
 
 void UkazSynchronizaciuCasu() {
-  frmSynchronizaciaCasu okno(nullptr);
+  frmSynchronizaciaCasu okno(HlavneOkno());
   okno.exec();
 }

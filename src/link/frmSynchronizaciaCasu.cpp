@@ -47,6 +47,14 @@ bool frmSynchronizaciaCasu::event(QEvent* e) {
   return r;
 }
 
+void frmSynchronizaciaCasu::reject() {
+  if (spustene_ && !hotovo_) {
+    prerusenie_ = true;
+    return;
+  }
+  QDialog::reject();
+}
+
 void frmSynchronizaciaCasu::NastavLog(const QString& text) {
   lblLog_->setText(text);
   lblLog_->repaint();
@@ -64,5 +72,6 @@ void frmSynchronizaciaCasu::Form_Activate() {
   priebeh.prerusene = [this] { return prerusenie_; };
   SynchronizujCasZariadeni(gKomunikacnyPort.get(), titul_, priebeh);
   UkonciKomunikaciu();
+  hotovo_ = true;
   accept();
 }

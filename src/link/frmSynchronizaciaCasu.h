@@ -17,6 +17,9 @@ class frmSynchronizaciaCasu : public QDialog {
 
   void Form_Activate();
   void cmdPrerusenie_Click() { prerusenie_ = true; }
+  // Esc or the close box while the run is busy asks it to stop; the window
+  // closes itself when the exchange in progress is over.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -29,5 +32,6 @@ class frmSynchronizaciaCasu : public QDialog {
   QLabel* lblLog_;
   bool spustene_ = false;  // the run has started in this window
   bool prerusenie_ = false;
+  bool hotovo_ = false;
   QString titul_;
 };

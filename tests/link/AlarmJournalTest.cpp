@@ -170,12 +170,14 @@ TEST_F(AlarmJournalTest, TheListShowsDateColumnLabelAndText) {
   sql(insert, {QDateTime(QDate(2026, 1, 5), QTime(8, 4, 5)), 2, QStringLiteral("b")});
   sql(insert, {QDateTime(QDate(2026, 1, 4), QTime(17, 30, 0)), 9, QStringLiteral("a")});
   sql(insert, {QDateTime(QDate(2026, 1, 6), QTime(9, 0, 0)), 3, QStringLiteral("c")});
+  sql(insert, {QDateTime(QDate(2026, 1, 7), QTime(0, 0, 0)), 1, QStringLiteral("d")});
   NaplnZoznamAlarmov(&list, unconfirmed);
-  ASSERT_EQ(list.count(), 3);
+  ASSERT_EQ(list.count(), 4);
   EXPECT_TRUE(unconfirmed);  // a state that is neither 2 nor 3 counts as active
   EXPECT_EQ(list.item(0)->text(), QStringLiteral("4.1.2026 17:30:00     !!!!VAROVANIE!!!!   - a"));
   EXPECT_EQ(list.item(1)->text(), QStringLiteral("5.1.2026 8:04:05     schválené varovanie  - b"));
   EXPECT_EQ(list.item(2)->text(), QStringLiteral("6.1.2026 9:00:00     už nie je varovanie  - c"));
+  EXPECT_EQ(list.item(3)->text(), QStringLiteral("7.1.2026              !!!!VAROVANIE!!!!   - d"));
 }
 
 TEST_F(AlarmJournalTest, CommunicationTurnsAreJournaledAndAlarmedOnlyWhenTheFlagTurns) {

@@ -1,6 +1,10 @@
 // Clock synchronisation of the devices, and the sound layer.
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "PollingFixture.h"
 #include "link/SynchronizaciaCasu.h"
@@ -66,6 +70,32 @@ TEST_F(TimeSyncTest, TheWindowRunsOnceHoldingThePollingPauseAndClosesItself) {
   sim->ClearLog();
   UkazSynchronizaciuCasu();
   EXPECT_TRUE(sim->Frames().empty());
+}
+
+TEST_F(TimeSyncTest, TheInterruptButtonAndEscStopTheWindowAfterTheExchangeInProgress) {
+  device(3, 1);
+  device(8, 1);
+  sim->AddDevice(3, 1);
+  sim->AddDevice(8, 1);
+  sim->AddFault(Chyba(bussim::FaultKind::NoAnswer, 3, -1));
+  for (const char* how : {"button", "Esc"}) {
+    SCOPED_TRACE(how);
+    sim->ClearLog();
+    const bool button = QByteArray(how) == "button";
+    QTimer::singleShot(200, [button] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("frmSynchronizaciaCasu") || !w->isVisible()) continue;
+        if (button)
+          w->findChild<QPushButton*>(QStringLiteral("cmdPrerusenie"))->click();
+        else
+          QTest::keyClick(w, Qt::Key_Escape);
+      }
+    });
+    UkazSynchronizaciuCasu();
+    EXPECT_EQ(payloads(3).size(), 5u);  // the time command's tries run out first
+    EXPECT_TRUE(payloads(8).empty());
+    EXPECT_EQ(gPocitadloKomunikacie, 0);
+  }
 }
 
 TEST(Sound, RequestsReplaceEachOtherAndAnEmptyPathStops) {
