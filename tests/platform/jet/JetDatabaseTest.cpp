@@ -669,7 +669,8 @@ TEST(JetOpen, SecondProcessIsRefused) {
     EXPECT_FALSE(Database::OpenDatabase(path, true, &err));
     EXPECT_EQ(err.number, 3045);
     EXPECT_TRUE(err.description.contains(path));
-    // the first connection still works
+    // the failed attempt did not loosen the lock, and the first connection still works
+    EXPECT_EQ(runHelper(), 3045);
     EXPECT_TRUE(db->CreateProperty(QStringLiteral("X"), QStringLiteral("1")))
         << db->lastError().description.toStdString();
   }
