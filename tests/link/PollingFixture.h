@@ -154,7 +154,7 @@ class LinkTest : public ::testing::Test {
       KrokVypytovania();
       QCoreApplication::processEvents();
       if (hotovo()) return true;
-      QThread::usleep(100);
+      QThread::usleep(300);
     }
     return hotovo();
   }
