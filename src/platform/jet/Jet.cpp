@@ -29,6 +29,7 @@ class Connection {
   int changes = 0;
   Error err;
   QHash<QString, sqlite3_stmt*> stmtCache;  // SQLite text -> prepared statement
+  QSet<sqlite3_stmt**> readers;             // statements of open ForwardOnly recordsets
   QHash<QString, QString> translateCache;   // engine text -> SQLite text
 
   ~Connection() { Close(); }
@@ -37,6 +38,12 @@ class Connection {
     for (sqlite3_stmt* s : std::as_const(stmtCache)) sqlite3_finalize(s);
     stmtCache.clear();
     translateCache.clear();
+    // A reader left open must not keep the file open (and locked) after Close.
+    for (sqlite3_stmt** r : std::as_const(readers)) {
+      sqlite3_finalize(*r);
+      *r = nullptr;
+    }
+    readers.clear();
     if (db) {
       if (transLevel > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       sqlite3_close_v2(db);
@@ -1395,9 +1402,7 @@ struct Recordset::Impl {
   std::map<int, QVariant> buffer;
   mutable Error err;
 
-  ~Impl() {
-    if (stmt) sqlite3_finalize(stmt);
-  }
+  ~Impl() { FinalizeReader(); }
 
   bool Alive() const {
     if (!open || !conn || !conn->db) {
@@ -1405,6 +1410,13 @@ struct Recordset::Impl {
       return false;
     }
     return true;
+  }
+
+  void FinalizeReader() {
+    if (!stmt) return;
+    if (conn) conn->readers.remove(&stmt);
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
   }
 
   bool StepForward() {
@@ -1420,8 +1432,7 @@ struct Recordset::Impl {
     }
     fwdEof = true;
     rows.clear();
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
+    FinalizeReader();
     if (rc != SQLITE_DONE) {
       err = MapSqliteError(conn->db, rc);
       return false;
@@ -1545,6 +1556,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
   }
   if (type == RecordsetType::ForwardOnly) {
     impl->stmt = st;
+    c.readers.insert(&impl->stmt);
     if (!impl->StepForward()) {
       c.err = impl->err;
       return nullptr;
@@ -1578,10 +1590,7 @@ bool Recordset::IsOpen() const { return d && d->open && d->conn && d->conn->db; 
 
 void Recordset::Close() {
   if (!d) return;
-  if (d->stmt) {
-    sqlite3_finalize(d->stmt);
-    d->stmt = nullptr;
-  }
+  d->FinalizeReader();
   d->open = false;
   d->rows.clear();
 }

@@ -517,6 +517,18 @@ TEST_F(JetDb, EveryCallOnAClosedConnectionIsAnError) {
   EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT 1")), 0);
 }
 
+TEST_F(JetDb, AReaderLeftOpenDoesNotHoldTheFileAfterClose) {
+  for (const char* id : {"a", "b"}) ASSERT_TRUE(Insert(QString::fromUtf8(id)));
+  auto reader = db_->OpenRecordset(QStringLiteral("SELECT id FROM kluce"), {}, jet::RecordsetType::ForwardOnly);
+  ASSERT_TRUE(reader);
+  ASSERT_FALSE(reader->Eof());
+  Reopen();  // closes and opens the same file exclusively again
+  EXPECT_FALSE(reader->MoveNext());
+  EXPECT_EQ(reader->lastError().number, 3420);
+  EXPECT_TRUE(reader->Eof());
+  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
+}
+
 TEST_F(JetDb, FailNthCallSeam) {
   // the i-th call fails; a transaction around the calls leaves nothing behind
   for (int i = 1; i <= 4; ++i) {
