@@ -305,6 +305,10 @@ bool StavOdpoved(double cas) {
 
 std::optional<RozlozenyZaznam> RozlozZaznam(const QByteArray& zaznam) {
   if (zaznam.size() < 25) return std::nullopt;
+  // Control characters (a CR or LF sent escaped) have no place in a record,
+  // and the reply is written to the INI file as it stands.
+  for (char c : zaznam)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
   bool ok = false;
   const QByteArray hex = zaznam.left(8);
   for (char c : hex)

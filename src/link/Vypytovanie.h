@@ -40,7 +40,7 @@ struct RozlozenyZaznam {
   char znakUdalosti = 0;
 };
 // The record after "=" as the device sends it: at least 25 characters, the
-// first 8 hexadecimal. Nothing for anything else.
+// first 8 hexadecimal, no control characters. Nothing for anything else.
 std::optional<RozlozenyZaznam> RozlozZaznam(const QByteArray& zaznam);
 
 // The event code of an event character on a device type; 0 for the three

@@ -286,19 +286,25 @@ TEST_F(PollingTest, AFailureAtAnyStatementOfStoringNeitherLosesNorDoublesTheEven
 
 TEST_F(PollingTest, AnUnreadableRecordIsTriedAFewTimesThenJournaledAndPassedOver) {
   busDevice(8, 1);
-  sim->AddRecord(8, "ZZZZ0000" + kKluc + '1');  // slot 0: time not hexadecimal
-  sim->AddRecord(8, "0A0B0C0D" + kKluc);        // slot 1: too short
+  sim->SetChecksumOverEscaped(true);  // the sum the polling checks covers the escapes as sent
+  sim->AddRecord(8, "ZZZZ0000" + kKluc + '1');       // slot 0: time not hexadecimal
+  sim->AddRecord(8, "0A0B0C0D" + kKluc);             // slot 1: too short
+  sim->AddRecord(8, "0A0B0C0D01234567\r\n[MAIN]1");  // slot 2: line breaks for the INI file
   sim->AddEvent(8, QDateTime(QDate(2026, 1, 15), QTime(9, 0)), kKluc, '1');
-  ASSERT_TRUE(pollUntil([&] { return pointerIs(8, 3); }, 8000));
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(8, 4); }, 12000));
   EXPECT_EQ(rows(), 1);
   // Each bad slot was asked kMaxPokusovOZaznam times.
-  int asked0 = 0, asked1 = 0;
-  for (const auto& p : payloads(8)) asked0 += p == "P0000?", asked1 += p == "P0001?";
-  EXPECT_EQ(asked0, kMaxPokusovOZaznam);
-  EXPECT_EQ(asked1, kMaxPokusovOZaznam);
+  for (const QByteArray slot : {"P0000?", "P0001?", "P0002?"}) {
+    const auto p = payloads(8);
+    EXPECT_EQ(std::count(p.begin(), p.end(), slot), kMaxPokusovOZaznam) << slot.constData();
+  }
   EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 8 ORDER BY datumcas")),
             (QStringList{QStringLiteral("Záznam 0 zariadenia 8 sa nedá prečítať, bol preskočený"),
-                         QStringLiteral("Záznam 1 zariadenia 8 sa nedá prečítať, bol preskočený")}));
+                         QStringLiteral("Záznam 1 zariadenia 8 sa nedá prečítať, bol preskočený"),
+                         QStringLiteral("Záznam 2 zariadenia 8 sa nedá prečítať, bol preskočený")}));
+  EXPECT_EQ(
+      ini("POSLEDNE_ZAZNAMY", 8),
+      QString::fromLatin1("P0003=" + bussim::EventRecord(QDateTime(QDate(2026, 1, 15), QTime(9, 0)), kKluc, '1')));
 }
 
 TEST_F(PollingTest, OldRecordsOfTheFirstPassLeaveOnlyJournalLinesThenEventsRaiseAlarms) {
