@@ -23,6 +23,13 @@ jet::Error& Chyba() {
 // creation cut off at any point leaves no file under that name.
 QString DocasnaCestaNovejDatabazy(const QString& cesta) { return cesta + QStringLiteral(".vytvaranie.tmp"); }
 
+// True when `cesta` names the file the program's open database holds.
+bool JeOtvorenaDatabaza(const QString& cesta) {
+  if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return false;
+  const QString otvorena = QFileInfo(gGlobalnaDatabaza->Name()).canonicalFilePath();
+  return !otvorena.isEmpty() && otvorena == QFileInfo(cesta).canonicalFilePath();
+}
+
 }  // namespace
 
 const jet::Error& PoslednaChybaDatabazy() { return Chyba(); }
@@ -96,6 +103,13 @@ bool OtvorAOverDatabazu() {
   // program's open database only when it passed every check; a database that
   // fails them is closed again, so it does not hold its own file locked
   // against the next attempt and the database open before stays usable.
+  // The program's own connection to this very file would refuse the open
+  // as a lock: it is given up first, as a new open replaces it anyway.
+  if (JeOtvorenaDatabaza(cesta)) {
+    gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+  }
+
   jet::Error chyba;
   auto spojenie = jet::Database::OpenDatabase(cesta, true, &chyba);
   if (!spojenie) {

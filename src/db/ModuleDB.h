@@ -27,7 +27,9 @@ bool VytvorGlobalnuDatabazu(const QString& cesta, QLabel* status);
 // Opens gCestaGlobalnejDatabazy exclusively, checks its table version
 // (offering the upgrade) and completes its properties. Only a database that
 // passes all of that becomes gGlobalnaDatabaza; on failure the connection
-// opened here is closed again and gGlobalnaDatabaza keeps what it held.
+// opened here is closed again and gGlobalnaDatabaza keeps what it held,
+// except when it held this same file: that connection is given up before the
+// open, which its exclusive lock would refuse otherwise.
 bool OtvorAOverDatabazu();
 
 // The last failure the storage procedures met (number 0 when none), for the
