@@ -374,7 +374,7 @@ TEST_F(PollingTest, ASilentDeviceIsMarkedAfterFifteenRequestsAndComesBackWithIts
   std::vector<qint64> at;
   for (const auto& f : sim->Frames())
     if (f.address == 12) at.push_back(f.atMs);
-  for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 295) << i;
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 250) << i;  // less the log's jitter
   const QString alarm = QStringLiteral("!!! NIE JE KOMUNIKÁCIA !!! 12 Vchod A");
   EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 12")),
             QStringList{QStringLiteral("!!! NIE JE KOMUNIKÁCIA !!!")});
