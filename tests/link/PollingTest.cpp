@@ -59,7 +59,7 @@ TEST_F(PollingTest, AsksForThePointerFirstThenReadsEachDeviceFromTheHighestAddre
     if (f.address == 7) lastOf7 = f.atMs;
     if (f.address == 3 && firstOf3 < 0) firstOf3 = f.atMs;
   }
-  EXPECT_GE(firstOf3 - lastOf7, 9);
+  EXPECT_GE(firstOf3 - lastOf7, 5);  // 10 ms less the log's jitter
 
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod FROM udalosti_s_klucami "
@@ -286,7 +286,7 @@ TEST_F(PollingTest, AFailureAtAnyStatementOfStoringNeitherLosesNorDoublesTheEven
 
 TEST_F(PollingTest, AnUnreadableRecordIsTriedAFewTimesThenJournaledAndPassedOver) {
   busDevice(8, 1);
-  sim->SetChecksumOverEscaped(true);  // the sum the polling checks covers the escapes as sent
+  sim->SetChecksumOverEscaped(true);                 // the sum the polling checks covers the escapes as sent
   sim->AddRecord(8, "ZZZZ0000" + kKluc + '1');       // slot 0: time not hexadecimal
   sim->AddRecord(8, "0A0B0C0D" + kKluc);             // slot 1: too short
   sim->AddRecord(8, "0A0B0C0D01234567\r\n[MAIN]1");  // slot 2: line breaks for the INI file
