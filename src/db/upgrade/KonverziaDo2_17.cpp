@@ -16,6 +16,8 @@
 namespace db {
 
 using jet::FieldType;
+using upgrade::kPovinne;
+using upgrade::kPrazdnyText;
 using upgrade::ObycajnyIndex;
 using upgrade::Pole;
 using upgrade::PracaKroku;
@@ -24,9 +26,6 @@ using upgrade::TextovePole;
 using upgrade::UnikatnyIndex;
 
 namespace {
-
-constexpr bool kPovinne = true;
-constexpr bool kPrazdnyText = true;
 
 // VB's runtime errors for a value that does not fit or is no number at all:
 // the numbers the operator has always seen for them.
@@ -44,13 +43,10 @@ std::optional<double> AkoCislo(const QVariant& hodnota) {
 // is no number, or does not fit, becomes `inak`; with no `inak` such a
 // number that does not fit fails the step (and what is no number is Null).
 bool KopirujCisla(PracaKroku& k, const QString& sql, std::optional<int> inak) {
-  if (!k.ok()) return false;
-  auto rs = k.db().OpenRecordset(sql);
-  if (!k.over(rs != nullptr)) return false;
-  while (!rs->Eof()) {
-    if (!k.over(rs->Edit(), rs->lastError())) return false;
+  return k.PrejdiRiadky(sql, [&](jet::Recordset& rs) {
+    if (!k.over(rs.Edit(), rs.lastError())) return false;
     QVariant nova = inak ? QVariant(*inak) : QVariant();
-    if (const auto cislo = AkoCislo(rs->Fields(1))) {
+    if (const auto cislo = AkoCislo(rs.Fields(1))) {
       const double zaokruhlene = platform::RoundHalfEven(*cislo);
       if (zaokruhlene >= std::numeric_limits<std::int32_t>::min() &&
           zaokruhlene <= std::numeric_limits<std::int32_t>::max())
@@ -58,11 +54,8 @@ bool KopirujCisla(PracaKroku& k, const QString& sql, std::optional<int> inak) {
       else if (!inak)
         return k.zlyhanie(kChybaPretecenie, QStringLiteral("Overflow"));
     }
-    if (!k.over(rs->setField(0, nova) && rs->Update(), rs->lastError())) return false;
-    if (!k.over(rs->MoveNext() || rs->Eof(), rs->lastError())) return false;
-  }
-  rs->Close();
-  return true;
+    return k.over(rs.setField(0, nova) && rs.Update(), rs.lastError());
+  });
 }
 
 }  // namespace
@@ -117,23 +110,17 @@ bool KonvertujNaVerziu2_5(jet::Database& db) {
         {QStringLiteral("hlasove_vyzvy_zariadenia"),
          {Pole("id_hlasovej_vyzvy", FieldType::Long, kPovinne), Pole("sietova_adresa", FieldType::Byte, kPovinne)},
          {}});
-    if (!k.ok()) return false;
 
     // Each key's prompt file becomes a prompt of its own, valid at any time,
     // unlimited and at every device; the first one that fails fails the step.
-    jet::Database& db = k.db();
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM zoznam_klucov WHERE hlasova_vyzva_subor<>''"));
-    if (!k.over(rs != nullptr)) return false;
-    while (!rs->Eof()) {
-      jet::Error chyba;
-      const int id = NastavHlasovuVyzvu(db, rs->Fields(QStringLiteral("identifikator_kluca")).toString(), QVariant(),
-                                        QVariant(), rs->Fields(QStringLiteral("hlasova_vyzva_subor")).toString(),
-                                        QVariant(0), QString(), true, &chyba);
-      if (id == 0) return k.over(false, chyba);
-      if (!k.over(rs->MoveNext() || rs->Eof(), rs->lastError())) return false;
-    }
-    rs->Close();
-
+    k.PrejdiRiadky(
+        QStringLiteral("SELECT * FROM zoznam_klucov WHERE hlasova_vyzva_subor<>''"), [&k](jet::Recordset& rs) {
+          jet::Error chyba;
+          const int id = NastavHlasovuVyzvu(
+              k.db(), rs.Fields(QStringLiteral("identifikator_kluca")).toString(), QVariant(), QVariant(),
+              rs.Fields(QStringLiteral("hlasova_vyzva_subor")).toString(), QVariant(0), QString(), true, &chyba);
+          return k.over(id != 0, chyba);
+        });
     k.ZmazPole(QStringLiteral("zoznam_klucov"), QStringLiteral("hlasova_vyzva_subor"));
     return k.ok();
   });

@@ -9,6 +9,8 @@
 namespace db {
 
 using jet::FieldType;
+using upgrade::kPovinne;
+using upgrade::kPrazdnyText;
 using upgrade::ObycajnyIndex;
 using upgrade::Pole;
 using upgrade::PracaKroku;
@@ -17,32 +19,23 @@ using upgrade::TextovePole;
 
 namespace {
 
-constexpr bool kPovinne = true;
-constexpr bool kPrazdnyText = true;
 constexpr int kDlzkaMenaMajitela = 50;
 
 // The phone's description moves into the owner's name; a description longer
 // than the name can hold is kept whole in the note. A phone without any
 // description keeps its new fields empty.
 bool PresunPopisyBytov(PracaKroku& k) {
-  if (!k.ok()) return false;
-  auto rs = k.db().OpenRecordset(QStringLiteral("zoznam_telefonov"));
-  if (!k.over(rs != nullptr)) return false;
-  while (!rs->Eof()) {
-    const QVariant popis = rs->Fields(QStringLiteral("popis_bytu"));
-    if (!popis.isNull()) {
-      QString text = popis.toString();
-      if (!k.over(rs->Edit(), rs->lastError())) return false;
-      if (text.size() > kDlzkaMenaMajitela) {
-        if (!k.over(rs->setField(QStringLiteral("poznamka"), text), rs->lastError())) return false;
-        text.truncate(kDlzkaMenaMajitela);
-      }
-      if (!k.over(rs->setField(QStringLiteral("meno_majitela"), text) && rs->Update(), rs->lastError())) return false;
+  return k.PrejdiRiadky(QStringLiteral("zoznam_telefonov"), [&k](jet::Recordset& rs) {
+    const QVariant popis = rs.Fields(QStringLiteral("popis_bytu"));
+    if (popis.isNull()) return true;
+    QString text = popis.toString();
+    if (!k.over(rs.Edit(), rs.lastError())) return false;
+    if (text.size() > kDlzkaMenaMajitela) {
+      if (!k.over(rs.setField(QStringLiteral("poznamka"), text), rs.lastError())) return false;
+      text.truncate(kDlzkaMenaMajitela);
     }
-    if (!k.over(rs->MoveNext() || rs->Eof(), rs->lastError())) return false;
-  }
-  rs->Close();
-  return true;
+    return k.over(rs.setField(QStringLiteral("meno_majitela"), text) && rs.Update(), rs.lastError());
+  });
 }
 
 }  // namespace

@@ -48,6 +48,18 @@ bool PracaKroku::VytvorVlastnost(const QString& nazov, const QString& hodnota) {
   return ok() && over(db_.CreateProperty(nazov, hodnota));
 }
 
+bool PracaKroku::PrejdiRiadky(const QString& zdroj, const std::function<bool(jet::Recordset&)>& riadok) {
+  if (!ok()) return false;
+  auto rs = db_.OpenRecordset(zdroj);
+  if (!over(rs != nullptr)) return false;
+  while (!rs->Eof()) {
+    if (!riadok(*rs)) return over(false, rs->lastError());
+    if (!over(rs->MoveNext() || rs->Eof(), rs->lastError())) return false;
+  }
+  rs->Close();
+  return true;
+}
+
 bool VykonajKrokKonverzie(jet::Database& db, const QString& cielovaVerzia,
                           const std::function<bool(PracaKroku&)>& praca) {
   PracaKroku k(db);

@@ -43,6 +43,12 @@ class PracaKroku {
   bool Vykonaj(const QString& sql, const QVariantList& parametre = {});
   bool VytvorVlastnost(const QString& nazov, const QString& hodnota);
 
+  // Visits every row of the updatable set of rows `zdroj` (a table name or a
+  // query) with `riadok`. The loop ends at the first failure: of the open,
+  // of a move, or of `riadok` itself, which keeps its own error (over,
+  // zlyhanie) and returns false.
+  bool PrejdiRiadky(const QString& zdroj, const std::function<bool(jet::Recordset&)>& riadok);
+
   // Work that lies outside the database (the INI file) and so must wait until
   // the step's changes are committed: a step that fails then loses nothing.
   void PoPotvrdeni(std::function<void()> akcia) { poPotvrdeni_.push_back(std::move(akcia)); }
@@ -64,6 +70,9 @@ bool VykonajKrokKonverzie(jet::Database& db, const QString& cielovaVerzia,
                           const std::function<bool(PracaKroku&)>& praca);
 
 // Field and index definitions as the steps write them.
+inline constexpr bool kPovinne = true;      // Required
+inline constexpr bool kPrazdnyText = true;  // AllowZeroLength
+
 jet::FieldDef Pole(const char* nazov, jet::FieldType typ, bool povinne = false, bool prazdnyText = false);
 jet::FieldDef TextovePole(const char* nazov, int dlzka, bool povinne = false, bool prazdnyText = false);
 jet::IndexDef ObycajnyIndex(const char* nazov, QStringList polia);
