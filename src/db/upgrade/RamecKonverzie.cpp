@@ -76,10 +76,11 @@ bool VykonajKrokKonverzie(jet::Database& db, const QString& cielovaVerzia,
     return true;
   }
 
-  // Undo everything of this step; a roll-back that fails once is tried again,
-  // and closing the connection would still undo what is left open.
-  for (int pokus = 0; db.TransactionLevel() > vonkajsiaUroven && pokus < 2 * (db.TransactionLevel() + 1); ++pokus)
-    db.Rollback();
+  // Undo everything of this step, levels a failed inner unit left open
+  // included. A roll-back that fails is tried once more; closing the
+  // connection would still undo what is left open after that.
+  for (int zlyhane = 0; db.TransactionLevel() > vonkajsiaUroven && zlyhane < 2;)
+    if (!db.Rollback()) ++zlyhane;
 
   const jet::Error chyba = k.chyba();
   NastavChybuDatabazy(chyba);
