@@ -134,6 +134,11 @@ class Database {
   bool AppendField(const QString& table, const FieldDef& field);  // 3191
   bool DeleteField(const QString& table, const QString& field);   // 3265, 3280
   bool RenameField(const QString& table, const QString& field, const QString& newName);
+  // Field rules (Required 3314, AllowZeroLength 3315, Text size 3163, Byte/
+  // Integer/Long range 3349, type 3421, primary key Null 3058) hold for every
+  // statement and recordset update. Changing Required or AllowZeroLength
+  // does not re-check rows already stored (a new Required field is filled by
+  // the statement that follows); the rule applies to each later write.
   bool SetFieldRequired(const QString& table, const QString& field, bool required);
   bool SetFieldAllowZeroLength(const QString& table, const QString& field, bool allow);
   bool CreateIndex(const QString& table, const IndexDef& index);  // 3284, 3283, 3022
