@@ -7,27 +7,25 @@
 
 namespace {
 
-// Every known table version and the step that leaves it; the step functions
-// are found by their names (db/upgrade).
-std::vector<KrokKonverzie> ProgramovyRetazec() {
-  std::vector<KrokKonverzie> retazec = {
-      {"KALVORT 2.0", "KALVORT 2.1", "KonvertujNaVerziu2_1", nullptr},
-      {"KALVORT 2.1", "KALVORT 2.3", "KonvertujNaVerziu2_3", nullptr},
-      {"KALVORT 2.3", "KALVORT 2.5", "KonvertujNaVerziu2_5", nullptr},
-      {"KALVORT 2.5", "KALVORT 2.10", "KonvertujNaVerziu2_10", nullptr},
-      {"KALVORT 2.10", "KALVORT 2.11", "KonvertujNaVerziu2_11", nullptr},
-      {"KALVORT 2.11", "KALVORT 2.15", "KonvertujNaVerziu2_15", nullptr},
-      {"KALVORT 2.15", "KALVORT 2.16", "KonvertujNaVerziu2_16", nullptr},
-      {"KALVORT 2.16", "KALVORT 2.17", "KonvertujNaVerziu2_17", nullptr},
-      {"KALVORT 2.17", "KALVORT 2.19", "KonvertujNaVerziu2_19", nullptr},
-      {"KALVORT 2.19", "KALVORT 2.21", "KonvertujNaVerziu2_21", nullptr},
-      {"KALVORT 2.21", "KALVORT 2.22", "KonvertujNaVerziu2_22", nullptr},
-      {"KALVORT 2.22", "KALVORT 2.23", "KonvertujNaVerziu2_23", nullptr},
-      {"KALVORT 2.23", "KALVORT 2.24", "KonvertujNaVerziu2_24", nullptr},
-      {"KALVORT 2.24", "KALVORT 2.35", "KonvertujNaVerziu2_35", nullptr},
-      {"KALVORT 2.35", "KALVORT 2.38", "KonvertujNaVerziu2_38", nullptr},
+// Every known table version and the step that leaves it (db/upgrade).
+const std::vector<KrokKonverzie>& ProgramovyRetazec() {
+  static const std::vector<KrokKonverzie> retazec = {
+      {"KALVORT 2.0", "KALVORT 2.1", "KonvertujNaVerziu2_1", &db::KonvertujNaVerziu2_1},
+      {"KALVORT 2.1", "KALVORT 2.3", "KonvertujNaVerziu2_3", &db::KonvertujNaVerziu2_3},
+      {"KALVORT 2.3", "KALVORT 2.5", "KonvertujNaVerziu2_5", &db::KonvertujNaVerziu2_5},
+      {"KALVORT 2.5", "KALVORT 2.10", "KonvertujNaVerziu2_10", &db::KonvertujNaVerziu2_10},
+      {"KALVORT 2.10", "KALVORT 2.11", "KonvertujNaVerziu2_11", &db::KonvertujNaVerziu2_11},
+      {"KALVORT 2.11", "KALVORT 2.15", "KonvertujNaVerziu2_15", &db::KonvertujNaVerziu2_15},
+      {"KALVORT 2.15", "KALVORT 2.16", "KonvertujNaVerziu2_16", &db::KonvertujNaVerziu2_16},
+      {"KALVORT 2.16", "KALVORT 2.17", "KonvertujNaVerziu2_17", &db::KonvertujNaVerziu2_17},
+      {"KALVORT 2.17", "KALVORT 2.19", "KonvertujNaVerziu2_19", &db::KonvertujNaVerziu2_19},
+      {"KALVORT 2.19", "KALVORT 2.21", "KonvertujNaVerziu2_21", &db::KonvertujNaVerziu2_21},
+      {"KALVORT 2.21", "KALVORT 2.22", "KonvertujNaVerziu2_22", &db::KonvertujNaVerziu2_22},
+      {"KALVORT 2.22", "KALVORT 2.23", "KonvertujNaVerziu2_23", &db::KonvertujNaVerziu2_23},
+      {"KALVORT 2.23", "KALVORT 2.24", "KonvertujNaVerziu2_24", &db::KonvertujNaVerziu2_24},
+      {"KALVORT 2.24", "KALVORT 2.35", "KonvertujNaVerziu2_35", &db::KonvertujNaVerziu2_35},
+      {"KALVORT 2.35", "KALVORT 2.38", "KonvertujNaVerziu2_38", &db::KonvertujNaVerziu2_38},
   };
-  for (auto& riadok : retazec) riadok.krok = db::FunkciaKrokuKonverzie(riadok.nazov);
   return retazec;
 }
 
@@ -46,9 +44,8 @@ std::optional<QString> VerziaTabuliek(jet::Database& db) {
 }  // namespace
 
 const std::vector<KrokKonverzie>& RetazecKonverzii() {
-  static const std::vector<KrokKonverzie> retazec = ProgramovyRetazec();
   if (TestovaciRetazec()) return *TestovaciRetazec();
-  return retazec;
+  return ProgramovyRetazec();
 }
 
 bool KonvertujDatabazu(jet::Database& db) {
@@ -62,6 +59,12 @@ bool KonvertujDatabazu(jet::Database& db) {
 }
 
 namespace db {
+std::function<bool(jet::Database&)> FunkciaKrokuKonverzie(const QString& nazov) {
+  for (const auto& riadok : ProgramovyRetazec())
+    if (riadok.nazov == nazov) return riadok.krok;
+  return {};
+}
+
 void NastavRetazecKonverziiPreTest(std::optional<std::vector<KrokKonverzie>> retazec) {
   TestovaciRetazec() = std::move(retazec);
 }

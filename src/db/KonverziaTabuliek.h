@@ -34,6 +34,10 @@ const std::vector<KrokKonverzie>& RetazecKonverzii();
 bool KonvertujDatabazu(jet::Database& db);
 
 namespace db {
+// The program's step function named `nazov` ("KonvertujNaVerziu2_1" ...), or
+// an empty function for an unknown name.
+std::function<bool(jet::Database&)> FunkciaKrokuKonverzie(const QString& nazov);
+
 // Test seam: the driver runs this chain instead of the program's own; an
 // empty optional restores the program's chain.
 void NastavRetazecKonverziiPreTest(std::optional<std::vector<KrokKonverzie>> retazec);

@@ -6,9 +6,6 @@
 // step's source marker. A step returns true when it committed; on failure it
 // has rolled back, shown the error and recorded it (NastavChybuDatabazy).
 
-#include <QString>
-#include <functional>
-
 namespace jet {
 class Database;
 }
@@ -30,9 +27,5 @@ bool KonvertujNaVerziu2_23(jet::Database& db);  // 2.22 -> 2.23
 bool KonvertujNaVerziu2_24(jet::Database& db);  // 2.23 -> 2.24
 bool KonvertujNaVerziu2_35(jet::Database& db);  // 2.24 -> 2.35
 bool KonvertujNaVerziu2_38(jet::Database& db);  // 2.35 -> 2.38
-
-// The step function named `nazov` ("KonvertujNaVerziu2_1" ...), or an empty
-// function for an unknown name.
-std::function<bool(jet::Database&)> FunkciaKrokuKonverzie(const QString& nazov);
 
 }  // namespace db

@@ -5,8 +5,8 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "db/KonverziaTabuliek.h"
 #include "db/Schema.h"
-#include "db/upgrade/KrokyKonverzie.h"
 
 namespace upgradetest {
 
