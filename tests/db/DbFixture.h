@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "DbRiadky.h"
 #include "db/GlobalnaDatabaza.h"
 #include "db/ModuleDB.h"
 #include "platform/jet/Jet.h"
@@ -72,12 +73,7 @@ class DbTest : public ::testing::Test {
   }
 
   int count(jet::Database& d, const QString& sql, const QVariantList& params = {}) {
-    auto rs = d.OpenRecordset(sql, params, jet::RecordsetType::Snapshot);
-    if (!rs) {
-      ADD_FAILURE() << "query failed: " << sql.toStdString() << ": " << d.lastError().description.toStdString();
-      return -1;
-    }
-    return rs->Eof() ? 0 : rs->Fields(0).toInt();
+    return Hodnota(d, sql, params).toInt();
   }
 
   testing_support::TempProgramFolder folder;

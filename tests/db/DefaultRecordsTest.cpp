@@ -13,21 +13,7 @@ class DefaultRecords : public DbTest {
   void SetUp() override { createAndOpen(); }
   jet::Database& d() { return *gGlobalnaDatabaza; }
 
-  // Rows of a query as "a|b|c" lines.
-  QStringList rows(const QString& sql) {
-    QStringList out;
-    auto rs = d().OpenRecordset(sql, {}, jet::RecordsetType::Snapshot);
-    if (!rs) {
-      ADD_FAILURE() << sql.toStdString() << ": " << d().lastError().description.toStdString();
-      return out;
-    }
-    for (; !rs->Eof(); rs->MoveNext()) {
-      QStringList cells;
-      for (int i = 0; i < rs->FieldCount(); ++i) cells << rs->Fields(i).toString();
-      out << cells.join('|');
-    }
-    return out;
-  }
+  QStringList rows(const QString& sql) { return Riadky(d(), sql); }
   QStringList keys() {
     return rows(
         "SELECT identifikator_kluca, meno_majitela, typ_systemoveho_kluca, flag_navsteva FROM zoznam_klucov "
@@ -43,15 +29,16 @@ class DefaultRecords : public DbTest {
   }
   static QStringList fiveNames(int address) {
     const QString a = QString::number(address);
-    return {a + "|10|A", a + "|11|B", a + "|50|Inicializácia záznamníka", a + "|51|Zapnutie", a + "|52|Vypnutie"};
+    return {a + " | 10 | A", a + " | 11 | B", a + " | 50 | Inicializácia záznamníka", a + " | 51 | Zapnutie",
+            a + " | 52 | Vypnutie"};
   }
 };
 
-const QStringList kPseudoKeys = {"1111111111111111|!!! Násilné vlámanie !!!|1|false",
-                                 "2222222222222222|!!! Nezabuchnuté dvere !!!|2|false",
-                                 "EEEEEEEEEEEEEEEE|!!! Reset !!!|4|false"};
-const QStringList kTypes = {"1|Štandardný sieťový zámok", "2|Štandardný objednávač obedov",
-                            "3|Štandardný dochádzkový modul", "4|Štandardný batériový modul"};
+const QStringList kPseudoKeys = {"1111111111111111 | !!! Násilné vlámanie !!! | 1 | false",
+                                 "2222222222222222 | !!! Nezabuchnuté dvere !!! | 2 | false",
+                                 "EEEEEEEEEEEEEEEE | !!! Reset !!! | 4 | false"};
+const QStringList kTypes = {"1 | Štandardný sieťový zámok", "2 | Štandardný objednávač obedov",
+                            "3 | Štandardný dochádzkový modul", "4 | Štandardný batériový modul"};
 
 TEST_F(DefaultRecords, NewDatabaseGetsKeysAndTypesAndNoNamesAndASecondRunAddsNothing) {
   EXPECT_EQ(keys(), kPseudoKeys);
@@ -78,7 +65,7 @@ TEST_F(DefaultRecords, DeviceAddedGetsItsFiveNamesOnce) {
   addDevice(0);
   DoplnPredvoleneZaznamy();
   QStringList expected = fiveNames(0) + fiveNames(7);
-  expected[5] = "7|10|Vchod";
+  expected[5] = "7 | 10 | Vchod";
   EXPECT_EQ(names(), expected);
 }
 
@@ -94,9 +81,9 @@ TEST_F(DefaultRecords, PresentRowsAreLeftAsTheyAre) {
   DoplnPredvoleneZaznamy();
   EXPECT_EQ(rows("SELECT identifikator_kluca, meno_majitela, typ_systemoveho_kluca FROM zoznam_klucov "
                  "ORDER BY identifikator_kluca"),
-            (QStringList{"1111111111111111|Vlámanie|1", "2222222222222222|!!! Nezabuchnuté dvere !!!|2",
-                         "eeeeeeeeeeeeeeee|Reset zámku|0"}));
-  EXPECT_EQ(types(), (QStringList{kTypes[0], kTypes[1], "3|", kTypes[3]}));
+            (QStringList{"1111111111111111 | Vlámanie | 1", "2222222222222222 | !!! Nezabuchnuté dvere !!! | 2",
+                         "eeeeeeeeeeeeeeee | Reset zámku | 0"}));
+  EXPECT_EQ(types(), (QStringList{kTypes[0], kTypes[1], "3 | ", kTypes[3]}));
 }
 
 // A failing lookup or insert skips only its own row; the next run adds it.

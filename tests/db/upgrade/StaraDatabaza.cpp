@@ -137,41 +137,6 @@ bool DoVerzie(jet::Database& db, const QString& verzia) {
   }
 }
 
-void Vloz(jet::Database& db, const QString& tabulka, const QStringList& polia, const QVariantList& hodnoty) {
-  QStringList otazniky;
-  for (int i = 0; i < polia.size(); ++i) otazniky << QStringLiteral("?");
-  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(tabulka, polia.join(QLatin1Char(',')), otazniky.join(QLatin1Char(',')));
-  EXPECT_TRUE(db.Execute(sql, hodnoty)) << sql.toStdString() << ": " << db.lastError().description.toStdString();
-}
-
-QVariant Hodnota(jet::Database& db, const QString& sql, const QVariantList& parametre) {
-  auto rs = db.OpenRecordset(sql, parametre, jet::RecordsetType::Snapshot);
-  if (!rs) {
-    ADD_FAILURE() << sql.toStdString() << ": " << db.lastError().description.toStdString();
-    return {};
-  }
-  return rs->Eof() ? QVariant() : rs->Fields(0);
-}
-
-QStringList Riadky(jet::Database& db, const QString& sql, const QVariantList& parametre) {
-  QStringList riadky;
-  auto rs = db.OpenRecordset(sql, parametre, jet::RecordsetType::Snapshot);
-  if (!rs) {
-    ADD_FAILURE() << sql.toStdString() << ": " << db.lastError().description.toStdString();
-    return riadky;
-  }
-  for (; !rs->Eof(); rs->MoveNext()) {
-    QStringList hodnoty;
-    for (int i = 0; i < rs->FieldCount(); ++i) {
-      const QVariant v = rs->Fields(i);
-      hodnoty << (v.isNull() || !v.isValid() ? QStringLiteral("<null>") : v.toString());
-    }
-    riadky << hodnoty.join(QStringLiteral(" | "));
-  }
-  return riadky;
-}
-
 QString PopisTabulky(const TableDef& tabulka) {
   QStringList riadky;
   for (const auto& f : tabulka.fields)

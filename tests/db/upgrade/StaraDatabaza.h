@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "../DbRiadky.h"
 #include "platform/jet/Jet.h"
 
 namespace upgradetest {
@@ -29,13 +30,9 @@ std::unique_ptr<jet::Database> VytvorDatabazu2_0(const QString& cesta);
 // a step failed or the version is not on the chain.
 bool DoVerzie(jet::Database& db, const QString& verzia);
 
-// Inserts one row; fails the current test when the insert fails.
-void Vloz(jet::Database& db, const QString& tabulka, const QStringList& polia, const QVariantList& hodnoty);
-
-// One value of a query (first row, first column), or an invalid QVariant.
-QVariant Hodnota(jet::Database& db, const QString& sql, const QVariantList& parametre = {});
-// All rows of a query, each as its values joined by " | " (Null as "<null>").
-QStringList Riadky(jet::Database& db, const QString& sql, const QVariantList& parametre = {});
+using dbtest::Hodnota;
+using dbtest::Riadky;
+using dbtest::Vloz;
 
 // A table's layout as text: one line per field and one per index; indexes are
 // sorted by name, since the catalog gives them no order of their own.
