@@ -15,6 +15,12 @@ namespace {
 constexpr int kChybaNezhodaTypu = 13;
 constexpr int kChybaPretecenie = 6;
 
+// The failure as the operator has always seen it: number, CR LF, description.
+void UkazChybu(const jet::Error& chyba) {
+  platform::MsgBox(QString::number(chyba.number) + QStringLiteral("\r\n") + chyba.description, platform::MsgButtons::OK,
+                   platform::MsgIcon::Critical);
+}
+
 struct Vysledok {
   int id = 0;
   jet::Error chyba;
@@ -131,8 +137,7 @@ int NastavHlasovuVyzvu(jet::Database& db, const QString& identifikatorKluca, con
   if (chyba) *chyba = v.chyba;
   if (!bezHlasenia) {
     if (v.id == 0)
-      platform::MsgBox(QString::number(v.chyba.number) + QStringLiteral("\r\n") + v.chyba.description,
-                       platform::MsgButtons::OK, platform::MsgIcon::Critical);
+      UkazChybu(v.chyba);
     else
       platform::MsgBox(Preloz("Hlasová výzva bola úspešne nastavená"), platform::MsgButtons::OK,
                        platform::MsgIcon::Information);
@@ -146,9 +151,7 @@ int NastavHlasovuVyzvu(const QString& identifikatorKluca, const QVariant& platno
   if (!gGlobalnaDatabaza) {
     const jet::Error zatvorena{jet::kErrObjectClosed, QStringLiteral("Object invalid or no longer set.")};
     if (chyba) *chyba = zatvorena;
-    if (!bezHlasenia)
-      platform::MsgBox(QString::number(zatvorena.number) + QStringLiteral("\r\n") + zatvorena.description,
-                       platform::MsgButtons::OK, platform::MsgIcon::Critical);
+    if (!bezHlasenia) UkazChybu(zatvorena);
     return 0;
   }
   return NastavHlasovuVyzvu(*gGlobalnaDatabaza, identifikatorKluca, platnostOd, platnostDo, subor, maxPocetPrehravani,

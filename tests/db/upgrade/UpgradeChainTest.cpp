@@ -7,7 +7,6 @@
 #include "UpgradeFixture.h"
 #include "db/GlobalnaDatabaza.h"
 #include "db/Schema.h"
-#include "db/upgrade/KrokyKonverzie.h"
 
 namespace upgradetest {
 namespace {
