@@ -6,7 +6,8 @@
 #include "platform/jet/Jet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString sql = platform::fromCp1250(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  const QString sql =
+      platform::fromCp1250(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   QString out;
   jet::Error error;
   jet::TranslateSql(sql, &out, &error);

@@ -30,8 +30,7 @@ QString ProgramFolder() {
 
 QString ExecutableName() {
   if (!nameOverride().isEmpty()) return nameOverride();
-  if (QCoreApplication::instance())
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  if (QCoreApplication::instance()) return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   return QStringLiteral("kalvort");
 }
 

@@ -8,12 +8,8 @@ namespace {
 
 class QtDesktop final : public DesktopService {
  public:
-  bool openFile(const QString& path) override {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  }
-  bool openUrl(const QString& url) override {
-    return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
-  }
+  bool openFile(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+  bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); }
 };
 
 QtDesktop& qtDesktop() {

@@ -13,12 +13,18 @@ namespace {
 
 std::vector<QMessageBox::StandardButton> buttonsOf(MsgButtons b) {
   switch (b) {
-    case MsgButtons::OK: return {QMessageBox::Ok};
-    case MsgButtons::OKCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
-    case MsgButtons::AbortRetryIgnore: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
-    case MsgButtons::YesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-    case MsgButtons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
-    case MsgButtons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
+    case MsgButtons::OK:
+      return {QMessageBox::Ok};
+    case MsgButtons::OKCancel:
+      return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MsgButtons::AbortRetryIgnore:
+      return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case MsgButtons::YesNoCancel:
+      return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case MsgButtons::YesNo:
+      return {QMessageBox::Yes, QMessageBox::No};
+    case MsgButtons::RetryCancel:
+      return {QMessageBox::Retry, QMessageBox::Cancel};
   }
   return {QMessageBox::Ok};
 }
@@ -26,36 +32,56 @@ std::vector<QMessageBox::StandardButton> buttonsOf(MsgButtons b) {
 // The boxes speak Slovak whatever translations the desktop has installed.
 QString slovakText(QMessageBox::StandardButton b) {
   switch (b) {
-    case QMessageBox::Ok: return QStringLiteral("OK");
-    case QMessageBox::Cancel: return QString::fromUtf8("Zrušiť");
-    case QMessageBox::Abort: return QString::fromUtf8("&Prerušiť");
-    case QMessageBox::Retry: return QString::fromUtf8("&Opakovať");
-    case QMessageBox::Ignore: return QString::fromUtf8("&Ignorovať");
-    case QMessageBox::Yes: return QString::fromUtf8("&Áno");
-    case QMessageBox::No: return QString::fromUtf8("&Nie");
-    default: return {};
+    case QMessageBox::Ok:
+      return QStringLiteral("OK");
+    case QMessageBox::Cancel:
+      return QString::fromUtf8("Zrušiť");
+    case QMessageBox::Abort:
+      return QString::fromUtf8("&Prerušiť");
+    case QMessageBox::Retry:
+      return QString::fromUtf8("&Opakovať");
+    case QMessageBox::Ignore:
+      return QString::fromUtf8("&Ignorovať");
+    case QMessageBox::Yes:
+      return QString::fromUtf8("&Áno");
+    case QMessageBox::No:
+      return QString::fromUtf8("&Nie");
+    default:
+      return {};
   }
 }
 
 MsgResult resultOf(QMessageBox::StandardButton b) {
   switch (b) {
-    case QMessageBox::Ok: return MsgResult::OK;
-    case QMessageBox::Abort: return MsgResult::Abort;
-    case QMessageBox::Retry: return MsgResult::Retry;
-    case QMessageBox::Ignore: return MsgResult::Ignore;
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    default: return MsgResult::Cancel;
+    case QMessageBox::Ok:
+      return MsgResult::OK;
+    case QMessageBox::Abort:
+      return MsgResult::Abort;
+    case QMessageBox::Retry:
+      return MsgResult::Retry;
+    case QMessageBox::Ignore:
+      return MsgResult::Ignore;
+    case QMessageBox::Yes:
+      return MsgResult::Yes;
+    case QMessageBox::No:
+      return MsgResult::No;
+    default:
+      return MsgResult::Cancel;
   }
 }
 
 QMessageBox::Icon iconOf(MsgIcon i) {
   switch (i) {
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::None: break;
+    case MsgIcon::Critical:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -92,8 +118,7 @@ class QtDialogs final : public DialogService {
   QString fileDialog(const FileDialogRequest& r) override {
     QString start = r.folder;
     if (!r.fileName.isEmpty()) start = start.isEmpty() ? r.fileName : start + '/' + r.fileName;
-    if (r.save)
-      return QFileDialog::getSaveFileName(QApplication::activeWindow(), titleOr(r.title), start, r.filter);
+    if (r.save) return QFileDialog::getSaveFileName(QApplication::activeWindow(), titleOr(r.title), start, r.filter);
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), titleOr(r.title), start, r.filter);
   }
 };

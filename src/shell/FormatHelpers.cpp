@@ -21,10 +21,14 @@ QString FormatujHlavickuStlpca(const QString& text, int sirka, int zarovnanie) {
   if (out.size() < sirka) out += QString(sirka - out.size(), ' ');
   if (out.isEmpty()) return out;
   switch (zarovnanie) {
-    case 0: return '<' + out;
-    case 1: return '>' + out;
-    case 2: return '^' + out;
-    default: return out;
+    case 0:
+      return '<' + out;
+    case 1:
+      return '>' + out;
+    case 2:
+      return '^' + out;
+    default:
+      return out;
   }
 }
 
@@ -42,9 +46,7 @@ QString HexNaRetazec(const QString& hex) {
   return out;
 }
 
-QString RetazecNaHex(const QString& text) {
-  return QString::fromLatin1(platform::toCp1250(text).toHex());
-}
+QString RetazecNaHex(const QString& text) { return QString::fromLatin1(platform::toCp1250(text).toHex()); }
 
 QString SekundyNaHodinyMinuty(qint32 sekundy) {
   const qint32 mins = sekundy / 60;

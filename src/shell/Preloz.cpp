@@ -39,9 +39,7 @@ QString translate(const QString& text) {
   return shown.replace('`', '\'');
 }
 
-QString lineBreaks(QString s) {
-  return s.replace(QLatin1String("~!c"), QLatin1String("\r\n"), Qt::CaseInsensitive);
-}
+QString lineBreaks(QString s) { return s.replace(QLatin1String("~!c"), QLatin1String("\r\n"), Qt::CaseInsensitive); }
 
 }  // namespace
 

@@ -31,9 +31,9 @@
 namespace {
 
 const QString kMain = QStringLiteral("MAIN");
-const char* const kFunkcie[] = {"ONLINE_SLEDOVANIE",   "DOCHADZKA",           "PRITOMNOST",      "INVENTURA_KLUCOV",
-                                "DIALKOVE_OTVARANIE",  "HLASOVE_VYZVY",       "OBJEDNAVANIE_OBEDOV",
-                                "DLHODOBE_HLASOVANIE", "HLASOVACI_SYSTEM",    "OSOBNA_KONTROLA", "KONTROLA_OBCHODZKY"};
+const char* const kFunkcie[] = {"ONLINE_SLEDOVANIE",  "DOCHADZKA",       "PRITOMNOST",          "INVENTURA_KLUCOV",
+                                "DIALKOVE_OTVARANIE", "HLASOVE_VYZVY",   "OBJEDNAVANIE_OBEDOV", "DLHODOBE_HLASOVANIE",
+                                "HLASOVACI_SYSTEM",   "OSOBNA_KONTROLA", "KONTROLA_OBCHODZKY"};
 
 QString nazovPortu(const QString& key) {
   const QString name = gIniSubor.IniString(kMain, key).trimmed();
@@ -169,7 +169,8 @@ void StartAplikacie() {
   if (gKomunikacnyPort) {
     gKomunikacnyPort->setDtrControl(1);
     gKomunikacnyPort->setRtsControl(1);
-    gKomunikacnyPort->setDebugFileOn(CitajBoolSlovoAleboCislo(gIniSubor.IniString(kMain, QStringLiteral("COMM_DEBUG_FILE_ON"))));
+    gKomunikacnyPort->setDebugFileOn(
+        CitajBoolSlovoAleboCislo(gIniSubor.IniString(kMain, QStringLiteral("COMM_DEBUG_FILE_ON"))));
     // From here on the main window's timers tick inside every nested loop.
     vytvorHlavneOkno();
     ZapisDoZurnalu(gKomunikacnyPort->PortName() + ' ' + QString::number(gKomunikacnyPort->BaudRate()) +

@@ -94,17 +94,17 @@ QLabel* frmMain::statusLabel(const char* name, const QString& text, const QStrin
   return l;
 }
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
-                                                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmMain"));
   setFixedSize(TwipsNaPixely(7575), TwipsNaPixely(kStatusTop + 8 * kStatusHeight + 120));
 
   auto u = [](const char* s) { return QString::fromUtf8(s); };
   const QString zoznamTip = u("Stlačte toto tlačítko, ak si želáte prezerat/zmodifikovať zoznam ");
   auto* cmdZariadenia = button("cmdZariadenia", u("Zariadenia"), zoznamTip + u("zariadení"), 120, 120);
-  auto* cmdSkupiny = button("cmdSkupinyMajitelovKlucov", u("Skupiny majiteľov"),
-                            zoznamTip + u("skupín majiteľov kľúčov"), 120, 1200);
+  auto* cmdSkupiny =
+      button("cmdSkupinyMajitelovKlucov", u("Skupiny majiteľov"), zoznamTip + u("skupín majiteľov kľúčov"), 120, 1200);
   auto* cmdZoznamKlucov = button("cmdZoznamKlucov", u("Zoznam kľúčov"), zoznamTip + u("kľúčov"), 120, 2280);
   cmdZoznamDDS_ = button("cmdZoznamDDS", u("Zoznam DDS"), zoznamTip + u("DDS telefónov"), 120, 3360);
   cmdOtvaranieDveriCezGSM_ = button("cmdOtvaranieDveriCezGSM", u("Otváranie cez GSM"),
@@ -119,22 +119,21 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFi
                              u("Stlačte toto tlačítko, ak si želáte prezerať udalosti"), 6240, 120);
   auto* cmdZurnal = button("cmdZurnal", u("Žurnál"),
                            u("Stlačte toto tlačítko, ak si želáte prezerať systémové udalosti"), 6240, 1200);
-  cmdAktualizovatZariadenia_ =
-      button("cmdAktualizovatZariadenia", u("&Aktualizovať zariadenia"),
-             u("Stlačte toto tlačítko, ak si želáte aktualizovať databázu zámkov na niektorých zariadeniach"), 6240,
-             2280);
-  cmdAlarmy_ = button("cmdAlarmy", u("&Varovania"), u("Po stlačení tlačítka, sa objaví zoznam aktuálnych varovaní"),
-                      6240, 3360);
-  auto* cmdNastavenia = button("cmdNastavenia", u("Nastavenia"),
-                               u("Stlačte toto tlačítko, ak si želáte nastaviť rôzne vlastnosti aplikácie"), 6240,
-                               4320);
+  cmdAktualizovatZariadenia_ = button(
+      "cmdAktualizovatZariadenia", u("&Aktualizovať zariadenia"),
+      u("Stlačte toto tlačítko, ak si želáte aktualizovať databázu zámkov na niektorých zariadeniach"), 6240, 2280);
+  cmdAlarmy_ =
+      button("cmdAlarmy", u("&Varovania"), u("Po stlačení tlačítka, sa objaví zoznam aktuálnych varovaní"), 6240, 3360);
+  auto* cmdNastavenia =
+      button("cmdNastavenia", u("Nastavenia"),
+             u("Stlačte toto tlačítko, ak si želáte nastaviť rôzne vlastnosti aplikácie"), 6240, 4320);
   auto* cmdOAplikacii = button("cmdOAplikacii", u("&O aplikácii"),
                                u("Stlačte toto tlačítko, ak by ste chceli dozvedieť viac o aplikácii"), 6240, 5520);
   auto* cmdUkoncit = button("cmdUkoncitAplikaciu", u("&Ukončiť aplikáciu"),
                             u("Stlačte toto tlačítko, ak si želáte ukončiť aplikáciu"), 6240, 6600);
-  for (QPushButton* b : {cmdZariadenia, cmdSkupiny, cmdZoznamKlucov, cmdZoznamDDS_, cmdOtvaranieDveriCezGSM_,
-                         cmdFunkcie, cmdUdalosti, cmdZurnal, cmdAktualizovatZariadenia_, cmdAlarmy_, cmdNastavenia,
-                         cmdOAplikacii, cmdUkoncit})
+  for (QPushButton* b :
+       {cmdZariadenia, cmdSkupiny, cmdZoznamKlucov, cmdZoznamDDS_, cmdOtvaranieDveriCezGSM_, cmdFunkcie, cmdUdalosti,
+        cmdZurnal, cmdAktualizovatZariadenia_, cmdAlarmy_, cmdNastavenia, cmdOAplikacii, cmdUkoncit})
     b->setAutoDefault(false);
   for (QPushButton* b : {cmdZoznamDDS_, cmdOtvaranieDveriCezGSM_, cmdAlarmy_}) b->setVisible(false);
 
@@ -195,20 +194,20 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFi
       u("Znamená, že exituje aspoň jedno zariadenie, kde je v databáze iný zoznam požadovaných kľúčov, ako na "
         "zariadení. Stlačte tlačítko 'Aktualizovať zariadenia'"),
       blue, next());
-  lblExistujuZariadeniaSVypnutouKomunikaciou_ = statusLabel(
-      "lblExistujuZariadeniaSVypnutouKomunikaciou", u("Existujú zariadenia s vypnutou komunikáciou!!!"),
-      u("Znamená, že exituje aspoň jedno zariadenie, ktoré má vypnutú komunikáciu"), blue, next());
-  lblExistujuZariadeniaKtoreNekomunikuju_ = statusLabel(
-      "lblExistujuZariadeniaKtoreNekomunikuju", u("Existujú zariadenia, ktoré nekomunikujú!!!"),
-      u("Znamená, že exituje aspoň jedno zariadenie, s ktorým sa nedá komunikovať"), red, next());
+  lblExistujuZariadeniaSVypnutouKomunikaciou_ =
+      statusLabel("lblExistujuZariadeniaSVypnutouKomunikaciou", u("Existujú zariadenia s vypnutou komunikáciou!!!"),
+                  u("Znamená, že exituje aspoň jedno zariadenie, ktoré má vypnutú komunikáciu"), blue, next());
+  lblExistujuZariadeniaKtoreNekomunikuju_ =
+      statusLabel("lblExistujuZariadeniaKtoreNekomunikuju", u("Existujú zariadenia, ktoré nekomunikujú!!!"),
+                  u("Znamená, že exituje aspoň jedno zariadenie, s ktorým sa nedá komunikovať"), red, next());
   lblHlasovaciSystemJeAktivny_ =
       statusLabel("lblHlasovaciSystemJeAktivny", u("Hlasovací systém je aktívny"), QString(), blue, next());
   lblDDSPortNeotvoreny_ = statusLabel("lblDDSPortNeotvoreny", u("DDS port neotvorený"),
                                       u("Znamená, že nebolo možné otvoriť komunikačný port na DDS"), red, next());
   lblGSMPortNeotvoreny_ = statusLabel("lblGSMPortNeotvoreny", u("GSM port neotvorený"),
                                       u("Znamená, že nebolo možné otvoriť komunikačný port na GSM"), red, next());
-  lblGSMLog_ = statusLabel("lblGSMLog", QString(), u("Krok preverenie GSM modemu"), palette().color(QPalette::WindowText),
-                           next());
+  lblGSMLog_ = statusLabel("lblGSMLog", QString(), u("Krok preverenie GSM modemu"),
+                           palette().color(QPalette::WindowText), next());
   lblGSMLog_->setVisible(true);
 
   auto timer = [&](const char* name, int ms, bool running, void (frmMain::*handler)()) {
@@ -226,16 +225,16 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFi
   timDDS_ = timer("timDDS", 1, false, &frmMain::timDDS_Timer);
   timGSM_ = timer("timGSM", 1, false, &frmMain::timGSM_Timer);
 
-  connect(cmdZariadenia, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamZariadeni, true); });
-  connect(cmdSkupiny, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamSkupinMajitelov, true); });
-  connect(cmdZoznamKlucov, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamKlucov, true); });
+  connect(cmdZariadenia, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamZariadeni); });
+  connect(cmdSkupiny, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamSkupinMajitelov); });
+  connect(cmdZoznamKlucov, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamKlucov); });
   connect(cmdZoznamDDS_, &QPushButton::clicked, this, [] { UkazZoznamTelefonov(255); });
   connect(cmdOtvaranieDveriCezGSM_, &QPushButton::clicked, this, [] { UkazGSMOtvaranieDveri(); });
-  connect(cmdFunkcie, &QPushButton::clicked, this, [this] { otvor(&UkazFunkcie, true); });
-  connect(cmdUdalosti, &QPushButton::clicked, this, [this] { otvor(&UkazUdalostiSKlucami, true); });
-  connect(cmdZurnal, &QPushButton::clicked, this, [this] { otvor(&UkazZurnal, true); });
+  connect(cmdFunkcie, &QPushButton::clicked, this, [this] { otvor(&UkazFunkcie); });
+  connect(cmdUdalosti, &QPushButton::clicked, this, [this] { otvor(&UkazUdalostiSKlucami); });
+  connect(cmdZurnal, &QPushButton::clicked, this, [this] { otvor(&UkazZurnal); });
   connect(cmdAktualizovatZariadenia_, &QPushButton::clicked, this,
-          [this] { otvor(&UkazAktualizaciuDBKlucovZariadeni, true); });
+          [this] { otvor(&UkazAktualizaciuDBKlucovZariadeni); });
   connect(cmdAlarmy_, &QPushButton::clicked, this, [] { gZobrazitAlarmy = true; });
   connect(cmdNastavenia, &QPushButton::clicked, this, &frmMain::cmdNastavenia_Click);
   connect(cmdOAplikacii, &QPushButton::clicked, this, &frmMain::cmdOAplikacii_Click);
@@ -268,9 +267,9 @@ void frmMain::AktualizujCaption() {
   setWindowTitle(SplashOkno()->lblTitle()->text() + nazov);
 }
 
-void frmMain::otvor(void (*ukaz)(), bool aktualizovat) {
+void frmMain::otvor(void (*ukaz)()) {
   ukaz();
-  if (aktualizovat) AktualizujStav();
+  AktualizujStav();
 }
 
 void frmMain::AktualizujStav() {

@@ -49,8 +49,8 @@ class frmMain : public QWidget {
   void picHodiny_Resize();
   void cmdNastavenia_Click();
   void cmdVermo_Click();
-  // Shows a window modally, then refreshes the status when asked.
-  void otvor(void (*ukaz)(), bool aktualizovat);
+  // Shows a window modally, then refreshes the status.
+  void otvor(void (*ukaz)());
 
   QPushButton* button(const char* name, const QString& caption, const QString& tip, int left, int top);
   QLabel* statusLabel(const char* name, const QString& text, const QString& tip, const QColor& color, int top);

@@ -112,7 +112,8 @@ void frmSplash::Nacitaj() {
   const QString title = distributor.IniString(main, QStringLiteral("TITLE"));
   if (!title.isEmpty()) platform::SetApplicationTitle(title);
   const ProgramVersion v = Version();
-  lblTitle_->setText(QStringLiteral("%1 - %2.%3.%4").arg(platform::ApplicationTitle()).arg(v.major).arg(v.minor).arg(v.revision));
+  lblTitle_->setText(
+      QStringLiteral("%1 - %2.%3.%4").arg(platform::ApplicationTitle()).arg(v.major).arg(v.minor).arg(v.revision));
   lblTitle_->adjustSize();
 
   if (const QScreen* s = screen()) {

@@ -1,8 +1,7 @@
-#include "platform/Numeric.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Cp1250.h"
+#include "platform/Numeric.h"
 
 namespace {
 
@@ -12,11 +11,10 @@ TEST(IsNumeric, AcceptsSignDigitsFractionExponent) {
     bool numeric;
     double value;
   } cases[] = {
-      {"12", true, 12},     {" 12 ", true, 12},   {"-1", true, -1},       {"+3", true, 3},
-      {"1.5", true, 1.5},   {"1,5", true, 1.5},   {".5", true, 0.5},      {"5.", true, 5},
-      {"1e3", true, 1000},  {"2E-1", true, 0.2},  {"abc", false, 0},      {"", false, 0},
-      {"  ", false, 0},     {"-", false, 0},      {".", false, 0},        {"1e", false, 0},
-      {"12a", false, 0},    {"1 2", false, 0},    {"0x10", false, 0},     {"--1", false, 0},
+      {"12", true, 12},   {" 12 ", true, 12}, {"-1", true, -1},  {"+3", true, 3},     {"1.5", true, 1.5},
+      {"1,5", true, 1.5}, {".5", true, 0.5},  {"5.", true, 5},   {"1e3", true, 1000}, {"2E-1", true, 0.2},
+      {"abc", false, 0},  {"", false, 0},     {"  ", false, 0},  {"-", false, 0},     {".", false, 0},
+      {"1e", false, 0},   {"12a", false, 0},  {"1 2", false, 0}, {"0x10", false, 0},  {"--1", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -32,8 +30,8 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   struct Case {
     double in;
     int out;
-  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-               {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7}};
+  } cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0}, {-1.5, -2},
+               {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(platform::ToLong(c.in), c.out);

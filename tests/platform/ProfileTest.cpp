@@ -1,11 +1,11 @@
-#include "platform/ini/Profile.h"
-
-#include <QFile>
-#include <QFileDevice>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QFileDevice>
+
 #include "platform/Cp1250.h"
+#include "platform/ini/Profile.h"
 #include "support/Harness.h"
 
 namespace {
@@ -18,15 +18,16 @@ using platform::WriteProfileString;
 TEST(Profile, NamesMatchWithoutCaseAndValuesAreTrimmed) {
   testing_support::TempProgramFolder folder;
   folder.write("a.ini",
-               "; hlavicka\r\n[Main]\r\n  Port = COM3  \r\nQ=\"  v uvodzovkach \"\r\nS='x'\r\nE=\r\n[GSM_MODEM]\r\nPORT=COM4\r\n");
+               "; hlavicka\r\n[Main]\r\n  Port = COM3  \r\nQ=\"  v uvodzovkach "
+               "\"\r\nS='x'\r\nE=\r\n[GSM_MODEM]\r\nPORT=COM4\r\n");
   const QString f = folder.file("a.ini");
   struct Case {
     const char* section;
     const char* key;
     const char* value;
-  } cases[] = {{"MAIN", "PORT", "COM3"},     {"main", "port", "COM3"},   {" Main ", "Port", "COM3"},
-               {"MAIN", "Q", "  v uvodzovkach "}, {"MAIN", "S", "x"},   {"MAIN", "E", ""},
-               {"gsm_modem", "Port", "COM4"}, {"MAIN", "NIC", "<none>"}, {"NIC", "PORT", "<none>"}};
+  } cases[] = {{"MAIN", "PORT", "COM3"},          {"main", "port", "COM3"},  {" Main ", "Port", "COM3"},
+               {"MAIN", "Q", "  v uvodzovkach "}, {"MAIN", "S", "x"},        {"MAIN", "E", ""},
+               {"gsm_modem", "Port", "COM4"},     {"MAIN", "NIC", "<none>"}, {"NIC", "PORT", "<none>"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key);
     EXPECT_EQ(GetProfileString(f, c.section, c.key, "<none>"), QString::fromUtf8(c.value));

@@ -1,7 +1,6 @@
-#include "shell/CVexIni.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/CVexIni.h"
 #include "support/Harness.h"
 
 namespace {
@@ -18,9 +17,9 @@ TEST_F(CVexIniTest, BooleanRule) {
   struct Case {
     const char* stored;
     bool value;
-  } cases[] = {{"TRUE", true},  {"true", true},  {" Yes ", true}, {"y", true},    {"ANO", true},
-               {"ano", true},   {"A", true},     {"a", true},     {"FALSE", false}, {"NO", false},
-               {"N", false},    {"NIE", false},  {"1", false},    {"-1", false},  {"", false}};
+  } cases[] = {{"TRUE", true}, {"true", true}, {" Yes ", true}, {"y", true},      {"ANO", true},
+               {"ano", true},  {"A", true},    {"a", true},     {"FALSE", false}, {"NO", false},
+               {"N", false},   {"NIE", false}, {"1", false},    {"-1", false},    {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     store(c.stored);

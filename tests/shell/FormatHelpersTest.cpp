@@ -1,6 +1,6 @@
-#include "shell/FormatHelpers.h"
-
 #include <gtest/gtest.h>
+
+#include "shell/FormatHelpers.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ TEST(FormatujHlavickuStlpca, PadsAndMarksAlignment) {
     const char* text;
     int width, align;
     const char* result;
-  } cases[] = {{"ID", 5, 0, "<ID   "}, {"", 0, 0, ""},        {"", 3, 0, "<   "},        {"Meno", 2, 1, ">Meno"},
-               {"X", 3, 2, "^X  "},   {"X", 1, 7, "X"},      {"Dlhy text", 4, 0, "<Dlhy text"}};
+  } cases[] = {{"ID", 5, 0, "<ID   "},           {"", 0, 0, ""},      {"", 3, 0, "<   "},
+               {"Meno", 2, 1, ">Meno"},          {"X", 3, 2, "^X  "}, {"X", 1, 7, "X"},
+               {"Dlhy text", 4, 0, "<Dlhy text"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FormatujHlavickuStlpca(c.text, c.width, c.align), c.result);
@@ -31,8 +32,14 @@ TEST(HexTexts, DecodeAndEncode) {
   struct Case {
     const char* hex;
     QString text;
-  } cases[] = {{"4142", "AB"},           {"414", QString("A") + QChar(4)}, {"4G", ""},  {"", ""},
-               {"c8", QString::fromUtf8("Č")}, {"C8e1", QString::fromUtf8("Čá")}, {"+1", ""}, {" 1", ""}};
+  } cases[] = {{"4142", "AB"},
+               {"414", QString("A") + QChar(4)},
+               {"4G", ""},
+               {"", ""},
+               {"c8", QString::fromUtf8("Č")},
+               {"C8e1", QString::fromUtf8("Čá")},
+               {"+1", ""},
+               {" 1", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hex);
     EXPECT_EQ(HexNaRetazec(c.hex), c.text);
@@ -49,7 +56,8 @@ TEST(SekundyNaHodinyMinuty, DropsSecondsAndWrapsDays) {
     qint32 s;
     const char* text;
   } cases[] = {{0, "00:00"},     {59, "00:00"},    {60, "00:01"},
-               {86399, "23:59"}, {86400, "00:00"}, {86400 + 3600 + 60 + 1, "01:01"}, {45000, "12:30"}};
+               {86399, "23:59"}, {86400, "00:00"}, {86400 + 3600 + 60 + 1, "01:01"},
+               {45000, "12:30"}};
   for (const auto& c : cases) EXPECT_EQ(SekundyNaHodinyMinuty(c.s), c.text) << c.s;
 }
 

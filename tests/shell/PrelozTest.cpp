@@ -1,10 +1,10 @@
-#include "shell/Preloz.h"
+#include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
+#include "shell/Preloz.h"
 #include "support/Harness.h"
 
 namespace {
@@ -21,7 +21,8 @@ TEST(PrelozWithoutDictionary, KeyFormPlaceholdersAndLineBreaks) {
       {"  Otváranie globálnej databázy  ", {}, "Otváranie globálnej databázy"},
       {"Súbor ~!1~!cexistuje. Prepísať?", {"a.txt"}, "Súbor a.txt\r\nexistuje. Prepísať?"},
       {"Poslanie kľúča(~!1/~!2)", {3, 10}, "Poslanie kľúča(3/10)"},
-      {"Stlačte toto tlačítko, ak si želáte diaľkovo otvoriť '~!1'", {"Vchod"},
+      {"Stlačte toto tlačítko, ak si želáte diaľkovo otvoriť '~!1'",
+       {"Vchod"},
        "Stlačte toto tlačítko, ak si želáte diaľkovo otvoriť 'Vchod'"},
       {"a`b", {}, "a'b"},
       {"~!1 a ~!1", {"x"}, "x a x"},

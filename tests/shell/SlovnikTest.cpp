@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <gtest/gtest.h>
 
 #include "platform/jet/Jet.h"
 #include "shell/Preloz.h"
@@ -20,13 +21,15 @@ class SlovnikTest : public ::testing::Test {
     ZatvorSlovnik();
     auto db = jet::Database::CreateDatabase(folder.file("slovnik.db"));
     ASSERT_TRUE(db);
-    jet::TableDef t{"slovnik",
-                    {{"slovensky", jet::FieldType::Text, 255, false, true},
-                     {"cudzi", jet::FieldType::Text, 255, false, true}},
-                    {}};
+    jet::TableDef t{
+        "slovnik",
+        {{"slovensky", jet::FieldType::Text, 255, false, true}, {"cudzi", jet::FieldType::Text, 255, false, true}},
+        {}};
     ASSERT_TRUE(db->CreateTableDef(t));
-    for (auto [sk, cudzi] : {std::pair{"Zariadenia", "Devices"}, {"Súbor ~!1~!cexistuje", "File ~!1~!cexists"},
-                             {"lblStav", "State"}, {"Kľúč `A`", "Key `A`"}})
+    for (auto [sk, cudzi] : {std::pair{"Zariadenia", "Devices"},
+                             {"Súbor ~!1~!cexistuje", "File ~!1~!cexists"},
+                             {"lblStav", "State"},
+                             {"Kľúč `A`", "Key `A`"}})
       ASSERT_TRUE(db->Execute("INSERT INTO slovnik (slovensky, cudzi) VALUES (?, ?)",
                               {QString::fromUtf8(sk), QString::fromUtf8(cudzi)}));
     ASSERT_TRUE(db->Execute("INSERT INTO slovnik (slovensky) VALUES ('Netranslated')"));

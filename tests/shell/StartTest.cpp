@@ -1,9 +1,8 @@
-#include "shell/Start.h"
+#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "bussim/BusSimulator.h"
 #include "db/GlobalnaDatabaza.h"
@@ -16,6 +15,7 @@
 #include "platform/jet/Jet.h"
 #include "shell/CVexIni.h"
 #include "shell/Globals.h"
+#include "shell/Start.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
@@ -45,8 +45,8 @@ struct JournalLine {
 std::vector<JournalLine> journal() {
   std::vector<JournalLine> out;
   // Rows come back in the order they were written.
-  auto rs = gGlobalnaDatabaza->OpenRecordset("SELECT sietova_adresa, udalost FROM zurnal", {},
-                                             jet::RecordsetType::Snapshot);
+  auto rs =
+      gGlobalnaDatabaza->OpenRecordset("SELECT sietova_adresa, udalost FROM zurnal", {}, jet::RecordsetType::Snapshot);
   for (; rs && !rs->Eof(); rs->MoveNext()) out.push_back({rs->Fields(0).toInt(), rs->Fields(1).toString()});
   return out;
 }
@@ -66,7 +66,8 @@ TEST_F(StartTest, FirstStartCreatesTheDatabaseAndSettlesWithoutAPort) {
   StartAplikacie();
   EXPECT_EQ(dialogs.pending(), 0u);
   ASSERT_GE(dialogs.shown().size(), 2u);
-  EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QString::fromUtf8("Nie je možné inicializovať komunikačný port:COM99")));
+  EXPECT_TRUE(
+      dialogs.shown()[1].text.startsWith(QString::fromUtf8("Nie je možné inicializovať komunikačný port:COM99")));
   EXPECT_EQ(dialogs.shown()[1].defaultText, "COM99");
 
   const QString expected = QString::fromUtf8(
@@ -169,14 +170,8 @@ TEST_F(StartTest, LastDatabaseOutsideTheProgramFolderCountsAsEmpty) {
   struct Case {
     const char* stored;
     const char* result;
-  } cases[] = {{"", ""},
-               {"data/x.mdb", "data/x.mdb"},
-               {"a\\b.mdb", "a/b.mdb"},
-               {"/etc/x.mdb", ""},
-               {"../x.mdb", ""},
-               {"data/../../x.mdb", ""},
-               {"C:\\x.mdb", ""},
-               {"\\\\server\\x.mdb", ""}};
+  } cases[] = {{"", ""},         {"data/x.mdb", "data/x.mdb"}, {"a\\b.mdb", "a/b.mdb"}, {"/etc/x.mdb", ""},
+               {"../x.mdb", ""}, {"data/../../x.mdb", ""},     {"C:\\x.mdb", ""},       {"\\\\server\\x.mdb", ""}};
   for (const auto& c : cases) EXPECT_EQ(BezpecnaRelativnaCesta(c.stored), c.result) << c.stored;
 }
 

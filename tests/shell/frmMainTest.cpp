@@ -1,10 +1,9 @@
-#include "shell/frmMain.h"
+#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "db/GlobalnaDatabaza.h"
 #include "db/ModuleDB.h"
@@ -13,6 +12,7 @@
 #include "platform/jet/Jet.h"
 #include "shell/CVexIni.h"
 #include "shell/Globals.h"
+#include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
 
@@ -50,7 +50,9 @@ class frmMainTest : public ::testing::Test {
     EXPECT_NE(c, nullptr) << name;
     return c && !c->isHidden();
   }
-  void sql(const QString& s) { ASSERT_TRUE(gGlobalnaDatabaza->Execute(s)) << gGlobalnaDatabaza->lastError().description.toStdString(); }
+  void sql(const QString& s) {
+    ASSERT_TRUE(gGlobalnaDatabaza->Execute(s)) << gGlobalnaDatabaza->lastError().description.toStdString();
+  }
 };
 
 TEST_F(frmMainTest, CaptionCarriesTheTrimmedNetworkName) {
@@ -68,10 +70,10 @@ TEST_F(frmMainTest, CaptionCarriesTheTrimmedNetworkName) {
 
 TEST_F(frmMainTest, StatusFollowsTheDatabaseAndThePorts) {
   window().AktualizujStav();
-  for (const char* name : {"cmdAlarmy", "lblExistujuZariadeniaSVypnutouKomunikaciou",
-                           "lblExistujuZariadeniaKtoreNekomunikuju", "lblHlasovaciSystemJeAktivny", "cmdZoznamDDS",
-                           "lblDDSPortNeotvoreny", "cmdOtvaranieDveriCezGSM", "lblGSMPortNeotvoreny",
-                           "lblTrebaAktualizovatKluceNaNiektoreZariadenia"})
+  for (const char* name :
+       {"cmdAlarmy", "lblExistujuZariadeniaSVypnutouKomunikaciou", "lblExistujuZariadeniaKtoreNekomunikuju",
+        "lblHlasovaciSystemJeAktivny", "cmdZoznamDDS", "lblDDSPortNeotvoreny", "cmdOtvaranieDveriCezGSM",
+        "lblGSMPortNeotvoreny", "lblTrebaAktualizovatKluceNaNiektoreZariadenia"})
     EXPECT_FALSE(shown(name)) << name;
 
   sql("INSERT INTO alarmy (datumcas_zaradenia, stav_alarmu, text_alarmu) VALUES (#2026-1-1 10:0:0#, 1, 'x')");
@@ -80,9 +82,9 @@ TEST_F(frmMainTest, StatusFollowsTheDatabaseAndThePorts) {
   gIniSubor.setIniNumeric("MAIN", "STATUS_HLASOVACIEHO_SYSTEMU", 2);
   gDDSPort = std::make_unique<claComm>();  // exists, not open
   window().AktualizujStav();
-  for (const char* name : {"cmdAlarmy", "lblExistujuZariadeniaSVypnutouKomunikaciou",
-                           "lblExistujuZariadeniaKtoreNekomunikuju", "lblHlasovaciSystemJeAktivny", "cmdZoznamDDS",
-                           "lblDDSPortNeotvoreny"})
+  for (const char* name :
+       {"cmdAlarmy", "lblExistujuZariadeniaSVypnutouKomunikaciou", "lblExistujuZariadeniaKtoreNekomunikuju",
+        "lblHlasovaciSystemJeAktivny", "cmdZoznamDDS", "lblDDSPortNeotvoreny"})
     EXPECT_TRUE(shown(name)) << name;
   EXPECT_FALSE(window().findChild<QTimer*>("timDDS")->isActive());
   EXPECT_FALSE(shown("cmdOtvaranieDveriCezGSM"));
@@ -109,8 +111,10 @@ TEST_F(frmMainTest, ClosingQuestion) {
     std::optional<MsgResult> answer;
     bool stays;
     const char* after;
-  } cases[] = {{nullptr, 0, MsgResult::Yes, false, "FALSE"}, {nullptr, 1, MsgResult::No, true, "FALSE"},
-               {"FALSE", 1, MsgResult::Cancel, true, "FALSE"}, {"TRUE", 0, std::nullopt, false, "TRUE"},
+  } cases[] = {{nullptr, 0, MsgResult::Yes, false, "FALSE"},
+               {nullptr, 1, MsgResult::No, true, "FALSE"},
+               {"FALSE", 1, MsgResult::Cancel, true, "FALSE"},
+               {"TRUE", 0, std::nullopt, false, "TRUE"},
                {"FALSE", 3, std::nullopt, false, "FALSE"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);

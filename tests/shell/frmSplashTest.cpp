@@ -1,13 +1,13 @@
-#include "shell/frmSplash.h"
+#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
 #include "shell/ProgramSettings.h"
+#include "shell/frmSplash.h"
 #include "support/Harness.h"
 
 namespace {

@@ -1,10 +1,11 @@
 #include "support/Harness.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "platform/AppPaths.h"
 #include "platform/Process.h"
@@ -84,8 +85,13 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(ShownBox::Kind kind
 }
 
 platform::MsgResult ScriptedDialogs::messageBox(const platform::MessageBoxRequest& r) {
-  shown_.push_back({ShownBox::Kind::Message, r.text, r.title.isEmpty() ? platform::ApplicationTitle() : r.title,
-                    r.icon, r.buttons, r.defaultButton, {}});
+  shown_.push_back({ShownBox::Kind::Message,
+                    r.text,
+                    r.title.isEmpty() ? platform::ApplicationTitle() : r.title,
+                    r.icon,
+                    r.buttons,
+                    r.defaultButton,
+                    {}});
   if (auto a = take(ShownBox::Kind::Message, r.text)) return a->result;
   static const platform::MsgResult firsts[][3] = {
       {platform::MsgResult::OK},
@@ -107,8 +113,8 @@ std::optional<QString> ScriptedDialogs::inputBox(const platform::InputBoxRequest
 }
 
 QString ScriptedDialogs::fileDialog(const platform::FileDialogRequest& r) {
-  shown_.push_back({ShownBox::Kind::File, r.title, r.title, platform::MsgIcon::None, platform::MsgButtons::OKCancel,
-                    0, r.folder + '/' + r.fileName});
+  shown_.push_back({ShownBox::Kind::File, r.title, r.title, platform::MsgIcon::None, platform::MsgButtons::OKCancel, 0,
+                    r.folder + '/' + r.fileName});
   if (auto a = take(ShownBox::Kind::File, r.title)) return a->text.value_or(QString());
   return {};
 }

@@ -59,7 +59,7 @@ class ScriptedDialogs final : public platform::DialogService {
   ScriptedDialogs& answerFile(const QString& path);  // empty: cancelled
 
   const std::vector<ShownBox>& shown() const { return shown_; }
-  QStringList texts() const;   // the text of every box, in order
+  QStringList texts() const;  // the text of every box, in order
   size_t pending() const { return answers_.size(); }
   void clear();
 

@@ -1,7 +1,8 @@
 // One main for every test executable: a QApplication (offscreen unless the
 // caller chose a platform), so windows, timers and sockets work in tests.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

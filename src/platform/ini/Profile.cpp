@@ -97,8 +97,8 @@ QString valueOf(const QString& line) {
 
 }  // namespace
 
-QString GetProfileString(const QString& file, const QString& section, const QString& key,
-                         const QString& defaultValue, int bufferSize) {
+QString GetProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
+                         int bufferSize) {
   const Lines l = load(file);
   QString value = defaultValue;
   const Range r = findSection(l.lines, section);
