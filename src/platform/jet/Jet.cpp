@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@ class Connection {
  public:
   sqlite3* db = nullptr;
   QString path;
+  bool exclusive = true;
   QString locale;
   int sortOrder = int(SortOrder::General);  // read by the collation
   int transLevel = 0;
@@ -34,7 +36,10 @@ class Connection {
 
   ~Connection() { Close(); }
 
-  void Close() {
+  // Ends the connection and folds the write-ahead log back into the file.
+  // Returns false with err set when that failed: the log then stays beside
+  // the file, and the file alone lacks the latest committed changes.
+  bool Close() {
     for (sqlite3_stmt* s : std::as_const(stmtCache)) sqlite3_finalize(s);
     stmtCache.clear();
     translateCache.clear();
@@ -44,12 +49,29 @@ class Connection {
       *r = nullptr;
     }
     readers.clear();
-    if (db) {
-      if (transLevel > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close_v2(db);
-      db = nullptr;
-    }
     transLevel = 0;
+    if (!db) return true;
+    // Any statement still alive would turn the close into a "zombie" that
+    // keeps the file open and locked: none may outlive the connection.
+    while (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr)) sqlite3_finalize(s);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // sqlite3_close_v2 checkpoints as well but keeps quiet when it cannot:
+    // checkpoint here, where a failure is seen.
+    const int ck = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    QString failure;
+    if (ck != SQLITE_OK && !(ck == SQLITE_BUSY && !exclusive)) failure = QString::fromUtf8(sqlite3_errmsg(db));
+    const int rc = sqlite3_close_v2(db);
+    if (rc != SQLITE_OK && failure.isEmpty()) failure = QString::fromUtf8(sqlite3_errstr(rc));
+    db = nullptr;
+    // With the file to ourselves nobody else can still need the log: one left
+    // behind was not folded back, whatever SQLite said.
+    if (failure.isEmpty() && exclusive && QFileInfo::exists(path + QStringLiteral("-wal"))) {
+      failure = QStringLiteral("the log was not emptied");
+    }
+    if (failure.isEmpty()) return true;
+    err = Error{kErrCannotOpen,
+                QStringLiteral("Could not write the log '%1-wal' back into the database file: %2").arg(path, failure)};
+    return false;
   }
 };
 
@@ -471,7 +493,7 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
   c->path = path;
   c->locale = locale;
   c->sortOrder = int(SortOrderOfLocale(locale));
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->db,
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   if (rc != SQLITE_OK) {
     err = MapSqliteError(c->db, rc);
@@ -510,7 +532,8 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclu
   }
   auto c = std::make_shared<Connection>();
   c->path = path;
-  int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->db, SQLITE_OPEN_READWRITE, nullptr);
+  c->exclusive = exclusive;
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
     err = OpenError(MapSqliteError(c->db, rc), path);
     c->Close();
@@ -547,8 +570,10 @@ bool Database::IsOpen() const { return conn_ && conn_->db; }
 QString Database::Name() const { return conn_ ? conn_->path : QString(); }
 QString Database::Locale() const { return conn_ ? conn_->locale : QString(); }
 
-void Database::Close() {
-  if (conn_) conn_->Close();
+bool Database::Close() {
+  if (!conn_) return true;
+  conn_->err = Error{};
+  return conn_->Close();
 }
 
 const Error& Database::lastError() const {
@@ -1339,7 +1364,22 @@ bool Database::CompactTo(const QString& newPath, const QString& locale) {
     c.err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(newPath));
     return false;
   }
-  if (!Run(c, QStringLiteral("VACUUM INTO ?"), {newPath}, false)) return false;
+  {
+    // The target's name in the same bytes the file system gets for every
+    // other path of the program.
+    const QByteArray target = QFile::encodeName(newPath);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(c.db, "VACUUM INTO ?", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) c.err = MapSqliteError(c.db, rc);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+      // What a cut-off copy wrote is no database: it did not exist before.
+      for (const char* suffix : {"", "-journal", "-wal"}) QFile::remove(newPath + QLatin1String(suffix));
+      return false;
+    }
+  }
   // The copy gets its locale and, when the order changes, indexes rebuilt in
   // the new order; then it is closed and flushed.
   {
@@ -1347,7 +1387,7 @@ bool Database::CompactTo(const QString& newPath, const QString& locale) {
     copy->path = newPath;
     copy->locale = locale;
     copy->sortOrder = int(SortOrderOfLocale(locale));
-    int rc = sqlite3_open_v2(newPath.toUtf8().constData(), &copy->db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(newPath).constData(), &copy->db, SQLITE_OPEN_READWRITE, nullptr);
     const QString order = QString::number(copy->sortOrder);
     if (rc != SQLITE_OK || !Configure(*copy, true, true) ||
         !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('locale', ?)"), {locale},
@@ -1363,14 +1403,19 @@ bool Database::CompactTo(const QString& newPath, const QString& locale) {
       QFile::remove(newPath + QStringLiteral("-wal"));
       return false;
     }
-    copy->Close();
+    if (!copy->Close()) {
+      c.err = copy->err;
+      QFile::remove(newPath);
+      QFile::remove(newPath + QStringLiteral("-wal"));
+      return false;
+    }
   }
-  const int fd = ::open(newPath.toUtf8().constData(), O_RDONLY);
+  const int fd = ::open(QFile::encodeName(newPath).constData(), O_RDONLY);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
-  const int dfd = ::open(QFileInfo(newPath).absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY);
+  const int dfd = ::open(QFile::encodeName(QFileInfo(newPath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

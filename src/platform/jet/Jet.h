@@ -100,9 +100,14 @@ class Database {
   bool IsOpen() const;
   QString Name() const;    // the path as opened
   QString Locale() const;  // connect-string text of the database's locale
-  // Closes the connection (rolls back an open transaction). Recordsets opened
-  // on it become closed as well. Closing twice is harmless.
-  void Close();
+  // Closes the connection (rolls back an open transaction) and writes the
+  // log of committed changes back into the file. Recordsets opened on it
+  // become closed as well. Returns false with lastError() set (3049) when the
+  // log could not be written back: it stays beside the file as "<path>-wal",
+  // the file alone then lacks the latest changes and must not be copied or
+  // renamed (opening it again reads the log in). The connection is closed
+  // either way; closing a closed one is harmless and returns true.
+  bool Close();
 
   // Runs one statement (INSERT, UPDATE, DELETE, DROP TABLE ...). A statement
   // is always atomic: when it fails, none of its rows changed and the error
