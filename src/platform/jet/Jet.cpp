@@ -1522,6 +1522,24 @@ Recordset::~Recordset() = default;
 
 namespace {
 
+// The translated text with its literals and quoted names emptied: what is
+// left are the statement's own words.
+QString WordsOnly(const QString& sqliteSql) {
+  QString out;
+  out.reserve(sqliteSql.size());
+  QChar quote;
+  for (QChar ch : sqliteSql) {
+    if (quote.isNull()) {
+      out += ch;
+      if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) quote = ch;
+    } else if (ch == quote) {
+      out += ch;  // a doubled quote closes and opens again
+      quote = QChar();
+    }
+  }
+  return out;
+}
+
 bool IsBareName(const QString& sql, QString* name) {
   static const QRegularExpression re(QStringLiteral("^\\s*(?:\\[([^\\]]+)\\]|([A-Za-z_][\\w]*))\\s*;?\\s*$"));
   const QRegularExpressionMatch m = re.match(sql);
@@ -1554,7 +1572,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
       QStringLiteral("\\bGROUP\\s+BY\\b|\\bUNION\\b|\\bDISTINCT\\b|\\bINTERSECT\\b|\\bEXCEPT\\b"),
       QRegularExpression::CaseInsensitiveOption);
   if (type == RecordsetType::Dynaset && translated.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) &&
-      !notUpdatable.match(translated).hasMatch()) {
+      !notUpdatable.match(WordsOnly(translated)).hasMatch()) {
     const QString withId = QStringLiteral("SELECT rowid AS \"__jet_rowid\", ") + translated.mid(7);
     Error keep = c.err;
     st = Prepare(c, withId, params, false);

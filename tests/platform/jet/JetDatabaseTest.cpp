@@ -124,6 +124,32 @@ TEST_F(JetDb, RulesHoldForRecordsetUpdatesToo) {
   EXPECT_EQ(rs->RecordCount(), 1);
 }
 
+TEST_F(JetDb, DynasetOverOneTableIsUpdatableWhateverItsLiteralsSay) {
+  ASSERT_TRUE(Insert(QStringLiteral("u"), QStringLiteral("Union")));
+  struct Case {
+    const char* sql;
+    bool updatable;
+  } cases[] = {
+      {"kluce", true},
+      {"SELECT * FROM kluce WHERE meno = 'Union' OR meno = 'distinct'", true},
+      {"SELECT id, meno FROM kluce WHERE meno <> 'group by x'", true},
+      {"SELECT meno FROM kluce GROUP BY meno", false},
+      {"SELECT DISTINCT meno FROM kluce", false},
+      {"SELECT id FROM kluce UNION SELECT id FROM kluce", false},
+      {"SELECT COUNT(*) FROM kluce", false},
+  };
+  for (const auto& c : cases) {
+    auto rs = db_->OpenRecordset(QString::fromUtf8(c.sql));
+    ASSERT_TRUE(rs) << c.sql << ": " << db_->lastError().description.toStdString();
+    EXPECT_EQ(rs->Updatable(), c.updatable) << c.sql;
+  }
+  auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM kluce WHERE meno = 'Union'"));
+  ASSERT_TRUE(rs && rs->Edit());
+  ASSERT_TRUE(rs->setField(QStringLiteral("typ"), 9));
+  ASSERT_TRUE(rs->Update()) << rs->lastError().description.toStdString();
+  EXPECT_EQ(Column(QStringLiteral("SELECT typ FROM kluce")), QStringList{QStringLiteral("9")});
+}
+
 TEST_F(JetDb, BooleanIsNeverNullAndTrueIsMinusOne) {
   ASSERT_TRUE(Insert(QStringLiteral("a")));
   ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, flag) VALUES ('b', 1, Null)")));
