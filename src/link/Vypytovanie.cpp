@@ -129,6 +129,10 @@ bool StavPoziadavka(double cas) {
   gKomunikacnyPort->CommInput();
   z.Prijate.clear();
   gKomunikacnyPort->CommOutput(VytvorSpravu(z.Zariadenie.adresa, payload));
+  // Until its reply is in or its time is up, a foreground command waits for
+  // this request instead of talking over the device's reply.
+  OznacPoziadavkuVypytovania(gKomunikacnyPort.get(), z.Zariadenie.adresa, &z.Prijate,
+                             platform::ElapsedMs() + static_cast<qint64>(kLehotaOdpovede * 1000));
   gStavVypytovania = StavVypytovaniaOdpoved;
   z.CasAkcie = cas + kLehotaOdpovede;
   return false;
@@ -257,9 +261,15 @@ bool StavOdpoved(double cas) {
   z.Prijate.append(gKomunikacnyPort->CommInput());
   QByteArray text;
   if (!VyberOdpovedZariadenia(z.Prijate, z.Zariadenie.adresa, text)) {
-    if (cas > z.CasAkcie) gStavVypytovania = StavVypytovaniaPoziadavka;
+    if (cas > z.CasAkcie) {
+      ZrusPoziadavkuVypytovania();
+      gStavVypytovania = StavVypytovaniaPoziadavka;
+    }
     return false;
   }
+  // The line is free again: what the reply leads to (a door command of the
+  // online processing) must not wait for it.
+  ZrusPoziadavkuVypytovania();
   const OverenaOdpoved overena = OverOdpovedAkoPrijatu(text);
   if (!overena.sumaSedi) {
     gKomunikacnyPort->PutToInputBuffer("*** bola zla kontrolna suma ***\r\n");
@@ -343,12 +353,14 @@ int KodUdalosti(int typZariadenia, char znak, const QString& id) {
 }
 
 void VynulujVypytovanie() {
+  ZrusPoziadavkuVypytovania();
   z = ZaznamVypytovania();
   gStavVypytovania = StavVypytovaniaZoznam;
 }
 
 void KrokVypytovania() {
   if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || !gKomunikacnyPort) {
+    ZrusPoziadavkuVypytovania();
     gStavVypytovania = StavVypytovaniaZoznam;
     return;
   }

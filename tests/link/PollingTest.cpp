@@ -406,6 +406,21 @@ TEST_F(PollingTest, WrongChecksumsAndEmptyRepliesAreAskedAgain) {
   EXPECT_EQ(p[2], "P?");
 }
 
+// A door command to the polled device while the polling's request waits for
+// its reply: the command goes out only after that reply, so the two never
+// meet on the line and the command gets its own reply, not the record.
+TEST_F(PollingTest, AForegroundCommandWaitsForThePollingsRequestOnTheLine) {
+  busDevice(5, 1);
+  sim->SetReplyDelayMs(80);
+  ASSERT_TRUE(pollUntil([&] { return gStavVypytovania == StavVypytovaniaOdpoved; }));
+  EXPECT_EQ(PosliPrikaz(gKomunikacnyPort.get(), 5, "M?", 2.0, 1), "M=0,1000");
+  ASSERT_TRUE(sim->WaitForFrames(2, 1000));
+  EXPECT_EQ(payloads(5), (std::vector<QByteArray>{"P?", "M?"}));
+  // The device heard the command only after its 80 ms to the polled reply.
+  const auto frames = sim->Frames();
+  EXPECT_GE(frames[1].atMs - frames[0].atMs, 80);
+}
+
 TEST_F(PollingTest, NothingIsSentInTheFirstThirtySecondsAfterMidnight) {
   testing_support::TestClock frozen(QDateTime(QDate(2026, 1, 15), QTime(23, 59, 59, 500)));
   busDevice(4, 1);
