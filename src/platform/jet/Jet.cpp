@@ -661,8 +661,23 @@ bool Database::Execute(const QString& sql, const QVariantList& params, bool fail
 
 int Database::RecordsAffected() const { return conn_ ? conn_->changes : 0; }
 
+namespace {
+
+// SQLite rolls a whole transaction back by itself when a commit or a
+// statement in it fails on the disk (full, I/O error). The levels counted
+// here then stand for nothing: forget them, so that the next BeginTrans
+// starts a real transaction instead of a savepoint inside none.
+bool TransactionEnded(const Connection& c) { return c.db && c.transLevel > 0 && sqlite3_get_autocommit(c.db); }
+
+void ForgetEndedTransaction(Connection& c) {
+  if (TransactionEnded(c)) c.transLevel = 0;
+}
+
+}  // namespace
+
 bool Database::BeginTrans() {
   JET_BEGIN_CALL(false);
+  ForgetEndedTransaction(c);
   const bool ok = c.transLevel == 0 ? RawExec(c, QStringLiteral("BEGIN"))
                                     : RawExec(c, QStringLiteral("SAVEPOINT jet_t%1").arg(c.transLevel + 1));
   if (ok) ++c.transLevel;
@@ -671,6 +686,7 @@ bool Database::BeginTrans() {
 
 bool Database::CommitTrans() {
   JET_BEGIN_CALL(false);
+  ForgetEndedTransaction(c);
   if (c.transLevel == 0) {
     c.err = MakeError(
         kErrNoTransaction,
@@ -715,7 +731,7 @@ bool Database::Rollback() {
   return ok;
 }
 
-int Database::TransactionLevel() const { return conn_ ? conn_->transLevel : 0; }
+int Database::TransactionLevel() const { return !conn_ || TransactionEnded(*conn_) ? 0 : conn_->transLevel; }
 
 // ---------------------------------------------------------------------------
 // Schema catalog
@@ -1356,6 +1372,7 @@ QStringList Database::PropertyNames() {
 
 bool Database::CompactTo(const QString& newPath, const QString& locale) {
   JET_BEGIN_CALL(false);
+  ForgetEndedTransaction(c);
   if (c.transLevel > 0) {
     c.err = MakeError(kErrNotSupported, QStringLiteral("Cannot compact the database inside a transaction."));
     return false;

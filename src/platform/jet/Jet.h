@@ -124,7 +124,11 @@ class Database {
                                            RecordsetType type = RecordsetType::Dynaset);
 
   // Transactions nest: an inner BeginTrans is a savepoint that its own
-  // Rollback undoes without ending the outer transaction.
+  // Rollback undoes without ending the outer transaction. When a commit or a
+  // statement fails on the disk (full, I/O error), SQLite rolls the whole
+  // transaction back: the failing call reports it, TransactionLevel() is 0
+  // from then on, Rollback() still succeeds once, and the next BeginTrans
+  // starts a new outermost transaction.
   bool BeginTrans();
   bool CommitTrans();
   bool Rollback();

@@ -13,7 +13,8 @@
 
 namespace {
 
-std::atomic<bool> gFailMainWrites{false};
+std::atomic<bool> gFailMainWrites{false};  // the database file itself
+std::atomic<bool> gFailAllWrites{false};   // its log as well
 sqlite3_vfs* gReal = nullptr;
 
 struct ShimFile {
@@ -27,7 +28,7 @@ sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->rea
 int ShimClose(sqlite3_file* f) { return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK; }
 int ShimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); }
 int ShimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-  if (reinterpret_cast<ShimFile*>(f)->main && gFailMainWrites) return SQLITE_IOERR_WRITE;
+  if (gFailAllWrites || (reinterpret_cast<ShimFile*>(f)->main && gFailMainWrites)) return SQLITE_IOERR_WRITE;
   return Real(f)->pMethods->xWrite(Real(f), b, n, o);
 }
 int ShimTruncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
@@ -75,6 +76,7 @@ class FailingDisk {
   }
   ~FailingDisk() {
     gFailMainWrites = false;
+    gFailAllWrites = false;
     sqlite3_vfs_register(gReal, 1);
     sqlite3_vfs_unregister(&vfs_);
   }
@@ -133,6 +135,44 @@ TEST(JetFileFault, CompactionFailsWhenTheCopyCannotBeWritten) {
   gFailMainWrites = false;
   EXPECT_TRUE(db->CompactTo(copy)) << db->lastError().description.toStdString();
   EXPECT_TRUE(db->Close());
+}
+
+TEST(JetFileFault, AFailedCommitLeavesNoTransactionBehind) {
+  QTemporaryDir dir;
+  FailingDisk disk;
+  auto db = jet::Database::CreateDatabase(dir.filePath(QStringLiteral("db.mdb")));
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(
+      db->CreateTableDef(jet::TableDef{QStringLiteral("t"), {{QStringLiteral("a"), jet::FieldType::Long}}, {}}));
+  auto count = [&] {
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM t"));
+    return rs ? rs->Fields(0).toInt() : -1;
+  };
+  // Callers that go on after a failed commit without a Rollback, and those
+  // that roll back as they should, both find no transaction open afterwards.
+  for (const bool rollBack : {false, true}) {
+    ASSERT_TRUE(db->BeginTrans());
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (1)")));
+    gFailAllWrites = true;
+    EXPECT_FALSE(db->CommitTrans()) << rollBack;
+    EXPECT_NE(db->lastError().number, 0);
+    gFailAllWrites = false;
+    EXPECT_EQ(db->TransactionLevel(), 0) << rollBack;
+    if (rollBack) {
+      EXPECT_TRUE(db->Rollback());
+    }
+    EXPECT_EQ(count(), 0) << rollBack;
+    // the next transaction is a real one and commits
+    ASSERT_TRUE(db->BeginTrans());
+    EXPECT_EQ(db->TransactionLevel(), 1);
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (2)")));
+    ASSERT_TRUE(db->CommitTrans()) << db->lastError().description.toStdString();
+    EXPECT_EQ(db->TransactionLevel(), 0);
+    EXPECT_FALSE(db->CommitTrans());
+    EXPECT_EQ(db->lastError().number, jet::kErrNoTransaction);
+    ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM t")));
+  }
+  EXPECT_TRUE(db->CompactTo(dir.filePath(QStringLiteral("kopia.tmp")))) << db->lastError().description.toStdString();
 }
 
 }  // namespace
