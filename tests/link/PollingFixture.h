@@ -25,6 +25,7 @@
 #include "link/Vypytovanie.h"
 #include "link/Zurnal.h"
 #include "link/claComm.h"
+#include "platform/Clock.h"
 #include "platform/jet/Jet.h"
 #include "platform/sound/RecordingSound.h"
 #include "shell/CVexIni.h"
@@ -133,13 +134,26 @@ class LinkTest : public ::testing::Test {
     return gIniSubor.IniString(QString::fromLatin1(sekcia), QString::number(adresa));
   }
 
+  // One polling step. A step that sends a request is noted with the program
+  // clock's readings before and after it: the request left in between.
+  struct Poziadavka {
+    qint64 predMs, poMs;
+  };
+  std::vector<Poziadavka> poziadavky;
+  void krok() {
+    const bool cakal = gStavVypytovania == StavVypytovaniaOdpoved;
+    const qint64 pred = platform::ElapsedMs();
+    KrokVypytovania();
+    if (!cakal && gStavVypytovania == StavVypytovaniaOdpoved) poziadavky.push_back({pred, platform::ElapsedMs()});
+  }
+
   // Runs polling steps (with the message loop) until the condition holds or
   // the real time is up; true when it held.
   bool pollUntil(const std::function<bool()>& hotovo, int ms = 5000) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
-      KrokVypytovania();
+      krok();
       QCoreApplication::processEvents();
       if (hotovo()) return true;
       QThread::usleep(200);

@@ -52,14 +52,10 @@ TEST_F(PollingTest, AsksForThePointerFirstThenReadsEachDeviceFromTheHighestAddre
   got.resize(std::min(got.size(), expected.size()));
   EXPECT_EQ(got, expected);
 
-  // 0.01 s separate the end of one device from the first request to the next.
-  const auto frames = sim->Frames();
-  qint64 lastOf7 = 0, firstOf3 = -1;
-  for (const auto& f : frames) {
-    if (f.address == 7) lastOf7 = f.atMs;
-    if (f.address == 3 && firstOf3 < 0) firstOf3 = f.atMs;
-  }
-  EXPECT_GE(firstOf3 - lastOf7, 5);  // 10 ms less the log's jitter
+  // 0.01 s separate the end of one device from the first request to the next
+  // (requests 4 and 5, timed on the program's side).
+  ASSERT_GE(poziadavky.size(), 5u);
+  EXPECT_GE(poziadavky[4].poMs - poziadavky[3].predMs, 10);
 
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod FROM udalosti_s_klucami "
@@ -370,11 +366,10 @@ TEST_F(PollingTest, ASilentDeviceIsMarkedAfterFifteenRequestsAndComesBackWithIts
       QStringLiteral("SELECT COUNT(*) FROM zariadenia WHERE sietova_adresa = 12 AND komm_ok = True");
   ASSERT_TRUE(pollUntil([&] { return count(kommOk12) == 0; }, 10000));
   EXPECT_EQ(payloads(12).size(), 15u);
-  // Each request waited its 0.3 s for the reply.
-  std::vector<qint64> at;
-  for (const auto& f : sim->Frames())
-    if (f.address == 12) at.push_back(f.atMs);
-  for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 250) << i;  // less the log's jitter
+  // Each request waited its 0.3 s for the reply before the next went out
+  // (measured on the program's side, where the line's jitter plays no part).
+  ASSERT_GE(poziadavky.size(), 15u);
+  for (size_t i = 1; i < 15; ++i) EXPECT_GE(poziadavky[i].poMs - poziadavky[i - 1].predMs, 300) << i;
   const QString alarm = QStringLiteral("!!! NIE JE KOMUNIKÁCIA !!! 12 Vchod A");
   EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 12")),
             QStringList{QStringLiteral("!!! NIE JE KOMUNIKÁCIA !!!")});

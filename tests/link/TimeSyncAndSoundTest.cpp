@@ -32,13 +32,19 @@ TEST_F(TimeSyncTest, TimeThenDateOnlyAfterAnExactOKInAscendingOrder) {
   PriebehSynchronizacie p;
   p.nadpis = [&](const QString& t) { captions << t; };
   p.log = [&](const QString& t) { logs << t; };
+  const QTime pred = platform::Now().time();
   SynchronizujCasZariadeni(gKomunikacnyPort.get(), QStringLiteral("Synchronizácia času"), p);
+  const QTime po = platform::Now().time();
   EXPECT_EQ(captions, (QStringList{QStringLiteral("Synchronizácia času:3-Vchod"),
                                    QStringLiteral("Synchronizácia času:8-Jedáleň")}));
   EXPECT_EQ(logs, (QStringList{QStringLiteral("Nastavenie času"), QStringLiteral("Nastavenie času"),
                                QStringLiteral("Nastavenie dátumu")}));
   ASSERT_EQ(payloads(3).size(), 1u);
-  EXPECT_EQ(payloads(3)[0], "T" + platform::Now().time().toString(QStringLiteral("hhmmss")).toLatin1());
+  // The time of the moment the command was built (the clock runs meanwhile).
+  ASSERT_EQ(payloads(3)[0].left(1), "T");
+  const QTime poslany = QTime::fromString(QString::fromLatin1(payloads(3)[0].mid(1)), QStringLiteral("hhmmss"));
+  EXPECT_GE(poslany, QTime(pred.hour(), pred.minute(), pred.second()));
+  EXPECT_LE(poslany, po);
   ASSERT_EQ(payloads(8).size(), 2u);
   EXPECT_EQ(payloads(8)[1], "D260115" + QByteArray::number(QDate(2026, 1, 15).dayOfWeek() - 1));
   EXPECT_TRUE(payloads(5).empty());
@@ -82,16 +88,25 @@ TEST_F(TimeSyncTest, TheInterruptButtonAndEscStopTheWindowAfterTheExchangeInProg
     SCOPED_TRACE(how);
     sim->ClearLog();
     const bool button = QByteArray(how) == "button";
-    QTimer::singleShot(200, [button] {
+    // The operator acts while the first time command waits for its reply
+    // (not after a fixed time: a slow first showing of the window must not
+    // let the press come before the run has begun).
+    QTimer operator_;
+    operator_.setInterval(5);
+    QObject::connect(&operator_, &QTimer::timeout, [&] {
+      if (sim->Frames().empty()) return;
       for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() != QLatin1String("frmSynchronizaciaCasu") || !w->isVisible()) continue;
+        operator_.stop();
         if (button)
           w->findChild<QPushButton*>(QStringLiteral("cmdPrerusenie"))->click();
         else
           QTest::keyClick(w, Qt::Key_Escape);
       }
     });
+    operator_.start();
     UkazSynchronizaciuCasu();
+    EXPECT_FALSE(operator_.isActive());
     EXPECT_EQ(payloads(3).size(), 5u);  // the time command's tries run out first
     EXPECT_TRUE(payloads(8).empty());
     EXPECT_EQ(gPocitadloKomunikacie, 0);
