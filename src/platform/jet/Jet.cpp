@@ -93,6 +93,20 @@ bool SeamFails(Error* err) {
 Error MakeError(int number, const QString& text) { return Error{number, text}; }
 
 Error Closed() { return MakeError(kErrObjectClosed, QStringLiteral("Object invalid or no longer set.")); }
+Error NotSupported() {
+  return MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+}
+Error NoTransaction() {
+  return MakeError(
+      kErrNoTransaction,
+      QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+}
+Error ReadOnly() {
+  return MakeError(kErrNotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
+}
+Error NoEdit() {
+  return MakeError(kErrUpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+}
 
 QString QuoteName(const QString& name) {
   QString n = name;
@@ -153,7 +167,7 @@ Error MapSqliteError(sqlite3* db, int rc) {
   }
   if (msg.startsWith(QLatin1String("no such function: ")) ||
       msg.startsWith(QLatin1String("wrong number of arguments"))) {
-    return MakeError(3085, QStringLiteral("Undefined function in expression. (%1)").arg(msg));
+    return MakeError(kErrUndefinedFunction, QStringLiteral("Undefined function in expression. (%1)").arg(msg));
   }
   if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
       msg.contains(QLatin1String("unrecognized token"))) {
@@ -592,14 +606,18 @@ void Database::FailNthCall(int n) {
 
 int Database::CallsSinceFailArmed() { return gCallsSinceArmed; }
 
+// The start of every call on the file: c is the open connection. Only
+// Rollback goes without the failure seam.
+#define JET_OPEN_CALL(failValue) \
+  if (!conn_) return failValue;  \
+  Connection& c = *conn_;        \
+  c.err = Error{};               \
+  if (!c.db) {                   \
+    c.err = Closed();            \
+    return failValue;            \
+  }
 #define JET_BEGIN_CALL(failValue) \
-  if (!conn_) return failValue;   \
-  Connection& c = *conn_;         \
-  c.err = Error{};                \
-  if (!c.db) {                    \
-    c.err = Closed();             \
-    return failValue;             \
-  }                               \
+  JET_OPEN_CALL(failValue)        \
   if (SeamFails(&c.err)) return failValue
 
 namespace {
@@ -633,6 +651,9 @@ bool IsDdlWord(const QString& w) {
   return words.contains(w);
 }
 
+std::optional<TableDef> LoadTableDef(Connection& c, const QString& table);
+bool DropTable(Connection& c, const TableDef& t);
+
 bool TouchesHidden(const QString& sql) { return sql.contains(QLatin1String("__jet_"), Qt::CaseInsensitive); }
 
 }  // namespace
@@ -644,14 +665,15 @@ bool Database::Execute(const QString& sql, const QVariantList& params, bool fail
   const QString first = FirstWord(sql);
   QString table;
   if (first == QLatin1String("DROP") && IsDropTable(sql, &table)) {
-    if (!TableExists(table)) {
+    const std::optional<TableDef> t = LoadTableDef(c, table);
+    if (!t) {
       c.err = MakeError(kErrTableNotFound, QStringLiteral("Table '%1' does not exist.").arg(table));
       return false;
     }
-    return DeleteTableDef(table);
+    return DropTable(c, *t);
   }
   if (IsDdlWord(first) || TouchesHidden(sql)) {
-    c.err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    c.err = NotSupported();
     return false;
   }
   QString translated;
@@ -688,9 +710,7 @@ bool Database::CommitTrans() {
   JET_BEGIN_CALL(false);
   ForgetEndedTransaction(c);
   if (c.transLevel == 0) {
-    c.err = MakeError(
-        kErrNoTransaction,
-        QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    c.err = NoTransaction();
     return false;
   }
   const bool ok = c.transLevel == 1 ? RawExec(c, QStringLiteral("COMMIT"))
@@ -701,17 +721,9 @@ bool Database::CommitTrans() {
 
 bool Database::Rollback() {
   // Not subject to the failure seam: undoing must work after any failure.
-  if (!conn_) return false;
-  Connection& c = *conn_;
-  c.err = Error{};
-  if (!c.db) {
-    c.err = Closed();
-    return false;
-  }
+  JET_OPEN_CALL(false);
   if (c.transLevel == 0) {
-    c.err = MakeError(
-        kErrNoTransaction,
-        QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    c.err = NoTransaction();
     return false;
   }
   bool ok;
@@ -1072,18 +1084,25 @@ bool Database::CreateTableDef(const TableDef& def) {
   return unit.Commit();
 }
 
-bool Database::DeleteTableDef(const QString& table) {
-  JET_BEGIN_CALL(false);
-  std::optional<TableDef> t = LoadTableDef(c, table);
-  if (!t) return false;
+namespace {
+
+bool DropTable(Connection& c, const TableDef& t) {
   Unit unit(c);
   if (!unit.ok()) return false;
-  if (!DropTriggers(c, t->name) || !RawExec(c, QStringLiteral("DROP TABLE %1").arg(QuoteName(t->name))) ||
-      !Run(c, QStringLiteral("DELETE FROM __jet_fields WHERE tbl=?"), {t->name}) ||
-      !Run(c, QStringLiteral("DELETE FROM __jet_indexes WHERE tbl=?"), {t->name})) {
+  if (!DropTriggers(c, t.name) || !RawExec(c, QStringLiteral("DROP TABLE %1").arg(QuoteName(t.name))) ||
+      !Run(c, QStringLiteral("DELETE FROM __jet_fields WHERE tbl=?"), {t.name}) ||
+      !Run(c, QStringLiteral("DELETE FROM __jet_indexes WHERE tbl=?"), {t.name})) {
     return false;
   }
   return unit.Commit();
+}
+
+}  // namespace
+
+bool Database::DeleteTableDef(const QString& table) {
+  JET_BEGIN_CALL(false);
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  return t && DropTable(c, *t);
 }
 
 bool Database::AppendField(const QString& table, const FieldDef& field) {
@@ -1198,9 +1217,7 @@ bool Database::RenameField(const QString& table, const QString& field, const QSt
 
 namespace {
 
-bool SetFieldFlag(Database& db, Connection& c, const QString& table, const QString& field, const char* column,
-                  bool value) {
-  (void)db;
+bool SetFieldFlag(Connection& c, const QString& table, const QString& field, const char* column, bool value) {
   std::optional<TableDef> t = LoadTableDef(c, table);
   if (!t) return false;
   const FieldDef* f = FindField(*t, field);
@@ -1224,12 +1241,12 @@ bool SetFieldFlag(Database& db, Connection& c, const QString& table, const QStri
 
 bool Database::SetFieldRequired(const QString& table, const QString& field, bool required) {
   JET_BEGIN_CALL(false);
-  return SetFieldFlag(*this, c, table, field, "required", required);
+  return SetFieldFlag(c, table, field, "required", required);
 }
 
 bool Database::SetFieldAllowZeroLength(const QString& table, const QString& field, bool allow) {
   JET_BEGIN_CALL(false);
-  return SetFieldFlag(*this, c, table, field, "azl", allow);
+  return SetFieldFlag(c, table, field, "azl", allow);
 }
 
 bool Database::CreateIndex(const QString& table, const IndexDef& index) {
@@ -1572,7 +1589,7 @@ bool IsBareName(const QString& sql, QString* name) {
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVariantList& params, RecordsetType type) {
   JET_BEGIN_CALL(nullptr);
   if (TouchesHidden(sql)) {
-    c.err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    c.err = NotSupported();
     return nullptr;
   }
   QString jetSql = sql, bare;
@@ -1625,7 +1642,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
     if (!st) return nullptr;
     if (!sqlite3_stmt_readonly(st)) {
       sqlite3_finalize(st);
-      c.err = MakeError(3219, QStringLiteral("Invalid operation: only a query can be opened as a recordset."));
+      c.err = MakeError(kErrNotAQuery, QStringLiteral("Invalid operation: only a query can be opened as a recordset."));
       return nullptr;
     }
   }
@@ -1698,7 +1715,7 @@ bool Recordset::MoveFirst() {
   d->mode = Impl::Mode::None;
   if (d->type == RecordsetType::ForwardOnly) {
     if (d->fwdCount <= 1) return true;
-    d->err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    d->err = NotSupported();
     return false;
   }
   for (qsizetype i = 0; i < qsizetype(d->rows.size()); ++i) {
@@ -1715,7 +1732,7 @@ bool Recordset::MoveLast() {
   RS_BEGIN_CALL(false);
   d->mode = Impl::Mode::None;
   if (d->type == RecordsetType::ForwardOnly) {
-    d->err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    d->err = NotSupported();
     return false;
   }
   for (qsizetype i = qsizetype(d->rows.size()) - 1; i >= 0; --i) {
@@ -1752,7 +1769,7 @@ bool Recordset::MovePrevious() {
   RS_BEGIN_CALL(false);
   d->mode = Impl::Mode::None;
   if (d->type == RecordsetType::ForwardOnly) {
-    d->err = MakeError(kErrNotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    d->err = NotSupported();
     return false;
   }
   if (Bof()) {
@@ -1804,7 +1821,7 @@ QVariant Recordset::Fields(int index) const {
   }
   if (!d->HasCurrent()) {
     if (d->type != RecordsetType::ForwardOnly && d->pos >= 0 && d->pos < qsizetype(d->rows.size())) {
-      d->err = MakeError(3167, QStringLiteral("Record is deleted."));
+      d->err = MakeError(kErrRecordDeleted, QStringLiteral("Record is deleted."));
     } else {
       d->err = NoCurrent();
     }
@@ -1826,12 +1843,27 @@ QVariant Recordset::Fields(const QString& name) const {
 
 bool Recordset::Updatable() const { return IsOpen() && !d->table.isEmpty() && d->type == RecordsetType::Dynaset; }
 
-bool Recordset::AddNew() {
-  RS_BEGIN_CALL(false);
-  if (!Updatable()) {
-    d->err = MakeError(kErrNotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
+namespace {
+
+// What every change needs: a recordset that can be updated and, to change or
+// delete a row, a current one.
+bool CanChange(const Recordset& rs, Recordset::Impl& d, bool needCurrent) {
+  if (!rs.Updatable()) {
+    d.err = ReadOnly();
     return false;
   }
+  if (needCurrent && !d.HasCurrent()) {
+    d.err = NoCurrent();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Recordset::AddNew() {
+  RS_BEGIN_CALL(false);
+  if (!CanChange(*this, *d, false)) return false;
   d->mode = Impl::Mode::Adding;
   d->buffer.clear();
   return true;
@@ -1839,14 +1871,7 @@ bool Recordset::AddNew() {
 
 bool Recordset::Edit() {
   RS_BEGIN_CALL(false);
-  if (!Updatable()) {
-    d->err = MakeError(kErrNotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
-    return false;
-  }
-  if (!d->HasCurrent()) {
-    d->err = NoCurrent();
-    return false;
-  }
+  if (!CanChange(*this, *d, true)) return false;
   d->mode = Impl::Mode::Editing;
   d->buffer.clear();
   return true;
@@ -1859,7 +1884,7 @@ bool Recordset::setField(int index, const QVariant& value) {
     return false;
   }
   if (d->mode == Impl::Mode::None) {
-    d->err = MakeError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    d->err = NoEdit();
     return false;
   }
   d->buffer[index] = value;
@@ -1881,7 +1906,7 @@ bool Recordset::setField(const QString& name, const QVariant& value) {
 bool Recordset::CancelUpdate() {
   RS_BEGIN_CALL(false);
   if (d->mode == Impl::Mode::None) {
-    d->err = MakeError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    d->err = NoEdit();
     return false;
   }
   d->mode = Impl::Mode::None;
@@ -1893,7 +1918,7 @@ bool Recordset::Update() {
   RS_BEGIN_CALL(false);
   Connection& c = *d->conn;
   if (d->mode == Impl::Mode::None) {
-    d->err = MakeError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    d->err = NoEdit();
     return false;
   }
   if (SeamFails(&d->err)) {
@@ -1960,14 +1985,7 @@ bool Recordset::Update() {
 
 bool Recordset::Delete() {
   RS_BEGIN_CALL(false);
-  if (!Updatable()) {
-    d->err = MakeError(kErrNotUpdatable, QStringLiteral("Cannot update. Database or object is read-only."));
-    return false;
-  }
-  if (!d->HasCurrent()) {
-    d->err = NoCurrent();
-    return false;
-  }
+  if (!CanChange(*this, *d, true)) return false;
   Connection& c = *d->conn;
   if (SeamFails(&d->err)) {
     c.err = d->err;

@@ -69,8 +69,6 @@ double ArgNumber(sqlite3_value* v, bool* ok) {
   }
 }
 
-int SortOrderOf(sqlite3_context* ctx) { return *static_cast<const int*>(sqlite3_user_data(ctx)); }
-
 int CollateJetText(void* order, int aLen, const void* a, int bLen, const void* b) {
   return CompareText(static_cast<SortOrder>(*static_cast<const int*>(order)), static_cast<const char*>(a), aLen,
                      static_cast<const char*>(b), bLen);
@@ -597,7 +595,6 @@ void RegisterFunctions(sqlite3* db, const int* sortOrder) {
     sqlite3_create_function_v2(db, f.name, f.nargs, flags, const_cast<int*>(sortOrder), f.fn, nullptr, nullptr,
                                nullptr);
   }
-  (void)&SortOrderOf;
 }
 
 }  // namespace jet::internal
