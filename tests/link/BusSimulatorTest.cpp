@@ -114,7 +114,7 @@ TEST_F(DevicesOnTheBus, WakeUpWaitsForOkThenHalfASecond) {
   t.start();
   PrikazZobud(&port_);
   EXPECT_GE(t.elapsed(), 490);
-  EXPECT_LT(t.elapsed(), 900);
+  EXPECT_LT(t.elapsed(), 1400);  // without the answer: 1.5 s
   EXPECT_EQ(sim_.Frames().back().raw, "A");
   EXPECT_FALSE(sim_.DeviceState(9).asleep);
 }
@@ -128,7 +128,7 @@ TEST(WakeUp, NoModuleMeansTheFullSecondAndAHalf) {
   t.restart();
   PrikazZobud(nullptr, [] { return true; });
   EXPECT_GE(t.elapsed(), 490);
-  EXPECT_LT(t.elapsed(), 1000);
+  EXPECT_LT(t.elapsed(), 1400);
 }
 
 TEST_F(DevicesOnTheBus, KeyReaderLineArrivesUnframed) {

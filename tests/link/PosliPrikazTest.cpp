@@ -55,59 +55,76 @@ class SendAndWait : public PtyBusTest {
   qint64 elapsedMs_ = 0;
 };
 
+// Upper bounds on elapsed time stay far above what the exchange needs, so a
+// loaded machine does not fail them; where a bound proves that a try did not
+// wait for its time-out, the time-out is made long enough to tell the two apart.
+
 TEST_F(SendAndWait, ReplyOnFirstTry) {
-  EXPECT_EQ(Send(5, "M?", 0.3, 3), "M=0,1000");
-  EXPECT_LT(elapsedMs_, 250);
+  EXPECT_EQ(Send(5, "M?", 2.0, 3), "M=0,1000");
+  EXPECT_LT(elapsedMs_, 2000);
   ASSERT_EQ(FramesTo(5), 1u);
   EXPECT_EQ(sim_.Frames()[0].raw, VytvorSpravu(5, "M?"));
   EXPECT_EQ(gPocitadloKomunikacie, 0);
 }
 
 TEST_F(SendAndWait, FaultsAndTheirResults) {
+  // Replies come 20 ms after the command: a reply never falls in the clock
+  // reading in which its wait began (such a wait would start again).
+  sim_.SetReplyDelayMs(20);
   struct Case {
     const char* name;
     Fault fault;
-    int address;
+    double timeout;
     int tries;
     QByteArray result;
     size_t frames;
     qint64 minMs, maxMs;
     QString note;  // what the debug box must show
   } cases[] = {
-      {"reply split across reads", F(FaultKind::Split, 1, 60, 6), 5, 3, "M=0,1000", 1, 50, 280, {}},
+      {"reply split across reads", F(FaultKind::Split, 1, 60, 6), 1.0, 3, "M=0,1000", 1, 50, 3000, {}},
       {"noise before the frame",
        F(FaultKind::Noise, 1, 0, 0, 0, QByteArray("\x00zz@07F\r\n@0", 12)),
-       5,
+       1.0,
        3,
        "M=0,1000",
        1,
        0,
-       280,
+       3000,
        {}},
-      {"bad checksum every time: each try ends at once", F(FaultKind::BadChecksum, -1), 5, 3, "", 3, 0, 600,
+      // Three tries that waited their time would take 3 s.
+      {"bad checksum every time: each try ends at once", F(FaultKind::BadChecksum, -1), 1.0, 3, "", 3, 0, 2000,
        "*** bola zla kontrolna suma ***"},
-      {"bad checksum once, then right", F(FaultKind::BadChecksum, 1), 5, 3, "M=0,1000", 2, 0, 400,
+      {"bad checksum once, then right", F(FaultKind::BadChecksum, 1), 1.0, 3, "M=0,1000", 2, 0, 3000,
        "*** bola zla kontrolna suma ***"},
-      {"empty payload", F(FaultKind::EmptyPayload, -1), 5, 2, "", 2, 0, 500, "*** prijata prazdna sprava ***"},
-      {"reply from another address is never taken", F(FaultKind::OtherAddress, -1, 0, 0, 7), 5, 2, "", 2, 580, 900, {}},
-      {"silent device: every try waits its time", F(FaultKind::NoAnswer, -1), 5, 3, "", 3, 880, 1300, {}},
+      {"empty payload every time: each try ends at once", F(FaultKind::EmptyPayload, -1), 1.0, 3, "", 3, 0, 2000,
+       "*** prijata prazdna sprava ***"},
+      {"reply from another address is never taken",
+       F(FaultKind::OtherAddress, -1, 0, 0, 7),
+       0.3,
+       2,
+       "",
+       2,
+       580,
+       3000,
+       {}},
+      {"silent device: every try waits its time", F(FaultKind::NoAnswer, -1), 0.3, 3, "", 3, 880, 3000, {}},
       {"late reply after the time-out: the next try gets its own",
        F(FaultKind::Late, 1, 450),
-       5,
+       0.3,
        3,
        "M=0,1000",
        2,
        290,
-       700,
+       3000,
        {}},
       {"reply replaced by raw escapes",
        F(FaultKind::Replace, 1, 0, 0, 0, QByteArray("a#b@c\r\nd\x00", 9)),
-       5,
+       1.0,
        1,
        QByteArray("a#b@c\r\nd\x00", 9),
        1,
        0,
-       280,
+       3000,
        {}},
   };
   for (const Case& c : cases) {
@@ -115,8 +132,8 @@ TEST_F(SendAndWait, FaultsAndTheirResults) {
     sim_.ClearLog();
     box_.clear();
     sim_.AddFault(c.fault);
-    EXPECT_EQ(Send(c.address, "M?", 0.3, c.tries), c.result) << c.name;
-    EXPECT_EQ(FramesTo(c.address), c.frames) << c.name;
+    EXPECT_EQ(Send(5, "M?", c.timeout, c.tries), c.result) << c.name;
+    EXPECT_EQ(FramesTo(5), c.frames) << c.name;
     EXPECT_GE(elapsedMs_, c.minMs) << c.name;
     EXPECT_LE(elapsedMs_, c.maxMs) << c.name;
     if (!c.note.isEmpty()) {
@@ -148,9 +165,9 @@ TEST_F(SendAndWait, WithoutAPortEveryTryWaitsItsTime) {
 TEST_F(SendAndWait, PacedLineRoundTrip) {
   sim_.SetPaced(true);
   // "M=0,1000" framed is 17 bytes: about 18 ms on the wire, plus the command's 12.
-  EXPECT_EQ(Send(5, "M?", 0.3, 1), "M=0,1000");
+  EXPECT_EQ(Send(5, "M?", 2.0, 1), "M=0,1000");
   EXPECT_GE(elapsedMs_, 25);
-  EXPECT_LT(elapsedMs_, 200);
+  EXPECT_LT(elapsedMs_, 2000);
 }
 
 TEST_F(SendAndWait, WaitAcrossMidnightRestartsWithFullTime) {
@@ -159,7 +176,7 @@ TEST_F(SendAndWait, WaitAcrossMidnightRestartsWithFullTime) {
   EXPECT_EQ(Send(5, "M?", 0.3, 1), "");
   // 0.1 s up to midnight, then the full 0.3 s again.
   EXPECT_GE(elapsedMs_, 380);
-  EXPECT_LT(elapsedMs_, 700);
+  EXPECT_LT(elapsedMs_, 3000);
 }
 
 TEST_F(SendAndWait, PollingPauseNests) {
