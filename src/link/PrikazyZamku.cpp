@@ -4,7 +4,6 @@
 #include "link/claComm.h"
 #include "platform/Clock.h"
 #include "platform/Cp1250.h"
-#include "platform/Numeric.h"
 
 namespace {
 
@@ -142,10 +141,13 @@ std::optional<qint64> RozlozPointerBateriovehoModulu(const QByteArray& odpoved) 
 
 std::optional<OdpovedZaznamu> RozlozOdpovedZaznamu(const QByteArray& odpoved) {
   if (odpoved.size() < 5 || odpoved[0] != 'P') return std::nullopt;
-  const QString cislice = QString::fromLatin1(odpoved.mid(1, 4));
-  if (!platform::IsNumeric(cislice)) return std::nullopt;
+  int slot = 0;
+  for (qsizetype i = 1; i <= 4; ++i) {
+    if (odpoved[i] < '0' || odpoved[i] > '9') return std::nullopt;
+    slot = slot * 10 + (odpoved[i] - '0');
+  }
   OdpovedZaznamu r;
-  r.slot = platform::ToLong(platform::ToNumber(cislice));
+  r.slot = slot;
   r.maZaznam = odpoved.size() >= 6 && odpoved[5] == '=';
   if (r.maZaznam) r.zaznam = odpoved.mid(6);
   return r;

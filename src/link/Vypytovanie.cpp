@@ -58,13 +58,6 @@ ZaznamVypytovania z;
 
 QString Kluc(int adresa) { return QString::number(adresa); }
 
-bool SuCislice(const QByteArray& t) {
-  if (t.isEmpty()) return false;
-  for (char c : t)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // --- states -----------------------------------------------------------------
 
 void StavZoznam() {
@@ -282,13 +275,14 @@ bool StavOdpoved(double cas) {
     gStavVypytovania = StavVypytovaniaPoziadavka;
     return false;
   }
-  const QByteArray& p = overena.payload;
-  if (p.size() < 6 || p[0] != 'P' || !SuCislice(p.mid(1, 4)) || p[5] != '=') {
+  // No record in the slot ("P" and four digits alone) or another reply: the
+  // device has nothing more for now.
+  const auto odpoved = RozlozOdpovedZaznamu(overena.payload);
+  if (!odpoved || !odpoved->maZaznam) {
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;
   }
-  z.Ukazovatel = p.mid(1, 4).toInt();
-  const QByteArray zaznam = p.mid(6);
+  z.Ukazovatel = odpoved->slot;
   const QString kluc = Kluc(z.Zariadenie.adresa);
   // The answer to the pointer question: its slot is where reading starts.
   if (z.dotazNaUkazovatel) {
@@ -298,7 +292,7 @@ bool StavOdpoved(double cas) {
     gStavVypytovania = StavVypytovaniaPoziadavka;
     return false;
   }
-  switch (SpracujZaznam(p, zaznam)) {
+  switch (SpracujZaznam(overena.payload, odpoved->zaznam)) {
     case Vysledok::Chyba:
       gStavVypytovania = StavVypytovaniaDalsi;
       return false;

@@ -131,6 +131,9 @@ TEST(PrikazyZamku, RecordReply) {
   EXPECT_FALSE(RozlozOdpovedZaznamu("PABCD=1"));
   EXPECT_FALSE(RozlozOdpovedZaznamu("OK"));
   EXPECT_FALSE(RozlozOdpovedZaznamu("P01"));
+  // Exactly four digits: a sign, a blank or an exponent is no slot number.
+  for (const QByteArray bad : {"P+123=x", "P 123=x", "P1e03=x", "P12.5=x", "P-001"})
+    EXPECT_FALSE(RozlozOdpovedZaznamu(bad)) << bad.constData();
 }
 
 TEST(PrikazyZamku, KeyReaderLines) {
