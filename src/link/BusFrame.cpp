@@ -1,5 +1,7 @@
 #include "link/BusFrame.h"
 
+#include "link/ZakazaneZnaky.h"
+
 namespace {
 
 char HexDigit(int v, bool upper) {
@@ -44,43 +46,14 @@ OverenaOdpoved Over(const QByteArray& text, bool unescapeFirst) {
 
 }  // namespace
 
-QByteArray NahradZakazaneZnaky(const QByteArray& text) {
-  QByteArray out;
-  out.reserve(text.size() + text.size() / 8 + 4);
-  // One pass with the table gives the same result as the four passes in their
-  // order ("#" first), since no replacement yields "@", CR or LF.
-  for (char c : text) {
-    switch (c) {
-      case '#':
-        out.append("#1", 2);
-        break;
-      case '@':
-        out.append("#0", 2);
-        break;
-      case '\r':
-        out.append("#2", 2);
-        break;
-      case '\n':
-        out.append("#3", 2);
-        break;
-      default:
-        out.append(c);
-    }
-  }
-  return out;
-}
+namespace {
+// "@" -> "#0", CR -> "#2", LF -> "#3".
+constexpr TabulkaZakazanychZnakov kZnakyRamca{'0', '2', '3'};
+}  // namespace
 
-QByteArray ObnovZakazaneZnaky(const QByteArray& text) {
-  // Four passes in the device's order: "#0", "#2", "#3", then "#1". An
-  // escaped "#" followed by "0" ("#10") is left alone by the first pass and
-  // becomes "#0" in the last, so every text survives a round trip.
-  QByteArray t = text;
-  t.replace("#0", "@");
-  t.replace("#2", "\r");
-  t.replace("#3", "\n");
-  t.replace("#1", "#");
-  return t;
-}
+QByteArray NahradZakazaneZnaky(const QByteArray& text) { return NahradZnaky(text, kZnakyRamca); }
+
+QByteArray ObnovZakazaneZnaky(const QByteArray& text) { return ObnovZnaky(text, kZnakyRamca); }
 
 int KontrolnaSuma(const QByteArray& text) {
   unsigned sum = 0;

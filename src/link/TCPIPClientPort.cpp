@@ -2,42 +2,19 @@
 
 #include <QCoreApplication>
 
+#include "link/ZakazaneZnaky.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
 
-QByteArray NahradZakazaneZnakyTCPIP(const QByteArray& text) {
-  QByteArray out;
-  out.reserve(text.size() + text.size() / 8 + 4);
-  for (char c : text) {
-    switch (c) {
-      case '#':
-        out.append("#1", 2);
-        break;
-      case '@':
-        out.append("#2", 2);
-        break;
-      case '\r':
-        out.append("#3", 2);
-        break;
-      case '\n':
-        out.append("#4", 2);
-        break;
-      default:
-        out.append(c);
-    }
-  }
-  return out;
-}
+namespace {
+// "@" -> "#2", CR -> "#3", LF -> "#4".
+constexpr TabulkaZakazanychZnakov kZnakyRiadku{'2', '3', '4'};
+}  // namespace
 
-QByteArray ObnovZakazaneZnakyTCPIP(const QByteArray& text) {
-  QByteArray t = text;
-  t.replace("#2", "@");
-  t.replace("#3", "\r");
-  t.replace("#4", "\n");
-  t.replace("#1", "#");
-  return t;
-}
+QByteArray NahradZakazaneZnakyTCPIP(const QByteArray& text) { return NahradZnaky(text, kZnakyRiadku); }
+
+QByteArray ObnovZakazaneZnakyTCPIP(const QByteArray& text) { return ObnovZnaky(text, kZnakyRiadku); }
 
 QByteArray TCPIPRiadokSend(const QByteArray& payload) {
   return '@' + NahradZakazaneZnakyTCPIP("SEND=" + payload) + "\r\n";
