@@ -74,26 +74,47 @@ int CollateJetText(void* order, int aLen, const void* a, int bLen, const void* b
                      static_cast<const char*>(b), bLen);
 }
 
-void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-  QString pattern = ArgText(argv[0]);
+// The folded pattern of a LIKE. An escape character makes the next pattern
+// character a literal: it goes in brackets, where the pattern takes it as
+// itself.
+std::u32string LikePattern(int argc, sqlite3_value** argv) {
+  const char* utf8 = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));  // text first, then its size
+  QByteArray pattern(utf8, sqlite3_value_bytes(argv[0]));
   if (argc == 3 && !IsNull(argv[2])) {
-    // An escape character makes the next pattern character a literal: put it
-    // in brackets, where the engine's pattern takes it as itself.
     const QString esc = ArgText(argv[2]);
     if (esc.size() == 1) {
+      const QString text = QString::fromUtf8(pattern);
       QString p;
-      for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == esc[0] && i + 1 < pattern.size()) {
-          p += QLatin1Char('[') + pattern[++i] + QLatin1Char(']');
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == esc[0] && i + 1 < text.size()) {
+          p += QLatin1Char('[') + text[++i] + QLatin1Char(']');
         } else {
-          p += pattern[i];
+          p += text[i];
         }
       }
-      pattern = p;
+      pattern = p.toUtf8();
     }
   }
-  sqlite3_result_int(ctx, LikeMatch(pattern, ArgText(argv[1])) ? 1 : 0);
+  return FoldedUtf8(pattern.constData(), int(pattern.size()));
+}
+
+void DeletePattern(void* p) { delete static_cast<std::u32string*>(p); }
+
+// like(pattern, text [, escape]). A statement's pattern is folded once and
+// kept with the statement while the pattern stays the same.
+void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
+  const auto* pattern = static_cast<const std::u32string*>(argc == 2 ? sqlite3_get_auxdata(ctx, 0) : nullptr);
+  std::u32string local;
+  if (!pattern) {
+    local = LikePattern(argc, argv);
+    pattern = &local;
+    if (argc == 2) sqlite3_set_auxdata(ctx, 0, new std::u32string(local), &DeletePattern);
+  }
+  thread_local std::u32string text;
+  const char* utf8 = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  FoldUtf8Into(utf8, sqlite3_value_bytes(argv[1]), &text);
+  sqlite3_result_int(ctx, LikeMatchFolded(*pattern, text) ? 1 : 0);
 }
 
 // a & b: Null counts as the empty text.

@@ -1,7 +1,6 @@
 #include "platform/jet/JetText.h"
 
 #include <QChar>
-#include <QList>
 #include <array>
 
 namespace jet {
@@ -189,11 +188,24 @@ int CompareText(SortOrder order, const QString& a, const QString& b) {
   return CompareText(order, ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
 }
 
+std::u32string FoldedUtf8(const char* text, int len) {
+  std::u32string out;
+  FoldUtf8Into(text, len, &out);
+  return out;
+}
+
+void FoldUtf8Into(const char* text, int len, std::u32string* out) {
+  out->clear();
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const auto* end = p + len;
+  while (p < end) out->push_back(FoldCase(NextCodePoint(p, end)));
+}
+
 namespace {
 
 // Matches one bracket class at pattern position i (just after '['). Returns
-// the position after ']' or -1 when the class is not closed.
-qsizetype MatchClass(const QList<uint>& pat, qsizetype i, char32_t ch, bool* matched) {
+// the position after ']' or npos when the class is not closed.
+size_t MatchClass(std::u32string_view pat, size_t i, char32_t ch, bool* matched) {
   bool negate = false;
   if (i < pat.size() && pat[i] == U'!') {
     negate = true;
@@ -213,19 +225,16 @@ qsizetype MatchClass(const QList<uint>& pat, qsizetype i, char32_t ch, bool* mat
       ++i;
     }
   }
-  if (i >= pat.size()) return -1;
+  if (i >= pat.size()) return std::u32string_view::npos;
   *matched = negate ? !hit : hit;
   return i + 1;
 }
 
 }  // namespace
 
-bool LikeMatch(const QString& pattern, const QString& text) {
-  QList<uint> pat = pattern.toUcs4();
-  QList<uint> str = text.toUcs4();
-  for (auto& c : pat) c = FoldCase(c);
-  for (auto& c : str) c = FoldCase(c);
-  qsizetype p = 0, s = 0, starP = -1, starS = 0;
+bool LikeMatchFolded(std::u32string_view pat, std::u32string_view str) {
+  constexpr size_t npos = std::u32string_view::npos;
+  size_t p = 0, s = 0, starP = npos, starS = 0;
   while (s < str.size()) {
     bool advanced = false;
     if (p < pat.size()) {
@@ -247,8 +256,8 @@ bool LikeMatch(const QString& pattern, const QString& text) {
         }
       } else if (pc == U'[') {
         bool m = false;
-        qsizetype after = MatchClass(pat, p + 1, str[s], &m);
-        if (after < 0) {  // an unclosed bracket is a plain character
+        const size_t after = MatchClass(pat, p + 1, str[s], &m);
+        if (after == npos) {  // an unclosed bracket is a plain character
           if (str[s] == U'[') {
             ++p;
             ++s;
@@ -266,12 +275,17 @@ bool LikeMatch(const QString& pattern, const QString& text) {
       }
     }
     if (advanced) continue;
-    if (starP < 0) return false;
+    if (starP == npos) return false;
     p = starP;
     s = ++starS;
   }
   while (p < pat.size() && pat[p] == U'*') ++p;
   return p == pat.size();
+}
+
+bool LikeMatch(const QString& pattern, const QString& text) {
+  const QByteArray p = pattern.toUtf8(), t = text.toUtf8();
+  return LikeMatchFolded(FoldedUtf8(p.constData(), int(p.size())), FoldedUtf8(t.constData(), int(t.size())));
 }
 
 }  // namespace jet

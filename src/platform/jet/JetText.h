@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace jet {
 
@@ -27,5 +29,11 @@ bool LikeMatch(const QString& pattern, const QString& text);
 
 // Lower-case form of one code point, as the comparison folds it.
 char32_t FoldCase(char32_t c);
+
+// The same LIKE on texts folded already (for the SQL function, which folds a
+// statement's pattern once), and the folding of UTF-8 text for it.
+bool LikeMatchFolded(std::u32string_view pattern, std::u32string_view text);
+std::u32string FoldedUtf8(const char* text, int len);
+void FoldUtf8Into(const char* text, int len, std::u32string* out);
 
 }  // namespace jet

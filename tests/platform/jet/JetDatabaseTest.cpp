@@ -626,6 +626,27 @@ TEST_F(JetDb, EngineFunctionsAndOperators) {
   }
 }
 
+TEST_F(JetDb, LikeFollowsEachPatternOfTheSameStatement) {
+  for (const char* id : {"Čaba1", "čaba2", "Cabo", "a*b"})
+    ASSERT_TRUE(Insert(QString::fromUtf8(id), QString::fromUtf8(id)));
+  // one statement, kept prepared between the runs, with a new pattern each time
+  const QString sql = QStringLiteral("SELECT id FROM kluce WHERE id LIKE ? ORDER BY id");
+  struct Case {
+    const char* pattern;
+    QStringList ids;
+  } cases[] = {
+      {"čaba#", {QStringLiteral("Čaba1"), QStringLiteral("čaba2")}},
+      {"ca*", {QStringLiteral("Cabo")}},
+      {"[!c]*", {QStringLiteral("a*b"), QStringLiteral("Čaba1"), QStringLiteral("čaba2")}},
+      {"*2", {QStringLiteral("čaba2")}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Column(sql, {QString::fromUtf8(c.pattern)}), c.ids) << c.pattern;
+  // a pattern that changes from row to row, and an escaped '*'
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE 'CABO' LIKE meno")), QStringList{QStringLiteral("Cabo")});
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE id LIKE 'a!*b' ESCAPE '!'")),
+            QStringList{QStringLiteral("a*b")});
+}
+
 TEST_F(JetDb, TopAndUnionRun) {
   for (const char* id : {"c", "a", "d", "b"}) ASSERT_TRUE(Insert(QString::fromUtf8(id), QString::fromUtf8(id)));
   EXPECT_EQ(Column(QStringLiteral("SELECT TOP 2 id FROM kluce ORDER BY id DESC")),
