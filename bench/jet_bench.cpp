@@ -92,9 +92,8 @@ void BM_InsertEventBatched(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertEventBatched)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One day's events of one key over a million-row log, through the translator
-// (date literals, &, LIKE-free index use) and the date index.
-void BM_DayReportOverMillionRows(benchmark::State& state) {
+// The million-row log the report cases read, built once for all of them.
+jet::Database* MillionRowLog() {
   static QTemporaryDir dir(BenchDir() + QStringLiteral("/jetbench-XXXXXX"));
   static std::unique_ptr<jet::Database> db = [] {
     auto d = NewEventDatabase(dir);
@@ -104,6 +103,13 @@ void BM_DayReportOverMillionRows(benchmark::State& state) {
     d->CommitTrans();
     return d;
   }();
+  return db.get();
+}
+
+// One day's events of one key over a million-row log, through the translator
+// (date literals, &, LIKE-free index use) and the date index.
+void BM_DayReportOverMillionRows(benchmark::State& state) {
+  jet::Database* db = MillionRowLog();
   if (!db) {
     state.SkipWithError("cannot create the database");
     return;
@@ -129,15 +135,7 @@ BENCHMARK(BM_DayReportOverMillionRows)->Unit(benchmark::kMillisecond);
 // The same count over a whole month by key prefix: a scan of the month's
 // rows through the index with the engine's LIKE.
 void BM_MonthLikeOverMillionRows(benchmark::State& state) {
-  static QTemporaryDir dir(BenchDir() + QStringLiteral("/jetbench-XXXXXX"));
-  static std::unique_ptr<jet::Database> db = [] {
-    auto d = NewEventDatabase(dir);
-    if (!d) return d;
-    d->BeginTrans();
-    for (int i = 0; i < kBigTable; ++i) d->Execute(kInsert, EventRow(i));
-    d->CommitTrans();
-    return d;
-  }();
+  jet::Database* db = MillionRowLog();
   if (!db) {
     state.SkipWithError("cannot create the database");
     return;
