@@ -5,7 +5,6 @@
 // synchronisation, and the restart that forgets every record pointer.
 
 #include <QDateTime>
-#include <functional>
 
 enum StavVypytovaniaKod {
   StavVypytovaniaZoznam = 0,      // build the list of devices to poll
@@ -22,11 +21,8 @@ extern int gStavVypytovania;
 extern QDateTime gCasSynchronizacie;
 QDateTime NulovyDatum();
 
-// Forgets every record pointer (INI section IDENTIFIKATORY_ZAZNAMOV), sets the
-// polling back to building its device list and runs the restart work the
-// polling has registered.
+// Forgets every record pointer (INI section IDENTIFIKATORY_ZAZNAMOV) and sets
+// the polling back to building its device list. The polling's working record
+// stays: a step interrupted by the restart (a door opened by the record it
+// handles) still stores its device's next pointer and goes on reading it.
 void ObnovVypytovanie();
-
-// Registers the polling's own restart work (its working record); an empty
-// function removes it.
-void NastavObnovuVypytovania(std::function<void()> obnova);

@@ -180,28 +180,33 @@ TEST_F(SendAndWait, WaitAcrossMidnightRestartsWithFullTime) {
 }
 
 TEST_F(SendAndWait, PollingPauseNests) {
-  int restarts = 0;
-  NastavObnovuVypytovania([&] { ++restarts; });
-  gIniSubor.setIniString("IDENTIFIKATORY_ZAZNAMOV", "5", "12");
+  // The polling holds a pointer and waits for a reply; a restart forgets both.
+  const auto polling = [] {
+    gIniSubor.setIniString("IDENTIFIKATORY_ZAZNAMOV", "5", "12");
+    gStavVypytovania = StavVypytovaniaOdpoved;
+  };
+  const auto restarted = [] {
+    return gIniSubor.IniString("IDENTIFIKATORY_ZAZNAMOV", "5").isEmpty() && gStavVypytovania == StavVypytovaniaZoznam;
+  };
+  polling();
   ZacniKomunikaciu();  // a window holding the pause
   EXPECT_EQ(Send(5, "M?", 0.3, 1), "M=0,1000");
   EXPECT_EQ(gPocitadloKomunikacie, 1);
-  EXPECT_EQ(restarts, 0);
-  EXPECT_EQ(gIniSubor.IniString("IDENTIFIKATORY_ZAZNAMOV", "5"), "12");
+  EXPECT_FALSE(restarted());
   UkonciKomunikaciu();
   EXPECT_EQ(gPocitadloKomunikacie, 0);
-  EXPECT_EQ(restarts, 1);
-  EXPECT_EQ(gIniSubor.IniString("IDENTIFIKATORY_ZAZNAMOV", "5"), "");
+  EXPECT_TRUE(restarted());
   // An unpaired end at 0 stays at 0 and restarts again.
+  polling();
   UkonciKomunikaciu();
   EXPECT_EQ(gPocitadloKomunikacie, 0);
-  EXPECT_EQ(restarts, 2);
+  EXPECT_TRUE(restarted());
+  polling();
   ZacniKomunikaciu();
   ZacniKomunikaciu();
   ResetujKomunikaciu();
   EXPECT_EQ(gPocitadloKomunikacie, 0);
-  EXPECT_EQ(restarts, 3);
-  NastavObnovuVypytovania({});
+  EXPECT_TRUE(restarted());
 }
 
 TEST_F(SendAndWait, SynchronisationPlannedForNow) {
