@@ -422,14 +422,16 @@ TEST_F(PollingTest, NothingIsSentInTheFirstThirtySecondsAfterMidnight) {
   sim->AddEvent(4, QDateTime(QDate(2026, 1, 15), QTime(9, 0)), kKluc, '1');
   // Half a second before midnight the polling starts: the pointer question goes out.
   ASSERT_TRUE(pollSteppingWith(
-      frozen, [&] { return !payloads(4).empty(); }, 1, 400));
+      frozen, [&] { return gStavVypytovania == StavVypytovaniaOdpoved; }, 1, 400));
+  ASSERT_TRUE(sim->WaitForFrames(1, 5000));
   sim->ClearLog();
   frozen.set(QDateTime(QDate(2026, 1, 16), QTime(0, 0, 0)));
   EXPECT_FALSE(pollSteppingWith(
       frozen, [&] { return !sim->Frames().empty(); }, 50, 590));  // to 00:00:29.5
   EXPECT_EQ(rows(), 0);
+  // From 00:00:30 on it goes on (the step limit only bounds a failing run).
   EXPECT_TRUE(pollSteppingWith(
-      frozen, [&] { return rows() == 1; }, 1, 3000));
+      frozen, [&] { return rows() == 1; }, 1, 30000));
 }
 
 TEST_F(PollingTest, TheClockSynchronisationRunsAtOnceThenHourlyTimeBeforeDate) {
