@@ -150,6 +150,39 @@ void BM_MonthLikeOverMillionRows(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthLikeOverMillionRows)->Unit(benchmark::kMillisecond);
 
+// The look-ups the polling step makes for each event: a device row by its
+// address, read once forward-only and once as an editable Dynaset.
+void BM_PollingLookups(benchmark::State& state) {
+  QTemporaryDir dir(BenchDir() + QStringLiteral("/jetbench-XXXXXX"));
+  auto db = jet::Database::CreateDatabase(dir.filePath(QStringLiteral("bench.mdb")));
+  jet::TableDef t;
+  t.name = QStringLiteral("zariadenia");
+  t.fields = {FieldDef{QStringLiteral("sietova_adresa"), FieldType::Byte, 0, true, false},
+              FieldDef{QStringLiteral("nazov"), FieldType::Text, 50, false, true},
+              FieldDef{QStringLiteral("komm_ok"), FieldType::Boolean, 0, false, false}};
+  t.indexes = {jet::IndexDef{QStringLiteral("PrimaryKey"), {QStringLiteral("sietova_adresa")}, true, true, false}};
+  if (!db || !db->CreateTableDef(t)) {
+    state.SkipWithError("cannot create the database");
+    return;
+  }
+  db->BeginTrans();
+  for (int a = 0; a < 200; ++a) {
+    db->Execute(QStringLiteral("INSERT INTO zariadenia (sietova_adresa, nazov) VALUES (?, ?)"),
+                {a, QStringLiteral("Dvere %1").arg(a)});
+  }
+  db->CommitTrans();
+  int a = 0;
+  for (auto _ : state) {
+    a = (a + 7) % 200;
+    auto fwd = db->OpenRecordset(QStringLiteral("SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?"), {a},
+                                 jet::RecordsetType::ForwardOnly);
+    benchmark::DoNotOptimize(fwd ? fwd->Fields(0) : QVariant());
+    auto dyn = db->OpenRecordset(QStringLiteral("SELECT * FROM zariadenia WHERE sietova_adresa = ?"), {a});
+    benchmark::DoNotOptimize(dyn ? dyn->Fields(1) : QVariant());
+  }
+}
+BENCHMARK(BM_PollingLookups)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -39,9 +39,16 @@ class Connection {
   // Ends the connection and folds the write-ahead log back into the file.
   // Returns false with err set when that failed: the log then stays beside
   // the file, and the file alone lacks the latest committed changes.
-  bool Close() {
+  // Statements kept for reuse report their columns as of their preparation
+  // until they run again: after the schema changes (or a rollback undoes a
+  // change) they must not be handed out any more.
+  void DropStatementCache() {
     for (sqlite3_stmt* s : std::as_const(stmtCache)) sqlite3_finalize(s);
     stmtCache.clear();
+  }
+
+  bool Close() {
+    DropStatementCache();
     translateCache.clear();
     // A reader left open must not keep the file open (and locked) after Close.
     for (sqlite3_stmt** r : std::as_const(readers)) {
@@ -410,7 +417,10 @@ bool Column(Connection& c, const QString& sql, const QVariantList& params, QStri
 // or nothing, also inside a transaction of the caller.
 class Unit {
  public:
-  explicit Unit(Connection& c) : c_(c) { ok_ = RawExec(c_, QStringLiteral("SAVEPOINT jet_unit")); }
+  explicit Unit(Connection& c) : c_(c) {
+    c_.DropStatementCache();
+    ok_ = RawExec(c_, QStringLiteral("SAVEPOINT jet_unit"));
+  }
   ~Unit() {
     if (ok_ && !done_) {
       const Error keep = c_.err;
@@ -692,7 +702,9 @@ namespace {
 bool TransactionEnded(const Connection& c) { return c.db && c.transLevel > 0 && sqlite3_get_autocommit(c.db); }
 
 void ForgetEndedTransaction(Connection& c) {
-  if (TransactionEnded(c)) c.transLevel = 0;
+  if (!TransactionEnded(c)) return;
+  c.transLevel = 0;
+  c.DropStatementCache();  // the rollback may have undone schema changes
 }
 
 }  // namespace
@@ -722,6 +734,7 @@ bool Database::CommitTrans() {
 bool Database::Rollback() {
   // Not subject to the failure seam: undoing must work after any failure.
   JET_OPEN_CALL(false);
+  c.DropStatementCache();  // what is undone may include schema changes
   if (c.transLevel == 0) {
     c.err = NoTransaction();
     return false;
@@ -1473,6 +1486,7 @@ struct Recordset::Impl {
   std::vector<qint64> rowids;
   std::vector<char> deleted;
   qsizetype pos = 0;
+  QString sql;  // the SQLite text of the statement, its key in the cache
   // ForwardOnly: the running statement and its current row
   sqlite3_stmt* stmt = nullptr;
   bool fwdEof = true;
@@ -1491,10 +1505,15 @@ struct Recordset::Impl {
     return true;
   }
 
+  // Gives the running statement back to the connection's cache.
   void FinalizeReader() {
     if (!stmt) return;
-    if (conn) conn->readers.remove(&stmt);
-    sqlite3_finalize(stmt);
+    if (conn) {
+      conn->readers.remove(&stmt);
+      Release(*conn, sql, stmt);
+    } else {
+      sqlite3_finalize(stmt);
+    }
     stmt = nullptr;
   }
 
@@ -1511,12 +1530,9 @@ struct Recordset::Impl {
     }
     fwdEof = true;
     rows.clear();
+    if (rc != SQLITE_DONE) err = MapSqliteError(conn->db, rc);
     FinalizeReader();
-    if (rc != SQLITE_DONE) {
-      err = MapSqliteError(conn->db, rc);
-      return false;
-    }
-    return true;
+    return rc == SQLITE_DONE;
   }
 
   qsizetype Count() const {
@@ -1609,7 +1625,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
       !notUpdatable.match(WordsOnly(translated)).hasMatch()) {
     const QString withId = QStringLiteral("SELECT rowid AS \"__jet_rowid\", ") + translated.mid(7);
     Error keep = c.err;
-    st = Prepare(c, withId, params, false);
+    st = Prepare(c, withId, params);
     c.err = keep;
     if (st) {
       const int n = sqlite3_column_count(st);
@@ -1630,18 +1646,20 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
       if (ok) {
         impl->table = table;
         impl->firstCol = 1;
+        impl->sql = withId;
       } else {
-        sqlite3_finalize(st);
+        Release(c, withId, st);
         st = nullptr;
         impl->origins.clear();
       }
     }
   }
   if (!st) {
-    st = Prepare(c, translated, params, false);
+    st = Prepare(c, translated, params);
     if (!st) return nullptr;
+    impl->sql = translated;
     if (!sqlite3_stmt_readonly(st)) {
-      sqlite3_finalize(st);
+      Release(c, translated, st, false);
       c.err = MakeError(kErrNotAQuery, QStringLiteral("Invalid operation: only a query can be opened as a recordset."));
       return nullptr;
     }
@@ -1668,12 +1686,9 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
     impl->rows.push_back(std::move(row));
     impl->rowids.push_back(impl->firstCol ? sqlite3_column_int64(st, 0) : 0);
   }
-  if (rc != SQLITE_DONE) {
-    c.err = MapSqliteError(c.db, rc);
-    sqlite3_finalize(st);
-    return nullptr;
-  }
-  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) c.err = MapSqliteError(c.db, rc);
+  Release(c, impl->sql, st);
+  if (rc != SQLITE_DONE) return nullptr;
   impl->deleted.assign(impl->rows.size(), 0);
   return std::make_unique<Recordset>(std::move(impl));
 }

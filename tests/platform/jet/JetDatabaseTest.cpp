@@ -373,6 +373,29 @@ TEST_F(JetDb, CatalogFollowsSchemaChanges) {
   EXPECT_TRUE(db_->TableNames().isEmpty());
 }
 
+TEST_F(JetDb, ARepeatedQuerySeesTheFieldsOfTheSchemaAsItIsNow) {
+  ASSERT_TRUE(Insert(QStringLiteral("a")));
+  const QString sql = QStringLiteral("SELECT * FROM kluce");
+  auto fieldCount = [&](jet::RecordsetType type) {
+    auto rs = db_->OpenRecordset(sql, {}, type);
+    EXPECT_TRUE(rs) << db_->lastError().description.toStdString();
+    if (!rs) return -1;
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("a"));
+    return rs->FieldCount();
+  };
+  for (const auto type : {jet::RecordsetType::ForwardOnly, jet::RecordsetType::Dynaset}) {
+    const int before = fieldCount(type);
+    ASSERT_TRUE(db_->BeginTrans());
+    ASSERT_TRUE(db_->AppendField(QStringLiteral("kluce"), F("navyse", FieldType::Long)));
+    EXPECT_EQ(fieldCount(type), before + 1);
+    ASSERT_TRUE(db_->Rollback());
+    EXPECT_EQ(fieldCount(type), before);  // the field is gone again
+    ASSERT_TRUE(db_->DeleteField(QStringLiteral("kluce"), QStringLiteral("poznamka")));
+    EXPECT_EQ(fieldCount(type), before - 1);
+    ASSERT_TRUE(db_->AppendField(QStringLiteral("kluce"), F("poznamka", FieldType::Memo, 0, false, true)));
+  }
+}
+
 TEST_F(JetDb, SchemaChangesRollBackWithTheTransaction) {
   ASSERT_TRUE(Insert(QStringLiteral("a")));
   ASSERT_TRUE(db_->BeginTrans());
