@@ -75,27 +75,26 @@ int CollateJetText(void* order, int aLen, const void* a, int bLen, const void* b
 }
 
 // The folded pattern of a LIKE. An escape character makes the next pattern
-// character a literal: it goes in brackets, where the pattern takes it as
-// itself.
+// character a literal.
 std::u32string LikePattern(int argc, sqlite3_value** argv) {
   const char* utf8 = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));  // text first, then its size
-  QByteArray pattern(utf8, sqlite3_value_bytes(argv[0]));
+  std::u32string pattern = FoldedUtf8(utf8, sqlite3_value_bytes(argv[0]));
   if (argc == 3 && !IsNull(argv[2])) {
-    const QString esc = ArgText(argv[2]);
+    const char* e = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+    const std::u32string esc = FoldedUtf8(e, sqlite3_value_bytes(argv[2]));
     if (esc.size() == 1) {
-      const QString text = QString::fromUtf8(pattern);
-      QString p;
-      for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == esc[0] && i + 1 < text.size()) {
-          p += QLatin1Char('[') + text[++i] + QLatin1Char(']');
-        } else {
-          p += text[i];
+      std::u32string p;
+      for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == esc[0] && i + 1 < pattern.size()) {
+          p += kLikeLiteral;
+          ++i;
         }
+        p += pattern[i];
       }
-      pattern = p.toUtf8();
+      pattern = std::move(p);
     }
   }
-  return FoldedUtf8(pattern.constData(), int(pattern.size()));
+  return pattern;
 }
 
 void DeletePattern(void* p) { delete static_cast<std::u32string*>(p); }

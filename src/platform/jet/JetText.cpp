@@ -244,7 +244,13 @@ bool LikeMatchFolded(std::u32string_view pat, std::u32string_view str) {
         starS = s;
         continue;
       }
-      if (pc == U'?') {
+      if (pc == kLikeLiteral) {
+        if (p + 1 < pat.size() && pat[p + 1] == str[s]) {
+          p += 2;
+          ++s;
+          advanced = true;
+        }
+      } else if (pc == U'?') {
         ++p;
         ++s;
         advanced = true;

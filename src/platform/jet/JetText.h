@@ -32,6 +32,9 @@ char32_t FoldCase(char32_t c);
 
 // The same LIKE on texts folded already (for the SQL function, which folds a
 // statement's pattern once), and the folding of UTF-8 text for it.
+// In a folded pattern, kLikeLiteral makes the character after it stand for
+// itself (what an ESCAPE character does); it is no code point of any text.
+inline constexpr char32_t kLikeLiteral = 0x110000;
 bool LikeMatchFolded(std::u32string_view pattern, std::u32string_view text);
 std::u32string FoldedUtf8(const char* text, int len);
 void FoldUtf8Into(const char* text, int len, std::u32string* out);

@@ -668,6 +668,9 @@ TEST_F(JetDb, LikeFollowsEachPatternOfTheSameStatement) {
   EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE 'CABO' LIKE meno")), QStringList{QStringLiteral("Cabo")});
   EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE id LIKE 'a!*b' ESCAPE '!'")),
             QStringList{QStringLiteral("a*b")});
+  ASSERT_TRUE(Insert(QStringLiteral("x!y[")));
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE id LIKE 'x!!y![' ESCAPE '!'")),
+            QStringList{QStringLiteral("x!y[")});
 }
 
 TEST_F(JetDb, TopAndUnionRun) {
