@@ -18,7 +18,7 @@
 //
 // SQL: the engine's dialect is translated by a tokenizer (literals and
 // [names] are never looked into): '..' and ".." literals, [names], & (Null
-// counts as empty text), TOP n (LIMIT; ties are not added), LIKE with * ? #
+// counts as empty text; Null & Null is Null), TOP n (LIMIT; ties are not added), LIKE with * ? #
 // [a-z] [!a], #y-m-d h:n:s#, #m/d/yyyy#, #m/d/yyyy h:nn:ss# and #h:nn:ss#
 // literals, True (-1) and False (0), IIf, Mod, DELETE * FROM, DISTINCTROW,
 // and the functions Format, Year, Month, Day, Hour, Minute, Second, Weekday,

@@ -116,17 +116,21 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_int(ctx, LikeMatchFolded(*pattern, text) ? 1 : 0);
 }
 
-// a & b: Null counts as the empty text.
+// a & b: Null counts as the empty text; only when every operand is Null is
+// the result Null.
 void FnCat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   QString out;
+  bool allNull = true;
   for (int i = 0; i < argc; ++i) {
     if (IsNull(argv[i])) continue;
+    allNull = false;
     if (sqlite3_value_type(argv[i]) == SQLITE_FLOAT) {
       out += QString::number(sqlite3_value_double(argv[i]), 'g', 15);
     } else {
       out += ArgText(argv[i]);
     }
   }
+  if (allNull) return sqlite3_result_null(ctx);
   ResultText(ctx, out);
 }
 

@@ -608,7 +608,8 @@ TEST_F(JetDb, EngineFunctionsAndOperators) {
     const char* text;
   } cases[] = {
       {"'x' & Null & 5", "x5"},
-      {"meno & '-' & id", "-a"},  // Null meno counts as empty text
+      {"meno & '-' & id", "-a"},                                  // Null meno counts as empty text
+      {"IsNull(meno & Null) & ',' & IsNull(meno & '')", "-1,0"},  // but Null & Null is Null
       {"1 + 2 & 3", "33"},
       {"IIf(typ = 7, 'sedem', 'nie')", "sedem"},
       {"IIf(typ > 7, 'viac', 'menej')", "menej"},
