@@ -67,7 +67,7 @@ void SkompaktniDatabazu(QLabel* status) {
     if (!zdroj || !zdroj->IsOpen()) zdroj = jet::Database::OpenDatabase(cesta, true, &chyba);
     if (zdroj) {
       if (!zdroj->CompactTo(kopia, jet::kLocaleCzech)) chyba = zdroj->lastError();
-      zdroj->Close();
+      if (!zdroj->Close() && !chyba) chyba = zdroj->lastError();
       zdroj.reset();
     }
     // A write-ahead log the closed file left beside it would be read into

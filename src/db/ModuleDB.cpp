@@ -77,7 +77,9 @@ bool VytvorGlobalnuDatabazu(const QString& cesta, QLabel* status) {
     }
     if (!nova->CreateProperty(db::kTablesVersion, db::kVerziaTabuliek)) zapamataj();
     if (nova->TransactionLevel() > 0 && !nova->CommitTrans()) zapamataj();
-    nova->Close();
+    // A log that could not be folded back would leave the tables outside the
+    // file that is about to be renamed into place.
+    if (!nova->Close() && !chyba) zapamataj();
     nova.reset();
   } else if (!chyba) {
     chyba = {jet::kErrCannotOpen, QString()};
