@@ -1,15 +1,9 @@
 #include "apps/HlasovaciPanelOznam.h"
 
-#include <QApplication>
-#include <QWidget>
+#include "shell/LoadedWindows.h"
 
 namespace {
-QWidget* Panel() {
-  if (!qApp) return nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("frmHlasovaciSystem")) return w;
-  return nullptr;
-}
+QWidget* Panel() { return NacitaneOkno(QLatin1String("frmHlasovaciSystem")); }
 }  // namespace
 
 bool JeHlasovaciSystemNacitany() { return Panel() != nullptr; }

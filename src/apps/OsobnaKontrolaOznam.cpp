@@ -1,15 +1,9 @@
 #include "apps/OsobnaKontrolaOznam.h"
 
-#include <QApplication>
-#include <QWidget>
+#include "shell/LoadedWindows.h"
 
 namespace {
-QWidget* Kiosk() {
-  if (!qApp) return nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("frmOsobnaKontrolaUzivatel")) return w;
-  return nullptr;
-}
+QWidget* Kiosk() { return NacitaneOkno(QLatin1String("frmOsobnaKontrolaUzivatel")); }
 }  // namespace
 
 bool JeOsobnaKontrolaUzivatelNacitana() { return Kiosk() != nullptr; }

@@ -1,8 +1,9 @@
 #include "link/LinkWindows.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QWidget>
+
+#include "shell/LoadedWindows.h"
 
 bool gZobrazitAlarmy = false;
 
@@ -14,11 +15,8 @@ void UkazUdalostiSKlucami() {}
 void UkazZurnal() {}
 
 void ObnovUdalostiSKlucamiAkJeAutomaticka() {
-  if (!qApp) return;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->objectName() != QLatin1String("frmUdalostiSKlucami")) continue;
-    auto* chk = w->findChild<QAbstractButton*>(QStringLiteral("chkAutomatickaAktualizacia"));
-    if (chk && chk->isChecked()) QMetaObject::invokeMethod(w, "Form_Load", Qt::DirectConnection);
-    return;
-  }
+  QWidget* w = NacitaneOkno(QLatin1String("frmUdalostiSKlucami"));
+  if (!w) return;
+  auto* chk = w->findChild<QAbstractButton*>(QStringLiteral("chkAutomatickaAktualizacia"));
+  if (chk && chk->isChecked()) QMetaObject::invokeMethod(w, "Form_Load", Qt::DirectConnection);
 }
