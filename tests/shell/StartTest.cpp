@@ -166,6 +166,44 @@ TEST_F(StartTest, WithTheSimulatedBusThePortLineIsWrittenAndRecordsArePolled) {
   ResetujKomunikaciu();
 }
 
+TEST_F(StartTest, IntercomAndGsmPortsThatFailSwitchTheirFunctionOff) {
+  folder.write("kalvort.ini",
+               "[MAIN]\r\nPORT=NOCOM\r\nPOVOLIT_DDS=ano\r\nDDS_PORT= COM97 \r\nPOVOLIT_GSM=Y\r\nGSM_PORT=COM98\r\n"
+               "MINIMIZED=TRUE\r\n");
+  dialogs.answer(MsgResult::Yes).answer(MsgResult::OK).answer(MsgResult::OK);
+  StartAplikacie();
+  ASSERT_EQ(dialogs.shown().size(), 3u);
+  EXPECT_EQ(dialogs.shown()[1].text, QString::fromUtf8("Nebolo možné otvoriť komunikačný port na DDS\r\nCOM97\r\n"
+                                                       "Aplikácia nebude podporovať túto funkcionalitu."));
+  EXPECT_EQ(dialogs.shown()[2].text, QString::fromUtf8("Nebolo možné otvoriť komunikačný port na gsm\r\nCOM98\r\n"
+                                                       "Aplikácia nebude podporovať túto funkcionalitu."));
+  for (const auto& box : dialogs.shown()) EXPECT_EQ(box.icon, platform::MsgIcon::Exclamation);
+  EXPECT_FALSE(gDDSPort);
+  EXPECT_FALSE(gGSMPort);
+  ASSERT_TRUE(gGSMModem);
+  EXPECT_EQ(gGSMModem->CommPort(), nullptr);  // bound, to no port
+  const QString ini = iniText();
+  for (const char* line : {"POVOLIT_DDS=TRUE\r\n", "DDS_PORT=COM97\r\n", "POVOLIT_GSM=TRUE\r\n", "GSM_PORT=COM98\r\n"})
+    EXPECT_TRUE(ini.contains(line)) << line;
+  EXPECT_TRUE(HlavneOkno()->isMinimized());
+}
+
+TEST_F(StartTest, IntercomOnTheSimulatedLineOpens) {
+  bussim::BusSimulator sim;
+  const QString line = sim.StartPty();
+  ASSERT_FALSE(line.isEmpty());
+  folder.write("kalvort.ini", "[MAIN]\r\nPORT=NOCOM\r\nPOVOLIT_DDS=TRUE\r\nDDS_PORT=" + line.toLatin1() + "\r\n");
+  dialogs.answer(MsgResult::Yes);
+  StartAplikacie();
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+  ASSERT_TRUE(gDDSPort);
+  EXPECT_TRUE(gDDSPort->Opened());
+  EXPECT_FALSE(gGSMPort);
+  HlavneOkno()->AktualizujStav();
+  EXPECT_FALSE(HlavneOkno()->findChild<QWidget*>("cmdZoznamDDS")->isHidden());
+  EXPECT_TRUE(HlavneOkno()->findChild<QWidget*>("lblDDSPortNeotvoreny")->isHidden());
+}
+
 TEST_F(StartTest, LastDatabaseOutsideTheProgramFolderCountsAsEmpty) {
   struct Case {
     const char* stored;
