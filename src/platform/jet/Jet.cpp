@@ -1535,6 +1535,14 @@ struct Recordset::Impl {
     return rc == SQLITE_DONE;
   }
 
+  // The first row from `from` on, going by `step` (+1 or -1), that is not
+  // deleted: its index, or where the walk left the rows (-1 or the size).
+  qsizetype LiveRow(qsizetype from, int step) const {
+    qsizetype i = from;
+    while (i >= 0 && i < qsizetype(rows.size()) && deleted[i]) i += step;
+    return i;
+  }
+
   qsizetype Count() const {
     qsizetype n = 0;
     for (char d : deleted) n += d ? 0 : 1;
@@ -1733,14 +1741,13 @@ bool Recordset::MoveFirst() {
     d->err = NotSupported();
     return false;
   }
-  for (qsizetype i = 0; i < qsizetype(d->rows.size()); ++i) {
-    if (!d->deleted[i]) {
-      d->pos = i;
-      return true;
-    }
+  const qsizetype i = d->LiveRow(0, +1);
+  if (i >= qsizetype(d->rows.size())) {
+    d->err = NoCurrent();
+    return false;
   }
-  d->err = NoCurrent();
-  return false;
+  d->pos = i;
+  return true;
 }
 
 bool Recordset::MoveLast() {
@@ -1750,14 +1757,13 @@ bool Recordset::MoveLast() {
     d->err = NotSupported();
     return false;
   }
-  for (qsizetype i = qsizetype(d->rows.size()) - 1; i >= 0; --i) {
-    if (!d->deleted[i]) {
-      d->pos = i;
-      return true;
-    }
+  const qsizetype i = d->LiveRow(qsizetype(d->rows.size()) - 1, -1);
+  if (i < 0) {
+    d->err = NoCurrent();
+    return false;
   }
-  d->err = NoCurrent();
-  return false;
+  d->pos = i;
+  return true;
 }
 
 bool Recordset::MoveNext() {
@@ -1774,9 +1780,7 @@ bool Recordset::MoveNext() {
     d->err = NoCurrent();
     return false;
   }
-  qsizetype i = d->pos + 1;
-  while (i < qsizetype(d->rows.size()) && d->deleted[i]) ++i;
-  d->pos = i;
+  d->pos = d->LiveRow(d->pos + 1, +1);
   return true;
 }
 
@@ -1791,9 +1795,7 @@ bool Recordset::MovePrevious() {
     d->err = NoCurrent();
     return false;
   }
-  qsizetype i = std::min(d->pos, qsizetype(d->rows.size())) - 1;
-  while (i >= 0 && d->deleted[i]) --i;
-  d->pos = i;
+  d->pos = d->LiveRow(std::min(d->pos, qsizetype(d->rows.size())) - 1, -1);
   return true;
 }
 
