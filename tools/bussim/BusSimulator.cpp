@@ -60,41 +60,32 @@ QByteArray Pad(int v, int width) {
 
 }  // namespace
 
-QByteArray Escape(const QByteArray& text) {
+namespace {
+// The device line and the tunnel escape "#", "@", CR and LF alike, with
+// other digits for the last three: codes[0] for "@", [1] CR, [2] LF.
+QByteArray EscapeWith(const QByteArray& text, const char* codes) {
   QByteArray t = text;
   t.replace("#", "#1");
-  t.replace("@", "#0");
-  t.replace("\r", "#2");
-  t.replace("\n", "#3");
+  t.replace("@", QByteArray("#") + codes[0]);
+  t.replace("\r", QByteArray("#") + codes[1]);
+  t.replace("\n", QByteArray("#") + codes[2]);
   return t;
 }
 
-QByteArray Unescape(const QByteArray& text) {
+QByteArray UnescapeWith(const QByteArray& text, const char* codes) {
   QByteArray t = text;
-  t.replace("#0", "@");
-  t.replace("#2", "\r");
-  t.replace("#3", "\n");
+  t.replace(QByteArray("#") + codes[0], "@");
+  t.replace(QByteArray("#") + codes[1], "\r");
+  t.replace(QByteArray("#") + codes[2], "\n");
   t.replace("#1", "#");
   return t;
 }
+}  // namespace
 
-QByteArray TunnelEscape(const QByteArray& text) {
-  QByteArray t = text;
-  t.replace("#", "#1");
-  t.replace("@", "#2");
-  t.replace("\r", "#3");
-  t.replace("\n", "#4");
-  return t;
-}
-
-QByteArray TunnelUnescape(const QByteArray& text) {
-  QByteArray t = text;
-  t.replace("#2", "@");
-  t.replace("#3", "\r");
-  t.replace("#4", "\n");
-  t.replace("#1", "#");
-  return t;
-}
+QByteArray Escape(const QByteArray& text) { return EscapeWith(text, "023"); }
+QByteArray Unescape(const QByteArray& text) { return UnescapeWith(text, "023"); }
+QByteArray TunnelEscape(const QByteArray& text) { return EscapeWith(text, "234"); }
+QByteArray TunnelUnescape(const QByteArray& text) { return UnescapeWith(text, "234"); }
 
 QByteArray ReplyFrame(int address, const QByteArray& payload, bool checksumOverEscaped) {
   const QByteArray head = Hex2(address, true) + "FF";
