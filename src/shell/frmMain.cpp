@@ -28,6 +28,7 @@
 #include "shell/CVexIni.h"
 #include "shell/DatabaseProperty.h"
 #include "shell/Globals.h"
+#include "shell/Maintenance.h"
 #include "shell/Preloz.h"
 #include "shell/ProgramSettings.h"
 #include "shell/ShellWindows.h"
@@ -430,14 +431,7 @@ void frmMain::cmdVermo_Click() {
   if (platform::MsgBox(QString::fromUtf8("Vymazať záznamník?"), platform::MsgButtons::YesNoCancel,
                        platform::MsgIcon::Question) != platform::MsgResult::Yes)
     return;
-  if (!gGlobalnaDatabaza) return;
-  // Both tables or neither: a failure of the second leaves the first intact.
-  if (!gGlobalnaDatabaza->BeginTrans()) return;
-  if (gGlobalnaDatabaza->Execute(QStringLiteral("DELETE FROM udalosti_s_klucami")) &&
-      gGlobalnaDatabaza->Execute(QStringLiteral("DELETE FROM zurnal")))
-    gGlobalnaDatabaza->CommitTrans();
-  else
-    gGlobalnaDatabaza->Rollback();
+  if (gGlobalnaDatabaza) VymazZaznamnik(*gGlobalnaDatabaza);
 }
 
 bool frmMain::Form_QueryUnload(int unloadMode) {

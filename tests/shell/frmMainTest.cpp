@@ -12,6 +12,7 @@
 #include "platform/jet/Jet.h"
 #include "shell/CVexIni.h"
 #include "shell/Globals.h"
+#include "shell/Maintenance.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
@@ -227,6 +228,29 @@ TEST_F(frmMainTest, Screenshot) {
   if (!dir.isEmpty()) {
     EXPECT_TRUE(picture.save(dir + "/frmMain.png"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A failing second deletion leaves the event log as it was.
+TEST_F(frmMainTest, MaintenanceDeletesBothLogsOrNeither) {
+  sql("INSERT INTO zurnal (datumcas, udalost, sietova_adresa) VALUES (#2026-1-1 10:0:0#, 'x', 255)");
+  sql("INSERT INTO udalosti_s_klucami (datumcas, identifikator_kluca, smer_vstupu_kod, sietova_adresa) "
+      "VALUES (#2026-1-1 10:0:0#, '0123456789abcdef', 1, 3)");
+  auto count = [&](const char* table) {
+    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return rs ? rs->Fields(0).toInt() : -1;
+  };
+  jet::Database::FailNthCall(3);  // begin, first delete, then the second delete fails
+  EXPECT_FALSE(VymazZaznamnik(*gGlobalnaDatabaza));
+  jet::Database::FailNthCall(0);
+  EXPECT_EQ(count("udalosti_s_klucami"), 1);
+  EXPECT_EQ(count("zurnal"), 1);
+  EXPECT_TRUE(VymazZaznamnik(*gGlobalnaDatabaza));
+  EXPECT_EQ(count("udalosti_s_klucami"), 0);
+  EXPECT_EQ(count("zurnal"), 0);
 }
 
 }  // namespace
