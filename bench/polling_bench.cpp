@@ -9,16 +9,19 @@
 #include <QCoreApplication>
 
 #include "bussim/BusSimulator.h"
-#include "db/GlobalnaDatabaza.h"
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/ProgramovyAdresar.h"
 #include "db/ModuleDB.h"
+#include "devices/StavZariadeni.h"
+#include "intercom/IntercomServices.h"
 #include "link/BusFrame.h"
+#include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/StavVypytovania.h"
 #include "link/Vypytovanie.h"
 #include "link/claComm.h"
 #include "platform/sound/RecordingSound.h"
-#include "shell/CVexIni.h"
-#include "shell/Globals.h"
 #include "support/Harness.h"
 
 namespace {

@@ -3,13 +3,12 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "common/Preloz.h"
 #include "db/ModuleDB.h"
 #include "db/SuboroveOperacie.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
-#include "shell/Preloz.h"
-#include "shell/frmSplash.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ void NastavPresunKopiePreTest(PresunKopie presun) { TestovaciPresun() = std::mov
 
 }  // namespace db
 
-void SkompaktniDatabazu(QLabel* status) {
+void SkompaktniDatabazu(const StavPrace& status) {
   const QString cesta =
       gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() ? gGlobalnaDatabaza->Name() : gCestaGlobalnejDatabazy;
   QString kopia;
@@ -56,7 +55,7 @@ void SkompaktniDatabazu(QLabel* status) {
   // so there is never a moment without a database file under the path.
   for (;;) {
     if (!kopia.isEmpty()) db::ZmazDatabazovySubor(kopia);  // what the failed pass left
-    if (status) ZobrazStav(status, Preloz("Skompaktnenie DB"));
+    OznamStav(status, Preloz("Skompaktnenie DB"));
     kopia = db::NazovKompaktnejKopie(cesta, platform::Now());
     db::ZmazDatabazovySubor(kopia);  // two compactions within one second
 

@@ -6,14 +6,14 @@
 #include <QString>
 #include <functional>
 
-class QLabel;
+#include "common/StavPrace.h"
 
 // Rewrites the open database file without the space deleted rows left, with
 // the Czech sort order, and opens it again through OtvorGlobalnuDatabazu.
 // Returns only with the database open again in gGlobalnaDatabaza; every
 // failure the operator does not want to retry ends the program. `status`
-// (may be nullptr) shows the progress.
-void SkompaktniDatabazu(QLabel* status);
+// (may be empty) shows the progress.
+void SkompaktniDatabazu(const StavPrace& status = {});
 
 namespace db {
 

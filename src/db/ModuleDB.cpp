@@ -2,13 +2,12 @@
 
 #include <QFileInfo>
 
+#include "common/Preloz.h"
 #include "db/KonverziaTabuliek.h"
 #include "db/PredvoleneZaznamy.h"
 #include "db/Schema.h"
 #include "db/SuboroveOperacie.h"
 #include "platform/Dialogs.h"
-#include "shell/Preloz.h"
-#include "shell/frmSplash.h"
 
 namespace {
 
@@ -37,8 +36,8 @@ void NastavChybuDatabazy(const jet::Error& chyba) { Chyba() = chyba; }
 void NastavChybuDatabazy(int cislo, const QString& popis) { Chyba() = jet::Error{cislo, popis}; }
 void VymazChybuDatabazy() { Chyba() = jet::Error{}; }
 
-bool OtvorGlobalnuDatabazu(const QString& cesta, QLabel* status) {
-  if (status) ZobrazStav(status, Preloz("Otváranie globálnej databázy"));
+bool OtvorGlobalnuDatabazu(const QString& cesta, const StavPrace& status) {
+  OznamStav(status, Preloz("Otváranie globálnej databázy"));
   gCestaGlobalnejDatabazy = cesta;
   VymazChybuDatabazy();
 
@@ -55,8 +54,8 @@ bool OtvorGlobalnuDatabazu(const QString& cesta, QLabel* status) {
   return true;
 }
 
-bool VytvorGlobalnuDatabazu(const QString& cesta, QLabel* status) {
-  if (status) ZobrazStav(status, QStringLiteral("Vytvorenie globálnej databázy"));
+bool VytvorGlobalnuDatabazu(const QString& cesta, const StavPrace& status) {
+  OznamStav(status, QStringLiteral("Vytvorenie globálnej databázy"));
 
   const QString docasna = DocasnaCestaNovejDatabazy(cesta);
   db::ZmazDatabazovySubor(docasna);  // what a creation cut off earlier left behind

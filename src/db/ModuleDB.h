@@ -7,22 +7,21 @@
 
 #include <QString>
 
-#include "db/GlobalnaDatabaza.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/StavPrace.h"
 #include "platform/jet/Jet.h"
-
-class QLabel;
 
 // The one entry into a database file: remembers the path, offers to create a
 // missing file, opens it exclusively with the table-version check (and the
 // offer to upgrade) and inserts the default records. True when the database
 // at `cesta` is the open database gGlobalnaDatabaza at the current table
-// version. `status` (may be nullptr) shows what is being done.
-bool OtvorGlobalnuDatabazu(const QString& cesta, QLabel* status);
+// version. `status` (may be empty) shows what is being done.
+bool OtvorGlobalnuDatabazu(const QString& cesta, const StavPrace& status = {});
 
 // Creates a new database file at `cesta` with the complete layout and the
 // table-version property; the file is left closed. On failure it reports
 // the error itself and leaves no file behind.
-bool VytvorGlobalnuDatabazu(const QString& cesta, QLabel* status);
+bool VytvorGlobalnuDatabazu(const QString& cesta, const StavPrace& status = {});
 
 // Opens gCestaGlobalnejDatabazy exclusively, checks its table version
 // (offering the upgrade) and completes its properties. Only a database that

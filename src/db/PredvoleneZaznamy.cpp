@@ -3,9 +3,9 @@
 #include <QVariant>
 #include <vector>
 
-#include "db/GlobalnaDatabaza.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
 #include "platform/jet/Jet.h"
-#include "shell/Preloz.h"
 
 namespace {
 

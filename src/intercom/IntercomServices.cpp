@@ -1,13 +1,15 @@
 #include "intercom/IntercomServices.h"
 
+std::unique_ptr<claComm> gDDSPort;
+std::unique_ptr<claComm> gGSMPort;
+std::unique_ptr<claAsyncModem> gGSMModem;
+
 // The intercom and GSM subsystem is not built yet: the module counts as
-// ready, the timers do nothing and its windows open nothing.
+// ready and the timers do nothing.
 bool PripojDDSPriSpusteni() { return true; }
 void OdpojDDSPriUkonceni() {}
 void ObsluzKomunikaciuDDS() {}
-void ObsluzGSM(QLabel*) {}
-void UkazZoznamTelefonov(int) {}
-void UkazGSMOtvaranieDveri() {}
+void ObsluzGSM(const StavPrace&) {}
 
 void claAsyncModem::Inicializacia(claComm* port, CVexIni* ini, const QString& sekcia) {
   port_ = port;

@@ -3,10 +3,20 @@
 // What the shell asks of the intercom (DDS) and GSM subsystem.
 
 #include <QString>
+#include <memory>
 
-class QLabel;
-class claComm;
+#include "common/StavPrace.h"
+#include "link/claComm.h"
+
 class CVexIni;
+class claAsyncModem;
+
+// Port of the intercom (DDS) module and of the GSM modem; empty when off or
+// when the port failed to open.
+extern std::unique_ptr<claComm> gDDSPort;
+extern std::unique_ptr<claComm> gGSMPort;
+// Driver of the GSM modem, bound to gGSMPort.
+extern std::unique_ptr<claAsyncModem> gGSMModem;
 
 // Brings the intercom module online at start-up where its type ([MAIN]
 // TYP_DDS) needs it; true when it is ready.
@@ -15,14 +25,9 @@ bool PripojDDSPriSpusteni();
 void OdpojDDSPriUkonceni();
 // One tick of the intercom link.
 void ObsluzKomunikaciuDDS();
-// One tick of the GSM modem supervision and caller handling; writes the step
-// of the modem check into the label.
-void ObsluzGSM(QLabel* lblGSMLog);
-
-// The intercom phone directory of one network address (255: the intercom's).
-void UkazZoznamTelefonov(int sietovaAdresa);
-// The caller numbers allowed to open doors by GSM.
-void UkazGSMOtvaranieDveri();
+// One tick of the GSM modem supervision and caller handling; `krokPreverenia`
+// shows the step of the modem check.
+void ObsluzGSM(const StavPrace& krokPreverenia);
 
 // Driver of the GSM modem, bound to its port and to the INI section of its
 // switches.

@@ -1,15 +1,12 @@
 #include "link/Alarmy.h"
 
-#include <QListWidget>
-
-#include "db/GlobalnaDatabaza.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
+#include "common/QueryHelpers.h"
 #include "link/DlzkyPoli.h"
-#include "link/LinkWindows.h"
+#include "link/OznamyLinky.h"
 #include "link/Vypytovanie.h"
 #include "platform/Clock.h"
-#include "shell/Preloz.h"
-#include "shell/QueryHelpers.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -42,10 +39,9 @@ bool AlarmyZariadeniaIgnorovane(int sietovaAdresa) {
                         {sietovaAdresa}) != 0;
 }
 
-void NastavTlacidloAlarmov(bool viditelne) {
-  if (frmMain* okno = HlavneOkno())
-    if (QWidget* tlacidlo = okno->findChild<QWidget*>(QStringLiteral("cmdAlarmy"))) tlacidlo->setVisible(viditelne);
-}
+bool gZobrazitAlarmy = false;
+
+void NastavTlacidloAlarmov(bool viditelne) { emit Oznamy().tlacidloAlarmovViditelne(viditelne); }
 
 void ZaradAlarm(int sietovaAdresa, const QString& textAlarmu, bool schvalenieUkonci) {
   ZaradAlarmSVysledkom(sietovaAdresa, textAlarmu, schvalenieUkonci);
@@ -85,9 +81,17 @@ bool UkonciAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu) {
   }
   const bool vymazane = gGlobalnaDatabaza &&
                         gGlobalnaDatabaza->Execute(QStringLiteral("DELETE FROM alarmy WHERE text_alarmu = ?"), {text});
-  if (!AlarmyZariadeniaIgnorovane(sietovaAdresa) && JeOknoAlarmovNacitane()) gZobrazitAlarmy = true;
-  if (VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM alarmy")) == 0) NastavTlacidloAlarmov(false);
+  if (!AlarmyZariadeniaIgnorovane(sietovaAdresa) && Oznamy().JeOknoAlarmovNacitane()) gZobrazitAlarmy = true;
+  if (PocetAlarmov().value_or(0) == 0) NastavTlacidloAlarmov(false);
   return vymazane;
+}
+
+std::optional<int> PocetAlarmov() {
+  if (!gGlobalnaDatabaza) return std::nullopt;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM alarmy"), {},
+                                             jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof()) return std::nullopt;
+  return rs->Fields(0).toInt();
 }
 
 QStringList RiadkyZoznamuAlarmov(bool& nepotvrdeny) {
@@ -117,11 +121,4 @@ QStringList RiadkyZoznamuAlarmov(bool& nepotvrdeny) {
     riadky << riadok;
   }
   return riadky;
-}
-
-void NaplnZoznamAlarmov(QListWidget* lstAlarmy, bool& nepotvrdeny) {
-  const QStringList riadky = RiadkyZoznamuAlarmov(nepotvrdeny);
-  if (!lstAlarmy) return;
-  lstAlarmy->clear();
-  lstAlarmy->addItems(riadky);
 }

@@ -6,8 +6,7 @@
 
 #include <QString>
 #include <QStringList>
-
-class QListWidget;
+#include <optional>
 
 enum StavAlarmu {
   AlarmAktivny = 1,    // active, not yet confirmed
@@ -30,11 +29,15 @@ bool UkonciAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu);
 // blank, the state's label, " - " and the text. `nepotvrdeny` tells whether
 // an unconfirmed alarm was listed.
 QStringList RiadkyZoznamuAlarmov(bool& nepotvrdeny);
-// Fills the alarm window's list with those lines.
-void NaplnZoznamAlarmov(QListWidget* lstAlarmy, bool& nepotvrdeny);
+
+// How many alarm rows there are; nothing when the table cannot be read.
+std::optional<int> PocetAlarmov();
 
 // Alarms of this device are stored but do not bring up the alarm window.
 bool AlarmyZariadeniaIgnorovane(int sietovaAdresa);
 
-// Shows or hides the main window's alarm button (when the main window exists).
+// Asks for the main window's alarm button to be shown or hidden.
 void NastavTlacidloAlarmov(bool viditelne);
+
+// Request to show the alarm window, taken by the main window's alarm timer.
+extern bool gZobrazitAlarmy;

@@ -1,8 +1,8 @@
 #include "link/SpecialneIdentifikatory.h"
 
-#include "db/GlobalnaDatabaza.h"
-#include "intercom/PopisAdresyDDS.h"
-#include "shell/Preloz.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
+#include "link/PopisAdresyDDS.h"
 
 namespace {
 

@@ -3,24 +3,21 @@
 #include <QFileInfo>
 #include <vector>
 
-#include "apps/HlasovaciPanelOznam.h"
-#include "apps/OsobnaKontrolaOznam.h"
-#include "apps/VotingState.h"
-#include "db/GlobalnaDatabaza.h"
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
 #include "link/Alarmy.h"
-#include "link/LinkWindows.h"
+#include "link/KomunikacnyPort.h"
+#include "link/OznamyLinky.h"
 #include "link/PosliPrikaz.h"
 #include "link/PrikazyZamku.h"
+#include "link/VotingState.h"
 #include "link/Vypytovanie.h"
 #include "link/Zurnal.h"
 #include "link/claComm.h"
-#include "monitor/OnlineSledovanieOznam.h"
 #include "platform/Clock.h"
 #include "platform/Numeric.h"
 #include "platform/sound/Sound.h"
-#include "shell/CVexIni.h"
-#include "shell/Globals.h"
-#include "shell/Preloz.h"
 
 namespace {
 
@@ -110,7 +107,7 @@ void Prezentacia(int adresa, const QString& id) {
   if (rs && !rs->Eof()) return;
   rs.reset();
   gGlobalnaDatabaza->Execute(QStringLiteral("INSERT INTO prezentacia (identifikator_kluca) VALUES (?)"), {id});
-  ObnovHlasovaciPanel();
+  emit Oznamy().stavHlasovaniaZmeneny();
 }
 
 void Hlasovanie(int adresa, const QString& id, int kod) {
@@ -123,7 +120,7 @@ void Hlasovanie(int adresa, const QString& id, int kod) {
     if (kod == 1 || kod == 2) ok = rs->setField(QStringLiteral("status"), kod);
     if (!ok || !rs->Update()) rs->CancelUpdate();
   }
-  ObnovHlasovaciPanel();
+  emit Oznamy().stavHlasovaniaZmeneny();
 }
 
 }  // namespace
@@ -161,11 +158,11 @@ void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, cons
   if (gNacitavanieStarychZaznamov) return;
 
   OtvorDvereKluca(id);
-  ObnovUdalostiSKlucamiAkJeAutomaticka();
+  emit Oznamy().udalostSKlucomSpracovana();
   AlarmPouzitiaKluca(adresa, predpona, id);
   PrehrajHlasovuVyzvu(adresa, id);
-  OznamPrilozenieKlucaOsobnejKontrole(adresa, id);
+  emit Oznamy().prilozenieKluca(adresa, id);
   Prezentacia(adresa, id);
   Hlasovanie(adresa, id, smerVstupuKod);
-  ZobrazUdalostVOnlineSledovani(sietovaAdresa, datumCas, id, smerVstupuKod);
+  emit Oznamy().udalostPreOnlineSledovanie(adresa, datumCas, id, smerVstupuKod);
 }

@@ -1,11 +1,11 @@
 #include "link/StavKomunikacie.h"
 
-#include "db/GlobalnaDatabaza.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
 #include "link/Alarmy.h"
+#include "link/OznamyLinky.h"
 #include "link/Zurnal.h"
 #include "platform/jet/Jet.h"
-#include "shell/Preloz.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -15,11 +15,7 @@ bool anyRow(const QString& sql) {
   return rs && !rs->Eof();
 }
 
-void ObnovNavestieNekomunikujucich() {
-  if (frmMain* okno = HlavneOkno())
-    if (QWidget* l = okno->findChild<QWidget*>(QStringLiteral("lblExistujuZariadeniaKtoreNekomunikuju")))
-      l->setVisible(ExistujuZariadeniaKtoreNekomunikuju());
-}
+void ObnovNavestieNekomunikujucich() { emit Oznamy().nekomunikujuceZariadenia(ExistujuZariadeniaKtoreNekomunikuju()); }
 
 // The turn of one device's flag inside the open transaction; false when a
 // step failed.

@@ -1,6 +1,6 @@
 #include "link/StavVypytovania.h"
 
-#include "shell/CVexIni.h"
+#include "common/CVexIni.h"
 
 int gStavVypytovania = StavVypytovaniaZoznam;
 

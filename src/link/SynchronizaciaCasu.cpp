@@ -2,13 +2,11 @@
 
 #include <vector>
 
-#include "db/GlobalnaDatabaza.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
 #include "link/PosliPrikaz.h"
 #include "link/PrikazyZamku.h"
-#include "link/frmSynchronizaciaCasu.h"
 #include "platform/Clock.h"
-#include "shell/Preloz.h"
-#include "shell/frmMain.h"
 
 namespace {
 constexpr double kLehota = 0.3;
@@ -41,9 +39,4 @@ void SynchronizujCasZariadeni(claComm* port, const QString& titul, const Priebeh
     PosliPrikaz(port, z.adresa, PrikazNastavDatum(platform::Now().date()), kLehota, kPokusy);
     if (prerusene()) return;
   }
-}
-
-void UkazSynchronizaciuCasu() {
-  frmSynchronizaciaCasu okno(HlavneOkno());
-  okno.exec();
 }

@@ -18,6 +18,3 @@ struct PriebehSynchronizacie {
 
 // The run itself (without the polling pause; the window holds it).
 void SynchronizujCasZariadeni(claComm* port, const QString& titul, const PriebehSynchronizacie& priebeh);
-
-// Shows the synchronisation window modally; it runs once and closes itself.
-void UkazSynchronizaciuCasu();

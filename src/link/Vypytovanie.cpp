@@ -4,24 +4,25 @@
 #include <map>
 #include <vector>
 
-#include "apps/VotingState.h"
-#include "db/GlobalnaDatabaza.h"
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
 #include "link/BusFrame.h"
 #include "link/CasZariadenia.h"
+#include "link/KomunikacnyPort.h"
+#include "link/OznamyLinky.h"
 #include "link/PosliPrikaz.h"
 #include "link/PrikazyZamku.h"
 #include "link/SpracovanieUdalosti.h"
 #include "link/StavKomunikacie.h"
 #include "link/StavVypytovania.h"
 #include "link/SynchronizaciaCasu.h"
+#include "link/VotingState.h"
 #include "link/Zurnal.h"
 #include "link/claComm.h"
 #include "platform/Clock.h"
 #include "platform/Cp1250.h"
 #include "platform/Numeric.h"
-#include "shell/CVexIni.h"
-#include "shell/Globals.h"
-#include "shell/Preloz.h"
 
 bool gPrvyCyklusVypytovania = false;
 bool gNacitavanieStarychZaznamov = false;
@@ -367,7 +368,7 @@ void KrokVypytovania() {
   }
   if (gPocitadloKomunikacie > 0) return;
   if (platform::Now() >= gCasSynchronizacie) {
-    UkazSynchronizaciuCasu();
+    emit Oznamy().synchronizaciaCasuNaRade();
     gCasSynchronizacie = platform::Now().addSecs(3600);
   }
   if (gStavVypytovania == StavVypytovaniaZoznam) StavZoznam();

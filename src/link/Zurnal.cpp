@@ -1,6 +1,6 @@
 #include "link/Zurnal.h"
 
-#include "db/GlobalnaDatabaza.h"
+#include "common/GlobalnaDatabaza.h"
 #include "link/DlzkyPoli.h"
 #include "platform/Clock.h"
 

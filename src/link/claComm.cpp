@@ -7,22 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <cerrno>
 
+#include "common/CVexIni.h"
 #include "link/TCPIPClientPort.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Numeric.h"
-#include "shell/CVexIni.h"
 
 namespace {
 
 constexpr int kKusCitania = 2048;  // bytes per read
-constexpr int kDlzkaLadiacehoOkna = 2000;
 
 // The folder-name form of a port name: "." -> "_", ":" -> "__", and path
 // separators -> "_" so that a device path stays one folder below the
@@ -300,15 +296,5 @@ void claComm::DebugWrite(const QByteArray& text) {
       }
     }
   }
-  if (debugBox_) {
-    // The box shows a line break as Qt keeps it ("\n"); its length counts so.
-    QString shown = debugBox_->toPlainText();
-    QString added = ZobrazenieLadenia(text);
-    added.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown += added;
-    if (shown.size() > kDlzkaLadiacehoOkna) shown = shown.right(kDlzkaLadiacehoOkna);
-    debugBox_->setPlainText(shown);
-    debugBox_->moveCursor(QTextCursor::End);
-    debugBox_->ensureCursorVisible();
-  }
+  if (debugBox_) debugBox_(ZobrazenieLadenia(text));
 }

@@ -11,9 +11,8 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/serial/SerialPort.h"
@@ -83,8 +82,12 @@ class claComm {
   // Sends the bytes; on a closed port they are only shown and logged.
   void CommOutput(const QByteArray& text);
 
-  QPlainTextEdit* DebugTextbox() const { return debugBox_; }
-  void setDebugTextbox(QPlainTextEdit* box) { debugBox_ = box; }
+  // Where the traffic is shown while it is set (the main window's traffic
+  // box, the bus monitor): every byte in and out, rendered by
+  // ZobrazenieLadenia. One display at a time; an empty function removes it.
+  using ZobrazeniePrevadzky = std::function<void(const QString& text)>;
+  bool HasDebugTextbox() const { return static_cast<bool>(debugBox_); }
+  void setDebugTextbox(ZobrazeniePrevadzky zobraz) { debugBox_ = std::move(zobraz); }
   bool DebugFileOn() const { return debugFileOn_; }
   void setDebugFileOn(bool on) { debugFileOn_ = on; }
 
@@ -123,7 +126,7 @@ class claComm {
   int stopBits_ = 0;
   int byteSize_ = 8;
   platform::SerialPort serial_;
-  QPointer<QPlainTextEdit> debugBox_;
+  ZobrazeniePrevadzky debugBox_;
   bool debugFileOn_ = false;
   CommError err_;
 };

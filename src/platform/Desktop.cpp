@@ -1,26 +1,26 @@
 #include "platform/Desktop.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace platform {
 namespace {
 
-class QtDesktop final : public DesktopService {
+// Without a desktop nothing can be opened.
+class BezPlochy final : public DesktopService {
  public:
-  bool openFile(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
-  bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); }
+  bool openFile(const QString&) override { return false; }
+  bool openUrl(const QString&) override { return false; }
 };
 
-QtDesktop& qtDesktop() {
-  static QtDesktop d;
-  return d;
-}
 DesktopService* gCurrent = nullptr;
+DesktopService* gDefault = nullptr;
 
 }  // namespace
 
-DesktopService& desktop() { return gCurrent ? *gCurrent : qtDesktop(); }
+DesktopService& desktop() {
+  static BezPlochy bezPlochy;
+  if (gCurrent) return *gCurrent;
+  return gDefault ? *gDefault : bezPlochy;
+}
 void SetDesktopService(DesktopService* s) { gCurrent = s; }
+void SetDefaultDesktopService(DesktopService* s) { gDefault = s; }
 
 }  // namespace platform

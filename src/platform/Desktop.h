@@ -15,7 +15,10 @@ class DesktopService {
 };
 
 DesktopService& desktop();
-void SetDesktopService(DesktopService* service);  // nullptr restores the real one
+// As with the dialog service: the one set here before the default one that
+// the program installs at start; without either nothing opens.
+void SetDesktopService(DesktopService* service);
+void SetDefaultDesktopService(DesktopService* service);
 
 inline bool OpenFile(const QString& path) { return desktop().openFile(path); }
 inline bool OpenUrl(const QString& url) { return desktop().openUrl(url); }

@@ -1,133 +1,39 @@
 #include "platform/Dialogs.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QWidget>
-#include <vector>
+#include <cstdio>
 
 namespace platform {
 namespace {
 
-std::vector<QMessageBox::StandardButton> buttonsOf(MsgButtons b) {
-  switch (b) {
-    case MsgButtons::OK:
-      return {QMessageBox::Ok};
-    case MsgButtons::OKCancel:
-      return {QMessageBox::Ok, QMessageBox::Cancel};
-    case MsgButtons::AbortRetryIgnore:
-      return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
-    case MsgButtons::YesNoCancel:
-      return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-    case MsgButtons::YesNo:
-      return {QMessageBox::Yes, QMessageBox::No};
-    case MsgButtons::RetryCancel:
-      return {QMessageBox::Retry, QMessageBox::Cancel};
-  }
-  return {QMessageBox::Ok};
-}
-
-// The boxes speak Slovak whatever translations the desktop has installed.
-QString slovakText(QMessageBox::StandardButton b) {
-  switch (b) {
-    case QMessageBox::Ok:
-      return QStringLiteral("OK");
-    case QMessageBox::Cancel:
-      return QString::fromUtf8("Zrušiť");
-    case QMessageBox::Abort:
-      return QString::fromUtf8("&Prerušiť");
-    case QMessageBox::Retry:
-      return QString::fromUtf8("&Opakovať");
-    case QMessageBox::Ignore:
-      return QString::fromUtf8("&Ignorovať");
-    case QMessageBox::Yes:
-      return QString::fromUtf8("&Áno");
-    case QMessageBox::No:
-      return QString::fromUtf8("&Nie");
-    default:
-      return {};
-  }
-}
-
-MsgResult resultOf(QMessageBox::StandardButton b) {
-  switch (b) {
-    case QMessageBox::Ok:
-      return MsgResult::OK;
-    case QMessageBox::Abort:
-      return MsgResult::Abort;
-    case QMessageBox::Retry:
-      return MsgResult::Retry;
-    case QMessageBox::Ignore:
-      return MsgResult::Ignore;
-    case QMessageBox::Yes:
-      return MsgResult::Yes;
-    case QMessageBox::No:
-      return MsgResult::No;
-    default:
-      return MsgResult::Cancel;
-  }
-}
-
-QMessageBox::Icon iconOf(MsgIcon i) {
-  switch (i) {
-    case MsgIcon::Critical:
-      return QMessageBox::Critical;
-    case MsgIcon::Question:
-      return QMessageBox::Question;
-    case MsgIcon::Exclamation:
-      return QMessageBox::Warning;
-    case MsgIcon::Information:
-      return QMessageBox::Information;
-    case MsgIcon::None:
-      break;
-  }
-  return QMessageBox::NoIcon;
-}
-
-QString titleOr(const QString& title) { return title.isEmpty() ? ApplicationTitle() : title; }
-
-class QtDialogs final : public DialogService {
+// Without a desktop (no dialog service installed: a tool, a test that did not
+// script its boxes) a box cannot be answered by a person: it is written to
+// the error output and gets its default answer, an input or file box is
+// cancelled.
+class BezObrazovky final : public DialogService {
  public:
   MsgResult messageBox(const MessageBoxRequest& r) override {
-    QMessageBox box(iconOf(r.icon), titleOr(r.title), r.text, QMessageBox::NoButton, QApplication::activeWindow());
-    const auto buttons = buttonsOf(r.buttons);
-    for (auto b : buttons) box.addButton(b)->setText(slovakText(b));
-    const size_t def = r.defaultButton >= 0 && size_t(r.defaultButton) < buttons.size() ? size_t(r.defaultButton) : 0;
-    box.setDefaultButton(buttons[def]);
-    // Esc answers Cancel where there is one, otherwise the only button.
-    if (buttons.size() == 1) box.setEscapeButton(buttons[0]);
-    box.exec();
-    auto* clicked = box.clickedButton();
-    if (!clicked) return MsgResult::Cancel;
-    return resultOf(box.standardButton(clicked));
+    std::fprintf(stderr, "kalvort: %s\n", qUtf8Printable(r.text));
+    static const MsgResult kOdpovede[][3] = {
+        {MsgResult::OK, MsgResult::OK, MsgResult::OK},
+        {MsgResult::OK, MsgResult::Cancel, MsgResult::Cancel},
+        {MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore},
+        {MsgResult::Yes, MsgResult::No, MsgResult::Cancel},
+        {MsgResult::Yes, MsgResult::No, MsgResult::No},
+        {MsgResult::Retry, MsgResult::Cancel, MsgResult::Cancel},
+    };
+    const int riadok = static_cast<int>(r.buttons);
+    const int stlpec = r.defaultButton >= 0 && r.defaultButton <= 2 ? r.defaultButton : 0;
+    return riadok >= 0 && riadok <= 5 ? kOdpovede[riadok][stlpec] : MsgResult::OK;
   }
-
   std::optional<QString> inputBox(const InputBoxRequest& r) override {
-    QInputDialog box(QApplication::activeWindow());
-    box.setWindowTitle(titleOr(r.title));
-    box.setLabelText(r.prompt);
-    box.setTextValue(r.defaultText);
-    box.setOkButtonText(QStringLiteral("OK"));
-    box.setCancelButtonText(QString::fromUtf8("Zrušiť"));
-    if (box.exec() != QDialog::Accepted) return std::nullopt;
-    return box.textValue();
+    std::fprintf(stderr, "kalvort: %s\n", qUtf8Printable(r.prompt));
+    return std::nullopt;
   }
-
-  QString fileDialog(const FileDialogRequest& r) override {
-    QString start = r.folder;
-    if (!r.fileName.isEmpty()) start = start.isEmpty() ? r.fileName : start + '/' + r.fileName;
-    if (r.save) return QFileDialog::getSaveFileName(QApplication::activeWindow(), titleOr(r.title), start, r.filter);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titleOr(r.title), start, r.filter);
-  }
+  QString fileDialog(const FileDialogRequest&) override { return {}; }
 };
 
-QtDialogs& qtDialogs() {
-  static QtDialogs d;
-  return d;
-}
 DialogService* gCurrent = nullptr;
+DialogService* gDefault = nullptr;
 QString& title() {
   static QString t = QStringLiteral("kalvort");
   return t;
@@ -135,9 +41,13 @@ QString& title() {
 
 }  // namespace
 
-DialogService& dialogs() { return gCurrent ? *gCurrent : qtDialogs(); }
+DialogService& dialogs() {
+  static BezObrazovky bezObrazovky;
+  if (gCurrent) return *gCurrent;
+  return gDefault ? *gDefault : bezObrazovky;
+}
 void SetDialogService(DialogService* s) { gCurrent = s; }
-
+void SetDefaultDialogService(DialogService* s) { gDefault = s; }
 QString ApplicationTitle() { return title(); }
 void SetApplicationTitle(const QString& t) { title() = t.isEmpty() ? QStringLiteral("kalvort") : t; }
 

@@ -44,7 +44,12 @@ class DialogService {
 };
 
 DialogService& dialogs();
-void SetDialogService(DialogService* service);  // nullptr restores Qt's dialogs
+// The service that takes the boxes: the one set here (tests script it)
+// before the default one (the desktop's boxes, installed by the program at
+// start); without either a box is written to the error output and gets its
+// default answer.
+void SetDialogService(DialogService* service);
+void SetDefaultDialogService(DialogService* service);
 
 // Title of boxes that have no caption of their own ("kalvort", or a branding).
 QString ApplicationTitle();

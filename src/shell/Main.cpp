@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "platform/widgets/QtDialogs.h"
 #include "shell/Start.h"
 
 int Main(int argc, char** argv) {
@@ -15,6 +16,9 @@ int Main(int argc, char** argv) {
   if (qtTexts.load(QLocale(QLocale::Slovak), QStringLiteral("qtbase"), QStringLiteral("_"),
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(&qtTexts);
+  // Boxes, file dialogs and opened files go to the desktop.
+  platform::SetDefaultDialogService(&platform::QtDialogService());
+  platform::SetDefaultDesktopService(&platform::QtDesktopService());
   StartAplikacie();
   return app.exec();
 }

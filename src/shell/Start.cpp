@@ -7,26 +7,29 @@
 #include <QScreen>
 #include <clocale>
 
-#include "db/GlobalnaDatabaza.h"
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
+#include "common/ProgramovyAdresar.h"
 #include "db/Kompaktnenie.h"
 #include "db/ModuleDB.h"
+#include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
 #include "keys/KeyCrc.h"
+#include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/Vypytovanie.h"
 #include "link/Zurnal.h"
 #include "link/claComm.h"
-#include "monitor/MonitorWindows.h"
+#include "monitor/ui/MonitorWindows.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Numeric.h"
 #include "platform/Process.h"
-#include "shell/CVexIni.h"
-#include "shell/Globals.h"
-#include "shell/Preloz.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
+#include "ui/ZobrazStav.h"
 
 namespace {
 
@@ -100,6 +103,7 @@ void StartAplikacie() {
   frmSplash* splash = SplashOkno();
   splash->show();
   QLabel* lblLog = splash->lblLog();
+  const StavPrace stavNaSplashi = [lblLog](const QString& text) { ZobrazStav(lblLog, text); };
 
   // 4. The INI file.
   gIniSubor.setFileName(gAdresarAplikacie + platform::ExecutableName() + QStringLiteral(".ini"));
@@ -121,14 +125,14 @@ void StartAplikacie() {
       break;
     }
     if (path.isEmpty()) path = gAdresarAplikacie + platform::ExecutableName() + QStringLiteral(".mdb");
-    if (OtvorGlobalnuDatabazu(path, lblLog)) break;
+    if (OtvorGlobalnuDatabazu(path, stavNaSplashi)) break;
     sprava(Preloz(QString::fromUtf8("Nebolo možné otvoriť globálnu databázu")) + QStringLiteral("\r\n") + path +
            QStringLiteral("\r\n") + PoslednaChybaDatabazy().description);
     zVolby = true;
   }
 
   // 7. Compaction, at every start.
-  SkompaktniDatabazu(lblLog);
+  SkompaktniDatabazu(stavNaSplashi);
 
   // 8. Application switches: missing or empty ones are on.
   for (const char* key : kFunkcie)

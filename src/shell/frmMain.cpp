@@ -11,30 +11,39 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "apps/VotingState.h"
-#include "db/GlobalnaDatabaza.h"
-#include "devices/DeviceWindows.h"
+#include "common/CVexIni.h"
+#include "common/DatabaseProperty.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
+#include "common/ProgramSettings.h"
+#include "devices/KontrolaAktualizacie.h"
+#include "devices/StavZariadeni.h"
+#include "devices/ui/DeviceWindows.h"
 #include "intercom/IntercomServices.h"
-#include "keys/KeyWindows.h"
-#include "link/LinkWindows.h"
+#include "intercom/ui/IntercomWindows.h"
+#include "keys/ui/KeyWindows.h"
+#include "link/Alarmy.h"
+#include "link/KomunikacnyPort.h"
+#include "link/OznamyLinky.h"
 #include "link/StavKomunikacie.h"
+#include "link/VotingState.h"
 #include "link/Vypytovanie.h"
 #include "link/Zurnal.h"
 #include "link/claComm.h"
-#include "monitor/MonitorWindows.h"
+#include "link/ui/LadiaceOkno.h"
+#include "link/ui/LinkWindows.h"
+#include "link/ui/frmSynchronizaciaCasu.h"
+#include "monitor/ui/MonitorWindows.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
-#include "shell/CVexIni.h"
-#include "shell/DatabaseProperty.h"
-#include "shell/Globals.h"
 #include "shell/Maintenance.h"
-#include "shell/Preloz.h"
-#include "shell/ProgramSettings.h"
 #include "shell/ShellWindows.h"
-#include "shell/Twips.h"
-#include "shell/WrapButton.h"
 #include "shell/frmSplash.h"
+#include "ui/HlavneOkno.h"
+#include "ui/PrelozFormular.h"
+#include "ui/Twips.h"
+#include "ui/WrapButton.h"
 
 namespace {
 
@@ -71,7 +80,10 @@ constexpr int kStatusHeight = 285;
 }  // namespace
 
 frmMain* HlavneOkno() { return mainInstance(); }
-void NastavHlavneOkno(frmMain* okno) { mainInstance() = okno; }
+void NastavHlavneOkno(frmMain* okno) {
+  mainInstance() = okno;
+  NastavHlavneOknoAplikacie(okno);
+}
 frmHatter* PozadieOkno() { return hatterInstance(); }
 void NastavPozadieOkno(frmHatter* okno) { hatterInstance() = okno; }
 
@@ -226,6 +238,12 @@ frmMain::frmMain(QWidget* parent)
   timDDS_ = timer("timDDS", 1, false, &frmMain::timDDS_Timer);
   timGSM_ = timer("timGSM", 1, false, &frmMain::timGSM_Timer);
 
+  // What the device link's rules tell this window.
+  connect(&Oznamy(), &OznamyLinky::tlacidloAlarmovViditelne, cmdAlarmy_, &QWidget::setVisible);
+  connect(&Oznamy(), &OznamyLinky::nekomunikujuceZariadenia, lblExistujuZariadeniaKtoreNekomunikuju_,
+          &QWidget::setVisible);
+  connect(&Oznamy(), &OznamyLinky::synchronizaciaCasuNaRade, this, &UkazSynchronizaciuCasu);
+
   connect(cmdZariadenia, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamZariadeni); });
   connect(cmdSkupiny, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamSkupinMajitelov); });
   connect(cmdZoznamKlucov, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamKlucov); });
@@ -286,11 +304,7 @@ void frmMain::AktualizujStav() {
   lblExistujuZariadeniaSVypnutouKomunikaciou_->setVisible(ExistujuZariadeniaSVypnutouKomunikaciou());
   lblExistujuZariadeniaKtoreNekomunikuju_->setVisible(ExistujuZariadeniaKtoreNekomunikuju());
   lblHlasovaciSystemJeAktivny_->setVisible(ZistiStatusHlasovaciehoSystemu() != 0);
-  if (gGlobalnaDatabaza) {
-    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM alarmy"), {},
-                                               jet::RecordsetType::ForwardOnly);
-    if (rs && !rs->Eof()) cmdAlarmy_->setVisible(rs->Fields(0).toInt() > 0);
-  }
+  if (const std::optional<int> pocet = PocetAlarmov()) cmdAlarmy_->setVisible(*pocet > 0);
   const auto porty = [](claComm* port, QPushButton* cmd, QLabel* lbl, QTimer* tim) {
     cmd->setVisible(port != nullptr);
     const bool open = port && port->Opened();
@@ -327,8 +341,8 @@ void frmMain::timHodiny_Timer() {
 void frmMain::timAlarm_Timer() {
   if (!gZobrazitAlarmy) return;
   gZobrazitAlarmy = false;
-  if (JeOknoAlarmovNacitane()) {
-    ObnovOknoAlarmov();
+  if (Oznamy().JeOknoAlarmovNacitane()) {
+    emit Oznamy().alarmyZmenene();
     return;
   }
   Reentry guard(vAlarme_);
@@ -344,7 +358,7 @@ void frmMain::timDDS_Timer() {
 
 void frmMain::timGSM_Timer() {
   Reentry guard(vGSM_);
-  if (guard.entered()) ObsluzGSM(lblGSMLog_);
+  if (guard.entered()) ObsluzGSM([this](const QString& krok) { lblGSMLog_->setText(krok); });
 }
 
 bool frmMain::event(QEvent* e) {
@@ -404,14 +418,14 @@ void frmMain::chkLogHodiny_Click() {
     picHodiny_->setVisible(false);
     timHodiny_->stop();
     txtCommDebug_->clear();
-    if (gKomunikacnyPort) gKomunikacnyPort->setDebugTextbox(txtCommDebug_);
+    if (gKomunikacnyPort) gKomunikacnyPort->setDebugTextbox(ZobrazenieVOkne(txtCommDebug_));
   } else {
     chkLogHodiny_->setText(Preloz(QString::fromUtf8("Komunikácia")));
     picHodiny_->setVisible(true);
     timHodiny_Timer();
     txtCommDebug_->setVisible(false);
     timHodiny_->start();
-    if (gKomunikacnyPort) gKomunikacnyPort->setDebugTextbox(nullptr);
+    if (gKomunikacnyPort) gKomunikacnyPort->setDebugTextbox({});
   }
 }
 

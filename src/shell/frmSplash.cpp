@@ -11,14 +11,15 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "common/CVexIni.h"
+#include "common/DatabaseProperty.h"
+#include "common/Preloz.h"
+#include "common/ProgramSettings.h"
+#include "common/WebAddress.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
-#include "shell/CVexIni.h"
-#include "shell/DatabaseProperty.h"
-#include "shell/Preloz.h"
-#include "shell/ProgramSettings.h"
-#include "shell/Twips.h"
-#include "shell/WebAddress.h"
+#include "ui/PrelozFormular.h"
+#include "ui/Twips.h"
 
 namespace {
 
@@ -173,12 +174,4 @@ frmSplash* SplashOkno() {
 
 void ZrusSplashOkno() {
   if (instance()) delete instance().data();
-}
-
-void ZobrazStav(QLabel* status, const QString& text) {
-  if (!status) return;
-  status->setText(text);
-  status->adjustSize();
-  if (QWidget* w = status->window()) w->raise();
-  status->repaint();
 }

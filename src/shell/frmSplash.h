@@ -49,7 +49,3 @@ class frmSplash : public QDialog {
 frmSplash* SplashOkno();
 // Unloads the splash window; the next use loads it again.
 void ZrusSplashOkno();
-
-// Sets a progress label's text and paints it at once, so that it shows while
-// the caller keeps working without returning to the message loop.
-void ZobrazStav(QLabel* status, const QString& text);

@@ -54,10 +54,10 @@ TEST(CompactionCopyName, IsThePathWithFourteenDigitsAndTmp) {
 }
 
 TEST_F(Compaction, LeavesOneFileWithTheDataAndTheCzechOrder) {
-  QLabel label;
-  SkompaktniDatabazu(&label);
+  QStringList stav;
+  SkompaktniDatabazu([&](const QString& text) { stav << text; });
   EXPECT_TRUE(boxes.shown().empty());
-  EXPECT_EQ(label.text(), "Skompaktnenie DB");
+  EXPECT_EQ(stav.first(), "Skompaktnenie DB");
   EXPECT_EQ(filesInFolder(), QStringList{"kalvort.mdb"});
   ASSERT_TRUE(gGlobalnaDatabaza);
   EXPECT_EQ(QFileInfo(gGlobalnaDatabaza->Name()).canonicalFilePath(), QFileInfo(dbPath()).canonicalFilePath());

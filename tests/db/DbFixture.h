@@ -7,12 +7,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QStringList>
 #include <memory>
 
 #include "DbRiadky.h"
-#include "db/GlobalnaDatabaza.h"
+#include "common/GlobalnaDatabaza.h"
 #include "db/ModuleDB.h"
 #include "platform/jet/Jet.h"
 #include "support/Harness.h"

@@ -1,13 +1,10 @@
 // The journal, the alarms with their state table, and the devices'
 // communication status, on a real database file.
 
-#include <QListWidget>
-
 #include "PollingFixture.h"
 #include "link/Alarmy.h"
 #include "link/DlzkyPoli.h"
 #include "link/StavKomunikacie.h"
-#include "shell/frmMain.h"
 
 namespace linktest {
 namespace {
@@ -16,24 +13,20 @@ class AlarmJournalTest : public LinkTest {
  public:
   void SetUp() override {
     LinkTest::SetUp();
-    okno = std::make_unique<frmMain>();
-    NastavHlavneOkno(okno.get());
+    // What the main window would show: the last word of the notifier.
+    QObject::connect(&Oznamy(), &OznamyLinky::tlacidloAlarmovViditelne, &okno, [this](bool v) { tlacidlo = v; });
+    QObject::connect(&Oznamy(), &OznamyLinky::nekomunikujuceZariadenia, &okno, [this](bool v) { navestie = v; });
   }
-  void TearDown() override {
-    NastavHlavneOkno(nullptr);
-    okno.reset();
-    LinkTest::TearDown();
-  }
-  bool buttonShown() { return !okno->findChild<QWidget*>(QStringLiteral("cmdAlarmy"))->isHidden(); }
-  bool silentLabelShown() {
-    return !okno->findChild<QWidget*>(QStringLiteral("lblExistujuZariadeniaKtoreNekomunikuju"))->isHidden();
-  }
+  bool buttonShown() const { return tlacidlo; }
+  bool silentLabelShown() const { return navestie; }
   // State of the alarm of this text; 0 when there is no row.
   int state(const QString& text) {
     return count(QStringLiteral("SELECT stav_alarmu FROM alarmy WHERE text_alarmu = ?"), {text});
   }
   int alarms() { return count(QStringLiteral("SELECT COUNT(*) FROM alarmy")); }
-  std::unique_ptr<frmMain> okno;
+  QObject okno;  // disconnects the listeners with the fixture
+  bool tlacidlo = false;
+  bool navestie = false;
 };
 
 TEST_F(AlarmJournalTest, JournalLinesAreTrimmedCutToTheFieldAndFlagTheChange) {
@@ -104,7 +97,7 @@ TEST_F(AlarmJournalTest, RaisingAndEndingFollowTheStateTable) {
   EXPECT_FALSE(gZobrazitAlarmy);
   EXPECT_FALSE(buttonShown());
   // no row -> end -> nothing, button stays hidden
-  okno->findChild<QWidget*>(QStringLiteral("cmdAlarmy"))->setVisible(true);
+  tlacidlo = true;
   UkonciAlarm(12, t);
   EXPECT_FALSE(buttonShown());
 }
@@ -160,9 +153,7 @@ TEST_F(AlarmJournalTest, LongTextsAndApostrophesAreRaisedFoundAndEndedAlike) {
 
 TEST_F(AlarmJournalTest, TheListShowsDateColumnLabelAndText) {
   bool unconfirmed = true;
-  QListWidget list;
-  NaplnZoznamAlarmov(&list, unconfirmed);
-  EXPECT_EQ(list.count(), 0);
+  EXPECT_TRUE(RiadkyZoznamuAlarmov(unconfirmed).isEmpty());
   EXPECT_FALSE(unconfirmed);
   const QString insert = QStringLiteral(
       "INSERT INTO alarmy (datumcas_zaradenia, stav_alarmu, text_alarmu, schvalenie_ukonci, sietova_adresa) "
@@ -171,13 +162,13 @@ TEST_F(AlarmJournalTest, TheListShowsDateColumnLabelAndText) {
   sql(insert, {QDateTime(QDate(2026, 1, 4), QTime(17, 30, 0)), 9, QStringLiteral("a")});
   sql(insert, {QDateTime(QDate(2026, 1, 6), QTime(9, 0, 0)), 3, QStringLiteral("c")});
   sql(insert, {QDateTime(QDate(2026, 1, 7), QTime(0, 0, 0)), 1, QStringLiteral("d")});
-  NaplnZoznamAlarmov(&list, unconfirmed);
-  ASSERT_EQ(list.count(), 4);
+  const QStringList list = RiadkyZoznamuAlarmov(unconfirmed);
+  ASSERT_EQ(list.size(), 4);
   EXPECT_TRUE(unconfirmed);  // a state that is neither 2 nor 3 counts as active
-  EXPECT_EQ(list.item(0)->text(), QStringLiteral("4.1.2026 17:30:00     !!!!VAROVANIE!!!!   - a"));
-  EXPECT_EQ(list.item(1)->text(), QStringLiteral("5.1.2026 8:04:05     schválené varovanie  - b"));
-  EXPECT_EQ(list.item(2)->text(), QStringLiteral("6.1.2026 9:00:00     už nie je varovanie  - c"));
-  EXPECT_EQ(list.item(3)->text(), QStringLiteral("7.1.2026              !!!!VAROVANIE!!!!   - d"));
+  EXPECT_EQ(list[0], QStringLiteral("4.1.2026 17:30:00     !!!!VAROVANIE!!!!   - a"));
+  EXPECT_EQ(list[1], QStringLiteral("5.1.2026 8:04:05     schválené varovanie  - b"));
+  EXPECT_EQ(list[2], QStringLiteral("6.1.2026 9:00:00     už nie je varovanie  - c"));
+  EXPECT_EQ(list[3], QStringLiteral("7.1.2026              !!!!VAROVANIE!!!!   - d"));
 }
 
 TEST_F(AlarmJournalTest, CommunicationTurnsAreJournaledAndAlarmedOnlyWhenTheFlagTurns) {

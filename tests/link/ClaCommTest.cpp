@@ -5,8 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
-#include <QTextCursor>
 
 #include "LinkFixture.h"
 #include "link/BusFrame.h"
@@ -201,24 +199,17 @@ TEST(ClaComm, DebugRendering) {
   EXPECT_EQ(claComm::ZobrazenieLadenia(""), "");
 }
 
-TEST(ClaComm, DebugBoxKeepsTheLast2000Characters) {
+TEST(ClaComm, TheTrafficDisplayGetsEveryByteInAndOutRendered) {
   claComm port;
-  QPlainTextEdit box;
-  port.setDebugTextbox(&box);
-  box.setPlainText(QString(1990, 'a'));
-  port.CommOutput(QByteArray(20, 'b'));  // closed port: shown, not sent
-  EXPECT_EQ(box.toPlainText(), QString(1980, 'a') + QString(20, 'b'));
-  EXPECT_EQ(box.textCursor().position(), 2000);
-  port.CommOutput("");
-  EXPECT_EQ(box.toPlainText().size(), 2000);
-  port.CommOutput("x\r\n");
-  EXPECT_TRUE(box.toPlainText().endsWith("x<Cr><Lf>\n"));
-  // A box that goes away is simply no longer written.
-  {
-    QPlainTextEdit shortLived;
-    port.setDebugTextbox(&shortLived);
-  }
+  QString shown;
+  port.setDebugTextbox([&](const QString& text) { shown += text; });
+  port.CommOutput("x\r\n");  // closed port: shown, not sent
+  port.CommOutput(QByteArray("\x00y", 2));
+  EXPECT_EQ(shown, "x<Cr><Lf>\r\n<0>y");
+  port.setDebugTextbox({});
+  EXPECT_FALSE(port.HasDebugTextbox());
   port.CommOutput("after");
+  EXPECT_FALSE(shown.contains("after"));
 }
 
 TEST(ClaComm, DailyLogFiles) {

@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "bussim/BusSimulator.h"
+#include "common/CVexIni.h"
 #include "link/PosliPrikaz.h"
 #include "link/StavVypytovania.h"
 #include "link/claComm.h"
-#include "shell/CVexIni.h"
 #include "support/Harness.h"
 
 namespace porttest {

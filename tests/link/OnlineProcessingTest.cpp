@@ -1,7 +1,5 @@
 // Online processing of one key event: what it writes, raises, sends, plays and
-// whom it tells, with doubles of the windows it notifies.
-
-#include <QCheckBox>
+// whom it tells, with doubles of the windows that listen to it.
 
 #include "PollingFixture.h"
 #include "link/Alarmy.h"
@@ -10,35 +8,29 @@
 namespace linktest {
 namespace {
 
-class ViewerDouble : public QWidget {
-  Q_OBJECT
+class ViewerDouble : public QObject {
  public:
-  explicit ViewerDouble(bool automaticky) {
-    setObjectName(QStringLiteral("frmUdalostiSKlucami"));
-    auto* chk = new QCheckBox(this);
-    chk->setObjectName(QStringLiteral("chkAutomatickaAktualizacia"));
-    chk->setChecked(automaticky);
+  ViewerDouble() {
+    connect(&Oznamy(), &OznamyLinky::udalostSKlucomSpracovana, this, [this] { ++loads; });
   }
   int loads = 0;
-  Q_INVOKABLE void Form_Load() { ++loads; }
 };
 
-class KioskDouble : public QWidget {
-  Q_OBJECT
+class KioskDouble : public QObject {
  public:
-  KioskDouble() { setObjectName(QStringLiteral("frmOsobnaKontrolaUzivatel")); }
-  std::vector<std::pair<qint32, QString>> keys;
-  Q_INVOKABLE void BoloPrilozenieKluca(qint32 sietovaAdresa, const QString& identifikatorKluca) {
-    keys.emplace_back(sietovaAdresa, identifikatorKluca);
+  KioskDouble() {
+    connect(&Oznamy(), &OznamyLinky::prilozenieKluca, this,
+            [this](qint32 adresa, const QString& id) { keys.emplace_back(adresa, id); });
   }
+  std::vector<std::pair<qint32, QString>> keys;
 };
 
-class PanelDouble : public QWidget {
-  Q_OBJECT
+class PanelDouble : public QObject {
  public:
-  PanelDouble() { setObjectName(QStringLiteral("frmHlasovaciSystem")); }
+  PanelDouble() {
+    connect(&Oznamy(), &OznamyLinky::stavHlasovaniaZmeneny, this, [this] { ++refreshes; });
+  }
   int refreshes = 0;
-  Q_INVOKABLE void VypisStavHlasovaciehoSystemu() { ++refreshes; }
 };
 
 const QString kKey = QStringLiteral("0123456789abcdef");
@@ -122,15 +114,13 @@ TEST_F(OnlineProcessingTest, DoorsMappedToTheKeyOpenOnTheBusButNeverTheServerIts
   EXPECT_TRUE(ini("IDENTIFIKATORY_ZAZNAMOV", 3).isEmpty());
 }
 
-TEST_F(OnlineProcessingTest, TheViewerIsRefreshedOnlyWithAutomaticRefreshOn) {
-  {
-    ViewerDouble viewer(true);
-    SpracujUdalostSKlucom(1, kKedy, kKey, 1);
-    EXPECT_EQ(viewer.loads, 1);
-  }
-  ViewerDouble viewer(false);
+TEST_F(OnlineProcessingTest, TheViewerHearsOfEveryEventButNotOfOldRecords) {
+  ViewerDouble viewer;
   SpracujUdalostSKlucom(1, kKedy, kKey, 1);
-  EXPECT_EQ(viewer.loads, 0);
+  EXPECT_EQ(viewer.loads, 1);
+  gNacitavanieStarychZaznamov = true;
+  SpracujUdalostSKlucom(1, kKedy, kKey, 1);
+  EXPECT_EQ(viewer.loads, 1);
 }
 
 TEST_F(OnlineProcessingTest, TheKeyUseAlarmNamesLocationOwnerAndKey) {
@@ -277,5 +267,3 @@ TEST_F(OnlineProcessingTest, TheMonitorGetsTheEventAsReceived) {
 
 }  // namespace
 }  // namespace linktest
-
-#include "OnlineProcessingTest.moc"

@@ -11,15 +11,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "bussim/BusSimulator.h"
-#include "db/GlobalnaDatabaza.h"
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
 #include "db/ModuleDB.h"
-#include "link/LinkWindows.h"
+#include "link/Alarmy.h"
+#include "link/KomunikacnyPort.h"
+#include "link/OznamyLinky.h"
 #include "link/PosliPrikaz.h"
 #include "link/StavVypytovania.h"
 #include "link/Vypytovanie.h"
@@ -28,17 +30,20 @@
 #include "platform/Clock.h"
 #include "platform/jet/Jet.h"
 #include "platform/sound/RecordingSound.h"
-#include "shell/CVexIni.h"
-#include "shell/Globals.h"
 #include "support/Harness.h"
 
 namespace linktest {
 
-// The monitoring window as the online processing sees it.
-class MonitorDouble : public QWidget {
-  Q_OBJECT
+// The monitoring window as the online processing sees it: a listener of the
+// link's notifier while it exists.
+class MonitorDouble : public QObject {
  public:
-  MonitorDouble() { setObjectName(QStringLiteral("frmOnlineSledovanie")); }
+  MonitorDouble() {
+    connect(&Oznamy(), &OznamyLinky::udalostPreOnlineSledovanie, this,
+            [this](int adresa, const QDateTime& datumCas, const QString& id, int kod) {
+              udalosti.push_back({adresa, datumCas, id, kod});
+            });
+  }
   struct Udalost {
     int adresa;
     QDateTime datumCas;
@@ -46,10 +51,6 @@ class MonitorDouble : public QWidget {
     int kod;
   };
   std::vector<Udalost> udalosti;
-  Q_INVOKABLE void ZobrazUdalost(int sietovaAdresa, const QDateTime& datumCas, const QString& identifikatorKluca,
-                                 int smerVstupuKod) {
-    udalosti.push_back({sietovaAdresa, datumCas, identifikatorKluca, smerVstupuKod});
-  }
 };
 
 inline bussim::Fault Chyba(bussim::FaultKind kind, int address, int count, const QByteArray& bytes = {}) {

@@ -1,7 +1,6 @@
 // Send-and-wait against the simulated bus: tries, time-outs, faults, the
 // polling pause, and two senders at once.
 
-#include <QPlainTextEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -35,7 +34,7 @@ class SendAndWait : public PtyBusTest {
     PtyBusTest::SetUp();
     sim_.AddDevice(5, 1);
     sim_.AddDevice(7, 3);
-    port_.setDebugTextbox(&box_);
+    port_.setDebugTextbox([this](const QString& text) { box_ += text; });
   }
   // Sends and measures; the simulator's frames tell how often it was sent.
   QByteArray Send(int address, const QByteArray& payload, double timeout, int tries) {
@@ -51,7 +50,7 @@ class SendAndWait : public PtyBusTest {
     for (const auto& f : sim_.Frames()) n += f.framed && f.address == address;
     return n;
   }
-  QPlainTextEdit box_;
+  QString box_;  // the traffic as the debug box would show it
   qint64 elapsedMs_ = 0;
 };
 
@@ -138,7 +137,7 @@ TEST_F(SendAndWait, FaultsAndTheirResults) {
     EXPECT_LE(elapsedMs_, c.maxMs) << c.name;
     if (!c.note.isEmpty()) {
       port_.CommInput();  // notes show with the port's next read
-      EXPECT_TRUE(box_.toPlainText().contains(c.note)) << c.name;
+      EXPECT_TRUE(box_.contains(c.note)) << c.name;
     }
     EXPECT_EQ(gPocitadloKomunikacie, 0) << c.name;
     QThread::msleep(c.fault.kind == FaultKind::Late ? 300 : 0);  // let a late reply pass

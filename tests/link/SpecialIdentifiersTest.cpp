@@ -1,7 +1,7 @@
 // Display texts of the pseudo-identifiers in the key-event list.
 
 #include "PollingFixture.h"
-#include "intercom/PopisAdresyDDS.h"
+#include "link/PopisAdresyDDS.h"
 #include "link/SpecialneIdentifikatory.h"
 
 namespace linktest {

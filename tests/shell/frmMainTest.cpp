@@ -5,13 +5,18 @@
 #include <QTest>
 #include <QTimer>
 
-#include "db/GlobalnaDatabaza.h"
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/ProgramovyAdresar.h"
 #include "db/ModuleDB.h"
-#include "link/LinkWindows.h"
+#include "devices/StavZariadeni.h"
+#include "intercom/IntercomServices.h"
+#include "link/Alarmy.h"
+#include "link/OznamyLinky.h"
+#include "link/KomunikacnyPort.h"
 #include "link/claComm.h"
+#include "link/ui/LinkWindows.h"
 #include "platform/jet/Jet.h"
-#include "shell/CVexIni.h"
-#include "shell/Globals.h"
 #include "shell/Maintenance.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
@@ -201,6 +206,16 @@ TEST_F(frmMainTest, ClockAndTrafficToggle) {
   EXPECT_FALSE(shown("picHodiny"));
   EXPECT_TRUE(shown("txtCommDebug"));
   EXPECT_FALSE(window().findChild<QTimer*>("timHodiny")->isActive());
+}
+
+TEST_F(frmMainTest, TheLinksNoticesReachTheAlarmButtonAndTheSilentDevicesLabel) {
+  window();
+  for (bool v : {true, false}) {
+    emit Oznamy().tlacidloAlarmovViditelne(v);
+    EXPECT_EQ(shown("cmdAlarmy"), v);
+    emit Oznamy().nekomunikujuceZariadenia(v);
+    EXPECT_EQ(shown("lblExistujuZariadeniaKtoreNekomunikuju"), v);
+  }
 }
 
 TEST_F(frmMainTest, AlarmRequestIsTakenOnce) {

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/ProgramSettings.h"
 #include "platform/Dialogs.h"
-#include "shell/ProgramSettings.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
 

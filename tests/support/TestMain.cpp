@@ -1,4 +1,4 @@
-// One main for every test executable: a QApplication (offscreen unless the
+// The main of the test executables of windows: a QApplication (offscreen unless the
 // caller chose a platform), so windows, timers and sockets work in tests.
 #include <gtest/gtest.h>
 

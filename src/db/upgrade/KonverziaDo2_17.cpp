@@ -4,14 +4,14 @@
 #include <limits>
 #include <optional>
 
+#include "common/CVexIni.h"
+#include "db/HlasoveVyzvy.h"
 #include "db/Schema.h"
 #include "db/upgrade/KrokyKonverzie.h"
 #include "db/upgrade/RamecKonverzie.h"
-#include "doors/HlasoveVyzvy.h"
 #include "platform/AppPaths.h"
 #include "platform/Numeric.h"
 #include "platform/jet/Jet.h"
-#include "shell/CVexIni.h"
 
 namespace db {
 

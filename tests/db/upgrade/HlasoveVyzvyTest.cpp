@@ -2,8 +2,8 @@
 // whatever transaction the caller holds.
 
 #include "UpgradeFixture.h"
-#include "db/GlobalnaDatabaza.h"
-#include "doors/HlasoveVyzvy.h"
+#include "common/GlobalnaDatabaza.h"
+#include "db/HlasoveVyzvy.h"
 
 namespace upgradetest {
 namespace {

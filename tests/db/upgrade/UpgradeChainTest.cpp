@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "UpgradeFixture.h"
-#include "db/GlobalnaDatabaza.h"
+#include "common/GlobalnaDatabaza.h"
 #include "db/Schema.h"
 
 namespace upgradetest {

@@ -6,8 +6,8 @@
 
 #include "../DbFixture.h"
 #include "StaraDatabaza.h"
+#include "common/CVexIni.h"
 #include "db/KonverziaTabuliek.h"
-#include "shell/CVexIni.h"
 
 namespace upgradetest {
 

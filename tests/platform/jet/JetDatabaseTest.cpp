@@ -9,9 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "db/GlobalnaDatabaza.h"
+#include "JetFixture.h"
 #include "platform/jet/Jet.h"
-#include "shell/QueryHelpers.h"
 #include "support/Harness.h"
 
 namespace {
@@ -21,57 +20,17 @@ using jet::FieldDef;
 using jet::FieldType;
 using jet::IndexDef;
 using jet::TableDef;
+using jettest::F;
+using jettest::JetDb;
 
-FieldDef F(const char* name, FieldType type, int size = 0, bool required = false, bool azl = false) {
-  return FieldDef{QString::fromUtf8(name), type, size, required, azl};
+// The first field of the first row as a number (a true Boolean as -1); 0
+// when there is none.
+int Cislo(Database& db, const QString& sql, const QVariantList& params = {}) {
+  auto rs = db.OpenRecordset(sql, params, jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof()) return 0;
+  const QVariant v = rs->Fields(0);
+  return v.typeId() == QMetaType::Bool ? -static_cast<int>(v.toBool()) : v.toInt();
 }
-
-class JetDb : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    path_ = dir_.filePath(QStringLiteral("test.mdb"));
-    jet::Error err;
-    db_ = Database::CreateDatabase(path_, QString::fromLatin1(jet::kLocaleGeneral), &err);
-    ASSERT_TRUE(db_) << err.description.toStdString();
-    TableDef keys;
-    keys.name = QStringLiteral("kluce");
-    keys.fields = {F("id", FieldType::Text, 16, true, false),
-                   F("meno", FieldType::Text, 10, false, true),
-                   F("typ", FieldType::Byte, 0, true),
-                   F("flag", FieldType::Boolean),
-                   F("poradie", FieldType::Long),
-                   F("datum", FieldType::Date),
-                   F("poznamka", FieldType::Memo, 0, false, true)};
-    keys.indexes = {IndexDef{QStringLiteral("PrimaryKey"), {QStringLiteral("id")}, true, true, false},
-                    IndexDef{QStringLiteral("idxMeno"), {QStringLiteral("meno")}, false, false, false}};
-    ASSERT_TRUE(db_->CreateTableDef(keys)) << db_->lastError().description.toStdString();
-  }
-
-  void Reopen() {
-    db_->Close();
-    jet::Error err;
-    db_ = Database::OpenDatabase(path_, true, &err);
-    ASSERT_TRUE(db_) << err.description.toStdString();
-  }
-
-  bool Insert(const QString& id, const QVariant& meno = {}, int typ = 1) {
-    return db_->Execute(QStringLiteral("INSERT INTO kluce (id, meno, typ) VALUES (?, ?, ?)"), {id, meno, typ});
-  }
-
-  QStringList Column(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    auto rs = db_->OpenRecordset(sql, params, jet::RecordsetType::Snapshot);
-    EXPECT_TRUE(rs) << sql.toStdString() << ": " << db_->lastError().description.toStdString();
-    if (!rs) return out;
-    for (; !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).toString();
-    return out;
-  }
-
-  QTemporaryDir dir_;
-  QString path_;
-  std::unique_ptr<Database> db_;
-};
 
 TEST_F(JetDb, FieldRulesGiveTheEngineNumbers) {
   ASSERT_TRUE(Insert(QStringLiteral("a1"), QStringLiteral("Jano")));
@@ -161,14 +120,14 @@ TEST_F(JetDb, BooleanIsNeverNullAndTrueIsMinusOne) {
             (QStringList{QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")}));
   EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE flag = False ORDER BY id")),
             (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT flag FROM kluce WHERE id='c'")), -1);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT flag FROM kluce WHERE id='c'")), -1);
   auto rs = db_->OpenRecordset(QStringLiteral("SELECT flag FROM kluce WHERE id='e'"));
   ASSERT_TRUE(rs);
   EXPECT_EQ(rs->Fields(0).typeId(), QMetaType::Bool);
   EXPECT_TRUE(rs->Fields(0).toBool());
   // a Boolean appended to a table with rows reads False in every row
   ASSERT_TRUE(db_->AppendField(QStringLiteral("kluce"), F("novy", FieldType::Boolean)));
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE novy = False")), 5);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE novy = False")), 5);
 }
 
 TEST_F(JetDb, TextComparisonIgnoresSlovakLetterCase) {
@@ -253,8 +212,6 @@ TEST_F(JetDb, DatesStoreSortableAndReadAsDateTime) {
   EXPECT_EQ(rs->Fields(1).toInt(), 2004);
   EXPECT_EQ(rs->Fields(2).toInt(), 3);
   EXPECT_EQ(rs->Fields(3).toString(), QStringLiteral("2004-03-05 07:08"));
-  EXPECT_EQ(VratTextZoSQL(*db_, QStringLiteral("SELECT MAX(datum) FROM kluce"), QString()),
-            QStringLiteral("31.12.2004 23:59:00"));
 }
 
 TEST_F(JetDb, NestedTransactionRollsBackInsideCommittedOuter) {
@@ -279,7 +236,7 @@ TEST_F(JetDb, NestedTransactionRollsBackInsideCommittedOuter) {
   ASSERT_TRUE(Insert(QStringLiteral("gone")));
   ASSERT_TRUE(db_->CommitTrans());
   ASSERT_TRUE(db_->Rollback());
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
 }
 
 TEST_F(JetDb, CatalogFollowsSchemaChanges) {
@@ -320,8 +277,8 @@ TEST_F(JetDb, CatalogFollowsSchemaChanges) {
   EXPECT_TRUE(def->indexes[0].primary && def->indexes[0].unique);
   EXPECT_EQ(def->indexes[1].name, QStringLiteral("idxTyp"));
   EXPECT_FALSE(def->indexes[1].unique);
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT poradie FROM kluce")), 7);
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE flag = False")), 1);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT poradie FROM kluce")), 7);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE flag = False")), 1);
   // now the empty id is allowed; rules and errors of the collection calls
   EXPECT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, poradie) VALUES ('', 1, 1)")));
   struct Case {
@@ -460,7 +417,7 @@ TEST_F(JetDb, RecordsetNavigationAndEditing) {
   EXPECT_FALSE(rs->Fields(QStringLiteral("nic")).isValid());
   EXPECT_EQ(rs->lastError().number, 3265);
   EXPECT_EQ(rs->RecordCount(), 2);
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
   // a query over an expression is read-only
   auto agg = db_->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM kluce"));
   ASSERT_TRUE(agg);
@@ -488,46 +445,20 @@ TEST_F(JetDb, WritesWhileAForwardOnlyReaderIsOpen) {
   EXPECT_EQ(rs->RecordCount(), 3);
   ASSERT_TRUE(db_->CommitTrans()) << db_->lastError().description.toStdString();
   EXPECT_EQ(seen.join(QLatin1Char(',')), QStringLiteral("a,b,c"));
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT SUM(poradie) FROM kluce")), 6);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT SUM(poradie) FROM kluce")), 6);
 }
 
 TEST_F(JetDb, OutsideTextNeverChangesAStatement) {
   ASSERT_TRUE(Insert(QStringLiteral("a"), QStringLiteral("x")));
   const QString evil = QStringLiteral("x' OR '1'='1");
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE meno = ?"), {evil}), 0);
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE meno = ") + jet::Quote(evil)), 0);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE meno = ?"), {evil}), 0);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE meno = ") + jet::Quote(evil)), 0);
   // a second statement in the text is refused, not run
   EXPECT_FALSE(db_->Execute(QStringLiteral("DELETE FROM kluce; DELETE FROM kluce")));
   // transactions go through BeginTrans/CommitTrans/Rollback only
   EXPECT_FALSE(db_->Execute(QStringLiteral("BEGIN")));
   EXPECT_EQ(db_->lastError().number, 3251);
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 1);
-}
-
-TEST_F(JetDb, QueryHelpersGiveDefaultsOnFailure) {
-  ASSERT_TRUE(Insert(QStringLiteral("a"), QStringLiteral("12")));
-  struct Case {
-    const char* sql;
-    int number;
-    const char* text;
-  } cases[] = {
-      {"SELECT COUNT(*) FROM kluce", 1, "1"},
-      {"SELECT MAX(poradie) FROM kluce", 0, "-"},  // Null
-      {"SELECT meno FROM kluce", 12, "12"},        // a text that reads as a number
-      {"SELECT id FROM kluce", 0, "a"},
-      {"SELECT id FROM kluce WHERE id='nic'", 0, "-"},
-      {"SELECT nic FROM nikde", 0, "-"},
-      {"SELECT 2.5", 2, "2.5"},
-      {"SELECT 3.5", 4, "3.5"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(VratCisloZoSQL(*db_, QString::fromUtf8(c.sql)), c.number) << c.sql;
-    EXPECT_EQ(VratTextZoSQL(*db_, QString::fromUtf8(c.sql), QStringLiteral("-")).toStdString(), c.text) << c.sql;
-  }
-  // the global forms with no open database
-  gGlobalnaDatabaza.reset();
-  EXPECT_EQ(VratCisloZoSQL(QStringLiteral("SELECT 1")), 0);
-  EXPECT_EQ(VratTextZoSQL(QStringLiteral("SELECT 1"), QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 1);
 }
 
 TEST_F(JetDb, EveryCallOnAClosedConnectionIsAnError) {
@@ -563,7 +494,7 @@ TEST_F(JetDb, EveryCallOnAClosedConnectionIsAnError) {
   EXPECT_TRUE(rs->Eof());
   EXPECT_FALSE(rs->Fields(0).isValid());
   EXPECT_TRUE(db_->TableNames().isEmpty());
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT 1")), 0);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT 1")), 0);
 }
 
 TEST_F(JetDb, AReaderLeftOpenDoesNotHoldTheFileAfterClose) {
@@ -575,7 +506,7 @@ TEST_F(JetDb, AReaderLeftOpenDoesNotHoldTheFileAfterClose) {
   EXPECT_FALSE(reader->MoveNext());
   EXPECT_EQ(reader->lastError().number, 3420);
   EXPECT_TRUE(reader->Eof());
-  EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
 }
 
 TEST_F(JetDb, FailNthCallSeam) {
@@ -591,10 +522,10 @@ TEST_F(JetDb, FailNthCallSeam) {
       if (db_->TransactionLevel() > 0) {
         ASSERT_TRUE(db_->Rollback());
       }
-      EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 0) << i;
+      EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 0) << i;
     } else {
       EXPECT_EQ(i, 4);
-      EXPECT_EQ(VratCisloZoSQL(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
+      EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
     }
   }
   Database::FailNthCall(0);
@@ -681,8 +612,7 @@ TEST_F(JetDb, TopAndUnionRun) {
   EXPECT_EQ(Column(QStringLiteral("SELECT TOP 1 id FROM kluce ORDER BY id UNION SELECT id FROM kluce WHERE id = 'd'")),
             (QStringList{QStringLiteral("a"), QStringLiteral("d")}));
   EXPECT_EQ(
-      VratCisloZoSQL(*db_,
-                     QStringLiteral("SELECT COUNT(*) FROM kluce WHERE id IN (SELECT TOP 3 id FROM kluce ORDER BY id)")),
+      Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce WHERE id IN (SELECT TOP 3 id FROM kluce ORDER BY id)")),
       3);
   ASSERT_TRUE(db_->Execute(QStringLiteral("DELETE * FROM kluce WHERE id LIKE '[ab]'")));
   EXPECT_EQ(db_->RecordsAffected(), 2);

@@ -1,0 +1,4 @@
+#include "common/GlobalnaDatabaza.h"
+
+std::unique_ptr<jet::Database> gGlobalnaDatabaza;
+QString gCestaGlobalnejDatabazy;

@@ -1,0 +1,3 @@
+#include "common/ProgramovyAdresar.h"
+
+QString gAdresarAplikacie;

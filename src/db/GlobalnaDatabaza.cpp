@@ -1,4 +1,0 @@
-#include "db/GlobalnaDatabaza.h"
-
-std::unique_ptr<jet::Database> gGlobalnaDatabaza;
-QString gCestaGlobalnejDatabazy;

@@ -1,0 +1,8 @@
+#pragma once
+
+// What the shell opens and asks of the device subsystem.
+
+// Device list, modal.
+void UkazZoznamZariadeni();
+// Programming of the devices that need an update, modal.
+void UkazAktualizaciuDBKlucovZariadeni();

@@ -1,5 +1,0 @@
-#include "keys/KeyWindows.h"
-
-// The key windows are not built yet: nothing opens.
-void UkazZoznamKlucov() {}
-void UkazZoznamSkupinMajitelov() {}

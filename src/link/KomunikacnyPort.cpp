@@ -1,0 +1,3 @@
+#include "link/KomunikacnyPort.h"
+
+std::unique_ptr<claComm> gKomunikacnyPort;

@@ -1,0 +1,37 @@
+#include "link/PopisAdresyDDS.h"
+
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
+
+namespace {
+
+// Owner text of the intercom's directory row of this code (address 255).
+QString MajitelKodu(qint32 kod) {
+  if (!gGlobalnaDatabaza) return {};
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT meno_majitela, poschodie, cislo_bytu FROM zoznam_telefonov WHERE sietova_adresa = 255 "
+                     "AND kod_telefonu = ?"),
+      {kod}, jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof()) return {};
+  return (rs->Fields(0).toString() + QLatin1Char(' ') + rs->Fields(1).toString() + QLatin1Char(' ') +
+          rs->Fields(2).toString())
+      .trimmed();
+}
+
+}  // namespace
+
+QString PopisAdresyDDS(qint32 adresa) {
+  if (adresa >= 1 && adresa <= 8) return Preloz(QStringLiteral("EV")) + QLatin1Char(' ') + QString::number(adresa);
+  if (adresa < 4096 || adresa > 8096) return QStringLiteral("???");
+  const qint32 h = (adresa - 4096) % 4;
+  const qint32 kod = (adresa - 4096) / 4;
+  QString t = h == 0 ? QStringLiteral("DTH ") : Preloz(QStringLiteral("DTV")) + QString::number(h) + QLatin1Char(' ');
+  const QString klavesnica = kod >= 1296 ? QStringLiteral("XXXX")
+                                         : QString::number(kod / 216 + 1) + QString::number((kod % 216) / 36 + 1) +
+                                               QString::number((kod % 36) / 6 + 1) + QString::number(kod % 6 + 1);
+  t += QLatin1Char('(') + Preloz(QStringLiteral("SČ")) + QLatin1Char(':') +
+       QStringLiteral("%1").arg(kod, 3, 10, QLatin1Char('0')) + QLatin1Char(' ') + Preloz(QStringLiteral("IČ")) +
+       QLatin1Char(':') + klavesnica + QLatin1Char(')');
+  const QString majitel = MajitelKodu(kod);
+  return majitel.isEmpty() ? t : majitel + QLatin1Char(' ') + t;
+}

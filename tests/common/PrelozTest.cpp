@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "common/Preloz.h"
+#include "support/Harness.h"
+
+namespace {
+
+TEST(PrelozWithoutDictionary, KeyFormPlaceholdersAndLineBreaks) {
+  testing_support::TempProgramFolder folder;
+  struct Case {
+    const char* text;
+    QVariantList args;
+    const char* shown;
+  } cases[] = {
+      {"", {}, ""},
+      {"   ", {}, ""},
+      {"  Otváranie globálnej databázy  ", {}, "Otváranie globálnej databázy"},
+      {"Súbor ~!1~!cexistuje. Prepísať?", {"a.txt"}, "Súbor a.txt\r\nexistuje. Prepísať?"},
+      {"Poslanie kľúča(~!1/~!2)", {3, 10}, "Poslanie kľúča(3/10)"},
+      {"Stlačte toto tlačítko, ak si želáte diaľkovo otvoriť '~!1'",
+       {"Vchod"},
+       "Stlačte toto tlačítko, ak si želáte diaľkovo otvoriť 'Vchod'"},
+      {"a`b", {}, "a'b"},
+      {"~!1 a ~!1", {"x"}, "x a x"},
+      {"riadok~!Cdruhy", {}, "riadok\r\ndruhy"},
+      {"bez ~!2", {"x"}, "bez ~!2"},
+      {"null ~!1", {QVariant()}, "null ~!1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PrelozV(QString::fromUtf8(c.text), c.args), QString::fromUtf8(c.shown));
+  }
+  EXPECT_FALSE(OtvorSlovnik());
+}
+
+}  // namespace
