@@ -16,9 +16,12 @@ QString DatumCasPreSQL(const QDateTime& d) {
       .arg(t.second());
 }
 
+QString DoplnNaSirku(const QString& text, int sirka) {
+  return text.size() < sirka ? text + QString(sirka - text.size(), QLatin1Char(' ')) : text;
+}
+
 QString FormatujHlavickuStlpca(const QString& text, int sirka, int zarovnanie) {
-  QString out = text;
-  if (out.size() < sirka) out += QString(sirka - out.size(), ' ');
+  const QString out = DoplnNaSirku(text, sirka);
   if (out.isEmpty()) return out;
   switch (zarovnanie) {
     case 0:

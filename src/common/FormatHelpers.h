@@ -9,6 +9,10 @@
 // "#2004-3-5 7:8:9#": a date literal of the database's SQL, no leading zeros.
 QString DatumCasPreSQL(const QDateTime& d);
 
+// The text padded with blanks on the right to `sirka` characters (a longer
+// text stays whole): one column of a fixed-width report line.
+QString DoplnNaSirku(const QString& text, int sirka);
+
 // One column of a grid header format: the text padded with blanks to `sirka`
 // characters, led by "<" (0, left), ">" (1, right) or "^" (2, centred).
 QString FormatujHlavickuStlpca(const QString& text, int sirka, int zarovnanie);

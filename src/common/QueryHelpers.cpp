@@ -4,15 +4,12 @@
 #include <QLocale>
 
 #include "common/GlobalnaDatabaza.h"
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/jet/Jet.h"
 
-namespace {
-
-// The first field of the first row, or Null; the recordset is closed in every case.
-QVariant PrvaHodnota(jet::Database* db, const QString& sql, const QVariantList& params) {
-  if (!db) return {};
-  std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(sql, params, jet::RecordsetType::ForwardOnly);
+QVariant PrvaHodnotaZoSQL(jet::Database& db, const QString& sql, const QVariantList& params) {
+  std::unique_ptr<jet::Recordset> rs = db.OpenRecordset(sql, params, jet::RecordsetType::ForwardOnly);
   if (!rs) return {};
   QVariant v;
   if (!rs->Eof() && rs->FieldCount() > 0) v = rs->Fields(0);
@@ -20,10 +17,12 @@ QVariant PrvaHodnota(jet::Database* db, const QString& sql, const QVariantList& 
   return v;
 }
 
-}  // namespace
+QVariant PrvaHodnotaZoSQL(const QString& sql, const QVariantList& params) {
+  return gGlobalnaDatabaza ? PrvaHodnotaZoSQL(*gGlobalnaDatabaza, sql, params) : QVariant();
+}
 
 std::int32_t VratCisloZoSQL(jet::Database& db, const QString& sql, const QVariantList& params) {
-  const QVariant v = PrvaHodnota(&db, sql, params);
+  const QVariant v = PrvaHodnotaZoSQL(db, sql, params);
   if (!v.isValid() || v.isNull()) return 0;
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
   if (v.typeId() == QMetaType::QString) {
@@ -42,7 +41,7 @@ std::int32_t VratCisloZoSQL(const QString& sql, const QVariantList& params) {
 }
 
 QString VratTextZoSQL(jet::Database& db, const QString& sql, const QString& predvolene, const QVariantList& params) {
-  const QVariant v = PrvaHodnota(&db, sql, params);
+  const QVariant v = PrvaHodnotaZoSQL(db, sql, params);
   if (!v.isValid() || v.isNull()) return predvolene;
   switch (v.typeId()) {
     case QMetaType::Bool:
@@ -51,8 +50,7 @@ QString VratTextZoSQL(jet::Database& db, const QString& sql, const QString& pred
       const QDateTime dt = v.toDateTime();
       // the system's short date, with the time when there is one
       if (dt.date() == QDate(1899, 12, 30)) return dt.toString(QStringLiteral("H:mm:ss"));  // a time alone
-      if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("d.M.yyyy"));
-      return dt.toString(QStringLiteral("d.M.yyyy H:mm:ss"));
+      return platform::GeneralDateText(dt);
     }
     case QMetaType::Double:
       return QString::number(v.toDouble(), 'g', 15);

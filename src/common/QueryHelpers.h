@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <cstdint>
 
@@ -11,6 +12,11 @@ class Database;
 // One value from a query. Neither raises an error to its caller: a failing
 // query, no row or a Null value gives 0 / the default. The forms without a
 // database work on the program's open database (gGlobalnaDatabaza).
+
+// The first field of the first row, or Null when there is no row or the
+// query fails; the recordset is closed in every case.
+QVariant PrvaHodnotaZoSQL(const QString& sql, const QVariantList& params = {});
+QVariant PrvaHodnotaZoSQL(jet::Database& db, const QString& sql, const QVariantList& params = {});
 
 // The first field of the first row as a 32-bit integer when it is numeric
 // (numbers, texts that read as numbers; a true Boolean gives -1), rounded with

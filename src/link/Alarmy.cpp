@@ -1,5 +1,6 @@
 #include "link/Alarmy.h"
 
+#include "common/FormatHelpers.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "common/QueryHelpers.h"
@@ -7,6 +8,7 @@
 #include "link/OznamyLinky.h"
 #include "link/Vypytovanie.h"
 #include "platform/Clock.h"
+#include "platform/DateText.h"
 
 namespace {
 
@@ -26,10 +28,6 @@ bool NastavStav(jet::Recordset& rs, int stav) {
   if (rs.setField(QStringLiteral("stav_alarmu"), stav) && rs.Update()) return true;
   rs.CancelUpdate();
   return false;
-}
-
-QString Stlpec(const QString& text, int sirka) {
-  return text.size() < sirka ? text + QString(sirka - text.size(), QLatin1Char(' ')) : text;
 }
 
 }  // namespace
@@ -104,10 +102,7 @@ QStringList RiadkyZoznamuAlarmov(bool& nepotvrdeny) {
   if (!rs) return riadky;
   for (; !rs->Eof(); rs->MoveNext()) {
     // The general date format: a time of midnight is not shown.
-    const QDateTime kedy = rs->Fields(0).toDateTime();
-    const QString datum = kedy.time() == QTime(0, 0) ? kedy.toString(QStringLiteral("d.M.yyyy"))
-                                                     : kedy.toString(QStringLiteral("d.M.yyyy H:mm:ss"));
-    QString riadok = Stlpec(datum, 20) + QLatin1Char(' ');
+    QString riadok = DoplnNaSirku(platform::GeneralDateText(rs->Fields(0).toDateTime()), 20) + QLatin1Char(' ');
     const QVariant stav = rs->Fields(1);
     if (stav.toInt() == AlarmSchvaleny && !stav.isNull()) {
       riadok += Preloz(QStringLiteral("schválené varovanie")) + QLatin1Char(' ');

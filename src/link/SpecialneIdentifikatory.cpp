@@ -2,6 +2,7 @@
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
+#include "common/QueryHelpers.h"
 #include "link/PopisAdresyDDS.h"
 
 namespace {
@@ -139,13 +140,10 @@ QString UpravaRiadkovUdalosti::MajitelTelefonu(int adresa, int kod) {
 }
 
 QString UpravaRiadkovUdalosti::PopisGSM(const QString& cislo) {
-  if (!gGlobalnaDatabaza) return {};
   // The number goes in as a bound pattern with its wildcards taken literally.
-  auto rs = gGlobalnaDatabaza->OpenRecordset(
-      QStringLiteral("SELECT popis FROM gsm_otvaranie_dveri WHERE telefonne_cislo LIKE ?"), {VzorKoncaTextu(cislo)},
-      jet::RecordsetType::ForwardOnly);
-  if (!rs || rs->Eof()) return {};
-  return rs->Fields(0).toString();
+  return PrvaHodnotaZoSQL(QStringLiteral("SELECT popis FROM gsm_otvaranie_dveri WHERE telefonne_cislo LIKE ?"),
+                          {VzorKoncaTextu(cislo)})
+      .toString();
 }
 
 void UpravaRiadkovUdalosti::UpravRiadokUdalosti(RiadokUdalosti& r) {
