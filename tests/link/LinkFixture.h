@@ -15,6 +15,7 @@
 #include "link/StavVypytovania.h"
 #include "link/claComm.h"
 #include "support/Harness.h"
+#include "support/UlozenyStav.h"
 
 namespace porttest {
 
@@ -43,17 +44,9 @@ inline QByteArray ReadUntil(claComm& port, const QByteArray& what, int timeoutMs
 
 class ProgramFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previousIni_ = gIniSubor.FileName();
-    gIniSubor.setFileName(folder_.file("kalvort.ini"));
-    gPocitadloKomunikacie = 0;
-  }
-  void TearDown() override {
-    gIniSubor.setFileName(previousIni_);
-    gPocitadloKomunikacie = 0;
-  }
+  void SetUp() override { gIniSubor.setFileName(folder_.file("kalvort.ini")); }
+  testing_support::UlozenyStav<CVexIni, int> stav_{gIniSubor, gPocitadloKomunikacie};
   testing_support::TempProgramFolder folder_;
-  QString previousIni_;
 };
 
 class PtyBusTest : public ProgramFolderTest {

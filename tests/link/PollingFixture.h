@@ -31,6 +31,7 @@
 #include "platform/jet/Jet.h"
 #include "platform/sound/RecordingSound.h"
 #include "support/Harness.h"
+#include "support/UlozenyStav.h"
 
 namespace linktest {
 
@@ -63,6 +64,20 @@ inline bussim::Fault Chyba(bussim::FaultKind kind, int address, int count, const
 }
 
 class LinkTest : public ::testing::Test {
+ private:
+  // Declared first, so the program's state is put back after everything else.
+  testing_support::UlozenyStav<CVexIni, std::unique_ptr<jet::Database>, std::unique_ptr<claComm>, int, QDateTime, bool,
+                               bool, bool, bool>
+      stav_{gIniSubor,
+            gGlobalnaDatabaza,
+            gKomunikacnyPort,
+            gPocitadloKomunikacie,
+            gCasSynchronizacie,
+            gPrvyCyklusVypytovania,
+            gNacitavanieStarychZaznamov,
+            gZobrazitAlarmy,
+            gZmenaZurnalu};
+
  public:
   void SetUp() override {
     gIniSubor.setFileName(folder.file("kalvort.ini"));
@@ -83,9 +98,6 @@ class LinkTest : public ::testing::Test {
     sim.reset();
     if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
     gGlobalnaDatabaza.reset();
-    gIniSubor.setFileName({});
-    gCasSynchronizacie = NulovyDatum();
-    gPocitadloKomunikacie = 0;
     VynulujVypytovanie();
   }
 

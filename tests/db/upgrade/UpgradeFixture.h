@@ -8,6 +8,7 @@
 #include "StaraDatabaza.h"
 #include "common/CVexIni.h"
 #include "db/KonverziaTabuliek.h"
+#include "support/UlozenyStav.h"
 
 namespace upgradetest {
 
@@ -18,15 +19,12 @@ using platform::MsgResult;
 
 class UpgradeTest : public dbtest::DbTest {
  protected:
-  void SetUp() override {
-    staryIni_ = gIniSubor.FileName();
-    gIniSubor.setFileName(folder.file("kalvort.ini"));
-  }
+  void SetUp() override { gIniSubor.setFileName(folder.file("kalvort.ini")); }
   void TearDown() override {
     db::NastavRetazecKonverziiPreTest(std::nullopt);
-    gIniSubor.setFileName(staryIni_);
     DbTest::TearDown();
   }
+  testing_support::UlozenyStav<CVexIni> stav_{gIniSubor};
 
   QString iniNazovSiete() const { return gIniSubor.IniString("MAIN", "NAZOV_SIETE"); }
   void setIniNazovSiete(const QString& nazov) const { gIniSubor.setIniString("MAIN", "NAZOV_SIETE", nazov); }
@@ -43,7 +41,6 @@ class UpgradeTest : public dbtest::DbTest {
   }
 
  private:
-  QString staryIni_;
 };
 
 }  // namespace upgradetest
