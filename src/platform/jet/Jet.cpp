@@ -17,6 +17,8 @@
 
 namespace jet {
 
+namespace internal {
+
 // ---------------------------------------------------------------------------
 // Connection state shared by a database and its recordsets.
 
@@ -81,6 +83,11 @@ class Connection {
     return false;
   }
 };
+
+}  // namespace internal
+
+using internal::Connection;
+using internal::RecordsetState;
 
 namespace {
 
@@ -537,7 +544,7 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
     QFile::remove(path + QStringLiteral("-shm"));
     return nullptr;
   }
-  return std::make_unique<Database>(c);
+  return std::unique_ptr<Database>(new Database(c));
 }
 
 std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclusive, Error* error) {
@@ -587,7 +594,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclu
     }
   }
   c->err = Error{};
-  return std::make_unique<Database>(c);
+  return std::unique_ptr<Database>(new Database(c));
 }
 
 bool Database::IsOpen() const { return conn_ && conn_->db; }
@@ -1473,7 +1480,7 @@ bool Database::CompactTo(const QString& newPath, const QString& locale) {
 // ---------------------------------------------------------------------------
 // Recordsets
 
-struct Recordset::Impl {
+struct internal::RecordsetState {
   std::shared_ptr<Connection> conn;
   RecordsetType type = RecordsetType::Dynaset;
   bool open = true;
@@ -1495,7 +1502,7 @@ struct Recordset::Impl {
   std::map<int, QVariant> buffer;
   mutable Error err;
 
-  ~Impl() { FinalizeReader(); }
+  ~RecordsetState() { FinalizeReader(); }
 
   bool Alive() const {
     if (!open || !conn || !conn->db) {
@@ -1575,7 +1582,7 @@ struct Recordset::Impl {
   }
 };
 
-Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Recordset::Recordset(std::unique_ptr<RecordsetState> state) : d(std::move(state)) {}
 Recordset::~Recordset() = default;
 
 namespace {
@@ -1621,7 +1628,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
   QString translated;
   if (!Translate(c, jetSql, &translated)) return nullptr;
 
-  auto impl = std::make_unique<Recordset::Impl>();
+  auto impl = std::make_unique<RecordsetState>();
   impl->conn = conn_;
   impl->type = type;
   sqlite3_stmt* st = nullptr;
@@ -1684,7 +1691,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
       c.err = impl->err;
       return nullptr;
     }
-    return std::make_unique<Recordset>(std::move(impl));
+    return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
   }
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -1698,7 +1705,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
   Release(c, impl->sql, st);
   if (rc != SQLITE_DONE) return nullptr;
   impl->deleted.assign(impl->rows.size(), 0);
-  return std::make_unique<Recordset>(std::move(impl));
+  return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
 #define RS_BEGIN_CALL(failValue) \
@@ -1735,7 +1742,7 @@ Error NoCurrent() { return MakeError(kErrNoCurrentRecord, QStringLiteral("No cur
 
 bool Recordset::MoveFirst() {
   RS_BEGIN_CALL(false);
-  d->mode = Impl::Mode::None;
+  d->mode = RecordsetState::Mode::None;
   if (d->type == RecordsetType::ForwardOnly) {
     if (d->fwdCount <= 1) return true;
     d->err = NotSupported();
@@ -1752,7 +1759,7 @@ bool Recordset::MoveFirst() {
 
 bool Recordset::MoveLast() {
   RS_BEGIN_CALL(false);
-  d->mode = Impl::Mode::None;
+  d->mode = RecordsetState::Mode::None;
   if (d->type == RecordsetType::ForwardOnly) {
     d->err = NotSupported();
     return false;
@@ -1768,7 +1775,7 @@ bool Recordset::MoveLast() {
 
 bool Recordset::MoveNext() {
   RS_BEGIN_CALL(false);
-  d->mode = Impl::Mode::None;
+  d->mode = RecordsetState::Mode::None;
   if (d->type == RecordsetType::ForwardOnly) {
     if (d->fwdEof) {
       d->err = NoCurrent();
@@ -1786,7 +1793,7 @@ bool Recordset::MoveNext() {
 
 bool Recordset::MovePrevious() {
   RS_BEGIN_CALL(false);
-  d->mode = Impl::Mode::None;
+  d->mode = RecordsetState::Mode::None;
   if (d->type == RecordsetType::ForwardOnly) {
     d->err = NotSupported();
     return false;
@@ -1831,10 +1838,10 @@ QVariant Recordset::Fields(int index) const {
     d->err = NotFound(QStringLiteral("field %1").arg(index));
     return {};
   }
-  if (d->mode != Impl::Mode::None) {
+  if (d->mode != RecordsetState::Mode::None) {
     auto it = d->buffer.find(index);
     if (it != d->buffer.end()) return it->second;
-    if (d->mode == Impl::Mode::Adding) return {};
+    if (d->mode == RecordsetState::Mode::Adding) return {};
   }
   if (!d->HasCurrent()) {
     if (d->type != RecordsetType::ForwardOnly && d->pos >= 0 && d->pos < qsizetype(d->rows.size())) {
@@ -1864,7 +1871,7 @@ namespace {
 
 // What every change needs: a recordset that can be updated and, to change or
 // delete a row, a current one.
-bool CanChange(const Recordset& rs, Recordset::Impl& d, bool needCurrent) {
+bool CanChange(const Recordset& rs, RecordsetState& d, bool needCurrent) {
   if (!rs.Updatable()) {
     d.err = ReadOnly();
     return false;
@@ -1881,7 +1888,7 @@ bool CanChange(const Recordset& rs, Recordset::Impl& d, bool needCurrent) {
 bool Recordset::AddNew() {
   RS_BEGIN_CALL(false);
   if (!CanChange(*this, *d, false)) return false;
-  d->mode = Impl::Mode::Adding;
+  d->mode = RecordsetState::Mode::Adding;
   d->buffer.clear();
   return true;
 }
@@ -1889,7 +1896,7 @@ bool Recordset::AddNew() {
 bool Recordset::Edit() {
   RS_BEGIN_CALL(false);
   if (!CanChange(*this, *d, true)) return false;
-  d->mode = Impl::Mode::Editing;
+  d->mode = RecordsetState::Mode::Editing;
   d->buffer.clear();
   return true;
 }
@@ -1900,7 +1907,7 @@ bool Recordset::setField(int index, const QVariant& value) {
     d->err = NotFound(QStringLiteral("field %1").arg(index));
     return false;
   }
-  if (d->mode == Impl::Mode::None) {
+  if (d->mode == RecordsetState::Mode::None) {
     d->err = NoEdit();
     return false;
   }
@@ -1922,11 +1929,11 @@ bool Recordset::setField(const QString& name, const QVariant& value) {
 
 bool Recordset::CancelUpdate() {
   RS_BEGIN_CALL(false);
-  if (d->mode == Impl::Mode::None) {
+  if (d->mode == RecordsetState::Mode::None) {
     d->err = NoEdit();
     return false;
   }
-  d->mode = Impl::Mode::None;
+  d->mode = RecordsetState::Mode::None;
   d->buffer.clear();
   return true;
 }
@@ -1934,7 +1941,7 @@ bool Recordset::CancelUpdate() {
 bool Recordset::Update() {
   RS_BEGIN_CALL(false);
   Connection& c = *d->conn;
-  if (d->mode == Impl::Mode::None) {
+  if (d->mode == RecordsetState::Mode::None) {
     d->err = NoEdit();
     return false;
   }
@@ -1955,7 +1962,7 @@ bool Recordset::Update() {
   }
   bool ok;
   qint64 rowid = 0;
-  if (d->mode == Impl::Mode::Adding) {
+  if (d->mode == RecordsetState::Mode::Adding) {
     QString sql;
     if (cols.isEmpty()) {
       sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(d->table));
@@ -1987,7 +1994,7 @@ bool Recordset::Update() {
   }
   std::vector<QVariant> row;
   if (!d->ReadRow(rowid, &row)) return false;
-  if (d->mode == Impl::Mode::Adding) {
+  if (d->mode == RecordsetState::Mode::Adding) {
     d->rows.push_back(std::move(row));
     d->rowids.push_back(rowid);
     d->deleted.push_back(0);
@@ -1995,7 +2002,7 @@ bool Recordset::Update() {
   } else {
     d->rows[d->pos] = std::move(row);
   }
-  d->mode = Impl::Mode::None;
+  d->mode = RecordsetState::Mode::None;
   d->buffer.clear();
   return true;
 }
@@ -2013,7 +2020,7 @@ bool Recordset::Delete() {
     return false;
   }
   d->deleted[d->pos] = 1;
-  d->mode = Impl::Mode::None;
+  d->mode = RecordsetState::Mode::None;
   return true;
 }
 
