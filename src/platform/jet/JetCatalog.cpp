@@ -6,6 +6,7 @@
 
 #include "platform/jet/Jet.h"
 #include "platform/jet/JetConnection.h"
+#include "platform/jet/JetInternal.h"
 
 namespace jet {
 

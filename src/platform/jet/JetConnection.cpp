@@ -238,12 +238,6 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, Kind kind) {
 // ---------------------------------------------------------------------------
 // Statements
 
-QString QuoteName(const QString& name) {
-  QString n = name;
-  n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 bool RawExec(Connection& c, const QString& sql) {
   char* msg = nullptr;
   const int rc = sqlite3_exec(c.db, sql.toUtf8().constData(), nullptr, nullptr, &msg);

@@ -72,9 +72,6 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, Kind kind);
 // ---------------------------------------------------------------------------
 // Statements
 
-// A name quoted for SQLite text.
-QString QuoteName(const QString& name);
-
 // Runs raw SQLite text without parameters (internal bookkeeping).
 bool RawExec(Connection& c, const QString& sql);
 // The engine's text translated to SQLite's, through the connection's cache.
