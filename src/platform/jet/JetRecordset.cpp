@@ -38,6 +38,7 @@ Error ReadOnly() {
 Error NoEdit() {
   return MakeError(kErrUpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
 }
+Error NoCurrent() { return MakeError(kErrNoCurrentRecord, QStringLiteral("No current record.")); }
 
 }  // namespace
 
@@ -299,10 +300,6 @@ bool Recordset::Bof() const {
   if (d->Count() == 0) return true;
   return d->pos < 0;
 }
-
-namespace {
-Error NoCurrent() { return MakeError(kErrNoCurrentRecord, QStringLiteral("No current record.")); }
-}  // namespace
 
 bool Recordset::MoveFirst() {
   RS_BEGIN_CALL(false);
