@@ -78,7 +78,11 @@ enum class RecordsetType {
   ForwardOnly,  // read-only, MoveNext only, rows are not kept (large reports)
 };
 
-class Connection;  // internal, shared by a database and its recordsets
+namespace internal {
+class Connection;       // the open file, shared by a database and its recordsets
+struct RecordsetState;  // the rows, position and edit buffer of one recordset
+}  // namespace internal
+
 class Recordset;
 
 class Database {
@@ -178,12 +182,11 @@ class Database {
   static void FailNthCall(int n);
   static int CallsSinceFailArmed();
 
-  // Internal.
-  explicit Database(std::shared_ptr<Connection> conn);
-  std::shared_ptr<Connection> connection() const { return conn_; }
-
  private:
-  std::shared_ptr<Connection> conn_;
+  // Made by CreateDatabase and OpenDatabase only.
+  explicit Database(std::shared_ptr<internal::Connection> conn);
+
+  std::shared_ptr<internal::Connection> conn_;
 };
 
 class Recordset {
@@ -228,12 +231,11 @@ class Recordset {
 
   const Error& lastError() const;
 
-  // Internal.
-  struct Impl;
-  explicit Recordset(std::unique_ptr<Impl> impl);
-
  private:
-  std::unique_ptr<Impl> d;
+  friend class Database;  // Database::OpenRecordset makes recordsets
+  explicit Recordset(std::unique_ptr<internal::RecordsetState> state);
+
+  std::unique_ptr<internal::RecordsetState> d;
 };
 
 }  // namespace jet

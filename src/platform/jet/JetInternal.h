@@ -9,6 +9,9 @@ struct sqlite3;
 
 namespace jet::internal {
 
+// A name quoted for SQLite text: "my ""name""" for my "name".
+QString QuoteName(const QString& name);
+
 // "YYYY-MM-DD HH:MM:SS", the stored form of a date.
 QString StoredDate(const QDateTime& dt);
 // Reads the stored form, the engine's literal forms (y-m-d, m/d/y, with or

@@ -184,6 +184,12 @@ QString Quote(const QString& text) {
   return out;
 }
 
+QString internal::QuoteName(const QString& name) {
+  QString n = name;
+  n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
 namespace {
 
 enum class Tok { Space, Word, Name, String, Number, Date, Param, LParen, RParen, Comma, Amp, Op, Other };
@@ -316,12 +322,6 @@ bool EndsOperand(const Token& t) {
     if (IsKeyword(t, w)) return true;
   }
   return false;
-}
-
-QString QuoteName(const QString& name) {
-  QString n = name;
-  n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 // A node: one token, or a parenthesised group of nodes.
@@ -502,7 +502,7 @@ class Translator {
         *out += QLatin1Char('\'') + t.text + QLatin1Char('\'');
         return true;
       case Tok::Name:
-        *out += QuoteName(t.text);
+        *out += internal::QuoteName(t.text);
         return true;
       case Tok::Word:
         if (IsKeyword(t, "True")) {

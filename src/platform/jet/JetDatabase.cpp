@@ -1,0 +1,394 @@
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "platform/jet/Jet.h"
+#include "platform/jet/JetCatalog.h"
+#include "platform/jet/JetConnection.h"
+#include "platform/jet/JetInternal.h"
+#include "platform/jet/JetText.h"
+
+namespace jet {
+
+using internal::Column;
+using internal::Connection;
+using internal::CreateHiddenTables;
+using internal::DropTable;
+using internal::LoadTableDef;
+using internal::MakeError;
+using internal::MapSqliteError;
+using internal::NotSupported;
+using internal::RawExec;
+using internal::Run;
+using internal::SeamFails;
+using internal::TouchesHidden;
+using internal::Translate;
+
+namespace {
+
+Error NoTransaction() {
+  return MakeError(
+      kErrNoTransaction,
+      QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+}
+
+constexpr const char* kFormatMarker = "kalvort-jet 1";
+
+// A file that is not ours is left exactly as it was: the format is checked
+// (under the lock) before anything is written.
+bool FormatIsOurs(Connection& c) {
+  QStringList meta;
+  const bool read = Column(c, QStringLiteral("SELECT value FROM __jet_meta WHERE key='format'"), {}, &meta);
+  if (!read && c.err.number == kErrFileInUse) return false;
+  if (!read || meta.isEmpty() || meta.first() != QLatin1String(kFormatMarker)) {
+    c.err = MakeError(kErrUnrecognizedFormat, QStringLiteral("Unrecognized database format."));
+    return false;
+  }
+  return true;
+}
+
+bool Configure(Connection& c, bool exclusive, bool checkFormat) {
+  sqlite3_extended_result_codes(c.db, 1);
+  sqlite3_busy_timeout(c.db, 0);
+  internal::RegisterFunctions(c.db, &c.sortOrder);
+  if (exclusive && !RawExec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) return false;
+  if (checkFormat && !FormatIsOurs(c)) return false;
+  if (!RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) return false;
+  if (!RawExec(c, QStringLiteral("PRAGMA synchronous=FULL"))) return false;
+  RawExec(c, QStringLiteral("PRAGMA foreign_keys=OFF"));
+  if (exclusive) {
+    // Take the write lock now: a second opener fails here, not at its first write.
+    if (!RawExec(c, QStringLiteral("BEGIN EXCLUSIVE"))) return false;
+    if (!RawExec(c, QStringLiteral("COMMIT"))) return false;
+  }
+  return true;
+}
+
+Error OpenError(const Error& e, const QString& path) {
+  Error r = e;
+  if (r.number == kErrFileInUse) {
+    r.description = QStringLiteral("Could not use '%1'; file already in use.").arg(path);
+  } else if (r.number == kErrUnrecognizedFormat) {
+    r.description = QStringLiteral("Unrecognized database format '%1'.").arg(path);
+  }
+  return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Database
+
+Database::Database(std::shared_ptr<Connection> conn) : conn_(std::move(conn)) {}
+
+Database::~Database() { Close(); }
+
+std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QString& locale, Error* error) {
+  Error local;
+  Error& err = error ? *error : local;
+  err = Error{};
+  if (SeamFails(&err)) return nullptr;
+  if (path.isEmpty()) {
+    err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid argument: empty path."));
+    return nullptr;
+  }
+  if (QFileInfo::exists(path)) {
+    err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(path));
+    return nullptr;
+  }
+  auto c = std::make_shared<Connection>();
+  c->path = path;
+  c->locale = locale;
+  c->sortOrder = int(SortOrderOfLocale(locale));
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (rc != SQLITE_OK) {
+    err = MapSqliteError(c->db, rc);
+    c->Close();
+    return nullptr;
+  }
+  if (!Configure(*c, true, false) || !RawExec(*c, QStringLiteral("BEGIN")) || !CreateHiddenTables(*c) ||
+      !Run(*c,
+           QStringLiteral("INSERT INTO __jet_meta(key, value) VALUES ('format', ?), ('locale', ?), ('built_order', ?)"),
+           {QString::fromLatin1(kFormatMarker), locale, QString::number(c->sortOrder)}, false) ||
+      !RawExec(*c, QStringLiteral("COMMIT"))) {
+    err = c->err;
+    c->Close();
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return nullptr;
+  }
+  return std::unique_ptr<Database>(new Database(c));
+}
+
+std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclusive, Error* error) {
+  Error local;
+  Error& err = error ? *error : local;
+  err = Error{};
+  if (SeamFails(&err)) return nullptr;
+  if (path.isEmpty()) {
+    err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid argument: empty path."));
+    return nullptr;
+  }
+  const QFileInfo fi(path);
+  if (!fi.exists() || fi.isDir()) {
+    err = MakeError(kErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    return nullptr;
+  }
+  auto c = std::make_shared<Connection>();
+  c->path = path;
+  c->exclusive = exclusive;
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    err = OpenError(MapSqliteError(c->db, rc), path);
+    c->Close();
+    return nullptr;
+  }
+  if (!Configure(*c, exclusive, true)) {
+    err = OpenError(c->err, path);
+    c->Close();
+    return nullptr;
+  }
+  QStringList loc;
+  Column(*c, QStringLiteral("SELECT value FROM __jet_meta WHERE key='locale'"), {}, &loc);
+  c->locale = loc.isEmpty() ? QString::fromLatin1(kLocaleGeneral) : loc.first();
+  c->sortOrder = int(SortOrderOfLocale(c->locale));
+  // Indexes over text are ordered by the locale they were built under; when
+  // that differs (a copy written under another locale), rebuild them.
+  QStringList built;
+  Column(*c, QStringLiteral("SELECT value FROM __jet_meta WHERE key='built_order'"), {}, &built);
+  const QString order = QString::number(c->sortOrder);
+  if (built.isEmpty() || built.first() != order) {
+    if (!RawExec(*c, QStringLiteral("REINDEX JETTEXT")) ||
+        !Run(*c, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('built_order', ?)"), {order},
+             false)) {
+      err = c->err;
+      c->Close();
+      return nullptr;
+    }
+  }
+  c->err = Error{};
+  return std::unique_ptr<Database>(new Database(c));
+}
+
+bool Database::IsOpen() const { return conn_ && conn_->db; }
+QString Database::Name() const { return conn_ ? conn_->path : QString(); }
+QString Database::Locale() const { return conn_ ? conn_->locale : QString(); }
+
+bool Database::Close() {
+  if (!conn_) return true;
+  conn_->err = Error{};
+  return conn_->Close();
+}
+
+const Error& Database::lastError() const {
+  static const Error none;
+  return conn_ ? conn_->err : none;
+}
+
+void Database::ClearError() {
+  if (conn_) conn_->err = Error{};
+}
+
+namespace {
+
+// The first word of a statement, upper case (cheap: no regular expression).
+QString FirstWord(const QString& sql) {
+  qsizetype i = 0;
+  while (i < sql.size() && sql[i].isSpace()) ++i;
+  qsizetype j = i;
+  while (j < sql.size() && sql[j].isLetter()) ++j;
+  return sql.mid(i, j - i).toUpper();
+}
+
+// DROP TABLE t through Execute goes to the catalog so it stays in step.
+bool IsDropTable(const QString& sql, QString* table) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*DROP\\s+TABLE\\s+(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|(\\w+))\\s*;?\\s*$"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = re.match(sql);
+  if (!m.hasMatch()) return false;
+  *table = !m.captured(1).isEmpty() ? m.captured(1) : !m.captured(2).isEmpty() ? m.captured(2) : m.captured(3);
+  return true;
+}
+
+bool IsDdlWord(const QString& w) {
+  static const QStringList words = {QStringLiteral("CREATE"),    QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+                                    QStringLiteral("ATTACH"),    QStringLiteral("DETACH"),  QStringLiteral("PRAGMA"),
+                                    QStringLiteral("VACUUM"),    QStringLiteral("REINDEX"), QStringLiteral("BEGIN"),
+                                    QStringLiteral("COMMIT"),    QStringLiteral("END"),     QStringLiteral("ROLLBACK"),
+                                    QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+  return words.contains(w);
+}
+
+}  // namespace
+
+bool Database::Execute(const QString& sql, const QVariantList& params, bool failOnError) {
+  (void)failOnError;
+  JET_BEGIN_CALL(false);
+  c.changes = 0;
+  const QString first = FirstWord(sql);
+  QString table;
+  if (first == QLatin1String("DROP") && IsDropTable(sql, &table)) {
+    const std::optional<TableDef> t = LoadTableDef(c, table);
+    if (!t) {
+      c.err = MakeError(kErrTableNotFound, QStringLiteral("Table '%1' does not exist.").arg(table));
+      return false;
+    }
+    return DropTable(c, *t);
+  }
+  if (IsDdlWord(first) || TouchesHidden(sql)) {
+    c.err = NotSupported();
+    return false;
+  }
+  QString translated;
+  if (!Translate(c, sql, &translated)) return false;
+  return Run(c, translated, params);
+}
+
+int Database::RecordsAffected() const { return conn_ ? conn_->changes : 0; }
+
+namespace {
+
+// SQLite rolls a whole transaction back by itself when a commit or a
+// statement in it fails on the disk (full, I/O error). The levels counted
+// here then stand for nothing: forget them, so that the next BeginTrans
+// starts a real transaction instead of a savepoint inside none.
+bool TransactionEnded(const Connection& c) { return c.db && c.transLevel > 0 && sqlite3_get_autocommit(c.db); }
+
+void ForgetEndedTransaction(Connection& c) {
+  if (!TransactionEnded(c)) return;
+  c.transLevel = 0;
+  c.DropStatementCache();  // the rollback may have undone schema changes
+}
+
+}  // namespace
+
+bool Database::BeginTrans() {
+  JET_BEGIN_CALL(false);
+  ForgetEndedTransaction(c);
+  const bool ok = c.transLevel == 0 ? RawExec(c, QStringLiteral("BEGIN"))
+                                    : RawExec(c, QStringLiteral("SAVEPOINT jet_t%1").arg(c.transLevel + 1));
+  if (ok) ++c.transLevel;
+  return ok;
+}
+
+bool Database::CommitTrans() {
+  JET_BEGIN_CALL(false);
+  ForgetEndedTransaction(c);
+  if (c.transLevel == 0) {
+    c.err = NoTransaction();
+    return false;
+  }
+  const bool ok = c.transLevel == 1 ? RawExec(c, QStringLiteral("COMMIT"))
+                                    : RawExec(c, QStringLiteral("RELEASE jet_t%1").arg(c.transLevel));
+  if (ok) --c.transLevel;
+  return ok;
+}
+
+bool Database::Rollback() {
+  // Not subject to the failure seam: undoing must work after any failure.
+  JET_OPEN_CALL(false);
+  c.DropStatementCache();  // what is undone may include schema changes
+  if (c.transLevel == 0) {
+    c.err = NoTransaction();
+    return false;
+  }
+  bool ok;
+  if (c.transLevel == 1 || sqlite3_get_autocommit(c.db)) {
+    // (SQLite may already have ended the transaction after an I/O failure)
+    ok = RawExec(c, QStringLiteral("ROLLBACK")) || sqlite3_get_autocommit(c.db);
+    if (ok) {
+      c.transLevel = 0;
+      c.err = Error{};
+      return true;
+    }
+  } else {
+    ok = RawExec(c, QStringLiteral("ROLLBACK TO jet_t%1").arg(c.transLevel)) &&
+         RawExec(c, QStringLiteral("RELEASE jet_t%1").arg(c.transLevel));
+  }
+  if (ok) --c.transLevel;
+  return ok;
+}
+
+int Database::TransactionLevel() const { return !conn_ || TransactionEnded(*conn_) ? 0 : conn_->transLevel; }
+
+// ---------------------------------------------------------------------------
+// Compaction
+
+bool Database::CompactTo(const QString& newPath, const QString& locale) {
+  JET_BEGIN_CALL(false);
+  ForgetEndedTransaction(c);
+  if (c.transLevel > 0) {
+    c.err = MakeError(kErrNotSupported, QStringLiteral("Cannot compact the database inside a transaction."));
+    return false;
+  }
+  if (QFileInfo::exists(newPath)) {
+    c.err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(newPath));
+    return false;
+  }
+  {
+    // The target's name in the same bytes the file system gets for every
+    // other path of the program.
+    const QByteArray target = QFile::encodeName(newPath);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(c.db, "VACUUM INTO ?", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) c.err = MapSqliteError(c.db, rc);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+      // What a cut-off copy wrote is no database: it did not exist before.
+      for (const char* suffix : {"", "-journal", "-wal"}) QFile::remove(newPath + QLatin1String(suffix));
+      return false;
+    }
+  }
+  // The copy gets its locale and, when the order changes, indexes rebuilt in
+  // the new order; then it is closed and flushed.
+  {
+    auto copy = std::make_shared<Connection>();
+    copy->path = newPath;
+    copy->locale = locale;
+    copy->sortOrder = int(SortOrderOfLocale(locale));
+    int rc = sqlite3_open_v2(QFile::encodeName(newPath).constData(), &copy->db, SQLITE_OPEN_READWRITE, nullptr);
+    const QString order = QString::number(copy->sortOrder);
+    if (rc != SQLITE_OK || !Configure(*copy, true, true) ||
+        !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('locale', ?)"), {locale},
+             false) ||
+        (order != QString::number(c.sortOrder) && !RawExec(*copy, QStringLiteral("REINDEX JETTEXT"))) ||
+        !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('built_order', ?)"), {order},
+             false) ||
+        !RawExec(*copy, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) ||
+        !RawExec(*copy, QStringLiteral("PRAGMA journal_mode=DELETE"))) {
+      c.err = copy->db ? (copy->err.failed() ? copy->err : MapSqliteError(copy->db, rc)) : MapSqliteError(nullptr, rc);
+      copy->Close();
+      QFile::remove(newPath);
+      QFile::remove(newPath + QStringLiteral("-wal"));
+      return false;
+    }
+    if (!copy->Close()) {
+      c.err = copy->err;
+      QFile::remove(newPath);
+      QFile::remove(newPath + QStringLiteral("-wal"));
+      return false;
+    }
+  }
+  const int fd = ::open(QFile::encodeName(newPath).constData(), O_RDONLY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  const int dfd = ::open(QFile::encodeName(QFileInfo(newPath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace jet
