@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 
 #include "bussim/BusSimulator.h"
@@ -114,7 +113,7 @@ BENCHMARK(BM_UlozenieASpracovanieUdalosti)->Arg(100)->Arg(20000)->Unit(benchmark
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Clock.h"
+#include "platform/DateText.h"
 #include "platform/Numeric.h"
 #include "platform/jet/JetInternal.h"
 #include "platform/jet/JetText.h"
@@ -327,10 +328,7 @@ void FnDatePartFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // yyyy, h, hh, n, nn, s, ss and literal text; numbers with 0/#/. patterns.
 QString FormatDate(const QDateTime& d, const QString& fmt) {
   const QString f = fmt.toLower();
-  if (f.isEmpty() || f == QLatin1String("general date")) {
-    if (d.time() == QTime(0, 0)) return d.toString(QStringLiteral("d.M.yyyy"));
-    return d.toString(QStringLiteral("d.M.yyyy H:mm:ss"));
-  }
+  if (f.isEmpty() || f == QLatin1String("general date")) return platform::GeneralDateText(d);
   if (f == QLatin1String("short date")) return d.toString(QStringLiteral("d.M.yyyy"));
   if (f == QLatin1String("long time")) return d.toString(QStringLiteral("H:mm:ss"));
   if (f == QLatin1String("short time")) return d.toString(QStringLiteral("H:mm"));
