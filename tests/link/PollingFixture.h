@@ -195,4 +195,22 @@ class LinkTest : public ::testing::Test {
   std::unique_ptr<bussim::BusSimulator> sim;
 };
 
+// The same with the bus simulator on a pseudo-terminal from the start.
+class BusLinkTest : public LinkTest {
+ public:
+  void SetUp() override {
+    LinkTest::SetUp();
+    startBus();
+  }
+  // The pointer of the device has reached `slot` (the device is read out).
+  bool pointerIs(int adresa, int slot) { return ini("IDENTIFIKATORY_ZAZNAMOV", adresa) == QString::number(slot); }
+  // What the simulator received framed, as "address:payload".
+  std::vector<QByteArray> polledPayloads() {
+    std::vector<QByteArray> out;
+    for (const auto& f : sim->Frames())
+      if (f.framed) out.push_back(QByteArray::number(f.address) + ':' + f.payload);
+    return out;
+  }
+};
+
 }  // namespace linktest

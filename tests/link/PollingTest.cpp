@@ -12,12 +12,8 @@ namespace {
 const QByteArray kKluc = "0123456789ABCDEF";
 const QString kKlucMale = QStringLiteral("0123456789abcdef");
 
-class PollingTest : public LinkTest {
+class PollingTest : public BusLinkTest {
  protected:
-  void SetUp() override {
-    LinkTest::SetUp();
-    startBus();
-  }
   // A fresh database, INI file and bus for the next case of a table.
   void restart() {
     TearDown();
@@ -26,14 +22,6 @@ class PollingTest : public LinkTest {
     SetUp();
   }
   int rows() { return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami")); }
-  // The pointer of the device has reached `slot` (the device is read out).
-  bool pointerIs(int adresa, int slot) { return ini("IDENTIFIKATORY_ZAZNAMOV", adresa) == QString::number(slot); }
-  std::vector<QByteArray> polledPayloads() {
-    std::vector<QByteArray> out;
-    for (const auto& f : sim->Frames())
-      if (f.framed) out.push_back(QByteArray::number(f.address) + ':' + f.payload);
-    return out;
-  }
 };
 
 TEST_F(PollingTest, AsksForThePointerFirstThenReadsEachDeviceFromTheHighestAddressDown) {

@@ -8,13 +8,7 @@
 namespace linktest {
 namespace {
 
-class TimeSyncTest : public LinkTest {
- public:
-  void SetUp() override {
-    LinkTest::SetUp();
-    startBus();
-  }
-};
+using TimeSyncTest = BusLinkTest;
 
 TEST_F(TimeSyncTest, TimeThenDateOnlyAfterAnExactOKInAscendingOrder) {
   device(8, 2, true, false, QStringLiteral("Jedáleň"));

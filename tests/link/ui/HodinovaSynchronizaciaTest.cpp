@@ -8,20 +8,11 @@
 namespace linktest {
 namespace {
 
-class PollingWithTheMainWindowsSync : public LinkTest {
+class PollingWithTheMainWindowsSync : public BusLinkTest {
  protected:
   void SetUp() override {
-    LinkTest::SetUp();
-    startBus();
+    BusLinkTest::SetUp();
     QObject::connect(&Oznamy(), &OznamyLinky::synchronizaciaCasuNaRade, &hlavne_, &UkazSynchronizaciuCasu);
-  }
-  // The pointer of the device has reached `slot` (the device is read out).
-  bool pointerIs(int adresa, int slot) { return ini("IDENTIFIKATORY_ZAZNAMOV", adresa) == QString::number(slot); }
-  std::vector<QByteArray> polledPayloads() {
-    std::vector<QByteArray> out;
-    for (const auto& f : sim->Frames())
-      if (f.framed) out.push_back(QByteArray::number(f.address) + ':' + f.payload);
-    return out;
   }
   QObject hlavne_;  // stands for the main window: the connection ends with it
 };

@@ -11,13 +11,7 @@
 namespace linktest {
 namespace {
 
-class TimeSyncTest : public LinkTest {
- public:
-  void SetUp() override {
-    LinkTest::SetUp();
-    startBus();
-  }
-};
+using TimeSyncTest = BusLinkTest;
 
 TEST_F(TimeSyncTest, TheWindowRunsOnceHoldingThePollingPauseAndClosesItself) {
   device(3, 1);
