@@ -40,9 +40,8 @@ std::int32_t VratCisloZoSQL(const QString& sql, const QVariantList& params) {
   return VratCisloZoSQL(*gGlobalnaDatabaza, sql, params);
 }
 
-QString VratTextZoSQL(jet::Database& db, const QString& sql, const QString& predvolene, const QVariantList& params) {
-  const QVariant v = PrvaHodnotaZoSQL(db, sql, params);
-  if (!v.isValid() || v.isNull()) return predvolene;
+QString TextHodnoty(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return {};
   switch (v.typeId()) {
     case QMetaType::Bool:
       return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -57,6 +56,12 @@ QString VratTextZoSQL(jet::Database& db, const QString& sql, const QString& pred
     default:
       return v.toString();
   }
+}
+
+QString VratTextZoSQL(jet::Database& db, const QString& sql, const QString& predvolene, const QVariantList& params) {
+  const QVariant v = PrvaHodnotaZoSQL(db, sql, params);
+  if (!v.isValid() || v.isNull()) return predvolene;
+  return TextHodnoty(v);
 }
 
 QString VratTextZoSQL(const QString& sql, const QString& predvolene, const QVariantList& params) {

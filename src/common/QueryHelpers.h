@@ -29,3 +29,8 @@ std::int32_t VratCisloZoSQL(jet::Database& db, const QString& sql, const QVarian
 QString VratTextZoSQL(const QString& sql, const QString& predvolene, const QVariantList& params = {});
 QString VratTextZoSQL(jet::Database& db, const QString& sql, const QString& predvolene,
                       const QVariantList& params = {});
+
+// A field's value as text, as the helpers above and the grids show it: numbers
+// in decimal, dates in the system's short date-time format, Booleans as True
+// or False; Null gives the empty text.
+QString TextHodnoty(const QVariant& hodnota);
