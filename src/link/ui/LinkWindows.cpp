@@ -1,6 +1,8 @@
 #include "link/ui/LinkWindows.h"
 
-// The alarm window and the viewers are not built yet: nothing opens.
+// The alarm window, the viewers and the bus monitor are not built yet:
+// nothing opens.
 void UkazAlarmy() {}
 void UkazUdalostiSKlucami() {}
 void UkazZurnal() {}
+void UkazCommDebug() {}

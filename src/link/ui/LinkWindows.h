@@ -5,3 +5,4 @@
 void UkazAlarmy();            // the alarm window, modal
 void UkazUdalostiSKlucami();  // key-event viewer, modal
 void UkazZurnal();            // journal viewer, modal
+void UkazCommDebug();         // the bus monitor, modal

@@ -1,0 +1,10 @@
+#include "apps/ui/AppWindows.h"
+
+// The application windows are not built yet: nothing opens.
+void UkazDochadzkaKonfiguracia() {}
+void UkazInventuraKlucov() {}
+void UkazObjednavanieObedov() {}
+void UkazVyhodnotenieDlhodobehoHlasovania() {}
+void UkazHlasovaciSystem() {}
+void UkazOsobnaKontrolaStart() {}
+void UkazKontrolaObchodzky() {}
