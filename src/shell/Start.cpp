@@ -27,8 +27,10 @@
 #include "platform/Numeric.h"
 #include "platform/Process.h"
 #include "shell/ShellWindows.h"
+#include "shell/SpracujKlavesuFormulara.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
+#include "ui/KlavesaFormulara.h"
 #include "ui/ZobrazStav.h"
 
 namespace {
@@ -91,6 +93,9 @@ void StartAplikacie() {
   // 1. Slovak for dates, numbers and texts of the program.
   std::setlocale(LC_ALL, "sk_SK.UTF-8");
   QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+
+  // Windows with key preview hand their key presses to the shared handler.
+  NastavSpracovatelaKlaves(&SpracujKlavesuFormulara);
 
   // 2. The program folder.
   gAdresarAplikacie = platform::ProgramFolder();

@@ -41,6 +41,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/frmSplash.h"
 #include "ui/HlavneOkno.h"
+#include "ui/KlavesaFormulara.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
@@ -265,6 +266,10 @@ frmMain::frmMain(QWidget* parent)
   connect(cmdVermo_, &QPushButton::clicked, this, &frmMain::cmdVermo_Click);
   connect(chkLogHodiny_, &QPushButton::clicked, this, &frmMain::chkLogHodiny_Click);
 
+  // Every key press of the window, whatever control has the focus, goes to the
+  // shared key handler first (F2 opens the functions window).
+  PripojKlavesuFormulara(this);
+
   // Load.
   setWindowIcon(QApplication::windowIcon());
   PrelozFormular(this);
@@ -396,8 +401,6 @@ void frmMain::picHodiny_Resize() {
   for (QLabel* l : {lblHodinyCas_, lblHodinyDatum_, lblHodinyDen_})
     l->move((picHodiny_->width() - l->width()) / 2, l->y());
 }
-
-void frmMain::keyPressEvent(QKeyEvent* e) { QWidget::keyPressEvent(e); }
 
 void frmMain::showEvent(QShowEvent* e) {
   // The window opens in the middle of the screen the first time.

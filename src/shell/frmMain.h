@@ -39,7 +39,6 @@ class frmMain : public QWidget {
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
