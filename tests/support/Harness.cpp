@@ -91,7 +91,9 @@ platform::MsgResult ScriptedDialogs::messageBox(const platform::MessageBoxReques
                     r.icon,
                     r.buttons,
                     r.defaultButton,
-                    {}});
+                    {},
+                    {},
+                    false});
   if (auto a = take(ShownBox::Kind::Message, r.text)) return a->result;
   static const platform::MsgResult firsts[][3] = {
       {platform::MsgResult::OK},
@@ -106,15 +108,22 @@ platform::MsgResult ScriptedDialogs::messageBox(const platform::MessageBoxReques
 }
 
 std::optional<QString> ScriptedDialogs::inputBox(const platform::InputBoxRequest& r) {
-  shown_.push_back({ShownBox::Kind::Input, r.prompt, r.title.isEmpty() ? platform::ApplicationTitle() : r.title,
-                    platform::MsgIcon::None, platform::MsgButtons::OKCancel, 0, r.defaultText});
+  shown_.push_back({ShownBox::Kind::Input,
+                    r.prompt,
+                    r.title.isEmpty() ? platform::ApplicationTitle() : r.title,
+                    platform::MsgIcon::None,
+                    platform::MsgButtons::OKCancel,
+                    0,
+                    r.defaultText,
+                    {},
+                    false});
   if (auto a = take(ShownBox::Kind::Input, r.prompt)) return a->text;
   return std::nullopt;
 }
 
 QString ScriptedDialogs::fileDialog(const platform::FileDialogRequest& r) {
   shown_.push_back({ShownBox::Kind::File, r.title, r.title, platform::MsgIcon::None, platform::MsgButtons::OKCancel, 0,
-                    r.folder + '/' + r.fileName});
+                    r.folder + '/' + r.fileName, r.filter, r.save});
   if (auto a = take(ShownBox::Kind::File, r.title)) return a->text.value_or(QString());
   return {};
 }

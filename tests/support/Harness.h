@@ -42,7 +42,9 @@ struct ShownBox {
   platform::MsgIcon icon = platform::MsgIcon::None;
   platform::MsgButtons buttons = platform::MsgButtons::OK;
   int defaultButton = 0;
-  QString defaultText;  // input boxes
+  QString defaultText;  // input boxes; file dialogs: folder/name offered first
+  QString filter;       // file dialogs
+  bool save = false;    // file dialogs: the save dialog
 };
 
 // Answers queued by the test, taken in order by the boxes the program shows.
