@@ -1,8 +1,7 @@
 #include "shell/ShellWindows.h"
 
-// The functions window, the SQL console, the settings window and the database
-// chooser are not built yet: nothing opens (the chooser opens no database).
+// The functions window, the settings window and the database chooser are not
+// built yet: nothing opens (the chooser opens no database).
 void UkazFunkcie() {}
-void UkazSQLEditor() {}
 void UkazNastavenia() {}
 void UkazVolbuDatabazy() {}

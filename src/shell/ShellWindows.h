@@ -4,7 +4,6 @@
 // start-up.
 
 void UkazFunkcie();     // the functions window
-void UkazSQLEditor();   // the SQL console
 void UkazNastavenia();  // the settings window
 // The database chooser; when it closes, gGlobalnaDatabaza is the database it
 // opened, or empty.

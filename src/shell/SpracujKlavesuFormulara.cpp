@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "shell/ShellWindows.h"
 #include "shell/SkratkyDveri.h"
+#include "shell/frmSQLEditor.h"
 #include "ui/KodKlavesy.h"
 #include "ui/LoadedWindows.h"
 
