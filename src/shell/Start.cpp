@@ -26,6 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Numeric.h"
 #include "platform/Process.h"
+#include "shell/RozlozenieFunkcii.h"
 #include "shell/ShellWindows.h"
 #include "shell/SpracujKlavesuFormulara.h"
 #include "shell/frmMain.h"
@@ -36,9 +37,6 @@
 namespace {
 
 const QString kMain = QStringLiteral("MAIN");
-const char* const kFunkcie[] = {"ONLINE_SLEDOVANIE",  "DOCHADZKA",       "PRITOMNOST",          "INVENTURA_KLUCOV",
-                                "DIALKOVE_OTVARANIE", "HLASOVE_VYZVY",   "OBJEDNAVANIE_OBEDOV", "DLHODOBE_HLASOVANIE",
-                                "HLASOVACI_SYSTEM",   "OSOBNA_KONTROLA", "KONTROLA_OBCHODZKY"};
 
 QString nazovPortu(const QString& key) {
   const QString name = gIniSubor.IniString(kMain, key).trimmed();
@@ -140,9 +138,10 @@ void StartAplikacie() {
   SkompaktniDatabazu(stavNaSplashi);
 
   // 8. Application switches: missing or empty ones are on.
-  for (const char* key : kFunkcie)
-    if (gIniSubor.IniString(QStringLiteral("POVOLENE_FUNKCIE"), QLatin1String(key)).isEmpty())
-      gIniSubor.setIniBool(QStringLiteral("POVOLENE_FUNKCIE"), QLatin1String(key), true);
+  const QString funkcie = QLatin1String(kSekciaPovolenychFunkcii);
+  for (const char* key : kPovoleneFunkcie)
+    if (gIniSubor.IniString(funkcie, QLatin1String(key)).isEmpty())
+      gIniSubor.setIniBool(funkcie, QLatin1String(key), true);
 
   // 9.-12.
   gZmenaPriradeniaKlucov = true;
