@@ -1,7 +1,6 @@
 #include "shell/ShellWindows.h"
 
-// The functions window, the settings window and the database chooser are not
-// built yet: nothing opens (the chooser opens no database).
-void UkazFunkcie() {}
+// The settings window and the database chooser are not built yet: nothing
+// opens (the chooser opens no database).
 void UkazNastavenia() {}
 void UkazVolbuDatabazy() {}

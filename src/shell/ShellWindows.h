@@ -3,7 +3,6 @@
 // Windows of the shell that are opened modally from the main window or at
 // start-up.
 
-void UkazFunkcie();     // the functions window
 void UkazNastavenia();  // the settings window
 // The database chooser; when it closes, gGlobalnaDatabaza is the database it
 // opened, or empty.

@@ -39,6 +39,7 @@
 #include "platform/Process.h"
 #include "shell/Maintenance.h"
 #include "shell/ShellWindows.h"
+#include "shell/frmFunkcie.h"
 #include "shell/frmSplash.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
