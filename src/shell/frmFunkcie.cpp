@@ -34,14 +34,29 @@ class ObrazkoveTlacidlo : public QPushButton {
     option.text.clear();
     option.icon = QIcon();
     p.drawControl(QStyle::CE_PushButton, option);
-    const QRect obsah = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 2, -2, -2);
-    const QSize ikona = iconSize();
-    const QRect miestoIkony(obsah.center().x() - ikona.width() / 2, obsah.top() + 4, ikona.width(), ikona.height());
-    icon().paint(&p, miestoIkony, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    const QRect miestoTextu(obsah.left(), miestoIkony.bottom() + 4, obsah.width(),
-                            obsah.bottom() - miestoIkony.bottom() - 4);
-    p.drawItemText(miestoTextu, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                   option.palette, isEnabled(), caption, QPalette::ButtonText);
+    const QRect obsah = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(1, 2, -1, -2);
+
+    // The icon at its full size, whatever sizes the icon itself holds.
+    const QSize velkost = iconSize();
+    QPixmap obrazok = icon().pixmap(velkost, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    if (!obrazok.isNull() && obrazok.size() != velkost)
+      obrazok = obrazok.scaled(velkost, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QRect miestoIkony(obsah.center().x() - velkost.width() / 2, obsah.top() + 2, velkost.width(),
+                            velkost.height());
+    p.drawPixmap(miestoIkony, obrazok);
+
+    // The caption below it, in a smaller font when it would not fit.
+    const QRect miestoTextu(obsah.left(), miestoIkony.bottom() + 3, obsah.width(),
+                            obsah.bottom() - miestoIkony.bottom() - 3);
+    const int zarovnanie = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    QFont pismo = font();
+    for (qreal body = pismo.pointSizeF(); body > 5.5; body -= 0.5) {
+      pismo.setPointSizeF(body);
+      const QRect potrebne = QFontMetrics(pismo).boundingRect(miestoTextu, zarovnanie, caption);
+      if (potrebne.width() <= miestoTextu.width() && potrebne.height() <= miestoTextu.height()) break;
+    }
+    p.setFont(pismo);
+    p.drawItemText(miestoTextu, zarovnanie, option.palette, isEnabled(), caption, QPalette::ButtonText);
   }
 };
 
@@ -56,7 +71,7 @@ struct Aplikacia {
 // In the order of the switches (kPovoleneFunkcie).
 const Aplikacia kAplikacie[11] = {
     {"cmdOnlineSledovanie", "Online sledovanie udalostí",
-     "Po stlačení tlačítka sa objaví okno udalostí pre niektoré zariadenia", QStyle::SP_ComputerIcon,
+     "Po stlačení tlačítka sa objaví okno udalostí pre niektoré zariadenia", QStyle::SP_DesktopIcon,
      [] { UkazOnlineSledovanie(true); }},
     {"cmdDochadzka", "Dochádzka", "Stlačte toto tlačítko, ak si želáte dať vygenerovať dochádzku",
      QStyle::SP_FileDialogDetailedView, [] { UkazDochadzkaKonfiguracia(); }},
