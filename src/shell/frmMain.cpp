@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -334,7 +335,9 @@ void frmMain::timHodiny_Timer() {
   const QLocale locale;
   // The long time format without the time zone that Qt's adds.
   lblHodinyCas_->setText(locale.toString(t.time(), locale.timeFormat(QLocale::LongFormat).remove(QLatin1String(" t"))));
-  lblHodinyDatum_->setText(locale.toString(t.date(), QLocale::LongFormat));
+  // The long date without the weekday, which has a label of its own.
+  static const QRegularExpression weekday(QStringLiteral("d{4}[,.]?\\s*"));
+  lblHodinyDatum_->setText(locale.toString(t.date(), locale.dateFormat(QLocale::LongFormat).remove(weekday).trimmed()));
   lblHodinyDen_->setText(locale.toString(t.date(), QStringLiteral("dddd")));
 }
 

@@ -208,6 +208,17 @@ TEST_F(frmMainTest, ClockAndTrafficToggle) {
   EXPECT_FALSE(window().findChild<QTimer*>("timHodiny")->isActive());
 }
 
+TEST_F(frmMainTest, TheDateLabelLeavesTheWeekdayToItsOwnLabel) {
+  const QLocale predtym;
+  QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+  testing_support::TestClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+  window();
+  EXPECT_EQ(window().findChild<QLabel*>("lblHodinyDatum")->text(), QString::fromUtf8("14. decembra 2026"));
+  EXPECT_EQ(window().findChild<QLabel*>("lblHodinyDen")->text(), "pondelok");
+  EXPECT_EQ(window().findChild<QLabel*>("lblHodinyCas")->text(), "9:05:07");
+  QLocale::setDefault(predtym);
+}
+
 TEST_F(frmMainTest, TheLinksNoticesReachTheAlarmButtonAndTheSilentDevicesLabel) {
   window();
   for (bool v : {true, false}) {
