@@ -7,10 +7,12 @@
 
 #include "platform/widgets/QtDialogs.h"
 #include "shell/Start.h"
+#include "ui/IkonaAplikacie.h"
 
 int Main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);  // the main window ends the program itself
+  app.setWindowIcon(IkonaAplikacie());
   // The standard buttons of every box in Slovak.
   QTranslator qtTexts;
   if (qtTexts.load(QLocale(QLocale::Slovak), QStringLiteral("qtbase"), QStringLiteral("_"),

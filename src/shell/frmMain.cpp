@@ -42,6 +42,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/frmSplash.h"
 #include "ui/HlavneOkno.h"
+#include "ui/IkonaAplikacie.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
@@ -267,7 +268,7 @@ frmMain::frmMain(QWidget* parent)
   connect(chkLogHodiny_, &QPushButton::clicked, this, &frmMain::chkLogHodiny_Click);
 
   // Load.
-  setWindowIcon(QApplication::windowIcon());
+  setWindowIcon(IkonaAplikacie());
   PrelozFormular(this);
   AktualizujCaption();
   lblHodinyCas_->clear();
@@ -442,7 +443,12 @@ void frmMain::cmdNastavenia_Click() {
   raise();
 }
 
-void frmMain::cmdOAplikacii_Click() { SplashOkno()->UkazOAplikacii(); }
+void frmMain::cmdOAplikacii_Click() {
+  SplashOkno()->UkazOAplikacii();
+  // Closed, the window is unloaded: the next About reads the network name
+  // and the distributor's file afresh.
+  ZrusSplashOkno();
+}
 
 void frmMain::cmdVermo_Click() {
   if (platform::MsgBox(QString::fromUtf8("Vymazať záznamník?"), platform::MsgButtons::YesNoCancel,

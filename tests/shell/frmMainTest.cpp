@@ -219,6 +219,32 @@ TEST_F(frmMainTest, TheDateLabelLeavesTheWeekdayToItsOwnLabel) {
   QLocale::setDefault(predtym);
 }
 
+// The About window closed by its back button is unloaded: the next one reads
+// the network name and the distributor's file again.
+TEST_F(frmMainTest, AboutIsUnloadedWhenClosedAndReloadsItsContent) {
+  gGlobalnaDatabaza->SetProperty("NAZOV_SIETE", QStringLiteral("Sever"));
+  window();
+  QStringList names, texts;
+  auto about = [&] {
+    QTimer::singleShot(0, &window(), [&] {
+      frmSplash* s = SplashOkno();
+      names << s->findChild<QLabel*>("lblNazovSiete")->text();
+      texts << s->findChild<QLabel*>("lblDistributor")->text();
+      EXPECT_FALSE(s->findChild<QLabel*>("imgIcon")->pixmap().isNull());
+      s->findChild<QPushButton*>("cmdNaspat")->click();
+    });
+    window().findChild<QPushButton*>("cmdOAplikacii")->click();
+  };
+  about();
+  gGlobalnaDatabaza->SetProperty("NAZOV_SIETE", QStringLiteral("Juh"));
+  folder.write("distributor.ini", "[MAIN]\r\nTEXT=Predajca\r\n");
+  about();
+  EXPECT_EQ(names, QStringList({"Sever", "Juh"}));
+  EXPECT_EQ(texts, QStringList({"", "Predajca"}));
+  // The program's own icon is the window's icon as well.
+  EXPECT_FALSE(window().windowIcon().isNull());
+}
+
 TEST_F(frmMainTest, TheLinksNoticesReachTheAlarmButtonAndTheSilentDevicesLabel) {
   window();
   for (bool v : {true, false}) {
