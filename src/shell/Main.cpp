@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSessionManager>
 #include <QTranslator>
+#include <csignal>
 
+#include "platform/StopSignals.h"
 #include "platform/widgets/QtDialogs.h"
 #include "shell/Start.h"
+#include "shell/frmMain.h"
 #include "ui/IkonaAplikacie.h"
 
 int Main(int argc, char** argv) {
@@ -21,6 +25,14 @@ int Main(int argc, char** argv) {
   // Boxes, file dialogs and opened files go to the desktop.
   platform::SetDefaultDialogService(&platform::QtDialogService());
   platform::SetDefaultDesktopService(&platform::QtDesktopService());
+  // A stop asked by the system (service manager, logout, kill, Ctrl+C) runs
+  // the same shutdown as the close box, without its question.
+  platform::OnStopSignal(
+      [](int signal) { UkonciNaZiadostSystemu(signal == SIGHUP ? kUkoncenieRelacie : kUkoncenieSpravcomUloh); });
+#ifndef QT_NO_SESSIONMANAGER
+  QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                   [](QSessionManager&) { UkonciNaZiadostSystemu(kUkoncenieRelacie); });
+#endif
   StartAplikacie();
   return app.exec();
 }

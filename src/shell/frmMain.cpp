@@ -488,6 +488,23 @@ void frmMain::Form_Unload() {
   platform::EndProgram(0);
 }
 
+void UkonciNaZiadostSystemu(int unloadMode) {
+  // A second request while the first one's shutdown waits for a port is
+  // served by the first.
+  static bool prebieha = false;
+  if (!prebieha) {
+    prebieha = true;
+    struct Koniec {
+      ~Koniec() { prebieha = false; }
+    } koniec;
+    if (frmMain* w = HlavneOkno()) {
+      w->Form_QueryUnload(unloadMode);
+      w->Form_Unload();
+    }
+  }
+  platform::EndProgram(0);
+}
+
 frmHatter::frmHatter(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmHatter"));
   setWindowTitle(QString());

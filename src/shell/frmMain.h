@@ -88,6 +88,14 @@ class frmMain : public QWidget {
   bool vKomunikacii_ = false, vAlarme_ = false, vDDS_ = false, vGSM_ = false;
 };
 
+// Closing modes of Form_QueryUnload beyond the close box (0) and the program (1).
+constexpr int kUkoncenieRelacie = 2;       // the session ends (logout, SIGHUP)
+constexpr int kUkoncenieSpravcomUloh = 3;  // the system stops the program (SIGTERM, SIGINT)
+
+// The system asks the program to stop: the main window's shutdown, without
+// the closing question; before the main window exists the program just ends.
+[[noreturn]] void UkonciNaZiadostSystemu(int unloadMode);
+
 // The program's main window, once start-up has created it.
 frmMain* HlavneOkno();
 void NastavHlavneOkno(frmMain* okno);
