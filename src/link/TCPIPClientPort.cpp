@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include "common/Preloz.h"
+#include "link/OznamyLinky.h"
+#include "link/PosliPrikaz.h"
 #include "link/ZakazaneZnaky.h"
 #include "link/Zurnal.h"
 #include "platform/Clock.h"
@@ -57,6 +59,11 @@ void TCPIPClientPort::Ukonci(const QString& text) {
   if (ended_) return;
   ended_ = true;
   sckClient.disconnect(this);
+  // Nothing more is to happen once the connection is lost: the polling
+  // pauses for good and the windows stop their timers before the box shows
+  // (its message loop would serve them).
+  ZacniKomunikaciu();
+  emit Oznamy().spojenieStratene();
   try {
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
     platform::EndProgram();

@@ -245,6 +245,7 @@ frmMain::frmMain(QWidget* parent)
   connect(&Oznamy(), &OznamyLinky::nekomunikujuceZariadenia, lblExistujuZariadeniaKtoreNekomunikuju_,
           &QWidget::setVisible);
   connect(&Oznamy(), &OznamyLinky::synchronizaciaCasuNaRade, this, &UkazSynchronizaciuCasu);
+  connect(&Oznamy(), &OznamyLinky::spojenieStratene, this, &frmMain::ZastavCasovace);
 
   connect(cmdZariadenia, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamZariadeni); });
   connect(cmdSkupiny, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamSkupinMajitelov); });
@@ -318,6 +319,12 @@ void frmMain::AktualizujStav() {
   };
   porty(gDDSPort.get(), cmdZoznamDDS_, lblDDSPortNeotvoreny_, timDDS_);
   porty(gGSMPort.get(), cmdOtvaranieDveriCezGSM_, lblGSMPortNeotvoreny_, timGSM_);
+}
+
+void frmMain::ZastavCasovace() {
+  // Every window's timers, this one's among them.
+  for (QWidget* okno : QApplication::topLevelWidgets())
+    for (QTimer* t : okno->findChildren<QTimer*>()) t->stop();
 }
 
 void frmMain::timKomunikacia_Timer() {

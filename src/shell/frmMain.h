@@ -29,6 +29,10 @@ class frmMain : public QWidget {
   // Shutdown in its fixed order; ends the program.
   [[noreturn]] void Form_Unload();
 
+  // Stops the timers of every window: the program is about to end and
+  // nothing may run behind its last message.
+  void ZastavCasovace();
+
   void timKomunikacia_Timer();
   void timHodiny_Timer();
   void timAlarm_Timer();

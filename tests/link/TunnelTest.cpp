@@ -193,6 +193,7 @@ TEST(Tunnel, MalformedNamesContactNobody) {
 }
 
 TEST(Tunnel, RefusedConnectionEndsTheProgram) {
+  testing_support::UlozenyStav<int> pauza{gPocitadloKomunikacie};
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   const quint16 free = probe.serverPort();
@@ -250,6 +251,8 @@ TEST_F(GatewayBus, GatewayClosingEndsTheProgram) {
   EXPECT_TRUE(dialogs.shown()[0].text.startsWith("127.0.0.1:"));
   EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Critical);
   EXPECT_EQ(end.calls(), 1);
+  // The polling stays paused: nothing more goes to the devices.
+  EXPECT_GT(gPocitadloKomunikacie, 0);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -12,8 +15,9 @@
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
 #include "link/Alarmy.h"
-#include "link/OznamyLinky.h"
 #include "link/KomunikacnyPort.h"
+#include "link/OznamyLinky.h"
+#include "link/PosliPrikaz.h"
 #include "link/claComm.h"
 #include "link/ui/LinkWindows.h"
 #include "platform/jet/Jet.h"
@@ -21,6 +25,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
+#include "support/UlozenyStav.h"
 
 namespace {
 
@@ -253,6 +258,63 @@ TEST_F(frmMainTest, TheLinksNoticesReachTheAlarmButtonAndTheSilentDevicesLabel) 
     emit Oznamy().nekomunikujuceZariadenia(v);
     EXPECT_EQ(shown("lblExistujuZariadeniaKtoreNekomunikuju"), v);
   }
+}
+
+// The box that tells of a lost tunnel is the program's last act: behind it
+// no timer runs and the polling stays paused.
+TEST_F(frmMainTest, ALostTunnelStopsEveryTimerAndThePollingBeforeItsBox) {
+  class WatchedBox : public platform::DialogService {
+   public:
+    std::function<void()> whileShown;
+    int shown = 0;
+    platform::MsgResult messageBox(const platform::MessageBoxRequest&) override {
+      ++shown;
+      whileShown();
+      return platform::MsgResult::OK;
+    }
+    std::optional<QString> inputBox(const platform::InputBoxRequest&) override { return std::nullopt; }
+    QString fileDialog(const platform::FileDialogRequest&) override { return {}; }
+  } box;
+  testing_support::UlozenyStav<int> pauza{gPocitadloKomunikacie};
+  testing_support::CatchProgramEnd end;
+  QTcpServer gateway;
+  ASSERT_TRUE(gateway.listen(QHostAddress::LocalHost, 0));
+  gKomunikacnyPort = std::make_unique<claComm>();
+  gKomunikacnyPort->setPortName(QStringLiteral("TCPIP127.0.0.1:%1").arg(gateway.serverPort()));
+  ASSERT_TRUE(gKomunikacnyPort->OpenPort());
+  if (!gateway.hasPendingConnections()) {
+    ASSERT_TRUE(gateway.waitForNewConnection(3000));
+  }
+  QTcpSocket* peer = gateway.nextPendingConnection();
+  window().show();
+  QList<QTimer*> timers = window().findChildren<QTimer*>();
+  ASSERT_TRUE(window().findChild<QTimer*>("timKomunikacia")->isActive());
+
+  QStringList runningBehindTheBox;
+  int pause = 0;
+  box.whileShown = [&] {
+    QTest::qWait(50);
+    for (QTimer* t : timers)
+      if (t->isActive()) runningBehindTheBox << t->objectName();
+    pause = gPocitadloKomunikacie;
+  };
+  platform::SetDialogService(&box);
+  peer->close();
+  EXPECT_THROW(
+      {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 3000) {
+          QCoreApplication::processEvents();
+          gKomunikacnyPort->CommInput();
+        }
+      },
+      testing_support::ProgramEnded);
+  platform::SetDialogService(nullptr);
+  EXPECT_EQ(box.shown, 1);
+  EXPECT_TRUE(runningBehindTheBox.isEmpty()) << runningBehindTheBox.join(' ').toStdString();
+  EXPECT_GT(pause, 0);
+  EXPECT_EQ(end.calls(), 1);
 }
 
 TEST_F(frmMainTest, AlarmRequestIsTakenOnce) {
