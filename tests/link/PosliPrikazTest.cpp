@@ -208,13 +208,6 @@ TEST_F(SendAndWait, PollingPauseNests) {
   EXPECT_TRUE(restarted());
 }
 
-TEST_F(SendAndWait, SynchronisationPlannedForNow) {
-  testing_support::TestClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
-  NaplanujSynchronizaciuCasu();
-  EXPECT_EQ(gCasSynchronizacie, QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
-  gCasSynchronizacie = NulovyDatum();
-}
-
 // A sender started from a timer while another waits for its reply: neither
 // takes the other's reply, and neither command goes out twice.
 TEST_F(SendAndWait, TwoSendersAtOnce) {

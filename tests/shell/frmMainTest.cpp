@@ -176,16 +176,28 @@ TEST_F(frmMainTest, ShutdownWritesTheStateAndTheLastJournalLine) {
 TEST_F(frmMainTest, MaintenanceButtonEmptiesBothLogsOnlyOnYes) {
   gIniSubor.setIniString("MAIN", "VERMO", "brixo");
   sql("INSERT INTO zurnal (datumcas, udalost, sietova_adresa) VALUES (#2026-1-1 10:0:0#, 'x', 255)");
+  sql("INSERT INTO udalosti_s_klucami (datumcas, identifikator_kluca, smer_vstupu_kod, sietova_adresa) "
+      "VALUES (#2026-1-1 10:0:0#, '0123456789abcdef', 1, 3)");
+  auto rows = [&] {
+    int n = 0;
+    for (const char* table : {"zurnal", "udalosti_s_klucami"}) {
+      auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+      n += rs ? rs->Fields(0).toInt() : -100;
+    }
+    return n;
+  };
   auto* cmdVermo = window().findChild<QPushButton*>("cmdVermo");
   ASSERT_FALSE(cmdVermo->isHidden());
-  for (MsgResult a : {MsgResult::No, MsgResult::Cancel, MsgResult::Yes}) {
-    dialogs.answer(a);
+  struct Case {
+    MsgResult answer;
+    int rowsLeft;
+  } cases[] = {{MsgResult::No, 2}, {MsgResult::Cancel, 2}, {MsgResult::Yes, 0}};
+  for (const Case& c : cases) {
+    dialogs.answer(c.answer);
     cmdVermo->click();
+    EXPECT_EQ(rows(), c.rowsLeft) << int(c.answer);
   }
   EXPECT_EQ(dialogs.texts(), QStringList(3, QString::fromUtf8("Vymazať záznamník?")));
-  auto rs = gGlobalnaDatabaza->OpenRecordset("SELECT COUNT(*) FROM zurnal");
-  ASSERT_TRUE(rs);
-  EXPECT_EQ(rs->Fields(0).toInt(), 0);
 }
 
 TEST_F(frmMainTest, MaintenanceButtonHiddenForAnyOtherWord) {
@@ -338,6 +350,23 @@ TEST_F(frmMainTest, Screenshot) {
   QTest::qWait(50);
   const QPixmap picture = window().grab();
   EXPECT_EQ(picture.size(), window().size());
+  // What the picture must show: the green maintenance button, the clock's
+  // digits, and the buttons' captions on the left.
+  const QImage image = picture.toImage();
+  const QColor vermo =
+      image.pixelColor(window().findChild<QWidget*>("cmdVermo")->geometry().topLeft() + QPoint(10, 10));
+  EXPECT_GT(vermo.green(), 100);
+  EXPECT_LT(vermo.red(), 60);
+  auto hasInk = [&](const QRect& r) {
+    const QColor background = image.pixelColor(r.topLeft());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (image.pixelColor(x, y) != background) return true;
+    return false;
+  };
+  const QWidget* clock = window().findChild<QWidget*>("lblHodinyCas");
+  EXPECT_TRUE(hasInk(QRect(clock->mapTo(&window(), QPoint(0, 0)), clock->size())));
+  EXPECT_TRUE(hasInk(window().findChild<QWidget*>("cmdZariadenia")->geometry().adjusted(4, 4, -4, -4)));
   const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(picture.save(dir + "/frmMain.png"));
