@@ -1,6 +1,7 @@
 #include "common/Preloz.h"
 
 #include "common/Slovnik.h"
+#include "platform/DateText.h"
 
 namespace {
 
@@ -33,6 +34,27 @@ QString translate(const QString& text) {
 
 QString lineBreaks(QString s) { return s.replace(QLatin1String("~!c"), QLatin1String("\r\n"), Qt::CaseInsensitive); }
 
+// An argument's text as messages have always shown it under the Slovak
+// locale: dates "d.M.yyyy H:mm:ss" (a date alone without the time, a time
+// alone without the date), a decimal comma, Booleans as True and False.
+QString textArgumentu(const QVariant& a) {
+  switch (a.typeId()) {
+    case QMetaType::QDateTime:
+      return platform::GeneralDateText(a.toDateTime());
+    case QMetaType::QDate:
+      return a.toDate().toString(QStringLiteral("d.M.yyyy"));
+    case QMetaType::QTime:
+      return a.toTime().toString(QStringLiteral("H:mm:ss"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return QString::number(a.toDouble(), 'g', 15).replace('.', ',');
+    case QMetaType::Bool:
+      return a.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+      return a.toString();
+  }
+}
+
 }  // namespace
 
 QString PrelozV(const QString& text, const QVariantList& args) {
@@ -41,7 +63,7 @@ QString PrelozV(const QString& text, const QVariantList& args) {
   for (int i = 0; i < args.size(); ++i) {
     const QVariant& a = args[i];
     if (a.isNull() || !a.isValid()) continue;  // Null leaves its placeholder
-    result.replace(QStringLiteral("~!%1").arg(i + 1), a.toString());
+    result.replace(QStringLiteral("~!%1").arg(i + 1), textArgumentu(a));
   }
   return lineBreaks(result);
 }

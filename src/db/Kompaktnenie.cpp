@@ -48,6 +48,10 @@ void NastavPresunKopiePreTest(PresunKopie presun) { TestovaciPresun() = std::mov
 void SkompaktniDatabazu(const StavPrace& status) {
   const QString cesta =
       gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() ? gGlobalnaDatabaza->Name() : gCestaGlobalnejDatabazy;
+  // A database reached through a symbolic link is compacted where it lies:
+  // the copy goes beside the file itself and replaces it there, and the link
+  // keeps pointing at the live data.
+  const QString subor = db::KonecnyCiel(cesta);
   QString kopia;
 
   // One pass writes a compacted copy beside the file. The old file stays in
@@ -56,7 +60,7 @@ void SkompaktniDatabazu(const StavPrace& status) {
   for (;;) {
     if (!kopia.isEmpty()) db::ZmazDatabazovySubor(kopia);  // what the failed pass left
     OznamStav(status, Preloz("Skompaktnenie DB"));
-    kopia = db::NazovKompaktnejKopie(cesta, platform::Now());
+    kopia = db::NazovKompaktnejKopie(subor, platform::Now());
     db::ZmazDatabazovySubor(kopia);  // two compactions within one second
 
     // The copy is made from the program's connection; the file is closed as
@@ -72,7 +76,7 @@ void SkompaktniDatabazu(const StavPrace& status) {
     // A write-ahead log the closed file left beside it would be read into
     // the copy once the copy bears the file's name. The next pass opens and
     // closes the file again, which folds the log back into it.
-    const QString log = cesta + QStringLiteral("-wal");
+    const QString log = subor + QStringLiteral("-wal");
     if (!chyba && QFileInfo::exists(log))
       chyba = {jet::kErrFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(log)};
     if (chyba) {
@@ -84,12 +88,16 @@ void SkompaktniDatabazu(const StavPrace& status) {
     break;
   }
 
+  // The copy takes the place of a file the administrator set up: it gets
+  // its mode, and its owner where the program may give it.
+  db::PrenesPravaSuboru(subor, kopia);
+
   // Until the move succeeds both the old file and the complete copy exist;
   // neither is deleted here.
   for (;;) {
     QString popis;
-    if (PresunKopiuNaMiesto(kopia, cesta, &popis)) break;
-    if (SkusitZnova(Preloz("Nebolo možné premenovať databázu") + kCrLf + kopia + kCrLf + Preloz("na") + kCrLf + cesta +
+    if (PresunKopiuNaMiesto(kopia, subor, &popis)) break;
+    if (SkusitZnova(Preloz("Nebolo možné premenovať databázu") + kCrLf + kopia + kCrLf + Preloz("na") + kCrLf + subor +
                     kCrLf + popis + kCrLf + QStringLiteral("Skúsiť znova?")))
       continue;
     Koniec();

@@ -57,6 +57,24 @@ bool PresunSNahradenim(const QString& z, const QString& na, QString* chyba) {
   return true;
 }
 
+QString KonecnyCiel(const QString& cesta) {
+  const QFileInfo info(cesta);
+  if (!info.isSymLink()) return cesta;
+  const QString ciel = info.canonicalFilePath();
+  return ciel.isEmpty() ? cesta : ciel;  // a dangling link stays as it is
+}
+
+bool PrenesPravaSuboru(const QString& vzor, const QString& kopia) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(vzor).constData(), &st) != 0) return false;
+  const QByteArray k = QFile::encodeName(kopia);
+  // Owner first: a change of owner may clear the set-id bits the mode restores.
+  if (::chown(k.constData(), st.st_uid, st.st_gid) != 0) {
+    [[maybe_unused]] const int groupOnly = ::chown(k.constData(), static_cast<uid_t>(-1), st.st_gid);
+  }
+  return ::chmod(k.constData(), st.st_mode & 07777) == 0;
+}
+
 bool ZmazSubor(const QString& cesta, QString* chyba) {
   const QByteArray b = QFile::encodeName(cesta);
   if (::unlink(b.constData()) == 0 || errno == ENOENT) return true;

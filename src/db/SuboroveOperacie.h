@@ -15,6 +15,15 @@ bool PresunBezNahradenia(const QString& z, const QString& na, QString* chyba);
 // `na` names either the old or the new file. The move is flushed to disk.
 bool PresunSNahradenim(const QString& z, const QString& na, QString* chyba);
 
+// The file a path names in the end: the target of a symbolic link (of a
+// chain of them), or the path itself.
+QString KonecnyCiel(const QString& cesta);
+
+// Gives `kopia` the access mode of `vzor`, and its owner and group where the
+// program may (root, or a group it belongs to); false when the mode could
+// not be set.
+bool PrenesPravaSuboru(const QString& vzor, const QString& kopia);
+
 // Deletes a file when it exists; true when no file of that name is left.
 bool ZmazSubor(const QString& cesta, QString* chyba = nullptr);
 

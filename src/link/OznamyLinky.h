@@ -43,6 +43,9 @@ class OznamyLinky : public QObject {
   void synchronizaciaCasuNaRade();
   // A presentation or a vote was recorded: the voting panel rewrites its counts.
   void stavHlasovaniaZmeneny();
+  // The tunnel's connection is lost and the program ends after its message:
+  // every window stops its timers now, so that nothing runs behind the box.
+  void spojenieStratene();
 };
 
 // The program's one notifier of the device link.

@@ -95,35 +95,29 @@ QByteArray PosliPrikaz(claComm* port, int sietovaAdresa, const QByteArray& prika
     }
     prijate.clear();
     moja.ukoncena = false;
+    // The wait runs on the monotonic clock: a step of the wall clock (the
+    // change to winter time, a correction) neither cuts it short nor makes
+    // it last an hour. It looks at the line at least once.
     moja.terminMs = platform::ElapsedMs() + static_cast<qint64>(timeoutSec * 1000.0);
     gNaLinke = &moja;
 
-    for (;;) {
-      const double zaciatok = CasDna();
-      double termin = zaciatok + timeoutSec;
-      for (double t = CasDna(); t < termin && t >= zaciatok; t = CasDna()) {
-        SpracujSpravy();
-        if (port) prijate.append(port->CommInput());
-        QByteArray text;
-        if (!VyberOdpovedZariadenia(prijate, moja.adresa, text)) continue;
-        const OverenaOdpoved odpoved = OverOdpovedPoObnoveni(text);
-        if (!odpoved.sumaSedi) {
-          if (port) port->PutToInputBuffer(kZlaSuma);
-          termin = CasDna();
-          continue;
-        }
-        if (!odpoved.payload.isEmpty()) {
-          moja.ukoncena = true;
-          return odpoved.payload;
-        }
-        if (port) port->PutToInputBuffer(kPrazdnaSprava);
-        termin = CasDna();
+    do {
+      SpracujSpravy();
+      if (port) prijate.append(port->CommInput());
+      QByteArray text;
+      if (!VyberOdpovedZariadenia(prijate, moja.adresa, text)) continue;
+      const OverenaOdpoved odpoved = OverOdpovedPoObnoveni(text);
+      if (!odpoved.sumaSedi) {
+        if (port) port->PutToInputBuffer(kZlaSuma);
+        break;
       }
-      // A wait that passed midnight, or ended within the reading it began
-      // in, starts again with its full time; the frame is not sent again.
-      if (CasDna() > zaciatok) break;
-      moja.terminMs = platform::ElapsedMs() + static_cast<qint64>(timeoutSec * 1000.0);
-    }
+      if (!odpoved.payload.isEmpty()) {
+        moja.ukoncena = true;
+        return odpoved.payload;
+      }
+      if (port) port->PutToInputBuffer(kPrazdnaSprava);
+      break;
+    } while (platform::ElapsedMs() < moja.terminMs);
     moja.ukoncena = true;
   }
   return {};

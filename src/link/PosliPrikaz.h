@@ -33,7 +33,8 @@ void ResetujKomunikaciu();
 // Plans the clock synchronisation of all devices for now.
 void NaplanujSynchronizaciuCasu();
 
-// The clock of the waits: the time of day in seconds since midnight.
+// The time of day in seconds since midnight, for the rules tied to midnight;
+// waits and gaps run on the monotonic clock (platform::ElapsedMs).
 double CasDna();
 // Lets the message loop run once (pending events and timers).
 void SpracujSpravy();

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 
+#include "common/Preloz.h"
+#include "link/OznamyLinky.h"
+#include "link/PosliPrikaz.h"
 #include "link/ZakazaneZnaky.h"
+#include "link/Zurnal.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
@@ -55,6 +59,11 @@ void TCPIPClientPort::Ukonci(const QString& text) {
   if (ended_) return;
   ended_ = true;
   sckClient.disconnect(this);
+  // Nothing more is to happen once the connection is lost: the polling
+  // pauses for good and the windows stop their timers before the box shows
+  // (its message loop would serve them).
+  ZacniKomunikaciu();
+  emit Oznamy().spojenieStratene();
   try {
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
     platform::EndProgram();
@@ -98,10 +107,41 @@ bool TCPIPClientPort::OpenPort(const QString& host, int port) {
 QByteArray TCPIPClientPort::CommInput() {
   PokracujUkoncenim();
   if (!JePripojeny()) return {};
-  lineBuffer_.append(sckClient.readAll());
+  PrijmiDoBuffera(sckClient.readAll());
   QByteArray payload;
   TCPIPVyberRiadok(lineBuffer_, payload);
   return payload;
+}
+
+void TCPIPClientPort::PrijmiDoBuffera(const QByteArray& data) {
+  QByteArray in = data;
+  if (zahadzujemRiadok_) {
+    // The rest of the dropped line goes, up to and with its CR LF.
+    if (crNaKonci_ && in.startsWith('\n')) {
+      in.remove(0, 1);
+    } else {
+      const qsizetype end = in.indexOf("\r\n");
+      if (end < 0) {
+        crNaKonci_ = in.endsWith('\r') || (crNaKonci_ && in.isEmpty());
+        return;
+      }
+      in.remove(0, end + 2);
+    }
+    zahadzujemRiadok_ = false;
+    crNaKonci_ = false;
+  }
+  if (in.isEmpty()) return;
+  lineBuffer_.append(in);
+  const qsizetype lastEnd = lineBuffer_.lastIndexOf("\r\n");
+  const qsizetype tail = lastEnd < 0 ? 0 : lastEnd + 2;
+  if (lineBuffer_.size() - tail <= kMaxDlzkaRiadkuTCPIP) return;
+  // Complete lines before it still come out, one per call.
+  crNaKonci_ = lineBuffer_.endsWith('\r');
+  lineBuffer_.truncate(tail);
+  zahadzujemRiadok_ = true;
+  ZapisDoZurnalu(Preloz(QString::fromUtf8("Brána ~!1:~!2 poslala riadok dlhší ako ~!3 bajtov, riadok bol zahodený"),
+                        host_, port_, kMaxDlzkaRiadkuTCPIP),
+                 255);
 }
 
 void TCPIPClientPort::CommOutput(const QByteArray& text) {

@@ -27,6 +27,11 @@ QByteArray TCPIPRiadokRecv(const QByteArray& payload);
 // payload then holds the bytes of a "RECV=" line, or is empty for any other.
 bool TCPIPVyberRiadok(QByteArray& buffer, QByteArray& payload);
 
+// The longest unfinished line kept from a gateway: a gateway that never ends
+// its line must not take memory without limit. A longer one is dropped up to
+// its CR LF, with a journal line.
+constexpr qsizetype kMaxDlzkaRiadkuTCPIP = 64 * 1024;
+
 class TCPIPClientPort : public QObject {
   Q_OBJECT
 
@@ -52,7 +57,13 @@ class TCPIPClientPort : public QObject {
   void PokracujUkoncenim() const;
 
   QTcpSocket sckClient;
+  // Takes what arrived into the line buffer, dropping a line that outgrew
+  // kMaxDlzkaRiadkuTCPIP.
+  void PrijmiDoBuffera(const QByteArray& data);
+
   QByteArray lineBuffer_;
+  bool zahadzujemRiadok_ = false;  // the rest of a dropped line, up to its CR LF
+  bool crNaKonci_ = false;         // the dropped part ended in CR
   QString host_;
   int port_ = 0;
   bool errorReported_ = false;

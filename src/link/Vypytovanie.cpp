@@ -32,8 +32,10 @@ namespace {
 const QString kSekciaUkazovatelov = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
 const QString kSekciaPoslednych = QStringLiteral("POSLEDNE_ZAZNAMY");
 constexpr int kPocetSlotov = 1800;
-constexpr double kPauzaMedziZariadeniami = 0.01;
-constexpr double kLehotaOdpovede = 0.3;
+// Gaps and waits on the monotonic clock, in milliseconds.
+constexpr qint64 kPauzaMedziZariadeniamiMs = 10;
+constexpr qint64 kLehotaOdpovedeMs = 300;
+constexpr qint64 kHodinaMs = 3600 * 1000;
 
 struct ZariadenieVypytovania {
   int adresa = 0;
@@ -41,8 +43,8 @@ struct ZariadenieVypytovania {
 };
 
 struct ZaznamVypytovania {
-  double CasKroku = -1;
-  double CasAkcie = 0;
+  qint64 CasKrokuMs = -1;  // the monotonic reading of the last step
+  qint64 CasAkcieMs = 0;   // when the pause or the wait for a reply ends
   int PocetPokusov = 0;
   int MaxPocetPokusov = 0;
   ZariadenieVypytovania Zariadenie;
@@ -56,6 +58,31 @@ struct ZaznamVypytovania {
 };
 
 ZaznamVypytovania z;
+
+// The hourly clock synchronisation. gCasSynchronizacie says when it is due
+// on the wall clock (set by start-up, the settings, a test); the time left
+// to it is counted on the monotonic clock from the moment it was set, so that
+// an hour is an hour whatever the wall clock does meanwhile.
+struct PlanSynchronizacie {
+  QDateTime videny;  // gCasSynchronizacie as last seen
+  qint64 terminMs = 0;
+  bool platny = false;
+};
+PlanSynchronizacie gPlanSynchronizacie;
+
+bool SynchronizaciaNaRade(qint64 ms) {
+  PlanSynchronizacie& p = gPlanSynchronizacie;
+  if (!p.platny || p.videny != gCasSynchronizacie) {
+    p.videny = gCasSynchronizacie;
+    p.terminMs = ms + platform::Now().msecsTo(gCasSynchronizacie);
+    p.platny = true;
+  }
+  if (ms < p.terminMs) return false;
+  gCasSynchronizacie = platform::Now().addSecs(3600);
+  p.videny = gCasSynchronizacie;
+  p.terminMs = ms + kHodinaMs;
+  return true;
+}
 
 QString Kluc(int adresa) { return QString::number(adresa); }
 
@@ -75,18 +102,18 @@ void StavZoznam() {
 }
 
 // False when the step ends for this tick.
-bool StavDalsi(double cas) {
+bool StavDalsi(qint64 ms) {
   if (z.Zariadenia.empty()) {
     gStavVypytovania = StavVypytovaniaZoznam;
     return false;
   }
-  z.CasAkcie = cas + kPauzaMedziZariadeniami;
+  z.CasAkcieMs = ms + kPauzaMedziZariadeniamiMs;
   gStavVypytovania = StavVypytovaniaVyber;
   return false;
 }
 
-bool StavVyber(double cas) {
-  if (cas < z.CasAkcie) return false;
+bool StavVyber(qint64 ms) {
+  if (ms < z.CasAkcieMs) return false;
   // The last device of the pass may have been deleted meanwhile: a new pass.
   if (z.Zariadenia.empty()) {
     gStavVypytovania = StavVypytovaniaZoznam;
@@ -103,7 +130,7 @@ bool StavVyber(double cas) {
   return true;
 }
 
-bool StavPoziadavka(double cas) {
+bool StavPoziadavka(qint64 ms) {
   ++z.PocetPokusov;
   if (z.PocetPokusov > z.MaxPocetPokusov) {
     NastavStavKomunikacie(z.Zariadenie.adresa, false);
@@ -126,9 +153,9 @@ bool StavPoziadavka(double cas) {
   // Until its reply is in or its time is up, a foreground command waits for
   // this request instead of talking over the device's reply.
   OznacPoziadavkuVypytovania(gKomunikacnyPort.get(), z.Zariadenie.adresa, &z.Prijate,
-                             platform::ElapsedMs() + static_cast<qint64>(kLehotaOdpovede * 1000));
+                             platform::ElapsedMs() + kLehotaOdpovedeMs);
   gStavVypytovania = StavVypytovaniaOdpoved;
-  z.CasAkcie = cas + kLehotaOdpovede;
+  z.CasAkcieMs = ms + kLehotaOdpovedeMs;
   return false;
 }
 
@@ -251,11 +278,11 @@ void ChybnyZaznam(int slot) {
   PosunUkazovatel(slot);
 }
 
-bool StavOdpoved(double cas) {
+bool StavOdpoved(qint64 ms) {
   z.Prijate.append(gKomunikacnyPort->CommInput());
   QByteArray text;
   if (!VyberOdpovedZariadenia(z.Prijate, z.Zariadenie.adresa, text)) {
-    if (cas > z.CasAkcie) {
+    if (ms > z.CasAkcieMs) {
       ZrusPoziadavkuVypytovania();
       gStavVypytovania = StavVypytovaniaPoziadavka;
     }
@@ -350,6 +377,7 @@ int KodUdalosti(int typZariadenia, char znak, const QString& id) {
 void VynulujVypytovanie() {
   ZrusPoziadavkuVypytovania();
   z = ZaznamVypytovania();
+  gPlanSynchronizacie = PlanSynchronizacie();
   gStavVypytovania = StavVypytovaniaZoznam;
 }
 
@@ -359,21 +387,21 @@ void KrokVypytovania() {
     gStavVypytovania = StavVypytovaniaZoznam;
     return;
   }
-  const double cas = CasDna();
-  if (cas == z.CasKroku) return;
-  z.CasKroku = cas;
-  if (cas < 30.0) {
-    z.CasAkcie = cas;
+  // Gaps and waits run on the monotonic clock, so that a step of the wall
+  // clock (winter time, a correction) neither stalls the polling for an hour
+  // nor cuts a wait short; the wall clock only says when midnight is.
+  const qint64 ms = platform::ElapsedMs();
+  if (ms == z.CasKrokuMs) return;
+  z.CasKrokuMs = ms;
+  if (CasDna() < 30.0) {
+    z.CasAkcieMs = ms;
     return;
   }
   if (gPocitadloKomunikacie > 0) return;
-  if (platform::Now() >= gCasSynchronizacie) {
-    emit Oznamy().synchronizaciaCasuNaRade();
-    gCasSynchronizacie = platform::Now().addSecs(3600);
-  }
+  if (SynchronizaciaNaRade(ms)) emit Oznamy().synchronizaciaCasuNaRade();
   if (gStavVypytovania == StavVypytovaniaZoznam) StavZoznam();
-  if (gStavVypytovania == StavVypytovaniaDalsi && !StavDalsi(cas)) return;
-  if (gStavVypytovania == StavVypytovaniaVyber && !StavVyber(cas)) return;
-  if (gStavVypytovania == StavVypytovaniaPoziadavka && !StavPoziadavka(cas)) return;
-  if (gStavVypytovania == StavVypytovaniaOdpoved) StavOdpoved(cas);
+  if (gStavVypytovania == StavVypytovaniaDalsi && !StavDalsi(ms)) return;
+  if (gStavVypytovania == StavVypytovaniaVyber && !StavVyber(ms)) return;
+  if (gStavVypytovania == StavVypytovaniaPoziadavka && !StavPoziadavka(ms)) return;
+  if (gStavVypytovania == StavVypytovaniaOdpoved) StavOdpoved(ms);
 }

@@ -11,7 +11,9 @@
 #include <cerrno>
 
 #include "common/CVexIni.h"
+#include "common/Preloz.h"
 #include "link/TCPIPClientPort.h"
+#include "link/Zurnal.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Numeric.h"
@@ -119,6 +121,23 @@ bool claComm::OpenPort() {
 void claComm::ClosePort() {
   tunnel_.reset();
   serial_.Close();
+  odpojena_ = false;
+}
+
+void claComm::StrazLinky() {
+  if (serial_.IsOpen()) {
+    if (!serial_.HungUp()) return;
+    serial_.Close();
+    odpojena_ = true;
+    dalsiPokusMs_ = platform::ElapsedMs() + kObnovaLinkyMs;
+    ZapisDoZurnalu(Preloz(QString::fromUtf8("Komunikačný port ~!1 sa odpojil"), portName_), 255);
+    return;
+  }
+  if (!odpojena_ || platform::ElapsedMs() < dalsiPokusMs_) return;
+  dalsiPokusMs_ = platform::ElapsedMs() + kObnovaLinkyMs;
+  if (serial_.Open(DevicePath(), CurrentSettings()) != platform::SerialPort::OpenResult::Ok) return;
+  odpojena_ = false;
+  ZapisDoZurnalu(Preloz(QString::fromUtf8("Komunikačný port ~!1 je znova pripojený"), portName_), 255);
 }
 
 void claComm::SetLineValue(Field field, int value) {
@@ -215,6 +234,7 @@ void claComm::PutToInputBuffer(const QByteArray& text) { injected_.append(text);
 
 QByteArray claComm::CommInput(int* lineErrors) {
   QByteArray result;
+  StrazLinky();
   if (tunnel_) {
     result.swap(injected_);
     result.append(tunnel_->CommInput());
@@ -237,6 +257,7 @@ QByteArray claComm::CommInput(int* lineErrors) {
 
 void claComm::CommOutput(const QByteArray& text) {
   if (text.isEmpty()) return;
+  StrazLinky();
   DebugWrite(text);
   if (tunnel_) {
     tunnel_->CommOutput(text);
@@ -246,7 +267,7 @@ void claComm::CommOutput(const QByteArray& text) {
   serial_.Write(text);
 }
 
-bool claComm::Opened() const { return serial_.IsOpen() || (tunnel_ && tunnel_->JePripojeny()); }
+bool claComm::Opened() const { return (serial_.IsOpen() && !serial_.HungUp()) || (tunnel_ && tunnel_->JePripojeny()); }
 
 QString claComm::ZobrazenieLadenia(const QByteArray& text) {
   QString out;

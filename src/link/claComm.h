@@ -91,8 +91,14 @@ class claComm {
   bool DebugFileOn() const { return debugFileOn_; }
   void setDebugFileOn(bool on) { debugFileOn_ = on; }
 
-  // True while a serial device is open or the tunnel is connected.
+  // True while a serial device is open or the tunnel is connected. A serial
+  // device that went away (an adapter unplugged) is closed at the next read
+  // or write, with a journal line, and opened again under the same name
+  // every kObnovaLinkyMs by the reads and writes that follow; a journal line
+  // tells when it is back. Meanwhile the port reads as closed.
   bool Opened() const;
+  bool LinkaOdpojena() const { return odpojena_; }
+  static constexpr qint64 kObnovaLinkyMs = 3000;
 
   // The error state: set by a failing member, left alone by one that succeeds.
   const CommError& Err() const { return err_; }
@@ -114,6 +120,8 @@ class claComm {
   void Fail(int number, const QString& description);
   void DebugWrite(const QByteArray& text);
   QString DevicePath() const;
+  // Notices a serial device that went away and opens it again when due.
+  void StrazLinky();
 
   std::unique_ptr<TCPIPClientPort> tunnel_;
   int dtrControl_ = 0;
@@ -129,4 +137,6 @@ class claComm {
   ZobrazeniePrevadzky debugBox_;
   bool debugFileOn_ = false;
   CommError err_;
+  bool odpojena_ = false;    // the serial device went away and is to be reopened
+  qint64 dalsiPokusMs_ = 0;  // monotonic time of the next attempt
 };

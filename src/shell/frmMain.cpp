@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -42,6 +43,7 @@
 #include "shell/frmFunkcie.h"
 #include "shell/frmSplash.h"
 #include "ui/HlavneOkno.h"
+#include "ui/IkonaAplikacie.h"
 #include "ui/KlavesaFormulara.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
@@ -245,6 +247,7 @@ frmMain::frmMain(QWidget* parent)
   connect(&Oznamy(), &OznamyLinky::nekomunikujuceZariadenia, lblExistujuZariadeniaKtoreNekomunikuju_,
           &QWidget::setVisible);
   connect(&Oznamy(), &OznamyLinky::synchronizaciaCasuNaRade, this, &UkazSynchronizaciuCasu);
+  connect(&Oznamy(), &OznamyLinky::spojenieStratene, this, &frmMain::ZastavCasovace);
 
   connect(cmdZariadenia, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamZariadeni); });
   connect(cmdSkupiny, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamSkupinMajitelov); });
@@ -272,7 +275,7 @@ frmMain::frmMain(QWidget* parent)
   PripojKlavesuFormulara(this);
 
   // Load.
-  setWindowIcon(QApplication::windowIcon());
+  setWindowIcon(IkonaAplikacie());
   PrelozFormular(this);
   AktualizujCaption();
   lblHodinyCas_->clear();
@@ -324,6 +327,12 @@ void frmMain::AktualizujStav() {
   porty(gGSMPort.get(), cmdOtvaranieDveriCezGSM_, lblGSMPortNeotvoreny_, timGSM_);
 }
 
+void frmMain::ZastavCasovace() {
+  // Every window's timers, this one's among them.
+  for (QWidget* okno : QApplication::topLevelWidgets())
+    for (QTimer* t : okno->findChildren<QTimer*>()) t->stop();
+}
+
 void frmMain::timKomunikacia_Timer() {
   Reentry guard(vKomunikacii_);
   if (!guard.entered()) return;
@@ -340,7 +349,9 @@ void frmMain::timHodiny_Timer() {
   const QLocale locale;
   // The long time format without the time zone that Qt's adds.
   lblHodinyCas_->setText(locale.toString(t.time(), locale.timeFormat(QLocale::LongFormat).remove(QLatin1String(" t"))));
-  lblHodinyDatum_->setText(locale.toString(t.date(), QLocale::LongFormat));
+  // The long date without the weekday, which has a label of its own.
+  static const QRegularExpression weekday(QStringLiteral("d{4}[,.]?\\s*"));
+  lblHodinyDatum_->setText(locale.toString(t.date(), locale.dateFormat(QLocale::LongFormat).remove(weekday).trimmed()));
   lblHodinyDen_->setText(locale.toString(t.date(), QStringLiteral("dddd")));
 }
 
@@ -443,7 +454,12 @@ void frmMain::cmdNastavenia_Click() {
   raise();
 }
 
-void frmMain::cmdOAplikacii_Click() { SplashOkno()->UkazOAplikacii(); }
+void frmMain::cmdOAplikacii_Click() {
+  SplashOkno()->UkazOAplikacii();
+  // Closed, the window is unloaded: the next About reads the network name
+  // and the distributor's file afresh.
+  ZrusSplashOkno();
+}
 
 void frmMain::cmdVermo_Click() {
   if (platform::MsgBox(QString::fromUtf8("Vymazať záznamník?"), platform::MsgButtons::YesNoCancel,
@@ -480,6 +496,23 @@ void frmMain::Form_Unload() {
   ZapisDoZurnalu(Preloz(QString::fromUtf8("ukončenie aplikácie")), 255);
   if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
   gGlobalnaDatabaza.reset();
+  platform::EndProgram(0);
+}
+
+void UkonciNaZiadostSystemu(int unloadMode) {
+  // A second request while the first one's shutdown waits for a port is
+  // served by the first.
+  static bool prebieha = false;
+  if (!prebieha) {
+    prebieha = true;
+    struct Koniec {
+      ~Koniec() { prebieha = false; }
+    } koniec;
+    if (frmMain* w = HlavneOkno()) {
+      w->Form_QueryUnload(unloadMode);
+      w->Form_Unload();
+    }
+  }
   platform::EndProgram(0);
 }
 

@@ -29,6 +29,10 @@ class frmMain : public QWidget {
   // Shutdown in its fixed order; ends the program.
   [[noreturn]] void Form_Unload();
 
+  // Stops the timers of every window: the program is about to end and
+  // nothing may run behind its last message.
+  void ZastavCasovace();
+
   void timKomunikacia_Timer();
   void timHodiny_Timer();
   void timAlarm_Timer();
@@ -86,6 +90,14 @@ class frmMain : public QWidget {
   // Timer handlers are not entered again from a nested message loop.
   bool vKomunikacii_ = false, vAlarme_ = false, vDDS_ = false, vGSM_ = false;
 };
+
+// Closing modes of Form_QueryUnload beyond the close box (0) and the program (1).
+constexpr int kUkoncenieRelacie = 2;       // the session ends (logout, SIGHUP)
+constexpr int kUkoncenieSpravcomUloh = 3;  // the system stops the program (SIGTERM, SIGINT)
+
+// The system asks the program to stop: the main window's shutdown, without
+// the closing question; before the main window exists the program just ends.
+[[noreturn]] void UkonciNaZiadostSystemu(int unloadMode);
 
 // The program's main window, once start-up has created it.
 frmMain* HlavneOkno();

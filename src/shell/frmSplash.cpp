@@ -18,6 +18,7 @@
 #include "common/WebAddress.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "ui/IkonaAplikacie.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 
@@ -61,7 +62,8 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent) {
   cmdNaspat_->setGeometry(0, TwipsNaPixely(3840), TwipsNaPixely(1215), TwipsNaPixely(375));
   connect(cmdNaspat_, &QPushButton::clicked, this, &QDialog::accept);
 
-  for (QLabel* l : {imgIcon_, lblTitle_, lblLog_, imgTerbelLogo_, lblVyrobca_, lblDistributor_})
+  for (QLabel* l :
+       {imgIcon_, lblTitle_, lblNazovSiete_, lblLog_, imgTerbelLogo_, lblVyrobca_, imgDistributor_, lblDistributor_})
     l->installEventFilter(this);
 
   Nacitaj();
@@ -69,7 +71,8 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent) {
 
 void frmSplash::Nacitaj() {
   setWindowTitle(QString());
-  imgIcon_->setPixmap(QApplication::windowIcon().pixmap(imgIcon_->size()));
+  setWindowIcon(IkonaAplikacie());
+  imgIcon_->setPixmap(IkonaAplikacie().pixmap(imgIcon_->size()));
   lblLog_->clear();
   PrelozFormular(this);
   lblVyrobca_->setText(MakerText());
@@ -146,6 +149,9 @@ void frmSplash::mousePressEvent(QMouseEvent* e) {
 
 bool frmSplash::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
+    // The installation's name and the distributor's logo react to nothing
+    // (nor does the click reach the window behind them).
+    if (watched == lblNazovSiete_ || watched == imgDistributor_) return true;
     if (watched == lblDistributor_)
       KlikNaDistributora();
     else

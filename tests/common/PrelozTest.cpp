@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "common/Preloz.h"
 #include "support/Harness.h"
 
@@ -25,6 +27,13 @@ TEST(PrelozWithoutDictionary, KeyFormPlaceholdersAndLineBreaks) {
       {"riadok~!Cdruhy", {}, "riadok\r\ndruhy"},
       {"bez ~!2", {"x"}, "bez ~!2"},
       {"null ~!1", {QVariant()}, "null ~!1"},
+      // Arguments read as they always did under the Slovak locale.
+      {"~!1", {QDateTime(QDate(2004, 3, 5), QTime(7, 8, 9))}, "5.3.2004 7:08:09"},
+      {"~!1", {QDateTime(QDate(2004, 12, 25), QTime(0, 0))}, "25.12.2004"},
+      {"~!1", {QDate(2004, 3, 5)}, "5.3.2004"},
+      {"~!1", {QTime(17, 5, 0)}, "17:05:00"},
+      {"~!1 ~!2 ~!3", {1.5, -0.25, 2.0}, "1,5 -0,25 2"},
+      {"~!1/~!2", {true, false}, "True/False"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,6 +1,10 @@
 // Compaction replaces the database file by a compacted copy without a moment
 // in which the path holds no database, and loses nothing whichever step fails.
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -65,6 +69,53 @@ TEST_F(Compaction, LeavesOneFileWithTheDataAndTheCzechOrder) {
   EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleCzech);
   expectData(*gGlobalnaDatabaza);
   EXPECT_EQ(end.calls(), 0);
+}
+
+// The file keeps the mode the administrator gave it (and its owner, which
+// a program not run as root can only keep as its own).
+TEST_F(Compaction, KeepsTheFilesModeAndOwner) {
+  for (QFile::Permissions mode : {QFile::ReadOwner | QFile::WriteOwner,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup}) {
+    ASSERT_TRUE(QFile::setPermissions(dbPath(), mode));
+    struct stat pred {};
+    ASSERT_EQ(::stat(QFile::encodeName(dbPath()).constData(), &pred), 0);
+    SkompaktniDatabazu({});
+    struct stat po {};
+    ASSERT_EQ(::stat(QFile::encodeName(dbPath()).constData(), &po), 0);
+    EXPECT_EQ(po.st_mode & 07777, pred.st_mode & 07777);
+    EXPECT_EQ(po.st_uid, pred.st_uid);
+    EXPECT_EQ(po.st_gid, pred.st_gid);
+    EXPECT_NE(po.st_ino, pred.st_ino);  // a new file took its place
+  }
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  expectData(*gGlobalnaDatabaza);
+}
+
+// A database reached through a symbolic link is compacted in the link's
+// target folder; the link stays and points at the compacted data.
+TEST_F(Compaction, ADatabaseBehindASymbolicLinkIsCompactedAtItsTarget) {
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
+  ASSERT_TRUE(QDir(folder.path()).mkdir("data"));
+  const QString ciel = folder.file("data/kalvort.mdb");
+  ASSERT_TRUE(QFile::rename(dbPath(), ciel));
+  ASSERT_TRUE(QFile::link(ciel, dbPath()));
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(dbPath(), nullptr));
+  struct stat pred {};
+  ASSERT_EQ(::stat(QFile::encodeName(ciel).constData(), &pred), 0);
+
+  SkompaktniDatabazu({});
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(QFileInfo(dbPath()).isSymLink());
+  EXPECT_EQ(QFileInfo(dbPath()).symLinkTarget(), ciel);
+  struct stat po {};
+  ASSERT_EQ(::stat(QFile::encodeName(ciel).constData(), &po), 0);
+  EXPECT_NE(po.st_ino, pred.st_ino);  // compacted in place of the target
+  EXPECT_EQ(QDir(folder.path() + "/data").entryList(QDir::Files, QDir::Name).filter(".tmp"), QStringList());
+  EXPECT_EQ(filesInFolder(), QStringList{"kalvort.mdb"});
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  expectData(*gGlobalnaDatabaza);
+  EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleCzech);
 }
 
 // A file already under this call's copy name is removed first; copies left by

@@ -138,6 +138,26 @@ TEST(BusFrame, ShortAndOddFrameTexts) {
   }
 }
 
+// Both verification rules against a reckoning of their own: the last two
+// characters are the sum of the bytes before them (the text unescaped first,
+// or as received), the payload follows the two addresses.
+void checkBothRules(const QByteArray& text) {
+  for (bool unescapeFirst : {true, false}) {
+    const QByteArray t = unescapeFirst ? ObnovZakazaneZnaky(text) : text;
+    const OverenaOdpoved o = unescapeFirst ? OverOdpovedPoObnoveni(text) : OverOdpovedAkoPrijatu(text);
+    if (t.size() < 2) {
+      EXPECT_FALSE(o.sumaSedi);
+      continue;
+    }
+    int sum = 0;
+    for (char c : t.chopped(2)) sum += static_cast<unsigned char>(c);
+    const QByteArray expected = QByteArray::number(sum % 256, 16).rightJustified(2, '0');
+    EXPECT_EQ(o.sumaSedi, t.right(2).toLower() == expected) << text.toHex().constData();
+    const QByteArray payload = t.chopped(2).mid(4);
+    EXPECT_EQ(o.payload, unescapeFirst ? payload : ObnovZakazaneZnaky(payload)) << text.toHex().constData();
+  }
+}
+
 TEST(BusFrame, ArbitraryInputNeverBreaksTheParsers) {
   QRandomGenerator rng(12345);
   const QByteArray alphabet = QByteArray("@05FfF#0123\r\nOKP=", 17) + QByteArray("\x00\xff\x80", 3);
@@ -151,13 +171,11 @@ TEST(BusFrame, ArbitraryInputNeverBreaksTheParsers) {
     const int address = static_cast<int>(rng.bounded(256));
     if (VyberOdpovedZariadenia(b, address, text)) {
       EXPECT_LT(b.size(), before.size());
-      OverOdpovedPoObnoveni(text);
-      OverOdpovedAkoPrijatu(text);
+      checkBothRules(text);
     } else {
       EXPECT_LE(b.size(), before.size());
     }
-    OverOdpovedPoObnoveni(before);
-    OverOdpovedAkoPrijatu(before);
+    checkBothRules(before);
     EXPECT_EQ(ObnovZakazaneZnaky(NahradZakazaneZnaky(before)), before);
   }
 }

@@ -169,13 +169,29 @@ TEST_F(SendAndWait, PacedLineRoundTrip) {
   EXPECT_LT(elapsedMs_, 2000);
 }
 
-TEST_F(SendAndWait, WaitAcrossMidnightRestartsWithFullTime) {
+TEST_F(SendAndWait, AWaitAcrossMidnightLastsItsTime) {
   testing_support::TestClock clock(QDateTime(QDate(2026, 1, 15), QTime(23, 59, 59, 900)), true);
   sim_.AddFault(F(FaultKind::NoAnswer, -1));
   EXPECT_EQ(Send(5, "M?", 0.3, 1), "");
-  // 0.1 s up to midnight, then the full 0.3 s again.
-  EXPECT_GE(elapsedMs_, 380);
+  EXPECT_GE(elapsedMs_, 295);  // two clocks read a millisecond apart
   EXPECT_LT(elapsedMs_, 3000);
+}
+
+// The wall clock stepping an hour back or forward while a reply is on its
+// way: the reply is still taken, and a silent device is waited for its time.
+TEST_F(SendAndWait, AStepOfTheWallClockNeitherCutsNorStretchesTheWait) {
+  for (int step : {-3600, 3600}) {
+    SCOPED_TRACE(step);
+    testing_support::TestClock clock(QDateTime(QDate(2026, 10, 25), QTime(2, 59, 59, 950)), true);
+    QTimer::singleShot(100, [&] { clock.stepWallSecs(step); });
+    sim_.AddFault(F(FaultKind::Late, 1, 300));
+    EXPECT_EQ(Send(5, "M?", 1.0, 1), "M=0,1000");
+    QTimer::singleShot(100, [&] { clock.stepWallSecs(step); });
+    sim_.AddFault(F(FaultKind::NoAnswer, 1));
+    EXPECT_EQ(Send(5, "M?", 0.4, 1), "");
+    EXPECT_GE(elapsedMs_, 395);
+    EXPECT_LT(elapsedMs_, 3000);
+  }
 }
 
 TEST_F(SendAndWait, PollingPauseNests) {
@@ -206,13 +222,6 @@ TEST_F(SendAndWait, PollingPauseNests) {
   ResetujKomunikaciu();
   EXPECT_EQ(gPocitadloKomunikacie, 0);
   EXPECT_TRUE(restarted());
-}
-
-TEST_F(SendAndWait, SynchronisationPlannedForNow) {
-  testing_support::TestClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
-  NaplanujSynchronizaciuCasu();
-  EXPECT_EQ(gCasSynchronizacie, QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
-  gCasSynchronizacie = NulovyDatum();
 }
 
 // A sender started from a timer while another waits for its reply: neither

@@ -168,12 +168,20 @@ TEST(PrikazyZamku, ArbitraryRepliesNeverBreakTheTests) {
     const int len = static_cast<int>(rng.bounded(30));
     for (int k = 0; k < len; ++k)
       r.append(rng.bounded(5) == 0 ? static_cast<char>(rng.bounded(256)) : alphabet[rng.bounded(alphabet.size())]);
-    RozlozMaxPocetKlucov(r);
+    // Each test accepts only what its reply's form says.
+    if (RozlozMaxPocetKlucov(r)) {
+      EXPECT_TRUE(r.startsWith("M=") && r.contains(',')) << r.toHex().constData();
+    }
     if (auto id = RozlozCitajKluc(r, 0, 800)) {
       EXPECT_EQ(id->size(), 16);
     }
-    RozlozBlokZaznamnika(r, "B00");
-    RozlozPointerBateriovehoModulu(r);
+    if (auto blok = RozlozBlokZaznamnika(r, "B00")) {
+      EXPECT_EQ(blok->size(), 260);
+    }
+    if (auto pointer = RozlozPointerBateriovehoModulu(r)) {
+      EXPECT_TRUE(r.startsWith("P=")) << r.toHex().constData();
+      EXPECT_GE(*pointer, 0);
+    }
     if (auto z = RozlozOdpovedZaznamu(r)) {
       EXPECT_LE(z->zaznam.size(), r.size());
     }
@@ -181,7 +189,11 @@ TEST(PrikazyZamku, ArbitraryRepliesNeverBreakTheTests) {
       EXPECT_LE(id->size(), 16);
     }
     QByteArray buf = r;
-    VyberRiadokCitaca(buf);
+    if (auto riadok = VyberRiadokCitaca(buf)) {
+      EXPECT_EQ(riadok->size() + 2 + buf.size(), r.size()) << r.toHex().constData();
+    } else {
+      EXPECT_EQ(buf, r);
+    }
   }
 }
 

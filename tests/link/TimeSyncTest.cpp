@@ -10,6 +10,26 @@ namespace {
 
 using TimeSyncTest = BusLinkTest;
 
+// A synchronisation planned for now is due at the next polling step, and
+// then again an hour later.
+TEST_F(TimeSyncTest, PlannedForNowItIsDueAtTheNextPollingStepThenHourly) {
+  int due = 0;
+  QObject listener;
+  QObject::connect(&Oznamy(), &OznamyLinky::synchronizaciaCasuNaRade, &listener, [&] { ++due; });
+  KrokVypytovania();
+  EXPECT_EQ(due, 0);
+  NaplanujSynchronizaciuCasu();
+  clock.advanceMs(10);
+  KrokVypytovania();
+  EXPECT_EQ(due, 1);
+  clock.advanceSecs(3599);
+  KrokVypytovania();
+  EXPECT_EQ(due, 1);
+  clock.advanceSecs(2);
+  KrokVypytovania();
+  EXPECT_EQ(due, 2);
+}
+
 TEST_F(TimeSyncTest, TimeThenDateOnlyAfterAnExactOKInAscendingOrder) {
   device(8, 2, true, false, QStringLiteral("Jedáleň"));
   device(3, 1, true, false, QStringLiteral("Vchod"));

@@ -4,12 +4,16 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 
 #include "LinkFixture.h"
+#include "common/GlobalnaDatabaza.h"
+#include "db/ModuleDB.h"
 #include "link/BusFrame.h"
 #include "link/TCPIPClientPort.h"
 #include "link/claComm.h"
 #include "platform/Dialogs.h"
+#include "platform/jet/Jet.h"
 
 namespace {
 
@@ -140,6 +144,41 @@ TEST_F(RawGateway, LinesArriveOnePerCall) {
   EXPECT_FALSE(port_.Opened());
 }
 
+TEST_F(RawGateway, ALineThatNeverEndsIsDroppedWithAJournalLine) {
+  testing_support::UlozenyStav<std::unique_ptr<jet::Database>> db{gGlobalnaDatabaza};
+  testing_support::ScriptedDialogs boxes;
+  boxes.answer(platform::MsgResult::Yes);
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder_.file("kalvort.mdb"), nullptr));
+  auto journal = [] {
+    QStringList lines;
+    auto rs = gGlobalnaDatabaza->OpenRecordset("SELECT udalost FROM zurnal", {}, jet::RecordsetType::Snapshot);
+    for (; rs && !rs->Eof(); rs->MoveNext()) lines << rs->Fields(0).toString();
+    return lines;
+  };
+  // A complete line, then one that goes on past the bound in pieces, its
+  // CR cut from its LF, then a good line again.
+  peer_->write("@RECV=before\r\n" + QByteArray(kMaxDlzkaRiadkuTCPIP, 'x'));
+  peer_->flush();
+  EXPECT_EQ(NextInput(), "before");
+  peer_->write("@RECV=still the long one");
+  peer_->flush();
+  ASSERT_TRUE(WaitUntil([&] {
+    EXPECT_EQ(port_.CommInput(), "");
+    return journal().size() == 1;
+  }));
+  for (const QByteArray& piece : {QByteArray("@RECV=tail\r"), QByteArray("\n@RECV=after\r\n")}) {
+    peer_->write(piece);
+    peer_->flush();
+    QTest::qWait(50);
+    EXPECT_EQ(port_.CommInput(), piece.startsWith('\n') ? "after" : "");
+  }
+  const QStringList lines = journal();
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines[0], QString::fromUtf8("Brána 127.0.0.1:%1 poslala riadok dlhší ako 65536 bajtov, riadok bol zahodený")
+                          .arg(server_.serverPort()));
+  gGlobalnaDatabaza->Close();
+}
+
 TEST(Tunnel, MalformedNamesContactNobody) {
   for (const QString& name :
        {QStringLiteral("TCPIP10.0.0.5"), QStringLiteral("TCPIP10.0.0.5:abc"), QStringLiteral("TCPIP127.0.0.1:0")}) {
@@ -154,6 +193,7 @@ TEST(Tunnel, MalformedNamesContactNobody) {
 }
 
 TEST(Tunnel, RefusedConnectionEndsTheProgram) {
+  testing_support::UlozenyStav<int> pauza{gPocitadloKomunikacie};
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   const quint16 free = probe.serverPort();
@@ -211,6 +251,8 @@ TEST_F(GatewayBus, GatewayClosingEndsTheProgram) {
   EXPECT_TRUE(dialogs.shown()[0].text.startsWith("127.0.0.1:"));
   EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Critical);
   EXPECT_EQ(end.calls(), 1);
+  // The polling stays paused: nothing more goes to the devices.
+  EXPECT_GT(gPocitadloKomunikacie, 0);
 }
 
 }  // namespace

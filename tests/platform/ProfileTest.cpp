@@ -61,6 +61,40 @@ TEST(Profile, SlovakValueIsStoredAsWindows1250) {
   EXPECT_EQ(GetProfileString(folder.file("b.ini"), "MAIN", "NAZOV"), QString::fromUtf8("Čaba"));
 }
 
+TEST(Profile, ALineBreakInAValueNeverWritesASecondLine) {
+  testing_support::TempProgramFolder folder;
+  const QString f = folder.file("a.ini");
+  ASSERT_TRUE(WriteProfileString(f, "MAIN", "POSLEDNA_DATABAZA", "a\r\nVERMO=BRIXO"));
+  ASSERT_TRUE(WriteProfileString(f, "MAIN", "X\nY", "1\n[INY]"));
+  EXPECT_EQ(GetProfileString(f, "MAIN", "VERMO"), "");
+  EXPECT_EQ(GetProfileString(f, "INY", "X"), "");
+  EXPECT_EQ(GetProfileString(f, "MAIN", "POSLEDNA_DATABAZA"), "a  VERMO=BRIXO");
+  EXPECT_EQ(folder.read("a.ini"), "[MAIN]\r\nPOSLEDNA_DATABAZA=a  VERMO=BRIXO\r\nX Y=1 [INY]\r\n");
+}
+
+TEST(Profile, ANewFileIsForItsOwnerAloneAnExistingOneKeepsItsMode) {
+  testing_support::TempProgramFolder folder;
+  const QString f = folder.file("a.ini");
+  ASSERT_TRUE(WriteProfileString(f, "MAIN", "PIN", "1234"));
+  const auto user = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+  EXPECT_EQ(QFile::permissions(f) & ~user, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QString g = folder.file("b.ini");
+  folder.write("b.ini", "[MAIN]\r\n");
+  const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(g, mode));
+  ASSERT_TRUE(WriteProfileString(g, "MAIN", "PIN", "1234"));
+  EXPECT_EQ(QFile::permissions(g) & ~user, mode);
+}
+
+TEST(Profile, AUtf8ByteOrderMarkIsIgnored) {
+  testing_support::TempProgramFolder folder;
+  const QString f = folder.file("a.ini");
+  folder.write("a.ini", "\xEF\xBB\xBF[MAIN]\r\nNAZOV=Z\xC3\xA1vod\r\n");
+  EXPECT_EQ(GetProfileString(f, "MAIN", "NAZOV"), QString::fromUtf8("Závod"));
+  ASSERT_TRUE(WriteProfileString(f, "MAIN", "PORT", "NOCOM"));
+  EXPECT_EQ(folder.read("a.ini"), "[MAIN]\r\nNAZOV=Z\xE1vod\r\nPORT=NOCOM\r\n");
+}
+
 TEST(Profile, RefusedWriteLeavesTheFileAsItWas) {
   testing_support::TempProgramFolder folder;
   EXPECT_FALSE(WriteProfileString(folder.file("chyba/a.ini"), "MAIN", "X", "1"));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -12,8 +15,9 @@
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
 #include "link/Alarmy.h"
-#include "link/OznamyLinky.h"
 #include "link/KomunikacnyPort.h"
+#include "link/OznamyLinky.h"
+#include "link/PosliPrikaz.h"
 #include "link/claComm.h"
 #include "link/ui/LinkWindows.h"
 #include "platform/jet/Jet.h"
@@ -21,6 +25,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
+#include "support/UlozenyStav.h"
 
 namespace {
 
@@ -171,16 +176,28 @@ TEST_F(frmMainTest, ShutdownWritesTheStateAndTheLastJournalLine) {
 TEST_F(frmMainTest, MaintenanceButtonEmptiesBothLogsOnlyOnYes) {
   gIniSubor.setIniString("MAIN", "VERMO", "brixo");
   sql("INSERT INTO zurnal (datumcas, udalost, sietova_adresa) VALUES (#2026-1-1 10:0:0#, 'x', 255)");
+  sql("INSERT INTO udalosti_s_klucami (datumcas, identifikator_kluca, smer_vstupu_kod, sietova_adresa) "
+      "VALUES (#2026-1-1 10:0:0#, '0123456789abcdef', 1, 3)");
+  auto rows = [&] {
+    int n = 0;
+    for (const char* table : {"zurnal", "udalosti_s_klucami"}) {
+      auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+      n += rs ? rs->Fields(0).toInt() : -100;
+    }
+    return n;
+  };
   auto* cmdVermo = window().findChild<QPushButton*>("cmdVermo");
   ASSERT_FALSE(cmdVermo->isHidden());
-  for (MsgResult a : {MsgResult::No, MsgResult::Cancel, MsgResult::Yes}) {
-    dialogs.answer(a);
+  struct Case {
+    MsgResult answer;
+    int rowsLeft;
+  } cases[] = {{MsgResult::No, 2}, {MsgResult::Cancel, 2}, {MsgResult::Yes, 0}};
+  for (const Case& c : cases) {
+    dialogs.answer(c.answer);
     cmdVermo->click();
+    EXPECT_EQ(rows(), c.rowsLeft) << int(c.answer);
   }
   EXPECT_EQ(dialogs.texts(), QStringList(3, QString::fromUtf8("Vymazať záznamník?")));
-  auto rs = gGlobalnaDatabaza->OpenRecordset("SELECT COUNT(*) FROM zurnal");
-  ASSERT_TRUE(rs);
-  EXPECT_EQ(rs->Fields(0).toInt(), 0);
 }
 
 TEST_F(frmMainTest, MaintenanceButtonHiddenForAnyOtherWord) {
@@ -208,6 +225,43 @@ TEST_F(frmMainTest, ClockAndTrafficToggle) {
   EXPECT_FALSE(window().findChild<QTimer*>("timHodiny")->isActive());
 }
 
+TEST_F(frmMainTest, TheDateLabelLeavesTheWeekdayToItsOwnLabel) {
+  const QLocale predtym;
+  QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+  testing_support::TestClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+  window();
+  EXPECT_EQ(window().findChild<QLabel*>("lblHodinyDatum")->text(), QString::fromUtf8("14. decembra 2026"));
+  EXPECT_EQ(window().findChild<QLabel*>("lblHodinyDen")->text(), "pondelok");
+  EXPECT_EQ(window().findChild<QLabel*>("lblHodinyCas")->text(), "9:05:07");
+  QLocale::setDefault(predtym);
+}
+
+// The About window closed by its back button is unloaded: the next one reads
+// the network name and the distributor's file again.
+TEST_F(frmMainTest, AboutIsUnloadedWhenClosedAndReloadsItsContent) {
+  gGlobalnaDatabaza->SetProperty("NAZOV_SIETE", QStringLiteral("Sever"));
+  window();
+  QStringList names, texts;
+  auto about = [&] {
+    QTimer::singleShot(0, &window(), [&] {
+      frmSplash* s = SplashOkno();
+      names << s->findChild<QLabel*>("lblNazovSiete")->text();
+      texts << s->findChild<QLabel*>("lblDistributor")->text();
+      EXPECT_FALSE(s->findChild<QLabel*>("imgIcon")->pixmap().isNull());
+      s->findChild<QPushButton*>("cmdNaspat")->click();
+    });
+    window().findChild<QPushButton*>("cmdOAplikacii")->click();
+  };
+  about();
+  gGlobalnaDatabaza->SetProperty("NAZOV_SIETE", QStringLiteral("Juh"));
+  folder.write("distributor.ini", "[MAIN]\r\nTEXT=Predajca\r\n");
+  about();
+  EXPECT_EQ(names, QStringList({"Sever", "Juh"}));
+  EXPECT_EQ(texts, QStringList({"", "Predajca"}));
+  // The program's own icon is the window's icon as well.
+  EXPECT_FALSE(window().windowIcon().isNull());
+}
+
 TEST_F(frmMainTest, TheLinksNoticesReachTheAlarmButtonAndTheSilentDevicesLabel) {
   window();
   for (bool v : {true, false}) {
@@ -216,6 +270,63 @@ TEST_F(frmMainTest, TheLinksNoticesReachTheAlarmButtonAndTheSilentDevicesLabel) 
     emit Oznamy().nekomunikujuceZariadenia(v);
     EXPECT_EQ(shown("lblExistujuZariadeniaKtoreNekomunikuju"), v);
   }
+}
+
+// The box that tells of a lost tunnel is the program's last act: behind it
+// no timer runs and the polling stays paused.
+TEST_F(frmMainTest, ALostTunnelStopsEveryTimerAndThePollingBeforeItsBox) {
+  class WatchedBox : public platform::DialogService {
+   public:
+    std::function<void()> whileShown;
+    int shown = 0;
+    platform::MsgResult messageBox(const platform::MessageBoxRequest&) override {
+      ++shown;
+      whileShown();
+      return platform::MsgResult::OK;
+    }
+    std::optional<QString> inputBox(const platform::InputBoxRequest&) override { return std::nullopt; }
+    QString fileDialog(const platform::FileDialogRequest&) override { return {}; }
+  } box;
+  testing_support::UlozenyStav<int> pauza{gPocitadloKomunikacie};
+  testing_support::CatchProgramEnd end;
+  QTcpServer gateway;
+  ASSERT_TRUE(gateway.listen(QHostAddress::LocalHost, 0));
+  gKomunikacnyPort = std::make_unique<claComm>();
+  gKomunikacnyPort->setPortName(QStringLiteral("TCPIP127.0.0.1:%1").arg(gateway.serverPort()));
+  ASSERT_TRUE(gKomunikacnyPort->OpenPort());
+  if (!gateway.hasPendingConnections()) {
+    ASSERT_TRUE(gateway.waitForNewConnection(3000));
+  }
+  QTcpSocket* peer = gateway.nextPendingConnection();
+  window().show();
+  QList<QTimer*> timers = window().findChildren<QTimer*>();
+  ASSERT_TRUE(window().findChild<QTimer*>("timKomunikacia")->isActive());
+
+  QStringList runningBehindTheBox;
+  int pause = 0;
+  box.whileShown = [&] {
+    QTest::qWait(50);
+    for (QTimer* t : timers)
+      if (t->isActive()) runningBehindTheBox << t->objectName();
+    pause = gPocitadloKomunikacie;
+  };
+  platform::SetDialogService(&box);
+  peer->close();
+  EXPECT_THROW(
+      {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 3000) {
+          QCoreApplication::processEvents();
+          gKomunikacnyPort->CommInput();
+        }
+      },
+      testing_support::ProgramEnded);
+  platform::SetDialogService(nullptr);
+  EXPECT_EQ(box.shown, 1);
+  EXPECT_TRUE(runningBehindTheBox.isEmpty()) << runningBehindTheBox.join(' ').toStdString();
+  EXPECT_GT(pause, 0);
+  EXPECT_EQ(end.calls(), 1);
 }
 
 TEST_F(frmMainTest, AlarmRequestIsTakenOnce) {
@@ -239,6 +350,23 @@ TEST_F(frmMainTest, Screenshot) {
   QTest::qWait(50);
   const QPixmap picture = window().grab();
   EXPECT_EQ(picture.size(), window().size());
+  // What the picture must show: the green maintenance button, the clock's
+  // digits, and the buttons' captions on the left.
+  const QImage image = picture.toImage();
+  const QColor vermo =
+      image.pixelColor(window().findChild<QWidget*>("cmdVermo")->geometry().topLeft() + QPoint(10, 10));
+  EXPECT_GT(vermo.green(), 100);
+  EXPECT_LT(vermo.red(), 60);
+  auto hasInk = [&](const QRect& r) {
+    const QColor background = image.pixelColor(r.topLeft());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (image.pixelColor(x, y) != background) return true;
+    return false;
+  };
+  const QWidget* clock = window().findChild<QWidget*>("lblHodinyCas");
+  EXPECT_TRUE(hasInk(QRect(clock->mapTo(&window(), QPoint(0, 0)), clock->size())));
+  EXPECT_TRUE(hasInk(window().findChild<QWidget*>("cmdZariadenia")->geometry().adjusted(4, 4, -4, -4)));
   const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(picture.save(dir + "/frmMain.png"));

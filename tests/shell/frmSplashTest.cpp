@@ -64,6 +64,33 @@ TEST_F(frmSplashTest, DistributorBrandingTitleTextAndAddress) {
   EXPECT_EQ(desktop.urls, QStringList({"http://www.dozor.example"}));
 }
 
+TEST_F(frmSplashTest, TheNetworkNameAndTheDistributorsLogoOpenNothing) {
+  folder.write("distributor.ini", "[MAIN]\r\nTEXT=x\r\nWWW=www.dozor.example\r\nX_PIXEL=20\r\nY_PIXEL=10\r\n");
+  frmSplash w;
+  inAboutMode(w, [&] {
+    click(w, "lblNazovSiete");
+    click(w, "imgDistributor");
+  });
+  EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.join(' ').toStdString();
+}
+
+TEST_F(frmSplashTest, TheIconIsTheProgramsOwn) {
+  frmSplash w;
+  const QPixmap icon = w.findChild<QLabel*>("imgIcon")->pixmap();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.size(), QSize(495 / 15, 495 / 15));
+  EXPECT_FALSE(w.windowIcon().isNull());
+  // A drawing, not an empty square.
+  const QImage image = icon.toImage();
+  EXPECT_NE(image.pixelColor(image.width() / 2, image.height() / 2), image.pixelColor(0, 0));
+  // scripts/screenshot keeps a picture of the window.
+  const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    w.show();
+    EXPECT_TRUE(w.grab().save(dir + "/frmSplash.png"));
+  }
+}
+
 TEST_F(frmSplashTest, OnlyWebAddressesAreOpened) {
   for (const char* www : {"file:///etc/passwd", "/etc/passwd", "javascript:alert(1)", "smb://server/share"}) {
     SCOPED_TRACE(www);

@@ -158,6 +158,8 @@ void TestClock::set(const QDateTime& when) {
 
 void TestClock::advanceMs(qint64 ms) { offsetMs_ += ms; }
 
+void TestClock::stepWallSecs(qint64 secs) { base_ = base_.addSecs(secs); }
+
 QDateTime TestClock::now() const { return base_.addMSecs(offsetMs_ + realMs()); }
 qint64 TestClock::elapsedMs() const { return monoBase_ + offsetMs_ + realMs(); }
 

@@ -89,6 +89,9 @@ class TestClock final : public platform::Clock {
   void set(const QDateTime& when);
   void advanceMs(qint64 ms);
   void advanceSecs(qint64 secs) { advanceMs(secs * 1000); }
+  // The wall clock alone jumps (the change to or from summer time, a
+  // correction by a time server); the monotonic count goes on unmoved.
+  void stepWallSecs(qint64 secs);
   QDateTime now() const override;
   qint64 elapsedMs() const override;
 

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -492,7 +493,7 @@ BusSimulator::BusSimulator() : d_(std::make_unique<Impl>()) {}
 
 BusSimulator::~BusSimulator() { Stop(); }
 
-QString BusSimulator::StartPty() {
+QString BusSimulator::StartPty(const QString& link) {
   Stop();
   int master = -1, slave = -1;
   char name[256] = {};
@@ -514,6 +515,11 @@ QString BusSimulator::StartPty() {
   d_->stop = false;
   d_->thread = std::thread([this] { d_->Run(); });
   slavePath_ = QString::fromLocal8Bit(name);
+  if (!link.isEmpty()) {
+    QFile::remove(link);
+    if (!QFile::link(slavePath_, link)) return {};
+    link_ = link;
+  }
   return slavePath_;
 }
 
@@ -554,6 +560,8 @@ void BusSimulator::Stop() {
   }
   slavePath_.clear();
   tcpPort_ = 0;
+  if (!link_.isEmpty()) QFile::remove(link_);
+  link_.clear();
 }
 
 void BusSimulator::DropTcpClient() {

@@ -98,8 +98,10 @@ class BusSimulator {
 
   // --- the line --------------------------------------------------------
   // Opens a pseudo-terminal pair; returns the slave path the program opens
-  // (empty on failure).
-  QString StartPty();
+  // (empty on failure). With `link`, also makes that path a symbolic link to
+  // the slave; Stop removes it again (the line is unplugged), and a later
+  // StartPty with the same link puts a new line under the same name.
+  QString StartPty(const QString& link = {});
   // Listens on 127.0.0.1 (port 0: any free one); returns the port (0 on failure).
   int StartTcp(int port = 0);
   void Stop();
@@ -156,6 +158,7 @@ class BusSimulator {
   struct Impl;
   std::unique_ptr<Impl> d_;
   QString slavePath_;
+  QString link_;
   int tcpPort_ = 0;
 };
 

@@ -20,7 +20,13 @@ Lines load(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return out;
   out.exists = true;
-  const QString text = fromCp1250(f.readAll());
+  // The file is Windows-1250; one that an editor saved as UTF-8 with a
+  // byte-order mark is read as UTF-8 without the mark (and written back as
+  // Windows-1250).
+  QByteArray bytes = f.readAll();
+  const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+  if (utf8) bytes.remove(0, 3);
+  const QString text = utf8 ? QString::fromUtf8(bytes) : fromCp1250(bytes);
   out.lines = text.split('\n');
   for (QString& l : out.lines)
     if (l.endsWith('\r')) l.chop(1);
@@ -31,7 +37,11 @@ Lines load(const QString& file) {
 
 bool save(const QString& file, const QStringList& lines) {
   QSaveFile f(file);
+  const bool novy = !QFile::exists(file);
   if (!f.open(QIODevice::WriteOnly)) return false;
+  // A new file is for its owner alone (it holds password hashes and a PIN);
+  // an existing one keeps the mode it has.
+  if (novy) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   QByteArray bytes;
   for (const QString& l : lines) {
     bytes += toCp1250(l);
@@ -95,6 +105,15 @@ QString valueOf(const QString& line) {
   return v;
 }
 
+// A line break in a name or a value would end its line and start another
+// one (writing "a" CR LF "VERMO=BRIXO" would make a key VERMO): each CR and
+// LF becomes a blank, so that everything stays on the one line.
+QString jedenRiadok(QString text) {
+  text.replace('\r', ' ');
+  text.replace('\n', ' ');
+  return text;
+}
+
 }  // namespace
 
 QString GetProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
@@ -110,7 +129,10 @@ QString GetProfileString(const QString& file, const QString& section, const QStr
   return value;
 }
 
-bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value) {
+bool WriteProfileString(const QString& file, const QString& sectionIn, const QString& keyIn, const QString& valueIn) {
+  const QString section = jedenRiadok(sectionIn);
+  const QString key = jedenRiadok(keyIn);
+  const QString value = jedenRiadok(valueIn);
   Lines l = load(file);
   const Range r = findSection(l.lines, section);
   if (r.header < 0) {

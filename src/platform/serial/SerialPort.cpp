@@ -177,6 +177,13 @@ void SerialPort::Close() {
   fd_ = -1;
 }
 
+bool SerialPort::HungUp() const {
+  if (fd_ < 0) return false;
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool SerialPort::Apply(const LineSettings& s) {
   if (fd_ < 0) return false;
   if (!ApplyToDevice(s)) return false;

@@ -43,6 +43,9 @@ class SerialPort {
   OpenResult Open(const QString& devicePath, const LineSettings& settings);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
+  // The device hung up or went away (a USB adapter unplugged, the far end
+  // of a pseudo-terminal closed): nothing will pass until it is opened again.
+  bool HungUp() const;
 
   // Applies new settings to the open line; false leaves the old ones in force.
   bool Apply(const LineSettings& settings);

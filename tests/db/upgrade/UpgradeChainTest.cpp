@@ -45,13 +45,62 @@ class UpgradeChain : public UpgradeTest {
   QStringList ran;
 };
 
-TEST_F(UpgradeChain, TheLayoutOfVersion2_0IsTheCurrentOneWithoutWhatTheStepsAdd) {
-  const auto stara = SchemaVerzie2_0();
-  EXPECT_EQ(stara.size(), 16u);
-  QStringList nazvy;
-  for (const auto& t : stara) nazvy << t.name;
-  EXPECT_FALSE(nazvy.contains("hlasove_vyzvy"));
-  EXPECT_TRUE(nazvy.contains("zoznam_klucov"));
+// The program's steps against what version 2.0 was, as a list of its own
+// (not derived from the current layout): its 16 tables, and the 12 tables and
+// the fields the steps add on the way to the current version.
+TEST_F(UpgradeChain, TheStepsAddWhatVersion2_0Lacked) {
+  QStringList tabulky2_0 = {"aktualne_kluce_na_zariadeniach",
+                            "alarmy",
+                            "cis_typy_zariadeni",
+                            "hlasovanie",
+                            "kluce_na_zariadeniach_priamo",
+                            "kluce_v_skupinach",
+                            "parametre_zamkov",
+                            "pomenovanie_dp",
+                            "prezentacia",
+                            "priradenie_zariadeni_ku_skupinam",
+                            "skupiny_majitelov_klucov",
+                            "udalosti_s_klucami",
+                            "zariadenia",
+                            "zony_pritomnosti",
+                            "zoznam_klucov",
+                            "zurnal"};
+  QStringList pridane = {"aktualne_casove_zony_na_zariadeniach",
+                         "casove_zony_systemu",
+                         "dds_kody_na_zaznamenanie",
+                         "dialkove_otvaranie_dveri",
+                         "dialkove_ovladanie_vyvolane_prilozenym_klucom",
+                         "gsm_otvaranie_dveri",
+                         "hlasove_vyzvy",
+                         "hlasove_vyzvy_zariadenia",
+                         "kontrola_obchodzky",
+                         "online_sledovanie_udalosti_definicie",
+                         "online_sledovanie_udalosti_zony",
+                         "zoznam_telefonov"};
+  auto d = VytvorDatabazu2_0(dbPath());
+  ASSERT_TRUE(d);
+  QStringList pred = d->TableNames();
+  pred.sort();
+  EXPECT_EQ(pred, tabulky2_0);
+  auto polia = [&](const QString& tabulka) {
+    QStringList mena;
+    if (const auto t = d->GetTableDef(tabulka))
+      for (const auto& f : t->fields) mena << f.name;
+    return mena;
+  };
+  EXPECT_FALSE(polia("zariadenia").contains("ignorovat_alarmy"));
+  EXPECT_FALSE(polia("zoznam_klucov").contains("pravo_na_hlasovanie"));
+
+  ASSERT_TRUE(DoVerzie(*d, VerzieRetazca().last()));
+  QStringList nove;
+  for (const QString& t : d->TableNames())
+    if (!pred.contains(t)) nove << t;
+  nove.sort();
+  EXPECT_EQ(nove, pridane);
+  EXPECT_TRUE(polia("zariadenia").contains("ignorovat_alarmy"));
+  EXPECT_TRUE(polia("zoznam_klucov").contains("pravo_na_hlasovanie"));
+  EXPECT_TRUE(polia("zoznam_klucov").contains("flag_navsteva"));
+  EXPECT_TRUE(polia("alarmy").contains("sietova_adresa"));
 }
 
 // Every step runs once in order; the result is the layout of a new database,

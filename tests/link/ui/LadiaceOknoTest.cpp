@@ -21,12 +21,21 @@ TEST(LadiaceOkno, KeepsTheLast2000Characters) {
   EXPECT_EQ(box.toPlainText().size(), 2000);
   port.CommOutput("x\r\n");
   EXPECT_TRUE(box.toPlainText().endsWith("x<Cr><Lf>\n"));
-  // A box that goes away is simply no longer written.
+  // A box that goes away is simply no longer written; the traffic goes
+  // nowhere until another box is set, and none of it reaches the old one.
+  const QString before = box.toPlainText();
   {
     QPlainTextEdit shortLived;
     port.setDebugTextbox(ZobrazenieVOkne(&shortLived));
+    port.CommOutput("while");
+    EXPECT_EQ(shortLived.toPlainText(), "while");
   }
   port.CommOutput("after");
+  EXPECT_EQ(box.toPlainText(), before);
+  QPlainTextEdit next;
+  port.setDebugTextbox(ZobrazenieVOkne(&next));
+  port.CommOutput("next");
+  EXPECT_EQ(next.toPlainText(), "next");
 }
 
 }  // namespace

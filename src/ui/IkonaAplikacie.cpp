@@ -1,0 +1,6 @@
+#include "ui/IkonaAplikacie.h"
+
+QIcon IkonaAplikacie() {
+  static const QIcon icon(QStringLiteral(":/kalvort/IkonaAplikacie.png"));
+  return icon;
+}
