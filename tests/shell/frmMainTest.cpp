@@ -12,8 +12,8 @@
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
 #include "link/Alarmy.h"
-#include "link/OznamyLinky.h"
 #include "link/KomunikacnyPort.h"
+#include "link/OznamyLinky.h"
 #include "link/claComm.h"
 #include "link/ui/LinkWindows.h"
 #include "platform/jet/Jet.h"
@@ -21,6 +21,8 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
+#include "support/UlozenyStav.h"
+#include "support/ui/ModalWindows.h"
 
 namespace {
 
@@ -218,10 +220,34 @@ TEST_F(frmMainTest, TheLinksNoticesReachTheAlarmButtonAndTheSilentDevicesLabel) 
   }
 }
 
-TEST_F(frmMainTest, AlarmRequestIsTakenOnce) {
+TEST_F(frmMainTest, AlarmRequestOpensTheAlarmWindowOnceAndReloadsItWhileOpen) {
+  testing_support::UlozenyStav<QString> adresar{gAdresarAplikacie};
+  gAdresarAplikacie = folder.path() + '/';
+  window();
+  ZaradAlarm(3, QStringLiteral("forced"), true);
+  ZaradAlarm(3, QStringLiteral("lost"), false);
+  testing_support::ModalWindows modals;
+  modals.then([&](QWidget* alarmy) {
+    auto* potvrdit = alarmy->findChild<QPushButton*>("cmdPotvrdit");
+    auto* naspat = alarmy->findChild<QPushButton*>("cmdNaspat");
+    QTest::mouseClick(potvrdit, Qt::LeftButton);  // the confirmed communication alarm stays
+    EXPECT_TRUE(naspat->isVisible());
+    // Requests while the window is open reload it instead of opening another.
+    UkonciAlarm(3, QStringLiteral("lost"));
+    ZaradAlarm(3, QStringLiteral("new"), true);
+    ASSERT_TRUE(gZobrazitAlarmy);
+    window().timAlarm_Timer();
+    EXPECT_FALSE(gZobrazitAlarmy);
+    EXPECT_TRUE(potvrdit->isVisible());
+    QTest::keyClick(alarmy, Qt::Key_Return);  // confirms; nothing is left, so it closes
+    EXPECT_FALSE(alarmy->isVisible());
+  });
   gZobrazitAlarmy = true;
   window().timAlarm_Timer();
   EXPECT_FALSE(gZobrazitAlarmy);
+  EXPECT_EQ(modals.shown(), QStringList{"frmAlarmy"});
+  EXPECT_EQ(modals.pending(), 0u);
+  EXPECT_FALSE(shown("cmdAlarmy"));
 }
 
 }  // namespace
