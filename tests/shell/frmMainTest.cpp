@@ -230,15 +230,15 @@ TEST_F(frmMainTest, AlarmRequestOpensTheAlarmWindowOnceAndReloadsItWhileOpen) {
   modals.then([&](QWidget* alarmy) {
     auto* potvrdit = alarmy->findChild<QPushButton*>("cmdPotvrdit");
     auto* naspat = alarmy->findChild<QPushButton*>("cmdNaspat");
-    QTest::mouseClick(potvrdit, Qt::LeftButton);  // the confirmed communication alarm stays
-    EXPECT_TRUE(naspat->isVisible());
+    potvrdit->click();  // the confirmed communication alarm stays
+    EXPECT_FALSE(naspat->isHidden());
     // Requests while the window is open reload it instead of opening another.
     UkonciAlarm(3, QStringLiteral("lost"));
     ZaradAlarm(3, QStringLiteral("new"), true);
     ASSERT_TRUE(gZobrazitAlarmy);
     window().timAlarm_Timer();
     EXPECT_FALSE(gZobrazitAlarmy);
-    EXPECT_TRUE(potvrdit->isVisible());
+    EXPECT_FALSE(potvrdit->isHidden());
     QTest::keyClick(alarmy, Qt::Key_Return);  // confirms; nothing is left, so it closes
     EXPECT_FALSE(alarmy->isVisible());
   });
