@@ -24,6 +24,10 @@ struct RiadokUdalosti {
 class UpravaRiadkovUdalosti {
  public:
   void UpravRiadokUdalosti(RiadokUdalosti& riadok);
+  // The secret-call state left by the rows before the next one (a listing
+  // read in parts starts each part from the state its older rows leave).
+  void NastavUtajenyHovor(bool utajeny) { utajenyHovor_ = utajeny; }
+  bool UtajenyHovor() const { return utajenyHovor_; }
 
  private:
   QString MajitelTelefonu(int adresa, int kod);

@@ -11,13 +11,13 @@
 #include "link/OznamyLinky.h"
 #include "link/PosliPrikaz.h"
 #include "link/PrikazyZamku.h"
+#include "link/Sirena.h"
 #include "link/VotingState.h"
 #include "link/Vypytovanie.h"
 #include "link/Zurnal.h"
 #include "link/claComm.h"
 #include "platform/Clock.h"
 #include "platform/Numeric.h"
-#include "platform/sound/Sound.h"
 
 namespace {
 
@@ -91,8 +91,9 @@ void PrehrajHlasovuVyzvu(int adresa, const QString& id) {
     if (!limit.isNull() && limit.toLongLong() > 0 && pocet >= limit.toLongLong()) continue;
     const QString subor = rs->Fields(QStringLiteral("hlasova_vyzva_subor")).toString();
     if (subor.isEmpty() || !QFileInfo(subor).isFile()) continue;
-    // A started playback counts, whether or not a sound device plays it.
-    platform::PlaySound(subor, platform::kSoundAsync);
+    // A started playback counts, whether or not a sound device plays it. A
+    // siren it interrupts comes back after it.
+    PrehrajZvukPopriSirene(subor);
     if (rs->Edit()) {
       if (!rs->setField(QStringLiteral("pocet_prehravani"), pocet + 1) || !rs->Update()) rs->CancelUpdate();
     }

@@ -87,6 +87,9 @@ class claComm {
   // ZobrazenieLadenia. One display at a time; an empty function removes it.
   using ZobrazeniePrevadzky = std::function<void(const QString& text)>;
   bool HasDebugTextbox() const { return static_cast<bool>(debugBox_); }
+  // The display set now (empty: none), so that a window that borrows the
+  // port's traffic can give the previous display back.
+  const ZobrazeniePrevadzky& DebugTextbox() const { return debugBox_; }
   void setDebugTextbox(ZobrazeniePrevadzky zobraz) { debugBox_ = std::move(zobraz); }
   bool DebugFileOn() const { return debugFileOn_; }
   void setDebugFileOn(bool on) { debugFileOn_ = on; }

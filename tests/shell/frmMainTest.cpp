@@ -26,6 +26,7 @@
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
 #include "support/UlozenyStav.h"
+#include "support/ui/ModalWindows.h"
 
 namespace {
 
@@ -329,10 +330,34 @@ TEST_F(frmMainTest, ALostTunnelStopsEveryTimerAndThePollingBeforeItsBox) {
   EXPECT_EQ(end.calls(), 1);
 }
 
-TEST_F(frmMainTest, AlarmRequestIsTakenOnce) {
+TEST_F(frmMainTest, AlarmRequestOpensTheAlarmWindowOnceAndReloadsItWhileOpen) {
+  testing_support::UlozenyStav<QString> adresar{gAdresarAplikacie};
+  gAdresarAplikacie = folder.path() + '/';
+  window();
+  ZaradAlarm(3, QStringLiteral("forced"), true);
+  ZaradAlarm(3, QStringLiteral("lost"), false);
+  testing_support::ModalWindows modals;
+  modals.then([&](QWidget* alarmy) {
+    auto* potvrdit = alarmy->findChild<QPushButton*>("cmdPotvrdit");
+    auto* naspat = alarmy->findChild<QPushButton*>("cmdNaspat");
+    potvrdit->click();  // the confirmed communication alarm stays
+    EXPECT_FALSE(naspat->isHidden());
+    // Requests while the window is open reload it instead of opening another.
+    UkonciAlarm(3, QStringLiteral("lost"));
+    ZaradAlarm(3, QStringLiteral("new"), true);
+    ASSERT_TRUE(gZobrazitAlarmy);
+    window().timAlarm_Timer();
+    EXPECT_FALSE(gZobrazitAlarmy);
+    EXPECT_FALSE(potvrdit->isHidden());
+    QTest::keyClick(alarmy, Qt::Key_Return);  // confirms; nothing is left, so it closes
+    EXPECT_FALSE(alarmy->isVisible());
+  });
   gZobrazitAlarmy = true;
   window().timAlarm_Timer();
   EXPECT_FALSE(gZobrazitAlarmy);
+  EXPECT_EQ(modals.shown(), QStringList{"frmAlarmy"});
+  EXPECT_EQ(modals.pending(), 0u);
+  EXPECT_FALSE(shown("cmdAlarmy"));
 }
 
 }  // namespace

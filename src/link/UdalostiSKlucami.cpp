@@ -1,0 +1,223 @@
+#include "link/UdalostiSKlucami.h"
+
+#include <algorithm>
+
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
+#include "platform/DateText.h"
+#include "platform/Numeric.h"
+#include "platform/jet/Jet.h"
+
+namespace {
+
+enum Bunka { kDatum = 0, kAdresa = 1, kUmiestnenie = 2, kIdentifikator = 3, kMajitel = 4, kUdalost = 5 };
+
+// Tables joined so that an event without a device, a name of its code or an
+// owner row still shows; an owner text made of the key row's five fields,
+// four blanks when there is no owner row.
+const char* const kStlpce =
+    "SELECT u.datumcas, u.sietova_adresa, z.umiestnenie, u.identifikator_kluca, "
+    "k.meno_majitela & ' ' & k.poradove_cislo_pre_rovnake_meno & ' ' & k.poschodie & ' ' & k.cislo_bytu & ' ' & "
+    "k.poznamka AS majitel, p.pomenovanie "
+    "FROM ((udalosti_s_klucami AS u LEFT JOIN zariadenia AS z ON u.sietova_adresa = z.sietova_adresa) "
+    "LEFT JOIN pomenovanie_dp AS p ON (u.sietova_adresa = p.sietova_adresa AND u.smer_vstupu_kod = p.index_dp)) "
+    "LEFT JOIN zoznam_klucov AS k ON u.identifikator_kluca = k.identifikator_kluca";
+
+// Ringing rows of the intercom (event code 24 in the fifth byte).
+const char* const kVzorZvonenia = "D100????????18*";
+
+// Characters from..to (counted from 1) as a hexadecimal number.
+std::optional<int> Hex(const QString& id, int od, int po) {
+  if (id.size() < po) return std::nullopt;
+  const QString cast = id.mid(od - 1, po - od + 1);
+  for (QChar c : cast)
+    if (!c.isDigit() && !QStringLiteral("abcdefABCDEF").contains(c)) return std::nullopt;
+  bool ok = false;
+  const int v = cast.toInt(&ok, 16);
+  return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+std::optional<int> KodDDS(const QString& id) {
+  if (!id.startsWith(QLatin1String("D100"), Qt::CaseInsensitive)) return std::nullopt;
+  for (int i = 0; i < 6; ++i)
+    if (!Hex(id, 5 + 2 * i, 6 + 2 * i)) return std::nullopt;  // a row the decoding leaves alone
+  return Hex(id, 13, 14);
+}
+
+QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+PodmienkaUdalosti PodmienkaUdalosti::a(const QString& dalsia, const QVariantList& dalsieParametre) const {
+  PodmienkaUdalosti p = *this;
+  p.sql = sql.isEmpty() ? dalsia : QStringLiteral("(") + sql + QStringLiteral(") AND ") + dalsia;
+  p.parametre += dalsieParametre;
+  return p;
+}
+
+std::vector<qint32> AdresyZFiltra(const QString& text) {
+  std::vector<qint32> adresy;
+  QString t = text.trimmed();
+  if (t.isEmpty()) return adresy;
+  t += QLatin1Char(',');
+  t.replace(QLatin1Char(' '), QLatin1Char(','));
+  for (const QString& kus : t.split(QLatin1Char(','))) {
+    if (kus.isEmpty() || !platform::IsNumeric(kus)) continue;
+    const double v = platform::RoundHalfEven(platform::ToNumber(kus));
+    // A number beyond a 32-bit whole number names no device: left out.
+    if (v < -2147483648.0 || v > 2147483647.0) continue;
+    adresy.push_back(static_cast<qint32>(v));
+  }
+  return adresy;
+}
+
+QString VzorKlucaZFiltra(const QString& text) {
+  QString vzor;
+  for (QChar c : text.trimmed()) {
+    // The engine's LIKE also reads "#" (a digit) and "[" (a set): bracketed,
+    // each is itself. "%" and "_" are ordinary characters there.
+    if (c == QLatin1Char('#') || c == QLatin1Char('['))
+      vzor += QLatin1Char('[') + c + QLatin1Char(']');
+    else
+      vzor += c;
+  }
+  return vzor + QLatin1Char('*');
+}
+
+PodmienkaUdalosti PodmienkaZFiltra(const FilterUdalosti& f, const QDate& dnes) {
+  PodmienkaUdalosti p;
+  const std::vector<qint32> adresy = AdresyZFiltra(f.adresy);
+  if (!adresy.empty()) {
+    QStringList casti;
+    QVariantList hodnoty;
+    for (qint32 a : adresy) {
+      casti << QStringLiteral("u.sietova_adresa = ?");
+      hodnoty << a;
+    }
+    p = p.a(QStringLiteral("(") + casti.join(QStringLiteral(" OR ")) + QStringLiteral(")"), hodnoty);
+  }
+  if (!f.kluc.trimmed().isEmpty()) p = p.a(QStringLiteral("u.identifikator_kluca LIKE ?"), {VzorKlucaZFiltra(f.kluc)});
+  if (f.lenDnes) {
+    p = p.a(QStringLiteral("u.datumcas >= ?"), {QDateTime(dnes, QTime(0, 0))});
+  } else {
+    if (f.od) p = p.a(QStringLiteral("u.datumcas >= ?"), {*f.od});
+    if (f.po) p = p.a(QStringLiteral("u.datumcas <= ?"), {*f.po});
+  }
+  return p;
+}
+
+QStringList TitulkyUdalosti() {
+  const QString devat(9, QLatin1Char(' '));
+  return {Preloz(QStringLiteral("Dátum/čas")),     Preloz(QStringLiteral("SA")),
+          Preloz(QStringLiteral("Umiestnenie")),   Preloz(QStringLiteral("Identifikátor")),
+          Preloz(QStringLiteral("Majiteľ kľúča")), devat + Preloz(QStringLiteral("Udalosť")) + devat};
+}
+
+std::unique_ptr<jet::Recordset> OtvorUdalosti(const PodmienkaUdalosti& podmienka, bool najstarsieNajprv) {
+  if (!gGlobalnaDatabaza) return nullptr;
+  return gGlobalnaDatabaza->OpenRecordset(
+      QString::fromLatin1(kStlpce) + podmienka.kdeSQL() +
+          (najstarsieNajprv ? QStringLiteral(" ORDER BY u.datumcas") : QStringLiteral(" ORDER BY u.datumcas DESC")),
+      podmienka.parametre, jet::RecordsetType::ForwardOnly);
+}
+
+SurovaUdalost CitajUdalost(const jet::Recordset& rs) {
+  SurovaUdalost u;
+  for (int i = 0; i < 6; ++i) u.hodnoty[size_t(i)] = rs.Fields(i);
+  return u;
+}
+
+RiadokUdalosti ZobrazenyRiadok(const SurovaUdalost& u) {
+  RiadokUdalosti r;
+  const QVariant& d = u.hodnoty[kDatum];
+  r.bunky[kDatum] = d.isNull() ? QString() : platform::GeneralDateText(d.toDateTime());
+  r.bunky[kAdresa] = u.hodnoty[kAdresa].isNull() ? QString() : QString::number(u.hodnoty[kAdresa].toInt());
+  for (int i : {kUmiestnenie, kIdentifikator, kMajitel, kUdalost}) r.bunky[size_t(i)] = Text(u.hodnoty[size_t(i)]);
+  return r;
+}
+
+bool CitaUtajenyHovor(const QString& identifikator) {
+  const auto kod = KodDDS(identifikator);
+  return kod && (*kod == 26 || *kod == 30);
+}
+
+std::optional<bool> NastavujeUtajenyHovor(const QString& identifikator) {
+  const auto kod = KodDDS(identifikator);
+  if (!kod || *kod != 24) return std::nullopt;
+  const int a = *Hex(identifikator, 5, 6) + 256 * *Hex(identifikator, 7, 8);
+  return a >= 1 && a <= 8;
+}
+
+bool DekoderUdalosti::StavPred(const QDateTime& datumCas) {
+  if (!gGlobalnaDatabaza) return false;
+  const PodmienkaUdalosti p = podmienka_.a(QStringLiteral("u.datumcas < ? AND u.identifikator_kluca LIKE ?"),
+                                           {datumCas, QString::fromLatin1(kVzorZvonenia)});
+  auto rs =
+      gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT u.identifikator_kluca FROM udalosti_s_klucami AS u") +
+                                           p.kdeSQL() + QStringLiteral(" ORDER BY u.datumcas DESC"),
+                                       p.parametre, jet::RecordsetType::ForwardOnly);
+  // The newest ringing that reads as one decides.
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    if (const auto stav = NastavujeUtajenyHovor(Text(rs->Fields(0)))) return *stav;
+  return false;
+}
+
+std::vector<RiadokUdalosti> DekoderUdalosti::DekodujOdNajnovsej(const std::vector<SurovaUdalost>& davka) {
+  std::vector<RiadokUdalosti> riadky;
+  riadky.reserve(davka.size());
+  for (const SurovaUdalost& u : davka) riadky.push_back(ZobrazenyRiadok(u));
+  // The state the batch starts from is asked for only when a call row comes
+  // before any ringing of the batch.
+  bool potrebny = false;
+  for (auto it = davka.rbegin(); it != davka.rend(); ++it) {
+    const QString id = Text(it->hodnoty[kIdentifikator]);
+    if (NastavujeUtajenyHovor(id)) break;
+    if (CitaUtajenyHovor(id)) {
+      potrebny = true;
+      break;
+    }
+  }
+  uprava_.NastavUtajenyHovor(potrebny && !davka.empty() && StavPred(davka.back().hodnoty[kDatum].toDateTime()));
+  for (auto it = riadky.rbegin(); it != riadky.rend(); ++it) uprava_.UpravRiadokUdalosti(*it);
+  return riadky;
+}
+
+std::vector<RiadokUdalosti> DekoderUdalosti::DekodujOdNajstarsej(const std::vector<SurovaUdalost>& davka) {
+  std::vector<RiadokUdalosti> riadky;
+  riadky.reserve(davka.size());
+  for (const SurovaUdalost& u : davka) riadky.push_back(ZobrazenyRiadok(u));
+  if (!stavPokracuje_) {
+    bool potrebny = false;
+    for (const SurovaUdalost& u : davka) {
+      const QString id = Text(u.hodnoty[kIdentifikator]);
+      if (NastavujeUtajenyHovor(id)) break;
+      if (CitaUtajenyHovor(id)) {
+        potrebny = true;
+        break;
+      }
+    }
+    stavPokracuje_ = potrebny && !davka.empty() && StavPred(davka.front().hodnoty[kDatum].toDateTime());
+  }
+  uprava_.NastavUtajenyHovor(*stavPokracuje_);
+  for (RiadokUdalosti& r : riadky) uprava_.UpravRiadokUdalosti(r);
+  stavPokracuje_ = uprava_.UtajenyHovor();
+  return riadky;
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> RozsahUdalosti(const PodmienkaUdalosti& podmienka) {
+  if (!gGlobalnaDatabaza) return std::nullopt;
+  // The joins of the listing add no dates: the log alone is asked.
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT MAX(u.datumcas), MIN(u.datumcas) FROM udalosti_s_klucami AS u") + podmienka.kdeSQL(),
+      podmienka.parametre, jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof() || rs->Fields(0).isNull()) return std::nullopt;
+  return std::make_pair(rs->Fields(0).toDateTime(), rs->Fields(1).toDateTime());
+}
+
+int CasZobrazeniaFotky() {
+  const double s =
+      gIniSubor.IniNumeric(QStringLiteral("MAIN"), QStringLiteral("CAS_ZOBRAZENIA_OBRAZKU_V_ONLINE_SLEDOVANI"));
+  if (s <= 0) return 0;
+  return static_cast<int>(std::min(platform::RoundHalfEven(s), 86400.0 * 365));
+}

@@ -1,0 +1,57 @@
+#include "link/ui/ModelUdalosti.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include "platform/jet/Jet.h"
+
+ModelUdalosti::ModelUdalosti(QObject* parent) : ModelSTitulkami(parent) { NastavTitulky(TitulkyUdalosti()); }
+
+bool ModelUdalosti::Nacitaj(const PodmienkaUdalosti& podmienka) {
+  auto rs = OtvorUdalosti(podmienka);
+  NastavTitulky(TitulkyUdalosti());
+  if (!rs) return false;
+  podmienka_ = podmienka;
+  dekoder_ = std::make_unique<DekoderUdalosti>(podmienka);
+  riadky_.clear();
+  NastavZaznamy(std::move(rs));  // reads the first batch through fetchMore
+  return true;
+}
+
+void ModelUdalosti::fetchMore(const QModelIndex& parent) {
+  ModelSTitulkami::fetchMore(parent);
+  Dekoduj();
+}
+
+void ModelUdalosti::Dekoduj() {
+  const int od = static_cast<int>(riadky_.size()), po = rowCount();
+  if (od >= po || !dekoder_) return;
+  std::vector<SurovaUdalost> davka;
+  davka.reserve(size_t(po - od));
+  for (int r = od; r < po; ++r) {
+    SurovaUdalost u;
+    for (int c = 0; c < 6; ++c) u.hodnoty[size_t(c)] = hodnota(r, c);
+    davka.push_back(std::move(u));
+  }
+  for (RiadokUdalosti& riadok : dekoder_->DekodujOdNajnovsej(davka)) riadky_.push_back(std::move(riadok));
+  emit dataChanged(index(od, 0), index(po - 1, columnCount() - 1));
+}
+
+const RiadokUdalosti* ModelUdalosti::Riadok(int riadok) const {
+  if (riadok < 0 || riadok >= static_cast<int>(riadky_.size())) return nullptr;
+  return &riadky_[size_t(riadok)];
+}
+
+QVariant ModelUdalosti::data(const QModelIndex& index, int role) const {
+  const RiadokUdalosti* r = index.isValid() ? Riadok(index.row()) : nullptr;
+  if (!r || index.column() < 0 || index.column() >= 6) return ModelSTitulkami::data(index, role);
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+      return r->bunky[size_t(index.column())];
+    case Qt::BackgroundRole:
+      return r->cervena ? QVariant(QBrush(QColor(255, 0, 0))) : QVariant();
+    default:
+      return ModelSTitulkami::data(index, role);
+  }
+}

@@ -1,0 +1,243 @@
+// The key-event viewer driven through its controls.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "common/ProgramovyAdresar.h"
+#include "link/OznamyLinky.h"
+#include "link/PollingFixture.h"
+#include "link/ui/ctlFotkaUzivatela.h"
+#include "link/ui/frmUdalostiSKlucami.h"
+#include "platform/Cp1250.h"
+
+namespace linktest {
+namespace {
+
+class frmUdalostiSKlucamiTest : public LinkTest {
+ public:
+  void SetUp() override {
+    LinkTest::SetUp();
+    gAdresarAplikacie = folder.path() + QLatin1Char('/');
+    clock.set(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
+  }
+  void event(int adresa, const QDateTime& kedy, const QString& id, int kod = 1) {
+    sql(QStringLiteral(
+            "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES "
+            "(?, ?, ?, ?)"),
+        {adresa, kedy, id, kod});
+  }
+  static QDateTime at(int day, int h, int m = 0) { return QDateTime(QDate(2026, 1, day), QTime(h, m)); }
+
+  frmUdalostiSKlucami& open() {
+    okno = std::make_unique<frmUdalostiSKlucami>();
+    okno->show();
+    refresh();
+    return *okno;
+  }
+  // Waits for the one-shot refresh.
+  void refresh() {
+    auto* t = okno->findChild<QTimer*>("timPrekresli");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !t->isActive(); }, 2000));
+  }
+  template <typename T>
+  T* c(const char* name) {
+    T* w = okno->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_TRUE(w) << name;
+    return w;
+  }
+  QTableView* grid() { return c<QTableView>("grdFlexgrid"); }
+  QString cell(int row, int col) { return grid()->model()->index(row, col).data().toString(); }
+  QStringList column(int col) {
+    QStringList out;
+    for (int r = 0; r < grid()->model()->rowCount(); ++r) out << cell(r, col);
+    return out;
+  }
+  void type(const char* box, const QString& text) {
+    auto* e = c<QLineEdit>(box);
+    e->clear();
+    QTest::keyClicks(e, text);
+  }
+  void clickRefresh() {
+    QTest::mouseClick(c<QPushButton>("cmdAktualizovat"), Qt::LeftButton);
+    refresh();
+  }
+
+  testing_support::UlozenyStav<QString> adresar_{gAdresarAplikacie};
+  std::unique_ptr<frmUdalostiSKlucami> okno;
+};
+
+TEST_F(frmUdalostiSKlucamiTest, OpensWithTodaysEventsDecodedAndFollowsNewOnes) {
+  device(3, 1, true, false, QStringLiteral("Vchod"));
+  event(3, at(14, 23, 59), QStringLiteral("0123456789abcdef"));  // yesterday
+  event(3, at(15, 8), QStringLiteral("1111111111111111"), 0);
+  event(255, at(15, 9), QStringLiteral("D100030015101800"));
+  event(3, at(16, 7), QStringLiteral("3333333300000000"));  // tomorrow
+  open();
+  EXPECT_EQ(okno->windowTitle(), "Udalosti");
+  EXPECT_TRUE(c<QCheckBox>("chkAutomatickaAktualizacia")->isChecked());
+  EXPECT_TRUE(c<QGroupBox>("fraOdDo")->isHidden());
+  EXPECT_FALSE(c<QLabel>("lblSuZobrazeneLenDnesneUdalosti")->isHidden());
+  EXPECT_EQ(c<QLineEdit>("txtOd")->text(), "15.1.2026");
+  QStringList titles;
+  for (int i = 0; i < 6; ++i) titles << grid()->model()->headerData(i, Qt::Horizontal).toString();
+  EXPECT_EQ(titles, (QStringList{QString::fromUtf8("Dátum/čas"), "SA", "Umiestnenie",
+                                 QString::fromUtf8("Identifikátor"), QString::fromUtf8("Majiteľ kľúča"),
+                                 "         " + QString::fromUtf8("Udalosť") + "         "}));
+  ASSERT_EQ(grid()->model()->rowCount(), 3);
+  EXPECT_EQ(column(0), (QStringList{"16.1.2026 7:00:00", "15.1.2026 9:00:00", "15.1.2026 8:00:00"}));
+  EXPECT_EQ(column(1), (QStringList{"3", "DDS", "3"}));
+  EXPECT_EQ(cell(0, 5), QString::fromUtf8("Diaľkové zatvorenie dverí"));
+  EXPECT_EQ(cell(1, 2), "EV 3");
+  EXPECT_EQ(cell(1, 5), QString::fromUtf8("Zvoní utajený hovor"));
+  EXPECT_EQ(cell(2, 2), "Vchod");
+  for (int col = 0; col < 6; ++col) {
+    EXPECT_EQ(grid()->model()->index(2, col).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_FALSE(grid()->model()->index(1, col).data(Qt::BackgroundRole).isValid());
+  }
+  // The first row is selected across all columns.
+  EXPECT_EQ(grid()->currentIndex().row(), 0);
+  EXPECT_EQ(grid()->selectionModel()->selectedIndexes().size(), 6);
+
+  // A processed key event refreshes the list, once however often it is asked.
+  event(3, at(15, 9, 30), QStringLiteral("fedcba9876543210"));
+  emit Oznamy().udalostSKlucomSpracovana();
+  emit Oznamy().udalostSKlucomSpracovana();
+  refresh();
+  EXPECT_EQ(grid()->model()->rowCount(), 4);
+
+  // Switched off: the date frame shows and nothing changes until Refresh.
+  QTest::mouseClick(c<QCheckBox>("chkAutomatickaAktualizacia"), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(c<QGroupBox>("fraOdDo")->isHidden());
+  EXPECT_TRUE(c<QLabel>("lblSuZobrazeneLenDnesneUdalosti")->isHidden());
+  event(3, at(15, 9, 40), QStringLiteral("fedcba9876543211"));
+  emit Oznamy().udalostSKlucomSpracovana();
+  refresh();
+  EXPECT_EQ(grid()->model()->rowCount(), 4);
+  clickRefresh();
+  EXPECT_EQ(grid()->model()->rowCount(), 5);  // from today's midnight in the from-box on
+  // Back on: the frame hides and the list refreshes at once.
+  QTest::mouseClick(c<QCheckBox>("chkAutomatickaAktualizacia"), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(c<QGroupBox>("fraOdDo")->isHidden());
+  refresh();
+  EXPECT_EQ(grid()->model()->rowCount(), 5);
+}
+
+TEST_F(frmUdalostiSKlucamiTest, TheFiltersApplyAtTheNextRefresh) {
+  event(1, at(10, 8), QStringLiteral("0123456789abcdef"));
+  event(2, at(11, 8), QStringLiteral("d100030015101800"));
+  event(3, at(12, 8), QStringLiteral("0123456789abcdee"));
+  event(4, at(13, 8), QStringLiteral("0123%56789ab_def"));
+  event(5, at(13, 9), QStringLiteral("0123x56789abydef"));
+  open();
+  QTest::mouseClick(c<QCheckBox>("chkAutomatickaAktualizacia"), Qt::LeftButton, {}, QPoint(5, 5));
+  struct Case {
+    const char* name;
+    QString adresa, kluc, od, po;
+    QStringList expected;
+    bool odRed = false;
+  } cases[] = {
+      // Both date boxes empty would put today into the from-box at the refresh.
+      {"everything", "", "", "1.1.2026", "", {"5", "4", "3", "DDS", "1"}},
+      {"addresses", "1, 2 3", "", "1.1.2026", "", {"3", "DDS", "1"}},
+      {"a range lists all", "1-5", "", "1.1.2026", "", {"5", "4", "3", "DDS", "1"}},
+      {"key in either case", "", "D1", "1.1.2026", "", {"DDS"}},
+      {"question marks", "", "0123????????cde", "1.1.2026", "", {"3", "1"}},
+      {"percent and underscore are themselves", "", "0123%", "1.1.2026", "", {"4"}},
+      {"dates", "", "", "11.1.2026", "12.1.2026 8:00", {"3", "DDS"}},
+      {"to-date without a time ends at midnight", "", "", "", "13.1.2026", {"3", "DDS", "1"}},
+      {"an invalid from-date is red and ignored", "", "", "1.13.2026", "11.1.2026 8:00", {"DDS", "1"}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    type("txtSietovaAdresa", k.adresa);
+    type("txtIdentifikatorKluca", k.kluc);
+    type("txtOd", k.od);
+    type("txtDo", k.po);
+    EXPECT_EQ(c<QLineEdit>("txtOd")->styleSheet().contains("ff0000"), k.odRed);
+    clickRefresh();
+    EXPECT_EQ(column(1), k.expected);
+  }
+  // Enter in a date box refreshes.
+  type("txtOd", "1.1.2026");
+  type("txtDo", "");
+  event(6, at(14, 8), QStringLiteral("aaaaaaaaaaaaaaaa"));
+  okno->activateWindow();
+  c<QLineEdit>("txtDo")->setFocus();
+  QTest::keyClick(c<QLineEdit>("txtDo"), Qt::Key_Return);
+  refresh();
+  ASSERT_FALSE(column(1).isEmpty());
+  EXPECT_EQ(column(1).first(), "6");
+}
+
+TEST_F(frmUdalostiSKlucamiTest, SelectingARowShowsTheOwnersPhotoForItsTime) {
+  QImage image(40, 60, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  sql(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, fotka_subor, "
+                     "typ_systemoveho_kluca, flag_navsteva) VALUES ('0123456789abcdef', 'Ján', ?, 0, False)"),
+      {QStringLiteral("png;") + platform::fromCp1250(png)});
+  event(3, at(15, 8), QStringLiteral("0123456789abcdef"));
+  event(3, at(15, 9), QStringLiteral("fedcba9876543210"));
+  gIniSubor.setIniString("MAIN", "CAS_ZOBRAZENIA_OBRAZKU_V_ONLINE_SLEDOVANI", "5");
+  open();
+  auto* photo = c<ctlFotkaUzivatela>("ctlFotkaUzivatela1");
+  EXPECT_FALSE(photo->isVisible());  // the newest row's key has no photo
+  grid()->setCurrentIndex(grid()->model()->index(1, 2));
+  EXPECT_TRUE(photo->isVisible());
+  EXPECT_EQ(grid()->selectionModel()->selectedRows().size(), 1);
+  clock.advanceSecs(4);
+  okno->timSkrytieObrazku_Timer();
+  EXPECT_TRUE(photo->isVisible());
+  clock.advanceSecs(1);
+  okno->timSkrytieObrazku_Timer();
+  EXPECT_FALSE(photo->isVisible());
+  // Time 0: the photo stays until another row is selected.
+  gIniSubor.setIniString("MAIN", "CAS_ZOBRAZENIA_OBRAZKU_V_ONLINE_SLEDOVANI", "0");
+  grid()->setCurrentIndex(grid()->model()->index(0, 0));
+  grid()->setCurrentIndex(grid()->model()->index(1, 0));
+  clock.advanceSecs(3600);
+  okno->timSkrytieObrazku_Timer();
+  EXPECT_TRUE(photo->isVisible());
+  grid()->setCurrentIndex(QModelIndex());
+  EXPECT_FALSE(photo->isVisible());
+}
+
+TEST_F(frmUdalostiSKlucamiTest, TheExportWritesTheListOfTheLastRefresh) {
+  event(3, at(15, 8), QStringLiteral("0123456789abcdef"));
+  event(4, at(15, 9), QStringLiteral("fedcba9876543210"));
+  testing_support::RecordingDesktop desktop;
+  open();
+  // A filter typed but not refreshed does not change what is exported.
+  type("txtSietovaAdresa", "4");
+  boxes.answerInput("15.1.2026").answerInput("15.1.2026 9:00").answer(platform::MsgResult::OK);
+  QTest::mouseClick(c<QPushButton>("cmdExportovatUdalosti"), Qt::LeftButton);
+  EXPECT_EQ(boxes.pending(), 0u);
+  ASSERT_EQ(desktop.files.size(), 1);
+  QFile f(desktop.files[0]);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().count("\r\n"), 3);
+  // Nothing listed: nothing to export.
+  clickRefresh();
+  type("txtSietovaAdresa", "99");
+  clickRefresh();
+  boxes.clear();
+  boxes.answer(platform::MsgResult::OK);
+  QTest::mouseClick(c<QPushButton>("cmdExportovatUdalosti"), Qt::LeftButton);
+  EXPECT_EQ(boxes.texts(), QStringList{"Nie je záznam na exportovanie"});
+}
+
+}  // namespace
+}  // namespace linktest
