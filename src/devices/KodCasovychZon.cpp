@@ -83,31 +83,20 @@ std::optional<PriradeniaKlucov> PriradeniaKlucov::NacitajPreZariadenie(jet::Data
   return Nacitaj(db, sietovaAdresa);
 }
 
+int PriradeniaKlucov::Kluc(const QString& identifikator) {
+  const QString kluc = KlucIdentifikatora(identifikator);
+  const auto it = indexKluca_.constFind(kluc);
+  if (it != indexKluca_.cend()) return *it;
+  const int k = int(identifikatorClena_.size());
+  indexKluca_.insert(kluc, k);
+  identifikatorClena_.emplace_back();
+  return k;
+}
+
 std::optional<PriradeniaKlucov> PriradeniaKlucov::Nacitaj(jet::Database& db, std::optional<int> adresa) {
   PriradeniaKlucov p;
   const QString kde = adresa ? QStringLiteral(" WHERE sietova_adresa = ?") : QString();
   const QVariantList param = adresa ? QVariantList{*adresa} : QVariantList{};
-  {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT sietova_adresa, identifikator_kluca, kod_povolenych_casovych_zon "
-                                              "FROM kluce_na_zariadeniach_priamo") +
-                                   kde,
-                               param, jet::RecordsetType::ForwardOnly);
-    if (!rs) return std::nullopt;
-    for (; !rs->Eof(); rs->MoveNext())
-      p.priame_[rs->Fields(0).toInt()].push_back({rs->Fields(1).toString(), rs->Fields(2)});
-    if (rs->lastError().failed()) return std::nullopt;
-  }
-  {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT sietova_adresa, nazov_skupiny, kod_povolenych_casovych_zon FROM "
-                                              "priradenie_zariadeni_ku_skupinam") +
-                                   kde,
-                               param, jet::RecordsetType::ForwardOnly);
-    if (!rs) return std::nullopt;
-    for (; !rs->Eof(); rs->MoveNext())
-      p.skupinyZariadeni_[rs->Fields(0).toInt()].push_back(
-          {KlucIdentifikatora(rs->Fields(1).toString()), rs->Fields(2)});
-    if (rs->lastError().failed()) return std::nullopt;
-  }
   {
     auto rs = db.OpenRecordset(
         adresa
@@ -116,46 +105,114 @@ std::optional<PriradeniaKlucov> PriradeniaKlucov::Nacitaj(jet::Database& db, std
             : QStringLiteral("SELECT nazov_skupiny, identifikator_kluca FROM kluce_v_skupinach"),
         param, jet::RecordsetType::ForwardOnly);
     if (!rs) return std::nullopt;
-    for (; !rs->Eof(); rs->MoveNext())
-      p.kluceSkupin_[KlucIdentifikatora(rs->Fields(0).toString())].push_back(rs->Fields(1).toString());
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const QString nazov = KlucIdentifikatora(rs->Fields(0).toString());
+      auto skupina = p.indexSkupiny_.constFind(nazov);
+      if (skupina == p.indexSkupiny_.cend()) {
+        skupina = p.indexSkupiny_.insert(nazov, int(p.clenovia_.size()));
+        p.clenovia_.emplace_back();
+      }
+      const QString id = rs->Fields(1).toString();
+      const int k = p.Kluc(id);
+      if (p.identifikatorClena_[k].isNull()) p.identifikatorClena_[k] = id;
+      p.clenovia_[*skupina].push_back(k);
+    }
     if (rs->lastError().failed()) return std::nullopt;
   }
+  {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT sietova_adresa, identifikator_kluca, kod_povolenych_casovych_zon "
+                                              "FROM kluce_na_zariadeniach_priamo") +
+                                   kde,
+                               param, jet::RecordsetType::ForwardOnly);
+    if (!rs) return std::nullopt;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const QString id = rs->Fields(1).toString();
+      p.priame_[rs->Fields(0).toInt()].push_back({p.Kluc(id), id, rs->Fields(2)});
+    }
+    if (rs->lastError().failed()) return std::nullopt;
+  }
+  {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT sietova_adresa, nazov_skupiny, kod_povolenych_casovych_zon FROM "
+                                              "priradenie_zariadeni_ku_skupinam") +
+                                   kde,
+                               param, jet::RecordsetType::ForwardOnly);
+    if (!rs) return std::nullopt;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const auto skupina = p.indexSkupiny_.constFind(KlucIdentifikatora(rs->Fields(1).toString()));
+      if (skupina == p.indexSkupiny_.cend()) continue;  // a group without keys gives no key
+      p.skupinyZariadeni_[rs->Fields(0).toInt()].push_back({*skupina, rs->Fields(2)});
+    }
+    if (rs->lastError().failed()) return std::nullopt;
+  }
+  // Identifier order once for all devices.
+  std::vector<std::pair<QString, int>> zoradene;
+  zoradene.reserve(p.indexKluca_.size());
+  for (auto it = p.indexKluca_.cbegin(); it != p.indexKluca_.cend(); ++it) zoradene.emplace_back(it.key(), it.value());
+  std::sort(zoradene.begin(), zoradene.end());
+  p.poradie_.assign(zoradene.size(), 0);
+  for (size_t i = 0; i < zoradene.size(); ++i) p.poradie_[zoradene[i].second] = int(i);
+  p.stav_.assign(zoradene.size(), Stav{});
   return p;
 }
 
-KluceNaZariadeni PriradeniaKlucov::PreZariadenie(int sietovaAdresa, int maska) const {
-  struct Zbierka {
-    QString identifikator;
-    std::optional<KodPriradenia> priamy;
-    std::vector<KodPriradenia> skupinove;
+void PriradeniaKlucov::Zbierz(int sietovaAdresa, int maska) const {
+  // Zones combine by AND, so the order of the assignments does not matter:
+  // the code is the mask AND every code the key has on the device; an empty
+  // code is no zone.
+  const int epocha = ++epocha_;
+  kluce_.clear();
+  const auto kod = [](const QVariant& v) { return v.isNull() ? 0 : (v.toInt() & 0xFF); };
+  const auto dotkni = [&](int k) -> Stav& {
+    Stav& s = stav_[k];
+    if (s.epocha != epocha) {
+      s = Stav{epocha, maska & 0xFF, nullptr};
+      kluce_.push_back(k);
+    }
+    return s;
   };
-  QHash<QString, Zbierka> zbierka;
   const auto priame = priame_.constFind(sietovaAdresa);
   if (priame != priame_.cend())
-    for (const auto& [id, kod] : *priame) {
-      Zbierka& z = zbierka[KlucIdentifikatora(id)];
-      if (z.identifikator.isEmpty()) z.identifikator = id;
-      z.priamy = kod;
+    for (const Priamy& r : *priame) {
+      Stav& s = dotkni(r.kluc);
+      s.kod &= kod(r.kod);
+      if (!s.identifikator) s.identifikator = &r.identifikator;
     }
   const auto skupiny = skupinyZariadeni_.constFind(sietovaAdresa);
   if (skupiny != skupinyZariadeni_.cend())
-    for (const auto& [skupina, kod] : *skupiny) {
-      const auto kluce = kluceSkupin_.constFind(skupina);
-      if (kluce == kluceSkupin_.cend()) continue;
-      for (const QString& id : *kluce) {
-        Zbierka& z = zbierka[KlucIdentifikatora(id)];
-        if (z.identifikator.isEmpty()) z.identifikator = id;
-        z.skupinove.push_back(kod);
+    for (const Skupinovy& r : *skupiny) {
+      const int c = kod(r.kod);
+      for (int k : clenovia_[r.skupina]) {
+        Stav& s = dotkni(k);
+        s.kod &= c;
+        if (!s.identifikator) s.identifikator = &identifikatorClena_[k];
       }
     }
+}
+
+KluceNaZariadeni PriradeniaKlucov::PreZariadenie(int sietovaAdresa, int maska) const {
+  Zbierz(sietovaAdresa, maska);
+  std::sort(kluce_.begin(), kluce_.end(), [this](int a, int b) { return poradie_[a] < poradie_[b]; });
   KluceNaZariadeni out;
-  out.kluce.reserve(zbierka.size());
-  for (auto it = zbierka.cbegin(); it != zbierka.cend(); ++it)
-    out.kluce.push_back({it->identifikator, ZuzKodCasovychZon(maska, it->priamy, it->skupinove)});
-  std::sort(out.kluce.begin(), out.kluce.end(), [](const KlucNaZariadeni& a, const KlucNaZariadeni& b) {
-    return KlucIdentifikatora(a.identifikator) < KlucIdentifikatora(b.identifikator);
-  });
+  out.kluce.reserve(kluce_.size());
+  for (int k : kluce_) out.kluce.push_back({*stav_[k].identifikator, static_cast<std::uint8_t>(stav_[k].kod)});
   return out;
+}
+
+bool PriradeniaKlucov::ZhodujeSaSoZrkadlom(int sietovaAdresa, int maska,
+                                           const std::vector<std::pair<QString, QVariant>>& zrkadlo) const {
+  Zbierz(sietovaAdresa, maska);
+  if (zrkadlo.size() != kluce_.size()) return false;
+  const int epocha = epocha_;
+  for (const auto& [id, kod] : zrkadlo) {
+    const auto k = indexKluca_.constFind(KlucIdentifikatora(id));
+    if (k == indexKluca_.cend()) return false;
+    Stav& s = stav_[*k];
+    // Each wanted key matches one mirror row: a second row of the same key
+    // finds it already taken.
+    if (s.epocha != epocha || *s.identifikator != id || kod.isNull() || kod.toInt() != s.kod) return false;
+    s.epocha = 0;
+  }
+  return true;
 }
 
 std::optional<KluceNaZariadeni> ZistiKluceNaZariadeni(jet::Database& db, int sietovaAdresa) {

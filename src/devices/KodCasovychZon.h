@@ -55,23 +55,52 @@ struct KluceNaZariadeni {
 std::optional<KluceNaZariadeni> ZistiKluceNaZariadeni(jet::Database& db, int sietovaAdresa);
 
 // The assignment rows of one device, or of all devices at once (one pass
-// over each table, for the update check of every device).
+// over each table, for the update check of every device). Identifiers and
+// group names are numbered as they are read, so that working out a device's
+// keys is integer work.
 class PriradeniaKlucov {
  public:
   static std::optional<PriradeniaKlucov> NacitajVsetky(jet::Database& db);
   static std::optional<PriradeniaKlucov> NacitajPreZariadenie(jet::Database& db, int sietovaAdresa);
   // What the device of this address and zone mask should hold.
   KluceNaZariadeni PreZariadenie(int sietovaAdresa, int maska) const;
+  // The mirror rows (identifier, code) hold exactly what the device should:
+  // the same keys, each once, identifiers equal letter for letter, codes equal.
+  bool ZhodujeSaSoZrkadlom(int sietovaAdresa, int maska,
+                           const std::vector<std::pair<QString, QVariant>>& zrkadlo) const;
 
  private:
   static std::optional<PriradeniaKlucov> Nacitaj(jet::Database& db, std::optional<int> adresa);
-  struct Riadok {
-    QString text;  // identifier, or group name in its compared form
-    KodPriradenia kod;
+  int Kluc(const QString& identifikator);
+  // Marks the device's keys (in kluce_) with their code and identifier.
+  void Zbierz(int sietovaAdresa, int maska) const;
+
+  struct Priamy {
+    int kluc;
+    QString identifikator;
+    QVariant kod;
   };
-  QHash<int, std::vector<Riadok>> priame_;            // address -> direct rows
-  QHash<int, std::vector<Riadok>> skupinyZariadeni_;  // address -> group rows
-  QHash<QString, std::vector<QString>> kluceSkupin_;  // group (compared form) -> identifiers
+  struct Skupinovy {
+    int skupina;
+    QVariant kod;
+  };
+  QHash<QString, int> indexKluca_;           // identifier in its compared form -> number
+  std::vector<QString> identifikatorClena_;  // number -> identifier as a group member row holds it
+  std::vector<int> poradie_;                 // number -> place in identifier order
+  QHash<QString, int> indexSkupiny_;         // group name in its compared form -> number
+  std::vector<std::vector<int>> clenovia_;   // group number -> key numbers
+  QHash<int, std::vector<Priamy>> priame_;
+  QHash<int, std::vector<Skupinovy>> skupinyZariadeni_;
+
+  // Work space of one device, reused from device to device.
+  struct Stav {
+    int epocha = 0;  // the device the entry belongs to
+    int kod = 0;
+    const QString* identifikator = nullptr;
+  };
+  mutable std::vector<Stav> stav_;
+  mutable std::vector<int> kluce_;
+  mutable int epocha_ = 0;
 };
 
 // Identifier order and equality of the database (letter case ignored).

@@ -1,7 +1,6 @@
 #include "devices/KontrolaAktualizacie.h"
 
 #include <QHash>
-#include <algorithm>
 #include <optional>
 
 #include "common/GlobalnaDatabaza.h"
@@ -89,40 +88,32 @@ class Kontrola {
   }
 
   std::optional<bool> KluceSaLisia(int adresa, int maska, bool vsetkyZariadenia) {
-    std::optional<KluceNaZariadeni> ziadane;
+    std::optional<PriradeniaKlucov> lenTohto;
+    const PriradeniaKlucov* priradenia = nullptr;
     if (vsetkyZariadenia) {
       // Every device will be compared: read each assignment table once.
-      if (!priradenia_) {
-        priradenia_ = PriradeniaKlucov::NacitajVsetky(db_);
-        if (!priradenia_) return std::nullopt;
-      }
-      ziadane = priradenia_->PreZariadenie(adresa, maska);
+      if (!priradenia_) priradenia_ = PriradeniaKlucov::NacitajVsetky(db_);
+      if (!priradenia_) return std::nullopt;
+      priradenia = &*priradenia_;
     } else {
-      ziadane = ZistiKluceNaZariadeni(db_, adresa);
-      if (!ziadane) return std::nullopt;
+      lenTohto = PriradeniaKlucov::NacitajPreZariadenie(db_, adresa);
+      if (!lenTohto) return std::nullopt;
+      priradenia = &*lenTohto;
     }
     auto rs = db_.OpenRecordset(QStringLiteral("SELECT identifikator_kluca, kod_povolenych_casovych_zon FROM "
                                                "aktualne_kluce_na_zariadeniach WHERE sietova_adresa = ?"),
                                 {adresa}, jet::RecordsetType::ForwardOnly);
     if (!rs) return std::nullopt;
-    std::vector<std::pair<QString, QVariant>> zrkadlo;
-    zrkadlo.reserve(ziadane->kluce.size());
-    for (; !rs->Eof(); rs->MoveNext()) zrkadlo.emplace_back(rs->Fields(0).toString(), rs->Fields(1));
+    zrkadlo_.clear();
+    for (; !rs->Eof(); rs->MoveNext()) zrkadlo_.emplace_back(rs->Fields(0).toString(), rs->Fields(1));
     if (rs->lastError().failed()) return std::nullopt;
-    if (zrkadlo.size() != ziadane->kluce.size()) return true;
-    std::sort(zrkadlo.begin(), zrkadlo.end(),
-              [](const auto& a, const auto& b) { return KlucIdentifikatora(a.first) < KlucIdentifikatora(b.first); });
-    for (size_t i = 0; i < zrkadlo.size(); ++i) {
-      const KlucNaZariadeni& k = ziadane->kluce[i];
-      if (zrkadlo[i].first != k.identifikator) return true;
-      if (zrkadlo[i].second.isNull() || zrkadlo[i].second.toInt() != k.kod) return true;
-    }
-    return false;
+    return !priradenia->ZhodujeSaSoZrkadlom(adresa, maska, zrkadlo_);
   }
 
   jet::Database& db_;
   std::optional<QHash<int, QVariantList>> systemoveZony_;
   std::optional<PriradeniaKlucov> priradenia_;
+  std::vector<std::pair<QString, QVariant>> zrkadlo_;
 };
 
 }  // namespace
