@@ -259,9 +259,30 @@ TEST_F(AktualizaciaZamkuTest, AFailedReadOfTheAssignmentsStopsTheRunBeforeTheEra
     jet::Database::FailNthCall(0);
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Critical);
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("\r\nInjected failure"))) << boxes.texts()[0].toStdString();
     EXPECT_FALSE(payloads(1).empty());
     EXPECT_FALSE(sent(1).contains(QStringLiteral("V")));
   }
+}
+
+TEST_F(AktualizaciaZamkuTest, ClearingTheMarkTestsItsOwnOutcome) {
+  zariadenie(1, 1);
+  // Count the database calls of a whole run: the last three clear the mark
+  // (begin, update, commit).
+  jet::Database::FailNthCall(1000000);
+  ASSERT_TRUE(spusti(1));
+  const int volania = jet::Database::CallsSinceFailArmed();
+  jet::Database::FailNthCall(0);
+  mark(1, true);
+  sql(QStringLiteral("DELETE FROM aktualne_kluce_na_zariadeniach"));
+  boxes.answer(MsgResult::OK);
+  jet::Database::FailNthCall(volania - 1);
+  EXPECT_FALSE(spusti(1));
+  jet::Database::FailNthCall(0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Critical);
+  EXPECT_TRUE(marked(1));
+  EXPECT_EQ(mirrorKeys(1).size(), 2) << "the mirror was written before";
 }
 
 TEST_F(AktualizaciaZamkuTest, NoDeviceRowEndsSilently) {
