@@ -1,7 +1,6 @@
 #include "devices/ui/frmAktualizaciaDBKlucovZariadeni.h"
 
 #include <QFont>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "devices/ui/frmPrevereniePotrebyAktualizacie.h"
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
+#include "ui/KlavesaFormulara.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
@@ -63,11 +63,10 @@ frmAktualizaciaDBKlucovZariadeni::frmAktualizaciaDBKlucovZariadeni(QWidget* pare
       cmdAktualizovatZariadenia_->setIcon(tlacidlo->icon());
   }
   PrelozFormular(this);
+  PripojKlavesuFormulara(this);  // Form_KeyDown: the shared key handler
   NaplnZoznam();
   cmdOznacitTieKtoreTrebaAktualizovat_Click();
 }
-
-void frmAktualizaciaDBKlucovZariadeni::keyPressEvent(QKeyEvent* e) { QDialog::keyPressEvent(e); }
 
 void frmAktualizaciaDBKlucovZariadeni::NaplnZoznam() {
   lstZariadenia_->clear();

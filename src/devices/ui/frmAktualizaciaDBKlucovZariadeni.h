@@ -20,9 +20,6 @@ class frmAktualizaciaDBKlucovZariadeni : public QDialog {
   void cmdAktualizovatZariadenia_Click();
   void cmdNaspat_Click() { close(); }
 
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-
  private:
   void NaplnZoznam();
   static int AdresaPolozky(const QString& text);

@@ -12,6 +12,7 @@
 #include "devices/ui/frmAktualizaciaDBKlucovZariadeni.h"
 #include "devices/ui/frmAktualizaciaZamku.h"
 #include "devices/ui/frmPrevereniePotrebyAktualizacie.h"
+#include "ui/KlavesaFormulara.h"
 
 namespace {
 
@@ -112,6 +113,22 @@ TEST_F(frmAktualizaciaDBKlucovZariadeniTest, AFailureAsksWhetherToGoOnAndShowsIn
   boxes.answer(MsgResult::No).answer(MsgResult::OK);
   klik(okno, "cmdAktualizovatZariadenia");
   EXPECT_EQ(boxes.texts(), QStringList({cas, zlyhanie}));
+}
+
+std::vector<std::pair<int, int>> gKlavesy;
+void ZaznamenajKlavesu(int& kod, int& shift) { gKlavesy.emplace_back(kod, shift); }
+
+TEST_F(frmAktualizaciaDBKlucovZariadeniTest, PassesItsKeyPressesToTheSharedHandler) {
+  const SpracovatelKlaves predtym = AktualnySpracovatelKlaves();
+  NastavSpracovatelaKlaves(&ZaznamenajKlavesu);
+  gKlavesy.clear();
+  zariadenie(1, QStringLiteral("Vchod"));
+  frmAktualizaciaDBKlucovZariadeni okno;
+  okno.show();
+  QTest::keyClick(zoznam(okno), Qt::Key_F2);
+  QTest::keyClick(zoznam(okno), Qt::Key_Q, Qt::ControlModifier);
+  NastavSpracovatelaKlaves(predtym);
+  EXPECT_EQ(gKlavesy, (std::vector<std::pair<int, int>>{{113, 0}, {81, 2}}));
 }
 
 TEST_F(frmAktualizaciaDBKlucovZariadeniTest, DoubleClickUpdatesEverySelectedDevice) {
