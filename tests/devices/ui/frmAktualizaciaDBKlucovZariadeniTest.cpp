@@ -128,7 +128,8 @@ TEST_F(frmAktualizaciaDBKlucovZariadeniTest, PassesItsKeyPressesToTheSharedHandl
   QTest::keyClick(zoznam(okno), Qt::Key_F2);
   QTest::keyClick(zoznam(okno), Qt::Key_Q, Qt::ControlModifier);
   NastavSpracovatelaKlaves(predtym);
-  EXPECT_EQ(gKlavesy, (std::vector<std::pair<int, int>>{{113, 0}, {81, 2}}));
+  // Ctrl+Q comes as the Ctrl key and then Q with Ctrl held.
+  EXPECT_EQ(gKlavesy, (std::vector<std::pair<int, int>>{{113, 0}, {17, 2}, {81, 2}}));
 }
 
 TEST_F(frmAktualizaciaDBKlucovZariadeniTest, DoubleClickUpdatesEverySelectedDevice) {
