@@ -7,6 +7,8 @@
 #include <QTranslator>
 #include <csignal>
 
+#include "devices/ui/PrepojeneOknaZariadeni.h"
+#include "intercom/ui/IntercomWindows.h"
 #include "platform/StopSignals.h"
 #include "platform/widgets/QtDialogs.h"
 #include "shell/Start.h"
@@ -33,6 +35,8 @@ int Main(int argc, char** argv) {
   QObject::connect(&app, &QGuiApplication::commitDataRequest,
                    [](QSessionManager&) { UkonciNaZiadostSystemu(kUkoncenieRelacie); });
 #endif
+  // The device windows open the intercom's phone list, which lies above them.
+  NastavPrepojeneOknaZariadeni({{}, {}, &UkazZoznamTelefonov});
   StartAplikacie();
   return app.exec();
 }

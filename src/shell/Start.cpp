@@ -15,7 +15,7 @@
 #include "db/ModuleDB.h"
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
-#include "keys/KeyCrc.h"
+#include "common/KeyCrc.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/Vypytovanie.h"

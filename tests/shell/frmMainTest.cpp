@@ -109,6 +109,46 @@ TEST_F(frmMainTest, StatusFollowsTheDatabaseAndThePorts) {
   EXPECT_FALSE(shown("cmdAlarmy"));
 }
 
+TEST_F(frmMainTest, UpdateButtonAndLabelFollowTheUpdateCheck) {
+  testing_support::UlozenyStav<bool> zmena{gZmenaPriradeniaKlucov};
+  gKomunikacnyPort = std::make_unique<claComm>();
+  auto* cmd = window().findChild<QPushButton*>("cmdAktualizovatZariadenia");
+  ASSERT_NE(cmd, nullptr);
+  const auto zlte = [&] { return cmd->styleSheet().contains(QStringLiteral("255, 255, 0")); };
+  sql("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, nevypytovat, komm_ok, treba_aktualizovat) "
+      "VALUES (1, 1, False, True, True)");
+
+  // Without a raised flag nothing is checked.
+  window().AktualizujStav();
+  EXPECT_FALSE(zlte());
+  EXPECT_FALSE(shown("lblTrebaAktualizovatKluceNaNiektoreZariadenia"));
+
+  gZmenaPriradeniaKlucov = true;
+  window().AktualizujStav();
+  EXPECT_TRUE(zlte());
+  EXPECT_TRUE(shown("lblTrebaAktualizovatKluceNaNiektoreZariadenia"));
+  EXPECT_FALSE(gZmenaPriradeniaKlucov);
+
+  // The next refresh does not check again: the label goes, the colour stays.
+  window().AktualizujStav();
+  EXPECT_TRUE(zlte());
+  EXPECT_FALSE(shown("lblTrebaAktualizovatKluceNaNiektoreZariadenia"));
+
+  // A battery module is not what the main window reports.
+  sql("UPDATE zariadenia SET typ_zariadenia = 4");
+  gZmenaPriradeniaKlucov = true;
+  window().AktualizujStav();
+  EXPECT_FALSE(zlte());
+
+  // Without a bus port the flag stays raised for later.
+  sql("UPDATE zariadenia SET typ_zariadenia = 1");
+  gKomunikacnyPort.reset();
+  gZmenaPriradeniaKlucov = true;
+  window().AktualizujStav();
+  EXPECT_TRUE(gZmenaPriradeniaKlucov);
+  EXPECT_FALSE(zlte());
+}
+
 TEST_F(frmMainTest, WithoutABusPortTheUpdateButtonGivesWayToTheLabel) {
   window().timKomunikacia_Timer();
   EXPECT_FALSE(shown("cmdAktualizovatZariadenia"));

@@ -217,7 +217,10 @@ std::optional<QByteArray> BusSimulator::Impl::Answer(Device& d, const QByteArray
   if (polled && p.size() == 8 && p[0] == 'D' && AllDigits(p.mid(1))) return d.dateSet = p, ok;
   if (battery && p.size() == 14 && p.startsWith("D=") && AllDigits(p.mid(2))) return d.dateTimeSet = p, ok;
   if (p.startsWith("C=") && AllDigits(p.mid(2))) return d.closingTime = p, ok;
-  if (p == "A=1" || p == "A=0") return d.repeatAlarm = p, ok;
+  if (p == "A=1" || p == "A=0") {
+    if (!d.takesZones) return QByteArray("?");
+    return d.repeatAlarm = p, ok;
+  }
   if (p == "M?")
     return "M=" + QByteArray::number(static_cast<int>(d.keys.size())) + ',' + QByteArray::number(d.capacity);
   if (p == "V") {
@@ -225,6 +228,7 @@ std::optional<QByteArray> BusSimulator::Impl::Answer(Device& d, const QByteArray
     return ok;
   }
   if (p.size() == 15 && p[0] == 'Z' && p[1] >= '0' && p[1] <= '7' && p[2] == '=') {
+    if (!d.takesZones) return QByteArray("?");
     d.zones[p[1] - '0'] = p;
     return ok;
   }
@@ -614,6 +618,11 @@ Device BusSimulator::DeviceState(int address) const {
 void BusSimulator::SetCapacity(int address, int capacity) {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->devices[address].capacity = capacity;
+}
+
+void BusSimulator::SetTakesZones(int address, bool takesZones) {
+  std::lock_guard<std::mutex> lock(d_->m);
+  d_->devices[address].takesZones = takesZones;
 }
 
 void BusSimulator::SetAsleep(int address, bool asleep) {

@@ -39,6 +39,7 @@ struct Device {
   int readPointer = 0;  // what "P?" reports to a polling server (types 1-3)
   bool asleep = false;  // battery modules sleep until woken by "A"
   int capacity = 1000;
+  bool takesZones = true;          // false: refuses the repeated alarm and the zone commands, as older locks do
   std::map<int, QByteArray> keys;  // slot -> identifier (+ zone code) as written
   std::array<QByteArray, 8> zones;
   std::array<QByteArray, 10> texts;       // "J" texts
@@ -124,6 +125,7 @@ class BusSimulator {
   bool HasDevice(int address) const;
   Device DeviceState(int address) const;  // a copy
   void SetCapacity(int address, int capacity);
+  void SetTakesZones(int address, bool takesZones);
   void SetAsleep(int address, bool asleep);
   void SetVersion(int address, const QByteArray& version);
   void SetPointers(int address, int writeSlot, int readPointer);

@@ -2,4 +2,3 @@
 
 // The device windows are not built yet: nothing opens.
 void UkazZoznamZariadeni() {}
-void UkazAktualizaciuDBKlucovZariadeni() {}

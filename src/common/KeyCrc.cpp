@@ -1,4 +1,4 @@
-#include "keys/KeyCrc.h"
+#include "common/KeyCrc.h"
 
 #include <array>
 
@@ -21,4 +21,18 @@ std::uint8_t Crc8(const QByteArray& bytes) {
   std::uint8_t crc = 0;
   for (char b : bytes) crc = gTabulka[crc ^ static_cast<std::uint8_t>(b)];
   return crc;
+}
+
+ChybaIdentifikatora SkontrolujIdentifikatorKluca(const QString& identifikator) {
+  if (identifikator.size() != 16) return ChybaIdentifikatora::Dlzka;
+  QByteArray bajty;
+  for (int i = 0; i < 16; i += 2) {
+    bool ok = false;
+    const QString par = identifikator.mid(i, 2);
+    for (QChar c : par)
+      if (!((c >= u'0' && c <= u'9') || (c.toUpper() >= u'A' && c.toUpper() <= u'F')))
+        return ChybaIdentifikatora::Znaky;
+    bajty += static_cast<char>(par.toUInt(&ok, 16));
+  }
+  return Crc8(bajty) == 0 ? ChybaIdentifikatora::Ziadna : ChybaIdentifikatora::KontrolnaSuma;
 }
