@@ -1,5 +1,7 @@
 #include "devices/ui/DeviceWindows.h"
 
-// The device windows are not built yet: nothing opens.
-void UkazZoznamZariadeni() {}
+// The update window, the offline communication and the export are not built
+// yet: nothing opens.
 void UkazAktualizaciuDBKlucovZariadeni() {}
+bool AktualizovatZamok(quint8) { return false; }
+void ExportujZoznamZariadeni() {}
