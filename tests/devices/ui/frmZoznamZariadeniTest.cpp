@@ -142,6 +142,7 @@ TEST_F(frmZoznamZariadeniTest, ASavedDeviceIsListedAndSelected) {
   // Properties by double click on a row, saved: that row stays selected.
   const QRect r = grid(okno.get())->visualRect(grid(okno.get())->model()->index(3, 1));
   modalne.then([](QWidget* w) {
+    w->findChild<QPushButton*>("cmdStandardneNastavenia")->click();  // it has no parameters yet
     w->findChild<QLineEdit*>("txtUmiestnenie")->setText("Hala 2");
     w->findChild<QPushButton*>("cmdOK")->click();
   });
