@@ -13,6 +13,7 @@
 #include "common/ProgramovyAdresar.h"
 #include "db/Kompaktnenie.h"
 #include "db/ModuleDB.h"
+#include "devices/CasoveZony.h"
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
 #include "common/KeyCrc.h"
@@ -229,9 +230,7 @@ void StartAplikacie() {
   if (gIniSubor.IniBool(kMain, QStringLiteral("STARTOVAT_S_ONLINE_SLEDOVANIM"))) UkazOnlineSledovanie(false);
 
   // 22. Names of the day sets.
-  gNazovKazdyDen = Preloz(QString::fromUtf8("každý deň"));
-  gNazovPonPia = Preloz(QStringLiteral("pon-pia"));
-  gNazovSobNed = Preloz(QStringLiteral("sob-ned"));
+  NastavNazvyDniVTyzdni();
 
   // 23. Minimised start.
   if (gIniSubor.IniBool(kMain, QStringLiteral("MINIMIZED"))) hlavne->showMinimized();

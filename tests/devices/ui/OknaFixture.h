@@ -14,6 +14,7 @@
 
 #include "devices/ZariadeniaFixture.h"
 #include "devices/ui/PrepojeneOknaZariadeni.h"
+#include "support/ui/ModalWindows.h"
 
 namespace devicestest {
 
