@@ -261,11 +261,11 @@ void frmZoznamZariadeni::cmdVymazatZariadenie_Click() {
 }
 
 void frmZoznamZariadeni::cmdZurnal_Click() {
-  if (const auto a = AdresaVybranehoZariadenia()) UkazZurnalZariadenia(QString::number(*a));
+  if (const auto a = AdresaVybranehoZariadenia()) UkazZurnalPreZariadenie(QString::number(*a));
 }
 
 void frmZoznamZariadeni::cmdUdalostiSKlucami_Click() {
-  if (const auto a = AdresaVybranehoZariadenia()) UkazUdalostiZariadenia(QString::number(*a));
+  if (const auto a = AdresaVybranehoZariadenia()) UkazUdalostiPreZariadenie(QString::number(*a));
 }
 
 void frmZoznamZariadeni::cmdCasoveZony_Click() { UkazCasoveZonySystemu(); }
