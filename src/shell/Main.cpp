@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "devices/ui/PrepojeneOknaZariadeni.h"
+#include "intercom/ui/IntercomWindows.h"
 #include "platform/widgets/QtDialogs.h"
 #include "shell/Start.h"
 
@@ -19,6 +21,8 @@ int Main(int argc, char** argv) {
   // Boxes, file dialogs and opened files go to the desktop.
   platform::SetDefaultDialogService(&platform::QtDialogService());
   platform::SetDefaultDesktopService(&platform::QtDesktopService());
+  // The device windows open the intercom's phone list, which lies above them.
+  NastavPrepojeneOknaZariadeni({{}, {}, &UkazZoznamTelefonov});
   StartAplikacie();
   return app.exec();
 }

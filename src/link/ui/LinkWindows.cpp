@@ -6,3 +6,5 @@ void UkazAlarmy() {}
 void UkazUdalostiSKlucami() {}
 void UkazZurnal() {}
 void UkazCommDebug() {}
+void UkazUdalostiSKlucami(const QString&) {}
+void UkazZurnal(const QString&) {}

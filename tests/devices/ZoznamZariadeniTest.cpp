@@ -1,0 +1,137 @@
+// Rules of the device list: a new address, the key count, deleting a device.
+
+#include "ZariadeniaFixture.h"
+#include "devices/ZoznamZariadeni.h"
+
+namespace devicestest {
+namespace {
+
+using Vysledok = NovaSietovaAdresa::Vysledok;
+
+class ZoznamZariadeniTest : public ZariadeniaTest {};
+
+TEST_F(ZoznamZariadeniTest, NewAddressMustBeAFreeNumberUpTo254) {
+  zariadenie(7, 1, QString::fromUtf8("Vrátnica"));
+  struct Pripad {
+    const char* odpoved;
+    Vysledok vysledok;
+    int adresa;
+  };
+  const Pripad pripady[] = {
+      {"", Vysledok::Prazdna, -1},       {"254", Vysledok::Volna, 254},    {"0", Vysledok::Volna, 0},
+      {"255", Vysledok::Nekorektna, -1}, {"-1", Vysledok::Nekorektna, -1}, {"abc", Vysledok::Nekorektna, -1},
+      {"300", Vysledok::Nekorektna, -1}, {"2.5", Vysledok::Volna, 2},      {"3,5", Vysledok::Volna, 4},
+      {" 12 ", Vysledok::Volna, 12},     {"7", Vysledok::Existuje, 7},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.odpoved);
+    const auto v = OverNovuSietovuAdresu(QString::fromLatin1(p.odpoved));
+    EXPECT_EQ(v.vysledok, p.vysledok);
+    if (p.vysledok != Vysledok::Nekorektna) {
+      EXPECT_EQ(v.adresa, p.adresa);
+    }
+  }
+  EXPECT_EQ(OverNovuSietovuAdresu("300").Sprava(), QString::fromUtf8("Treba zadať korektnú sieťovú adresu <0;254>"));
+  EXPECT_EQ(OverNovuSietovuAdresu("7").Sprava(), QString::fromUtf8("Už existuje sieťová adresa:7\r\nVrátnica"));
+}
+
+TEST_F(ZoznamZariadeniTest, KeyCountTakesEachKeyOnce) {
+  zariadenie(3, 1);
+  EXPECT_EQ(PocetKlucovNaZariadeni(3), 0);
+  sql("INSERT INTO kluce_na_zariadeniach_priamo (sietova_adresa, identifikator_kluca, kod_povolenych_casovych_zon) "
+      "VALUES (3, 'aaaaaaaaaaaaaaaa', 1), (3, 'bbbbbbbbbbbbbbbb', 1), (4, 'cccccccccccccccc', 1)");
+  sql("INSERT INTO kluce_v_skupinach (identifikator_kluca, nazov_skupiny) VALUES ('aaaaaaaaaaaaaaaa', 'G1'), "
+      "('aaaaaaaaaaaaaaaa', 'G2'), ('dddddddddddddddd', 'G2'), ('eeeeeeeeeeeeeeee', 'G3')");
+  sql("INSERT INTO priradenie_zariadeni_ku_skupinam (sietova_adresa, nazov_skupiny, kod_povolenych_casovych_zon) "
+      "VALUES (3, 'G1', 1), (3, 'G2', 1), (3, 'G2', 2), (4, 'G3', 1)");
+  EXPECT_EQ(PocetKlucovNaZariadeni(3), 3);  // a, b and d
+  EXPECT_EQ(PocetKlucovNaZariadeni(4), 2);
+}
+
+TEST_F(ZoznamZariadeniTest, DeleteQuestionNamesAddressAndLocation) {
+  EXPECT_EQ(OtazkaVymazaniaZariadenia(9, ""),
+            QString::fromUtf8("Želáte si vymazať zariadenie?\r\nSieťová adresa:9\r\n"));
+}
+
+// Every row keyed to the address, so that nothing passes to a new device
+// added at it later.
+class VymazanieTest : public ZariadeniaTest {
+ protected:
+  void naplnZariadenie(int a) {
+    zariadenie(a, 1, QString::fromUtf8("Sklad"));
+    parametre(a, 1);
+    nazov(a, 1, "Vstup");
+    const QVariantList p{a};
+    sql("INSERT INTO priradenie_zariadeni_ku_skupinam (sietova_adresa, nazov_skupiny) VALUES (?, 'G')", p);
+    sql("INSERT INTO dialkove_otvaranie_dveri (sietova_adresa, popis, pozicia_tlacitka_pixel_x, "
+        "pozicia_tlacitka_pixel_y) VALUES (?, 'x', 0, 0)",
+        p);
+    sql("INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu) VALUES (?, ?)", {a, 100 + a});
+    sql("INSERT INTO alarmy (datumcas_zaradenia, stav_alarmu, sietova_adresa) VALUES (#2026-1-1#, 1, ?)", p);
+    sql("INSERT INTO kluce_na_zariadeniach_priamo (sietova_adresa, identifikator_kluca) VALUES (?, 'a')", p);
+    sql("INSERT INTO aktualne_kluce_na_zariadeniach (sietova_adresa, identifikator_kluca) VALUES (?, 'a')", p);
+    sql("INSERT INTO aktualne_casove_zony_na_zariadeniach (sietova_adresa, poradove_cislo) VALUES (?, 1)", p);
+    sql("INSERT INTO gsm_otvaranie_dveri (sietova_adresa, telefonne_cislo) VALUES (?, ?)",
+        {a, QString::number(900 + a)});
+    sql("INSERT INTO dialkove_ovladanie_vyvolane_prilozenym_klucom (identifikator_kluca, "
+        "sietova_adresa_na_otvorenie, poznamky, id) VALUES ('a', ?, '', ?)",
+        {a, a});
+    sql("INSERT INTO hlasove_vyzvy_zariadenia (id_hlasovej_vyzvy, sietova_adresa) VALUES (1, ?)", p);
+    sql("INSERT INTO kontrola_obchodzky (poradove_cislo_zastavky, sietova_adresa, cas_dorazenia_minuty) "
+        "VALUES (?, ?, 5)",
+        {a, a});
+    sql("INSERT INTO online_sledovanie_udalosti_definicie (id_zony, smer_vstupu_kod, sietova_adresa) VALUES (1, 1, ?)",
+        p);
+    sql("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) "
+        "VALUES (?, #2026-1-1#, 'a', 1)",
+        p);
+  }
+  // Rows of the address in every table that has them, "table:count".
+  QStringList zvysky(int a) {
+    QStringList out;
+    for (const QString& t : db().TableNames()) {
+      auto def = db().GetTableDef(t);
+      QString pole;
+      for (const auto& f : def->fields)
+        if (f.name == "sietova_adresa" || f.name == "sietova_adresa_na_otvorenie") pole = f.name;
+      if (pole.isEmpty()) continue;
+      const int n = pocet(t, pole + " = ?", {a});
+      if (n) out << t + ':' + QString::number(n);
+    }
+    out.sort();
+    return out;
+  }
+};
+
+TEST_F(VymazanieTest, DeletesEveryRowOfTheAddressAndJournalsIt) {
+  naplnZariadenie(5);
+  naplnZariadenie(6);
+  const QStringList inaAdresa = zvysky(6);
+  const auto chyba = VymazZariadenie(5);
+  EXPECT_FALSE(chyba) << chyba.description.toStdString();
+  // The history stays: the key events and the journal, with the new line.
+  EXPECT_EQ(zvysky(5), QStringList({"udalosti_s_klucami:1", "zurnal:1"}));
+  EXPECT_EQ(hodnota("SELECT udalost FROM zurnal WHERE sietova_adresa = 5").toString(),
+            QString::fromUtf8("Vymazanie zariadenia Sklad"));
+  EXPECT_EQ(zvysky(6), inaAdresa);
+  EXPECT_FALSE(gZmenaPriradeniaKlucov);
+}
+
+TEST_F(VymazanieTest, AnyFailingStepLeavesEverythingAsItWas) {
+  naplnZariadenie(5);
+  const QStringList pred = zvysky(5);
+  // The location is read (1), the transaction begun (2); then the first
+  // delete, one in the middle, and the journal line fail.
+  for (int n : {3, 10, 18}) {
+    SCOPED_TRACE(n);
+    jet::Database::FailNthCall(n);
+    const auto chyba = VymazZariadenie(5);
+    jet::Database::FailNthCall(0);
+    EXPECT_EQ(chyba.number, 3999);
+    EXPECT_EQ(zvysky(5), pred);
+    EXPECT_EQ(db().TransactionLevel(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace devicestest
