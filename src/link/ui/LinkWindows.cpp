@@ -8,3 +8,4 @@ void UkazZurnal() {}
 void UkazCommDebug() {}
 void UkazUdalostiSKlucami(const QString&) {}
 void UkazZurnal(const QString&) {}
+void UkazUdalostiSKlucami(const QString&, const QString&) {}

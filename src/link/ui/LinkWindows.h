@@ -12,3 +12,7 @@ void UkazCommDebug();         // the bus monitor, modal
 // The viewers with their address filter (txtSietovaAdresa) set first.
 void UkazUdalostiSKlucami(const QString& filterAdries);
 void UkazZurnal(const QString& filterAdries);
+
+// The key-event viewer with its key filter (txtIdentifikatorKluca: events whose
+// identifier begins with it) and address filter (txtSietovaAdresa) set first.
+void UkazUdalostiSKlucami(const QString& filterKluca, const QString& filterAdries);
