@@ -17,7 +17,9 @@ void Sprava(bool zobrazit, const QString& text) {
 }  // namespace
 
 bool JeKorektnyIdentifikatorKluca(const QString& id, bool zobrazitSpravu) {
-  const QString velke = id.toUpper();
+  // Letter by letter, so that no letter's capital changes the length.
+  QString velke = id;
+  for (QChar& c : velke) c = c.toUpper();
   if (velke.size() != kDlzkaIdentifikatora) {
     Sprava(zobrazitSpravu, Preloz(QStringLiteral("ID kľúča musí mať dĺžku ~!1 znakov"), QStringLiteral("16")));
     return false;

@@ -69,6 +69,7 @@ TEST(KeyIdentifierTest, CheckWithItsMessages) {
       {QStringLiteral("0102030405 6070F"), false, znaky},
       {QStringLiteral("G10203040506070F"), false, znaky},
       {QStringLiteral("0102030405060á0F"), false, znaky},
+      {QStringLiteral("0102030405060ß0F"), false, znaky},  // its capital is two letters: still 16 here
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id.toStdString());
