@@ -28,10 +28,7 @@
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
-#if __has_include("ui/frmVolba.h")
 #include "ui/frmVolba.h"
-#define MA_VOLBU 1
-#endif
 
 namespace {
 
@@ -412,11 +409,7 @@ void frmVlastnostiKluca::cmdGenerujPoradoveCislo_Click() {
 }
 
 void frmVlastnostiKluca::cmdVolbaMena_Click() {
-#ifdef MA_VOLBU
   const QString meno = frmVolba::Volba(Preloz(QStringLiteral("Meno majiteľa")), DotazMienMajitelov());
-#else
-  const QString meno;
-#endif
   if (meno.isEmpty()) return;
   txtMenoMajitela_->setText(meno);
   cmdGenerujPoradoveCislo_Click();

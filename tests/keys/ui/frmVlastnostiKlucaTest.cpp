@@ -16,6 +16,7 @@
 #include "keys/OznamyKlucov.h"
 #include "keys/ui/KeyWindows.h"
 #include "keys/ui/frmVlastnostiKluca.h"
+#include "support/ui/ModalWindows.h"
 
 namespace keystest {
 namespace {
@@ -253,6 +254,23 @@ TEST_F(frmVlastnostiKlucaTest, GeneratorsAndVoicePromptButton) {
   box(w, "txtMenoMajitela")->setText(QStringLiteral(" "));
   click(w, "cmdGenerujPoradoveCislo");
   EXPECT_TRUE(box(w, "txtPoradoveCislo")->text().isEmpty());
+
+  // An owner picked from the list of names gets the next serial number; going back changes nothing.
+  testing_support::ModalWindows okna;
+  okna.then([](QWidget* volba) {
+        auto* mena = volba->findChild<QListWidget*>(QStringLiteral("lstVolba"));
+        ASSERT_EQ(mena->count(), 1);
+        mena->setCurrentRow(0);
+        volba->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+      })
+      .then([](QWidget* volba) { volba->findChild<QPushButton*>(QStringLiteral("cmdNaspat"))->click(); });
+  click(w, "cmdVolbaMena");
+  EXPECT_EQ(box(w, "txtMenoMajitela")->text(), QStringLiteral("Anna"));
+  EXPECT_EQ(box(w, "txtPoradoveCislo")->text(), QStringLiteral("4"));
+  box(w, "txtPoradoveCislo")->setText(QStringLiteral("9"));
+  click(w, "cmdVolbaMena");
+  EXPECT_EQ(box(w, "txtPoradoveCislo")->text(), QStringLiteral("9"));
+  EXPECT_EQ(okna.shown(), (QStringList{QStringLiteral("frmVolba"), QStringLiteral("frmVolba")}));
 
   // The voice-prompt button refuses an empty or wrong identifier and opens the prompts of a valid one.
   QString otvorene;

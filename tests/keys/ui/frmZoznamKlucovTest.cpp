@@ -12,6 +12,7 @@
 #include "keys/OznamyKlucov.h"
 #include "keys/ui/ctlFotkaUzivatela.h"
 #include "keys/ui/frmZoznamKlucov.h"
+#include "support/ui/ModalWindows.h"
 
 namespace keystest {
 namespace {
@@ -120,6 +121,28 @@ TEST_F(frmZoznamKlucovTest, DeleteKeyOfTheGridDeletesTheSelectedKeys) {
   EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblCelkovyPocetKlucovVSysteme"))->text(),
             QStringLiteral("Celkový počet kľúčov: 2"));
   EXPECT_TRUE(gZmenaPriradeniaKlucov);
+}
+
+TEST_F(frmZoznamKlucovTest, NewKeySavedInThePropertiesWindowIsSelectedInTheList) {
+  sql(QStringLiteral("INSERT INTO skupiny_majitelov_klucov (nazov_skupiny) VALUES ('Byt 1')"));
+  const QString novy = QStringLiteral("021CB801000000A2");
+  frmZoznamKlucov w;
+  testing_support::ModalWindows okna;
+  okna.then([&](QWidget* vlastnosti) {
+    vlastnosti->findChild<QLineEdit*>(QStringLiteral("txtIdentifikatorKluca"))->setText(novy);
+    vlastnosti->findChild<QLineEdit*>(QStringLiteral("txtMenoMajitela"))->setText(QStringLiteral("Mária"));
+    boxes.answer(platform::MsgResult::Yes).answer(platform::MsgResult::OK);  // no group; saved
+    vlastnosti->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+    vlastnosti->findChild<QPushButton*>(QStringLiteral("cmdNaspat"))->click();
+  });
+  w.findChild<QPushButton*>(QStringLiteral("cmdNovyKluc"))->click();
+  EXPECT_EQ(okna.shown(), QStringList{QStringLiteral("frmVlastnostiKluca")});
+  EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Kľúč nie je zaradený do žiadnej skupiny. Pokračovať?"),
+                                        QStringLiteral("Nový kľúč bol vložený do databázy")}));
+  EXPECT_EQ(grid(w)->model()->rowCount(), 5);
+  EXPECT_EQ(cell(w, current(w), 0), novy.toLower());
+  EXPECT_EQ(cell(w, current(w), 1), QStringLiteral("Mária "));
+  EXPECT_EQ(gPocitadloKomunikacie, 0);
 }
 
 TEST_F(frmZoznamKlucovTest, EmptyRegister) {
