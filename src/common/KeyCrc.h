@@ -9,9 +9,15 @@
 // the subsystems because keys, devices, doors and the applications all check
 // identifiers.
 
-// Builds the 256-entry table; called once at start-up before any identifier
-// is checked (checking also builds it on first use).
+// Puts the 256 entries of the lookup table in place; called once at start-up
+// before any identifier is checked (the routines below also do it on first
+// use). The entries are constants, nothing is computed.
 void InicializujTabulkuCRC();
+// One entry of the table (index 0-255).
+int TabulkaCRC(int index);
+// Adds one byte (0-255) to the running CRC `crc` (0-255).
+void PripocitajCRC(int& crc, int b);
+// The CRC of the bytes from the initial value 0.
 std::uint8_t Crc8(const QByteArray& bytes);
 
 // What is wrong with an identifier, in the order it is checked.

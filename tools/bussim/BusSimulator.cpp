@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -674,6 +675,25 @@ void BusSimulator::AddFault(const Fault& fault) {
 void BusSimulator::ClearFaults() {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->faults.clear();
+}
+
+QByteArray ReaderLine(const QByteArray& prefix, const QByteArray& identifier) { return prefix + identifier + "\r\n"; }
+
+QByteArray RandomKeyIdentifier() {
+  QByteArray bytes(7, '\0');
+  for (char& b : bytes) b = static_cast<char>(QRandomGenerator::global()->bounded(256));
+  // 1-Wire CRC-8, bit by bit (x^8 + x^5 + x^4 + 1, least significant bit first).
+  unsigned crc = 0;
+  for (char ch : bytes) {
+    unsigned b = static_cast<unsigned char>(ch);
+    for (int i = 0; i < 8; ++i, b >>= 1) {
+      const bool mix = (crc ^ b) & 1;
+      crc >>= 1;
+      if (mix) crc ^= 0x8C;
+    }
+  }
+  bytes += static_cast<char>(crc);
+  return bytes.toHex().toUpper();
 }
 
 void BusSimulator::SendRaw(const QByteArray& bytes) {

@@ -88,6 +88,11 @@ QByteArray EventRecord(const QDateTime& when, const QByteArray& key16, char even
 QByteArray RecorderRecord(const QDateTime& when, const QByteArray& keyBytes8, char eventChar);
 qint64 DeviceSeconds(const QDateTime& when);
 QByteArray TunnelEscape(const QByteArray& text);
+// The line a key reader sends when a key touches it: the prefix ("K=", "K1=",
+// "K2=" or "K0"), the identifier and CR LF; unframed, sent with SendRaw.
+QByteArray ReaderLine(const QByteArray& prefix, const QByteArray& identifier);
+// A random identifier whose last byte is the 1-Wire CRC-8 of the others.
+QByteArray RandomKeyIdentifier();
 QByteArray TunnelUnescape(const QByteArray& text);
 
 class BusSimulator {

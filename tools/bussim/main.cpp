@@ -1,7 +1,7 @@
 // kalvort-bussim: a simulated device bus to point kalvort at.
 //
 //   kalvort-bussim [--tcp PORT] [--device ADDR:TYPE]... [--paced]
-//                  [--events SECONDS] [--link PATH] [--quiet]
+//                  [--events SECONDS] [--reader SECONDS] [--link PATH] [--quiet]
 //
 // Without --tcp it opens a pseudo-terminal and prints the path kalvort opens
 // (INI [MAIN] PORT=<path>); with --tcp it listens on 127.0.0.1:PORT as a
@@ -25,7 +25,7 @@ void OnSignal(int) { gStop = 1; }
 void Usage() {
   std::fprintf(stderr,
                "usage: kalvort-bussim [--tcp PORT] [--device ADDR:TYPE]... [--paced]\n"
-               "                      [--events SECONDS] [--link PATH] [--quiet]\n"
+               "                      [--events SECONDS] [--reader SECONDS] [--link PATH] [--quiet]\n"
                "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module, 4 battery module\n"
                "  default devices: 1:1 2:1 3:3\n");
 }
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   int tcpPort = -1;
   bool paced = false, quiet = false;
   int eventSeconds = 0;
+  int readerSeconds = 0;
   QString link;
   QList<QPair<int, int>> devices;
   for (int i = 0; i < args.size(); ++i) {
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
       paced = true;
     } else if (a == "--events" && !next.isEmpty()) {
       eventSeconds = next.toInt();
+      ++i;
+    } else if (a == "--reader" && !next.isEmpty()) {
+      readerSeconds = next.toInt();
       ++i;
     } else if (a == "--link" && !next.isEmpty()) {
       link = next;
@@ -117,6 +121,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   size_t shown = 0;
   qint64 nextEvent = QDateTime::currentMSecsSinceEpoch() + eventSeconds * 1000LL;
+  qint64 nextReaderLine = QDateTime::currentMSecsSinceEpoch() + readerSeconds * 1000LL;
   while (!gStop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto frames = sim.Frames();
@@ -126,6 +131,12 @@ int main(int argc, char** argv) {
                   f.framed && !f.checksumOk ? "  (bad checksum)" : "");
     }
     std::fflush(stdout);
+    if (readerSeconds > 0 && QDateTime::currentMSecsSinceEpoch() >= nextReaderLine) {
+      nextReaderLine += readerSeconds * 1000LL;
+      const QByteArray key = bussim::RandomKeyIdentifier();
+      sim.SendRaw(bussim::ReaderLine("K=", key));
+      if (!quiet) std::printf("key reader line K=%s\n", key.constData());
+    }
     if (eventSeconds > 0 && QDateTime::currentMSecsSinceEpoch() >= nextEvent) {
       nextEvent += eventSeconds * 1000LL;
       const auto& [addr, type] = devices[QRandomGenerator::global()->bounded(devices.size())];

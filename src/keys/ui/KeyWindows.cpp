@@ -1,5 +1,21 @@
 #include "keys/ui/KeyWindows.h"
 
-// The key windows are not built yet: nothing opens.
-void UkazZoznamKlucov() {}
+namespace {
+std::function<void(const QString&)>& OknoHlasovychVyziev() {
+  static std::function<void(const QString&)> okno;
+  return okno;
+}
+}  // namespace
+
+// The key windows that are not built yet: nothing opens.
 void UkazZoznamSkupinMajitelov() {}
+void UkazImportovatKluce() {}
+void UkazExportovatKluce() {}
+void UkazNacitanieIdentifikatorovKonfig() {}
+void UkazHladanieKluca() {}
+
+void NastavOknoHlasovychVyziev(std::function<void(const QString&)> okno) { OknoHlasovychVyziev() = std::move(okno); }
+
+void UkazHlasoveVyzvyKluca(const QString& identifikatorKluca) {
+  if (OknoHlasovychVyziev()) OknoHlasovychVyziev()(identifikatorKluca);
+}

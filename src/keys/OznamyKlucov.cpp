@@ -1,0 +1,6 @@
+#include "keys/OznamyKlucov.h"
+
+OznamyKlucov& OznamyKlucovSystemu() {
+  static OznamyKlucov oznamy;
+  return oznamy;
+}
