@@ -14,7 +14,7 @@ std::optional<int> Hex(const QString& id, int od, int po) {
 }
 
 std::optional<FotkaMajitela> FotkaTelefonu(qint32 adresa, int kod) {
-  return RozlozZaznamFotky(
+  return RozlozZaznamFotkyMajitela(
       PrvaHodnotaZoSQL(QStringLiteral("SELECT fotka_subor FROM zoznam_telefonov WHERE sietova_adresa = ? AND "
                                       "kod_telefonu = ?"),
                        {adresa, kod})
@@ -23,7 +23,7 @@ std::optional<FotkaMajitela> FotkaTelefonu(qint32 adresa, int kod) {
 
 }  // namespace
 
-std::optional<FotkaMajitela> RozlozZaznamFotky(const QString& zaznam) {
+std::optional<FotkaMajitela> RozlozZaznamFotkyMajitela(const QString& zaznam) {
   const qsizetype bodkociarka = zaznam.indexOf(QLatin1Char(';'));
   if (bodkociarka < 0 || bodkociarka > 3) return std::nullopt;
   FotkaMajitela f{zaznam.left(bodkociarka), platform::toCp1250(zaznam.mid(bodkociarka + 1))};
@@ -46,7 +46,7 @@ std::optional<FotkaMajitela> NajdiFotkuMajitela(const QString& id, qint32 sietov
     if (!kod) return std::nullopt;
     return FotkaTelefonu(sietovaAdresa, *kod);
   }
-  return RozlozZaznamFotky(
+  return RozlozZaznamFotkyMajitela(
       PrvaHodnotaZoSQL(QStringLiteral("SELECT fotka_subor FROM zoznam_klucov WHERE identifikator_kluca = ?"), {id})
           .toString());
 }

@@ -21,4 +21,4 @@ std::optional<FotkaMajitela> NajdiFotkuMajitela(const QString& identifikator, qi
 
 // The photo record's two parts; nothing when its ";" is not among its first
 // four characters.
-std::optional<FotkaMajitela> RozlozZaznamFotky(const QString& zaznam);
+std::optional<FotkaMajitela> RozlozZaznamFotkyMajitela(const QString& zaznam);

@@ -15,8 +15,8 @@
 #include "link/ExportUdalosti.h"
 #include "link/OznamyLinky.h"
 #include "link/UdalostiSKlucami.h"
+#include "link/ui/FotkaVProhliadaci.h"
 #include "link/ui/ModelUdalosti.h"
-#include "link/ui/ctlFotkaUzivatela.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/Dialogs.h"
@@ -123,7 +123,7 @@ frmUdalostiSKlucami::frmUdalostiSKlucami(QWidget* parent) : QDialog(parent) {
   cmdDoKalendar_->setAutoDefault(false);
   cmdAktualizovat_->setDefault(true);
 
-  ctlFotkaUzivatela1_ = new ctlFotkaUzivatela(this);
+  ctlFotkaUzivatela1_ = new FotkaVProhliadaci(this);
   ctlFotkaUzivatela1_->setObjectName(QStringLiteral("ctlFotkaUzivatela1"));
   ctlFotkaUzivatela1_->resize(TwipsNaPixely(kSirkaFotky), TwipsNaPixely(kVyskaFotky));
   ctlFotkaUzivatela1_->setVisible(false);

@@ -19,7 +19,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class ModelUdalosti;
-class ctlFotkaUzivatela;
+class FotkaVProhliadaci;
 
 class frmUdalostiSKlucami : public QDialog {
   Q_OBJECT
@@ -61,7 +61,7 @@ class frmUdalostiSKlucami : public QDialog {
   QPushButton* cmdAktualizovat_;
   QPushButton* cmdExportovatUdalosti_;
   QPushButton* cmdNaspat_;
-  ctlFotkaUzivatela* ctlFotkaUzivatela1_;
+  FotkaVProhliadaci* ctlFotkaUzivatela1_;
   QTimer* timPrekresli_;
   QTimer* timSkrytieObrazku_;
 

@@ -16,7 +16,7 @@
 #include "common/ProgramovyAdresar.h"
 #include "link/OznamyLinky.h"
 #include "link/PollingFixture.h"
-#include "link/ui/ctlFotkaUzivatela.h"
+#include "link/ui/FotkaVProhliadaci.h"
 #include "link/ui/frmUdalostiSKlucami.h"
 #include "platform/Cp1250.h"
 
@@ -193,7 +193,7 @@ TEST_F(frmUdalostiSKlucamiTest, SelectingARowShowsTheOwnersPhotoForItsTime) {
   event(3, at(15, 9), QStringLiteral("fedcba9876543210"));
   gIniSubor.setIniString("MAIN", "CAS_ZOBRAZENIA_OBRAZKU_V_ONLINE_SLEDOVANI", "5");
   open();
-  auto* photo = c<ctlFotkaUzivatela>("ctlFotkaUzivatela1");
+  auto* photo = c<FotkaVProhliadaci>("ctlFotkaUzivatela1");
   EXPECT_FALSE(photo->isVisible());  // the newest row's key has no photo
   grid()->setCurrentIndex(grid()->model()->index(1, 2));
   EXPECT_TRUE(photo->isVisible());

@@ -8,11 +8,11 @@
 
 class QLabel;
 
-class ctlFotkaUzivatela : public QWidget {
+class FotkaVProhliadaci : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ctlFotkaUzivatela(QWidget* parent = nullptr);
+  explicit FotkaVProhliadaci(QWidget* parent = nullptr);
 
   // Shows the photo of the identifier (the address is the event's device, -1
   // for none); true when a photo is shown, false (nothing shown) otherwise.

@@ -1,11 +1,11 @@
-#include "link/ui/ctlFotkaUzivatela.h"
+#include "link/ui/FotkaVProhliadaci.h"
 
 #include <QLabel>
 #include <QPixmap>
 
 #include "link/FotkaMajitela.h"
 
-ctlFotkaUzivatela::ctlFotkaUzivatela(QWidget* parent) : QWidget(parent) {
+FotkaVProhliadaci::FotkaVProhliadaci(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ctlFotkaUzivatela"));
   picFotkaUzivatela_ = new QLabel(this);
   picFotkaUzivatela_->setObjectName(QStringLiteral("picFotkaUzivatela"));
@@ -13,12 +13,12 @@ ctlFotkaUzivatela::ctlFotkaUzivatela(QWidget* parent) : QWidget(parent) {
   picFotkaUzivatela_->setFrameShape(QFrame::Box);
 }
 
-void ctlFotkaUzivatela::resizeEvent(QResizeEvent* e) {
+void FotkaVProhliadaci::resizeEvent(QResizeEvent* e) {
   picFotkaUzivatela_->setGeometry(rect());
   QWidget::resizeEvent(e);
 }
 
-bool ctlFotkaUzivatela::identifikator_kluca(const QString& identifikator, qint32 sietovaAdresa) {
+bool FotkaVProhliadaci::identifikator_kluca(const QString& identifikator, qint32 sietovaAdresa) {
   picFotkaUzivatela_->clear();
   const auto fotka = NajdiFotkuMajitela(identifikator, sietovaAdresa);
   QPixmap obrazok;
