@@ -1,6 +1,4 @@
 #include "shell/ShellWindows.h"
 
-// The settings window and the database chooser are not built yet: nothing
-// opens (the chooser opens no database).
+// The settings window is not built yet: nothing opens.
 void UkazNastavenia() {}
-void UkazVolbuDatabazy() {}

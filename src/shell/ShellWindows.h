@@ -4,6 +4,6 @@
 // start-up.
 
 void UkazNastavenia();  // the settings window
-// The database chooser; when it closes, gGlobalnaDatabaza is the database it
-// opened, or empty.
+// The database chooser (shell/frmVolbaDatabazy); when it closes,
+// gGlobalnaDatabaza is the database it opened, or empty.
 void UkazVolbuDatabazy();
