@@ -130,18 +130,18 @@ frmNastavenia::frmNastavenia(QWidget* parent)
   lblDDSKomunkacnyPort_ = label(fraDDS_, "lblDDSKomunkacnyPort", 120, 270, 4320, 285);
   cmdDDSCommPort_ =
       button(fraDDS_, "cmdDDSCommPort", "Zmena DDS komunikačného portu",
-             "Stlačte toto tlačítko, ak si želáte zmodifikovať názov komunikačného portu pre DDS", 120, 570, 3120, 375);
+             "Stlačte toto tlačítko, ak si želáte zmodifikovať názov komunikačného portu pre DDS", 120, 570, 3480, 375);
   cmdTypDDS_ = button(fraDDS_, "cmdTypDDS", "Typ DDS",
                       "Stlačte toto tlačítko, ak si želáte zmodifikovať typ DDS modulu, pr9padne inicializovať DDS "
                       "modul",
-                      3360, 570, 1080, 375);
+                      3720, 570, 720, 375);
   chkPovolitGSM_ = check("chkPovolitGSM", "Povoliť GSM",
                          "Označte toto políčko, ak si želáte aby aplikácia podporovala prídavný GSM telefón na "
                          "diaľkové otváranie dverí",
                          kL, 2550, kLW);
   fraGSM_ = frame("fraGSM", "GSM", kL, 2850, kLW, 1035);
   lblGSMKomunkacnyPort_ = label(fraGSM_, "lblGSMKomunkacnyPort", 120, 270, 4320, 285);
-  cmdGSMCommPort_ = button(fraGSM_, "cmdGSMCommPort", "Zmena GSM komunikačného portu", "", 120, 570, 3120, 375);
+  cmdGSMCommPort_ = button(fraGSM_, "cmdGSMCommPort", "Zmena GSM komunikačného portu", "", 120, 570, 3480, 375);
   line(kL, 3990, kLW);
   chkPozadieAPlikacieJeViditelne_ =
       check("chkPozadieAPlikacieJeViditelne", "Pozadie aplikácie",
@@ -177,30 +177,30 @@ frmNastavenia::frmNastavenia(QWidget* parent)
             "Označte toto políčko, ak si želáte aby aplikácia bola štartovaná voľbou databázy", kR, 930, kRW);
   lblNazovDatabazy_ = label(this, "lblNazovDatabazy", kR, 1260, kRW, 285);
   cmdVolbaDatabazy_ = button(this, "cmdVolbaDatabazy", "Voľba databázy",
-                             "Stlačte toto tlačítko, ak si želáte zvoliť inú databázu", kR, 1620, 2280, 435);
-  cmdSkompaktnenieDB_ = button(this, "cmdSkompaktnenieDB", "Skompaktnenie databázy",
-                               "Stlačte tot tlačítko, ak si želáte bez reštartovania aplikácie zhustiť databázu",
-                               kR + 2400, 1620, 2280, 435);
-  line(kR, 2190, kRW);
+                             "Stlačte toto tlačítko, ak si želáte zvoliť inú databázu", kR, 1620, kRW, 435);
+  cmdSkompaktnenieDB_ =
+      button(this, "cmdSkompaktnenieDB", "Skompaktnenie databázy",
+             "Stlačte tot tlačítko, ak si želáte bez reštartovania aplikácie zhustiť databázu", kR, 2160, kRW, 435);
+  line(kR, 2730, kRW);
   cmdVymazanieAlarmov_ =
       button(this, "cmdVymazanieAlarmov", "Vymazanie alarmov",
-             "Stlačte toto tlačidlo, ak si želáte vymazať zoznam exitujúcich alarmov", kR, 2310, kRW, 435);
-  fraVymazanieStarychUdalosti_ = frame("fraVymazanieStarychUdalosti", "Vymazanie starých udalostí", kR, 2850, kRW, 705);
+             "Stlačte toto tlačidlo, ak si želáte vymazať zoznam exitujúcich alarmov", kR, 2850, kRW, 435);
+  fraVymazanieStarychUdalosti_ = frame("fraVymazanieStarychUdalosti", "Vymazanie starých udalostí", kR, 3390, kRW, 705);
   txtDatumCasVymazania_ = text(fraVymazanieStarychUdalosti_, "txtDatumCasVymazania",
                                "Zadajte dátum/čas, do kedy majú byť vymazané staré udalosti", 120, 300, 1920);
   cmdVymazatStareUdalosti_ = button(fraVymazanieStarychUdalosti_, "cmdVymazatStareUdalosti", "Vymazať staré udalosti",
                                     "", 2160, 270, 2400, 375);
-  line(kR, 3690, kRW);
+  line(kR, 4230, kRW);
   cmdPomenovanieSpecialnychKlucov_ =
       button(this, "cmdPomenovanieSpecialnychKlucov", "Pomenovanie špeciálnych kľúčov",
-             "Stlačte toto tlačítko, ak si želáte zmeniť pomenovanie špeciálnych kľúčov", kR, 3810, kRW, 435);
+             "Stlačte toto tlačítko, ak si želáte zmeniť pomenovanie špeciálnych kľúčov", kR, 4350, kRW, 435);
   cmdKonfiguraciaOtvoreniaNaZakladePrilozeniaKlucaNaInomZariadeni_ =
       button(this, "cmdKonfiguraciaOtvoreniaNaZakladePrilozeniaKlucaNaInomZariadeni",
              "Konfigurácia otvorenia na základe priloženia kľúča na inom zariadení",
              "Stlačte toto tlačidlo, ak si želáte nadefinovať kľúč, na priloženie ktorého sa diaľkovo zapne "
              "relé(otvorí dvere) iného zariadenia",
-             kR, 4350, kRW, 615);
-  line(kR, 5100, kRW);
+             kR, 4890, kRW, 615);
+  line(kR, 5640, kRW);
   cmdCancel_ = button(this, "cmdCancel", "Naspäť", "", kR + kRW - 1320, 6480, 1320, 435);
 
   connect(cmdZmenaKomunikacnehoPortu_, &QPushButton::clicked, this, &frmNastavenia::cmdZmenaKomunikacnehoPortu_Click);

@@ -429,3 +429,28 @@ TEST_F(frmNastaveniaTest, EscapeCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Saves a picture of the window when KALVORT_SCREENSHOT_DIR names a folder
+// (scripts/screenshot runs it under Xvfb); otherwise only draws it.
+TEST_F(frmNastaveniaTest, Screenshot) {
+  folder.write("kalvort.ini",
+               "[MAIN]\r\nSTARTOVAT_S_ONLINE_SLEDOVANIM=TRUE\r\nCAS_ZOBRAZENIA_OBRAZKU_V_ONLINE_SLEDOVANI=15\r\n"
+               "BACKGROUND_VISIBLE=TRUE\r\nPOVOLIT_DDS=TRUE\r\nTYP_DDS=1\r\nPOVOLIT_GSM=TRUE\r\n");
+  gGlobalnaDatabaza->SetProperty("NAZOV_SIETE", QString::fromUtf8("Závod Sever"));
+  gKomunikacnyPort = std::make_unique<claComm>();
+  gKomunikacnyPort->setPortName("COM1");
+  gGSMPort = std::make_unique<claComm>();
+  gGSMPort->setPortName("COM2");
+  okno();
+  QTest::qWait(50);
+  const QPixmap picture = okno().grab();
+  EXPECT_EQ(picture.size(), okno().size());
+  const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(picture.save(dir + "/frmNastavenia.png"));
+  }
+}
+
+}  // namespace

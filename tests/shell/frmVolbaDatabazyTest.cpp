@@ -258,3 +258,24 @@ TEST_F(frmVolbaDatabazyTest, DeleteAsksFirstAndRemovesOnlyWhatMayGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Saves a picture of the chooser one folder down when KALVORT_SCREENSHOT_DIR
+// names a folder (scripts/screenshot); otherwise only draws it.
+TEST_F(frmVolbaDatabazyTest, Screenshot) {
+  folder.write("ARCHIV.MDB/rok2003.mdb", "x");
+  folder.write("ARCHIV.MDB/Udalosti zo starej budovy.mdb", "x");
+  QDir(program).mkpath("ARCHIV.MDB/2006.MDB");
+  gIniSubor.setIniString("MAIN", "POSLEDNA_DATABAZA", "ARCHIV.MDB\\rok2004.mdb");
+  okno();
+  QTest::qWait(50);
+  const QPixmap picture = okno().grab();
+  EXPECT_EQ(picture.size(), okno().size());
+  const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(picture.save(dir + "/frmVolbaDatabazy.png"));
+  }
+}
+
+}  // namespace
