@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "bussim/BusSimulator.h"
@@ -25,12 +23,13 @@
 #include "shell/Start.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
-#include "shell/frmVolbaDatabazy.h"
 #include "support/Harness.h"
+#include "support/ui/ModalWindows.h"
 
 namespace {
 
 using platform::MsgResult;
+using testing_support::ModalWindows;
 
 // Everything start-up leaves behind is program-wide; each test starts clean.
 void resetProgram() {
@@ -80,31 +79,19 @@ class StartTest : public ::testing::Test {
     gIniSubor.setFileName({});
     platform::SetDialogService(&dialogs);
   }
-  // Runs `akcia` on the database chooser as soon as start-up shows it.
-  void vChooseri(std::function<void(frmVolbaDatabazy&)> akcia) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, akcia] {
-      if (auto* w = qobject_cast<frmVolbaDatabazy*>(QApplication::activeModalWidget())) {
-        timer->deleteLater();
-        timer->stop();
-        akcia(*w);
-      }
-    });
-    timer->start(10);
-  }
-  static QStringList texty(frmVolbaDatabazy& w) {
+  static QStringList texty(QWidget* w) {
     QStringList out;
-    auto* list = w.findChild<QListWidget*>("lstZoznamSuborov");
+    auto* list = w->findChild<QListWidget*>("lstZoznamSuborov");
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
   }
   // Selects the entry and starts it.
-  static void spusti(frmVolbaDatabazy& w, const QString& text) {
-    auto* list = w.findChild<QListWidget*>("lstZoznamSuborov");
+  static void spusti(QWidget* w, const QString& text) {
+    auto* list = w->findChild<QListWidget*>("lstZoznamSuborov");
     const auto items = list->findItems(text, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1) << text.toStdString();
     list->setCurrentItem(items.first());
-    w.findChild<QPushButton*>("cmdStartovat")->click();
+    w->findChild<QPushButton*>("cmdStartovat")->click();
   }
 };
 
@@ -187,11 +174,13 @@ TEST_F(StartTest, ADatabaseThatFailsItsCheckLeadsToTheChooserWhereAnotherOpens) 
     }
     for (MsgResult a : c.answers) dialogs.answer(a);
     QStringList entries;
-    vChooseri([&](frmVolbaDatabazy& w) {
+    ModalWindows modals;
+    modals.then([&](QWidget* w) {
       entries = texty(w);
       spusti(w, "objekt");
     });
     StartAplikacie();
+    EXPECT_EQ(modals.shown(), QStringList({"frmVolbaDatabazy"}));
     EXPECT_EQ(dialogs.pending(), 0u);
     ASSERT_GE(dialogs.shown().size(), 2u);
     EXPECT_TRUE(dialogs.shown().back().text.startsWith(QString::fromUtf8("Nebolo možné otvoriť globálnu databázu\r\n") +
@@ -208,8 +197,10 @@ TEST_F(StartTest, ADatabaseThatFailsItsCheckLeadsToTheChooserWhereAnotherOpens) 
 
 TEST_F(StartTest, DeclinedDatabaseAndAChooserLeftEmptyEndTheProgram) {
   dialogs.answer(MsgResult::No).answer(MsgResult::OK);
-  vChooseri([](frmVolbaDatabazy& w) { w.findChild<QPushButton*>("cmdNaspat")->click(); });
+  ModalWindows modals;
+  modals.then([](QWidget* w) { w->findChild<QPushButton*>("cmdNaspat")->click(); });
   EXPECT_THROW(StartAplikacie(), testing_support::ProgramEnded);
+  EXPECT_EQ(modals.shown(), QStringList({"frmVolbaDatabazy"}));
   ASSERT_EQ(dialogs.shown().size(), 2u);
   EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QString::fromUtf8("Nebolo možné otvoriť globálnu databázu\r\n")));
   EXPECT_EQ(dialogs.shown()[1].icon, platform::MsgIcon::Exclamation);
@@ -221,7 +212,8 @@ TEST_F(StartTest, ChooserFirstWhenAsked) {
   folder.write("kalvort.ini", "[MAIN]\r\nSTARTOVAT_S_VOLBOU_DB=ano\r\nPORT=NOCOM\r\n");
   QDir(folder.path()).mkpath("ARCHIV.MDB");
   vytvorDatabazu("ARCHIV.MDB/rok2004.mdb");
-  vChooseri([&](frmVolbaDatabazy& w) {
+  ModalWindows modals;
+  modals.then([&](QWidget* w) {
     spusti(w, " >ARCHIV<");
     spusti(w, "rok2004");
   });

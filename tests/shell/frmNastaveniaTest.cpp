@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,7 +7,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "bussim/BusSimulator.h"
 #include "common/CVexIni.h"
@@ -24,9 +22,9 @@
 #include "platform/Cp1250.h"
 #include "platform/jet/Jet.h"
 #include "shell/frmNastavenia.h"
-#include "shell/frmVolbaDatabazy.h"
 #include "support/Harness.h"
 #include "support/UlozenyStav.h"
+#include "support/ui/ModalWindows.h"
 
 namespace {
 
@@ -100,18 +98,6 @@ class frmNastaveniaTest : public ::testing::Test {
     auto* box = c<QCheckBox>(name);
     if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     ASSERT_EQ(box->isChecked(), on) << name;
-  }
-  // Runs `akcia` on the database chooser as soon as it is shown.
-  void vChooseri(std::function<void(frmVolbaDatabazy&)> akcia) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, akcia] {
-      if (auto* v = qobject_cast<frmVolbaDatabazy*>(QApplication::activeModalWidget())) {
-        timer->stop();
-        timer->deleteLater();
-        akcia(*v);
-      }
-    });
-    timer->start(10);
   }
 };
 
@@ -392,10 +378,11 @@ TEST_F(frmNastaveniaTest, CompactionAndADatabaseChosenReloadTheWindow) {
     ASSERT_TRUE(objekt);
     objekt->SetProperty("NAZOV_SIETE", "Objekt");
   }
-  vChooseri([](frmVolbaDatabazy& v) {
-    auto* list = v.findChild<QListWidget*>("lstZoznamSuborov");
+  testing_support::ModalWindows modals;
+  modals.then([](QWidget* v) {
+    auto* list = v->findChild<QListWidget*>("lstZoznamSuborov");
     list->setCurrentItem(list->findItems("objekt", Qt::MatchExactly).value(0));
-    v.findChild<QPushButton*>("cmdStartovat")->click();
+    v->findChild<QPushButton*>("cmdStartovat")->click();
   });
   klik("cmdVolbaDatabazy");
   EXPECT_EQ(gGlobalnaDatabaza->Name(), folder.file("objekt.mdb"));
@@ -406,9 +393,10 @@ TEST_F(frmNastaveniaTest, CompactionAndADatabaseChosenReloadTheWindow) {
   // Left without a database, the program ends at once.
   testing_support::CatchProgramEnd end;
   gGlobalnaDatabaza.reset();
-  vChooseri([](frmVolbaDatabazy& v) { v.findChild<QPushButton*>("cmdNaspat")->click(); });
+  modals.then([](QWidget* v) { v->findChild<QPushButton*>("cmdNaspat")->click(); });
   EXPECT_THROW(okno().cmdVolbaDatabazy_Click(), testing_support::ProgramEnded);
   EXPECT_EQ(end.calls(), 1);
+  EXPECT_EQ(modals.shown(), QStringList({"frmVolbaDatabazy", "frmVolbaDatabazy"}));
 }
 
 TEST_F(frmNastaveniaTest, SwitchToMonitoringClosesTheWindowAndWritesItsLine) {
