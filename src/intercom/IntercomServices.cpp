@@ -15,4 +15,8 @@ void claAsyncModem::Inicializacia(claComm* port, CVexIni* ini, const QString& se
   port_ = port;
   ini_ = ini;
   sekcia_ = sekcia;
+  if (port_) {
+    port_->setDtrControl(1);
+    port_->setRtsControl(1);
+  }
 }

@@ -33,6 +33,8 @@ void ObsluzGSM(const StavPrace& krokPreverenia);
 // switches.
 class claAsyncModem {
  public:
+  // Binds the driver and starts its work afresh; switches DTR and RTS on at
+  // the port. A driver bound to no port does nothing.
   void Inicializacia(claComm* port, CVexIni* ini, const QString& sekcia);
   claComm* CommPort() const { return port_; }
 

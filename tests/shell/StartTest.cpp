@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "bussim/BusSimulator.h"
 #include "common/CVexIni.h"
@@ -21,10 +24,12 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
+#include "support/ui/ModalWindows.h"
 
 namespace {
 
 using platform::MsgResult;
+using testing_support::ModalWindows;
 
 // Everything start-up leaves behind is program-wide; each test starts clean.
 void resetProgram() {
@@ -61,6 +66,33 @@ class StartTest : public ::testing::Test {
   void SetUp() override { resetProgram(); }
   void TearDown() override { resetProgram(); }
   QString iniText() const { return platform::fromCp1250(folder.read("kalvort.ini")); }
+
+  // A database file with the complete layout, closed again.
+  void vytvorDatabazu(const QString& name) {
+    gIniSubor.setFileName(folder.file("kalvort.ini"));
+    {
+      testing_support::ScriptedDialogs yes;
+      yes.answer(MsgResult::Yes);
+      ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file(name), nullptr));
+      gGlobalnaDatabaza.reset();
+    }
+    gIniSubor.setFileName({});
+    platform::SetDialogService(&dialogs);
+  }
+  static QStringList texty(QWidget* w) {
+    QStringList out;
+    auto* list = w->findChild<QListWidget*>("lstZoznamSuborov");
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+  }
+  // Selects the entry and starts it.
+  static void spusti(QWidget* w, const QString& text) {
+    auto* list = w->findChild<QListWidget*>("lstZoznamSuborov");
+    const auto items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    list->setCurrentItem(items.first());
+    w->findChild<QPushButton*>("cmdStartovat")->click();
+  }
 };
 
 TEST_F(StartTest, FirstStartCreatesTheDatabaseAndSettlesWithoutAPort) {
@@ -112,21 +144,87 @@ TEST_F(StartTest, BlankPortAnswerEndsTheProgramAfterTheStartLine) {
   EXPECT_FALSE(iniText().contains("PORT="));
 }
 
-TEST_F(StartTest, DeclinedDatabaseLeadsToTheChooserAndEndsWithoutIt) {
+// A database that fails its check leads to the chooser, and the one picked
+// there is the program's database from then on.
+TEST_F(StartTest, ADatabaseThatFailsItsCheckLeadsToTheChooserWhereAnotherOpens) {
+  struct Case {
+    const char* what;
+    std::function<void(jet::Database&)> damage;
+    std::vector<MsgResult> answers;  // the opening's own boxes, then start-up's message
+  } cases[] = {
+      {"upgrade declined",
+       [](jet::Database& db) { db.SetProperty("TABLES_VERSION", "KALVORT 2.30"); },
+       {MsgResult::No, MsgResult::OK}},
+      {"version unreadable",
+       [](jet::Database& db) { db.DeleteProperty("TABLES_VERSION"); },
+       {MsgResult::OK, MsgResult::OK}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetProgram();
+    dialogs.clear();
+    for (const char* f : {"kalvort.mdb", "objekt.mdb"}) QFile::remove(folder.file(f));
+    folder.write("kalvort.ini", "[MAIN]\r\nPORT=NOCOM\r\n");
+    vytvorDatabazu("objekt.mdb");
+    vytvorDatabazu("kalvort.mdb");
+    {
+      auto db = jet::Database::OpenDatabase(folder.file("kalvort.mdb"));
+      ASSERT_TRUE(db);
+      c.damage(*db);
+    }
+    for (MsgResult a : c.answers) dialogs.answer(a);
+    QStringList entries;
+    ModalWindows modals;
+    modals.then([&](QWidget* w) {
+      entries = texty(w);
+      spusti(w, "objekt");
+    });
+    StartAplikacie();
+    EXPECT_EQ(modals.shown(), QStringList({"frmVolbaDatabazy"}));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    ASSERT_GE(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.shown().back().text.startsWith(QString::fromUtf8("Nebolo možné otvoriť globálnu databázu\r\n") +
+                                                       folder.file("kalvort.mdb") + "\r\n"));
+    EXPECT_EQ(entries, QStringList({"kalvort", "objekt"}));
+    ASSERT_TRUE(gGlobalnaDatabaza);
+    EXPECT_EQ(gGlobalnaDatabaza->Name(), folder.file("objekt.mdb"));
+    EXPECT_EQ(journal().front().text, QString::fromUtf8("začiatok aplikácie"));
+    EXPECT_TRUE(iniText().contains("POSLEDNA_DATABAZA=objekt.mdb\r\n"));
+    ASSERT_TRUE(HlavneOkno());
+    EXPECT_TRUE(HlavneOkno()->isVisible());
+  }
+}
+
+TEST_F(StartTest, DeclinedDatabaseAndAChooserLeftEmptyEndTheProgram) {
   dialogs.answer(MsgResult::No).answer(MsgResult::OK);
+  ModalWindows modals;
+  modals.then([](QWidget* w) { w->findChild<QPushButton*>("cmdNaspat")->click(); });
   EXPECT_THROW(StartAplikacie(), testing_support::ProgramEnded);
+  EXPECT_EQ(modals.shown(), QStringList({"frmVolbaDatabazy"}));
   ASSERT_EQ(dialogs.shown().size(), 2u);
   EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QString::fromUtf8("Nebolo možné otvoriť globálnu databázu\r\n")));
   EXPECT_EQ(dialogs.shown()[1].icon, platform::MsgIcon::Exclamation);
   EXPECT_FALSE(QFile::exists(folder.file("kalvort.ini")));
+  EXPECT_FALSE(gGlobalnaDatabaza);
 }
 
 TEST_F(StartTest, ChooserFirstWhenAsked) {
-  folder.write("kalvort.ini", "[MAIN]\r\nSTARTOVAT_S_VOLBOU_DB=ano\r\n");
-  // The chooser opens no database: the program ends before any question.
-  EXPECT_THROW(StartAplikacie(), testing_support::ProgramEnded);
+  folder.write("kalvort.ini", "[MAIN]\r\nSTARTOVAT_S_VOLBOU_DB=ano\r\nPORT=NOCOM\r\n");
+  QDir(folder.path()).mkpath("ARCHIV.MDB");
+  vytvorDatabazu("ARCHIV.MDB/rok2004.mdb");
+  ModalWindows modals;
+  modals.then([&](QWidget* w) {
+    spusti(w, " >ARCHIV<");
+    spusti(w, "rok2004");
+  });
+  StartAplikacie();
+  // The default database is neither opened nor offered for creation.
   EXPECT_TRUE(dialogs.shown().empty());
   EXPECT_FALSE(QFile::exists(folder.file("kalvort.mdb")));
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  EXPECT_EQ(gGlobalnaDatabaza->Name(), folder.file("ARCHIV.MDB/rok2004.mdb"));
+  EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleCzech);  // compacted
+  EXPECT_TRUE(iniText().contains("POSLEDNA_DATABAZA=ARCHIV.MDB\\rok2004.mdb\r\n"));
 }
 
 TEST_F(StartTest, WithTheSimulatedBusThePortLineIsWrittenAndRecordsArePolled) {

@@ -16,3 +16,7 @@ void UkazDialkoveOtvaranieDveri(bool konfiguracia);
 
 // The voice-prompt list, modal, of one key ("" for the prompts of all keys).
 void UkazHlasoveVyzvy(const QString& identifikatorKluca);
+
+// The rules by which a key presented at one device opens the door of another
+// device, modal.
+void UkazDialkoveOtvaranieNaPrilozenyKluc();

@@ -13,6 +13,7 @@ void UkazImportovatKluce() {}
 void UkazExportovatKluce() {}
 void UkazNacitanieIdentifikatorovKonfig() {}
 void UkazHladanieKluca() {}
+void UkazPomenovanieSpecialnychKlucov() {}
 
 void NastavOknoHlasovychVyziev(std::function<void(const QString&)> okno) { OknoHlasovychVyziev() = std::move(okno); }
 

@@ -7,6 +7,9 @@
 
 void UkazZoznamKlucov();           // key list, modal (frmZoznamKlucov)
 void UkazZoznamSkupinMajitelov();  // owner groups, modal
+// Names of the special pseudo-keys the devices report (forced entry, door
+// not shut), modal.
+void UkazPomenovanieSpecialnychKlucov();
 
 // Windows the key list opens, each modal.
 void UkazImportovatKluce();                 // key import from lock files
