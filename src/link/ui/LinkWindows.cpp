@@ -19,8 +19,8 @@ void UkazUdalostiSKlucami() { UkazUdalostiSKlucamiSFiltrom({}, {}); }
 void UkazUdalostiSKlucamiSFiltrom(const QString& sietovaAdresa, const QString& identifikatorKluca) {
   frmUdalostiSKlucami okno(HlavneOknoAplikacie());
   // The filters the caller gives apply at the first refresh.
-  okno.findChild<QLineEdit*>(QStringLiteral("txtSietovaAdresa"))->setText(sietovaAdresa);
-  okno.findChild<QLineEdit*>(QStringLiteral("txtIdentifikatorKluca"))->setText(identifikatorKluca);
+  okno.txtSietovaAdresa()->setText(sietovaAdresa);
+  okno.txtIdentifikatorKluca()->setText(identifikatorKluca);
   okno.setWindowState(Qt::WindowMaximized);
   okno.exec();
 }

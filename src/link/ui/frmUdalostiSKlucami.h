@@ -25,6 +25,8 @@ class frmUdalostiSKlucami : public QDialog {
   Q_OBJECT
 
  public:
+  QLineEdit* txtSietovaAdresa() const { return txtSietovaAdresa_; }
+  QLineEdit* txtIdentifikatorKluca() const { return txtIdentifikatorKluca_; }
   explicit frmUdalostiSKlucami(QWidget* parent = nullptr);
 
   // Translates the window, puts today into the from-box when both date boxes
