@@ -159,6 +159,12 @@ double ToSerial(const QDateTime& dt) {
 }
 
 QDateTime FromSerial(double serial) {
+  // The engine's dates run from the year 100 to the year 9999; a number
+  // outside them (or no number at all) is no date, and must not reach the
+  // integer conversions below, which it would overflow.
+  constexpr double kPrvyDen = -657434.0;      // 100-01-01
+  constexpr double kZaPoslednym = 2958466.0;  // 10000-01-01
+  if (!std::isfinite(serial) || serial <= kPrvyDen - 1.0 || serial >= kZaPoslednym) return {};
   const QDate base(1899, 12, 30);
   double days = std::trunc(serial);
   double frac = std::fabs(serial - days);

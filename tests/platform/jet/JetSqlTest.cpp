@@ -85,6 +85,30 @@ TEST(JetTranslate, BrokenTextIsASyntaxError) {
   }
 }
 
+// A date literal given as a serial number outside the engine's years 100 to
+// 9999 is no date: it used to overflow the conversion to whole days.
+TEST(JetTranslate, SerialDatesOutsideTheEnginesYearsAreNoDates) {
+  for (const char* sql : {"SELECT * FROM t WHERE d=#88888888888804113188#", "SELECT * FROM t WHERE d=#-1e300#",
+                          "SELECT * FROM t WHERE d=#2958466#", "SELECT * FROM t WHERE d=#-657435#"}) {
+    QString out;
+    jet::Error err;
+    EXPECT_FALSE(jet::TranslateSql(QString::fromUtf8(sql), &out, &err)) << sql;
+    EXPECT_EQ(err.number, jet::kErrSyntax) << sql;
+  }
+  const struct {
+    const char* literal;
+    const char* stored;
+  } inRange[] = {{"#2#", "'1900-01-01 00:00:00'"},
+                 {"#2958465.5#", "'9999-12-31 12:00:00'"},
+                 {"#-657434#", "'0100-01-01 00:00:00'"}};
+  for (const auto& c : inRange) {
+    QString out;
+    ASSERT_TRUE(jet::TranslateSql(QStringLiteral("SELECT * FROM t WHERE d=") + QLatin1String(c.literal), &out))
+        << c.literal;
+    EXPECT_TRUE(out.endsWith(QLatin1String(c.stored))) << out.toStdString();
+  }
+}
+
 TEST(JetTranslate, QuoteDoublesApostrophes) {
   EXPECT_EQ(jet::Quote(QStringLiteral("it's")), QStringLiteral("'it''s'"));
   EXPECT_EQ(jet::Quote(QString()), QStringLiteral("''"));
