@@ -1,17 +1,82 @@
 #include "common/CVexIni.h"
 
+#include <time.h>
+
+#include <QFileInfo>
+
 #include "platform/Numeric.h"
-#include "platform/ini/Profile.h"
 
 CVexIni gIniSubor;
 
-QString CVexIni::IniString(const QString& section, const QString& key) const {
-  return platform::GetProfileString(fileName_, section, key, QString(), 255);
+void CVexIni::setFileName(const QString& path) {
+  fileName_ = path;
+  obsah_ = {};
+  nacitany_ = false;
+  neisty_ = false;
 }
 
-void CVexIni::setIniString(const QString& section, const QString& key, const QString& value) const {
-  // A refused write leaves the file as it was; callers are not told.
-  platform::WriteProfileString(fileName_, section, key, value);
+namespace {
+
+// A file's times have the coarse steps of the system clock (milliseconds,
+// seconds on some file systems): a file changed again within the same step
+// with the same size keeps its stamp. Text read from a file this young is
+// therefore read again at the next call, until the file is older.
+constexpr qint64 kKrokCasuSuboruNs = 2'000'000'000;
+
+qint64 TerazNs() {
+  timespec t;
+  clock_gettime(CLOCK_REALTIME, &t);
+  return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+}  // namespace
+
+const QStringList& CVexIni::riadky() const {
+  if (!nacitany_ || neisty_ || platform::StampOf(fileName_) != obsah_.stamp) {
+    obsah_ = platform::ReadProfile(fileName_);
+    nacitany_ = true;
+    neisty_ = obsah_.stamp.exists && TerazNs() - obsah_.stamp.mtimeNs < kKrokCasuSuboruNs;
+  }
+  return obsah_.lines;
+}
+
+bool CVexIni::zapis(const std::function<void(QStringList&)>& zmena) const {
+  QStringList nove = riadky();
+  zmena(nove);
+  // The file already says so (or there is nothing to remove): a write would
+  // only cost a flush to disk. A value written into a missing file always
+  // changes the text, so such a write still creates the file.
+  if (nove == obsah_.lines) {
+    chybaZapisu_.clear();
+    return true;
+  }
+  QString chyba;
+  if (!platform::SaveProfile(fileName_, nove, &chyba)) {
+    chybaZapisu_ = QFileInfo(fileName_).fileName() + QStringLiteral(": ") + chyba;
+    return false;
+  }
+  chybaZapisu_.clear();
+  // The text just written is the file's text, whatever the age of its stamp:
+  // only another writer can change it now, and that writer replaces the file
+  // or changes its size or times.
+  obsah_.lines = std::move(nove);
+  obsah_.stamp = platform::StampOf(fileName_);
+  neisty_ = false;
+  return true;
+}
+
+QString CVexIni::IniString(const QString& section, const QString& key) const {
+  return platform::ProfileValue(riadky(), section, key, QString(), 255);
+}
+
+bool CVexIni::setIniString(const QString& section, const QString& key, const QString& value) const {
+  return zapis([&](QStringList& l) { platform::SetProfileValue(l, section, key, value); });
+}
+
+bool CVexIni::setIniStrings(const std::vector<Hodnota>& hodnoty) const {
+  return zapis([&](QStringList& l) {
+    for (const Hodnota& h : hodnoty) platform::SetProfileValue(l, h.section, h.key, h.value);
+  });
 }
 
 bool CVexIni::IniBool(const QString& section, const QString& key) const {
@@ -20,20 +85,24 @@ bool CVexIni::IniBool(const QString& section, const QString& key) const {
          v == QLatin1String("ANO") || v == QLatin1String("A");
 }
 
-void CVexIni::setIniBool(const QString& section, const QString& key, bool value) const {
-  setIniString(section, key, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+bool CVexIni::setIniBool(const QString& section, const QString& key, bool value) const {
+  return setIniString(section, key, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
 }
 
 double CVexIni::IniNumeric(const QString& section, const QString& key) const {
   return platform::ToNumber(IniString(section, key));
 }
 
-void CVexIni::setIniNumeric(const QString& section, const QString& key, double value) const {
-  setIniString(section, key, QString::number(value, 'g', 15));
+QString CVexIni::TextCisla(double value) { return QString::number(value, 'g', 15); }
+
+bool CVexIni::setIniNumeric(const QString& section, const QString& key, double value) const {
+  return setIniString(section, key, TextCisla(value));
 }
 
-void CVexIni::DeleteKey(const QString& section, const QString& key) const {
-  platform::DeleteProfileKey(fileName_, section, key);
+bool CVexIni::DeleteKey(const QString& section, const QString& key) const {
+  return zapis([&](QStringList& l) { platform::RemoveProfileKey(l, section, key); });
 }
 
-void CVexIni::DeleteSection(const QString& section) const { platform::DeleteProfileSection(fileName_, section); }
+bool CVexIni::DeleteSection(const QString& section) const {
+  return zapis([&](QStringList& l) { platform::RemoveProfileSection(l, section); });
+}

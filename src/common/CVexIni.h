@@ -1,31 +1,66 @@
 #pragma once
 
-// The one way the program reads and writes INI files. No state but the path:
-// every call goes to the file, so changes by others are seen at once.
+// The one way the program reads and writes INI files. The file's text is read
+// once and kept; every call first checks the file on disk (its size, times and
+// identity, one look at the folder entry) and reads it again when anyone has
+// changed it since, so an edit by another program or another instance is
+// seen by the next read just as if every read went to the file.
 
 #include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/ini/Profile.h"
 
 class CVexIni {
  public:
   QString FileName() const { return fileName_; }
-  void setFileName(const QString& path) { fileName_ = path; }
+  void setFileName(const QString& path);
 
   QString IniString(const QString& section, const QString& key) const;  // at most 254 characters
-  void setIniString(const QString& section, const QString& key, const QString& value) const;
+  // The setters and removals return whether the file holds the change; a
+  // refused write leaves the file as it was and ChybaZapisu() says why.
+  bool setIniString(const QString& section, const QString& key, const QString& value) const;
 
   // True for TRUE, YES, Y, ANO, A (blanks trimmed, any case).
   bool IniBool(const QString& section, const QString& key) const;
-  void setIniBool(const QString& section, const QString& key, bool value) const;  // "TRUE"/"FALSE"
+  bool setIniBool(const QString& section, const QString& key, bool value) const;  // "TRUE"/"FALSE"
 
   // The number when the text is numeric, otherwise 0.
   double IniNumeric(const QString& section, const QString& key) const;
-  void setIniNumeric(const QString& section, const QString& key, double value) const;
+  bool setIniNumeric(const QString& section, const QString& key, double value) const;
 
-  void DeleteKey(const QString& section, const QString& key) const;
-  void DeleteSection(const QString& section) const;
+  bool DeleteKey(const QString& section, const QString& key) const;
+  bool DeleteSection(const QString& section) const;
+
+  // Several values stored by one replacement of the file: all of them or,
+  // when the write is refused, none.
+  struct Hodnota {
+    QString section;
+    QString key;
+    QString value;
+  };
+  bool setIniStrings(const std::vector<Hodnota>& hodnoty) const;
+
+  // The text of a number as setIniNumeric writes it.
+  static QString TextCisla(double value);
+
+  // Why the last write of this instance failed ("kalvort.ini: " and the
+  // system's words); empty after one that succeeded.
+  QString ChybaZapisu() const { return chybaZapisu_; }
 
  private:
+  // The text of the file as it is on disk now.
+  const QStringList& riadky() const;
+  // Applies `zmena` to the current text and replaces the file when it
+  // changed anything; a change that leaves the text as it was writes nothing.
+  bool zapis(const std::function<void(QStringList&)>& zmena) const;
+
   QString fileName_;
+  mutable platform::ProfileText obsah_;
+  mutable bool nacitany_ = false;
+  mutable bool neisty_ = false;  // read from a file changed too recently to trust its stamp
+  mutable QString chybaZapisu_;
 };
 
 // The program's own INI file (kalvort.ini in the program folder); its path is

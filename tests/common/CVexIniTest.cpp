@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
 
 #include "common/CVexIni.h"
 #include "support/Harness.h"
@@ -88,6 +92,87 @@ TEST_F(CVexIniTest, InstancesShareNoCache) {
   EXPECT_EQ(other.IniString("MAIN", "VERMO"), "1");
   folder.write("kalvort.ini", "[MAIN]\r\nVERMO=2\r\n");  // another program edits the file
   EXPECT_EQ(ini.IniString("MAIN", "VERMO"), "2");
+}
+
+// Sets a file's modification time to `secondsAgo` before now.
+void Age(const QString& path, int secondsAgo) {
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= secondsAgo;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// The text is kept in memory; whichever way another writer changes the file,
+// the next read sees the change. The file is made old first where the case
+// needs the stamp alone to tell the change.
+TEST_F(CVexIniTest, ChangesByOthersAreSeenWhateverTheyKeep) {
+  const QString path = ini.FileName();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"in place at once, same size", [&] { store("2"); }},
+      {"in place, same size, another old time",
+       [&] {
+         store("2");
+         Age(path, 1800);
+       }},
+      {"in place, another size, the same old time",
+       [&] {
+         store("22");
+         Age(path, 3600);
+       }},
+      {"replaced by another file of the same size and time",
+       [&] {
+         folder.write("nove.ini", "[MAIN]\r\nX=2\r\n");
+         Age(folder.file("nove.ini"), 3600);
+         ASSERT_TRUE(QFile::remove(path));
+         ASSERT_TRUE(QFile::rename(folder.file("nove.ini"), path));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store("1");
+    Age(path, 3600);
+    ASSERT_EQ(ini.IniString("MAIN", "X"), "1");
+    ASSERT_EQ(ini.IniString("MAIN", "X"), "1");
+    c.change();
+    EXPECT_NE(ini.IniString("MAIN", "X"), "1");
+  }
+  QFile::remove(path);
+  EXPECT_EQ(ini.IniString("MAIN", "X"), "");
+}
+
+TEST_F(CVexIniTest, SeveralValuesGoIntoOneWriteAndAnUnchangedValueIntoNone) {
+  const int before = platform::ProfileSaves();
+  EXPECT_TRUE(ini.setIniStrings({{"POSLEDNE_ZAZNAMY", "5", "P0012=abc"}, {"IDENTIFIKATORY_ZAZNAMOV", "5", "13"}}));
+  EXPECT_EQ(platform::ProfileSaves(), before + 1);
+  EXPECT_EQ(folder.read("kalvort.ini"),
+            QByteArray("[POSLEDNE_ZAZNAMY]\r\n5=P0012=abc\r\n[IDENTIFIKATORY_ZAZNAMOV]\r\n5=13\r\n"));
+  // What the file already holds is not written again; removing nothing
+  // writes nothing either.
+  EXPECT_TRUE(ini.setIniNumeric("IDENTIFIKATORY_ZAZNAMOV", "5", 13));
+  EXPECT_TRUE(ini.DeleteKey("MAIN", "CHYBA"));
+  EXPECT_TRUE(ini.DeleteSection("NEEXISTUJE"));
+  EXPECT_EQ(platform::ProfileSaves(), before + 1);
+  EXPECT_TRUE(ini.setIniNumeric("IDENTIFIKATORY_ZAZNAMOV", "5", 14));
+  EXPECT_EQ(platform::ProfileSaves(), before + 2);
+}
+
+TEST_F(CVexIniTest, ARefusedWriteIsReportedAndChangesNothing) {
+  ini.setIniString("MAIN", "PORT", "COM1");
+  platform::SetProfileSaveFaultForTest([](const QString&) { return QStringLiteral("No space left on device"); });
+  EXPECT_FALSE(ini.setIniStrings({{"MAIN", "PORT", "COM2"}, {"MAIN", "DDS_PORT", "COM3"}}));
+  EXPECT_FALSE(ini.DeleteKey("MAIN", "PORT"));
+  EXPECT_EQ(ini.ChybaZapisu(), "kalvort.ini: No space left on device");
+  platform::SetProfileSaveFaultForTest({});
+  EXPECT_EQ(ini.IniString("MAIN", "PORT"), "COM1");
+  EXPECT_EQ(ini.IniString("MAIN", "DDS_PORT"), "");
+  EXPECT_EQ(folder.read("kalvort.ini"), QByteArray("[MAIN]\r\nPORT=COM1\r\n"));
+  EXPECT_TRUE(ini.setIniString("MAIN", "PORT", "COM2"));
+  EXPECT_EQ(ini.ChybaZapisu(), "");
+  EXPECT_EQ(ini.IniString("MAIN", "PORT"), "COM2");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "platform/ini/Profile.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
 #include <optional>
 
 #include "platform/Cp1250.h"
@@ -10,48 +11,36 @@
 namespace platform {
 namespace {
 
-struct Lines {
-  QStringList lines;
-  bool exists = false;
-};
+int gSaves = 0;
 
-Lines load(const QString& file) {
-  Lines out;
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return out;
-  out.exists = true;
+std::function<QString(const QString&)>& SaveFault() {
+  static std::function<QString(const QString&)> fault;
+  return fault;
+}
+
+FileStamp StampOfStat(const struct stat& st) {
+  FileStamp s;
+  s.exists = true;
+  s.size = st.st_size;
+  s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  s.inode = st.st_ino;
+  s.device = st.st_dev;
+  return s;
+}
+
+QStringList SplitLines(QByteArray bytes) {
   // The file is Windows-1250; one that an editor saved as UTF-8 with a
   // byte-order mark is read as UTF-8 without the mark (and written back as
   // Windows-1250).
-  QByteArray bytes = f.readAll();
   const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
   if (utf8) bytes.remove(0, 3);
-  const QString text = utf8 ? QString::fromUtf8(bytes) : fromCp1250(bytes);
-  out.lines = text.split('\n');
-  for (QString& l : out.lines)
+  QStringList lines = (utf8 ? QString::fromUtf8(bytes) : fromCp1250(bytes)).split('\n');
+  for (QString& l : lines)
     if (l.endsWith('\r')) l.chop(1);
   // A final line end leaves one empty piece behind; it is not a line.
-  if (!out.lines.isEmpty() && out.lines.last().isEmpty()) out.lines.removeLast();
-  return out;
-}
-
-bool save(const QString& file, const QStringList& lines) {
-  QSaveFile f(file);
-  const bool novy = !QFile::exists(file);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  // A new file is for its owner alone (it holds password hashes and a PIN);
-  // an existing one keeps the mode it has.
-  if (novy) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  QByteArray bytes;
-  for (const QString& l : lines) {
-    bytes += toCp1250(l);
-    bytes += "\r\n";
-  }
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
 }
 
 // The section name of a header line "[name]", or nothing.
@@ -116,58 +105,129 @@ QString jedenRiadok(QString text) {
 
 }  // namespace
 
-QString GetProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
-                         int bufferSize) {
-  const Lines l = load(file);
+FileStamp StampOf(const QString& file) {
+  struct stat st;
+  if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {};
+  return StampOfStat(st);
+}
+
+ProfileText ReadProfile(const QString& file) {
+  ProfileText out;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  // The stamp of the very file that is read, taken before its bytes: a change
+  // made while it is read gives another stamp than this one.
+  struct stat st;
+  if (::fstat(f.handle(), &st) == 0) out.stamp = StampOfStat(st);
+  out.lines = SplitLines(f.readAll());
+  return out;
+}
+
+bool SaveProfile(const QString& file, const QStringList& lines, QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (SaveFault()) {
+    const QString why = SaveFault()(file);
+    if (!why.isEmpty()) return fail(why);
+  }
+  QSaveFile f(file);
+  const bool novy = !QFile::exists(file);
+  if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
+  // A new file is for its owner alone (it holds password hashes and a PIN);
+  // an existing one keeps the mode it has.
+  if (novy) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  QByteArray bytes;
+  for (const QString& l : lines) {
+    bytes += toCp1250(l);
+    bytes += "\r\n";
+  }
+  if (f.write(bytes) != bytes.size()) {
+    const QString why = f.errorString();
+    f.cancelWriting();
+    return fail(why);
+  }
+  if (!f.commit()) return fail(f.errorString());
+  ++gSaves;
+  return true;
+}
+
+QString ProfileValue(const QStringList& lines, const QString& section, const QString& key, const QString& defaultValue,
+                     int bufferSize) {
   QString value = defaultValue;
-  const Range r = findSection(l.lines, section);
+  const Range r = findSection(lines, section);
   if (r.header >= 0) {
-    const int i = findKey(l.lines, r, key);
-    if (i >= 0) value = valueOf(l.lines[i]);
+    const int i = findKey(lines, r, key);
+    if (i >= 0) value = valueOf(lines[i]);
   }
   if (bufferSize > 0 && value.size() > bufferSize - 1) value.truncate(bufferSize - 1);
   return value;
 }
 
-bool WriteProfileString(const QString& file, const QString& sectionIn, const QString& keyIn, const QString& valueIn) {
+bool SetProfileValue(QStringList& lines, const QString& sectionIn, const QString& keyIn, const QString& valueIn) {
   const QString section = jedenRiadok(sectionIn);
   const QString key = jedenRiadok(keyIn);
   const QString value = jedenRiadok(valueIn);
-  Lines l = load(file);
-  const Range r = findSection(l.lines, section);
+  const Range r = findSection(lines, section);
   if (r.header < 0) {
-    l.lines << '[' + section + ']' << key + '=' + value;
-    return save(file, l.lines);
+    lines << '[' + section + ']' << key + '=' + value;
+    return true;
   }
-  const int i = findKey(l.lines, r, key);
+  const int i = findKey(lines, r, key);
   if (i >= 0) {
     // Keep the stored spelling of the key; only the value changes.
-    l.lines[i] = l.lines[i].left(l.lines[i].indexOf('=')).trimmed() + '=' + value;
+    lines[i] = lines[i].left(lines[i].indexOf('=')).trimmed() + '=' + value;
   } else {
     // A new key goes after the section's last non-blank line.
     int at = r.end;
-    while (at > r.header + 1 && l.lines[at - 1].trimmed().isEmpty()) --at;
-    l.lines.insert(at, key + '=' + value);
+    while (at > r.header + 1 && lines[at - 1].trimmed().isEmpty()) --at;
+    lines.insert(at, key + '=' + value);
   }
-  return save(file, l.lines);
+  return true;
+}
+
+bool RemoveProfileKey(QStringList& lines, const QString& section, const QString& key) {
+  const Range r = findSection(lines, section);
+  if (r.header < 0) return false;
+  const int i = findKey(lines, r, key);
+  if (i < 0) return false;
+  lines.removeAt(i);
+  return true;
+}
+
+bool RemoveProfileSection(QStringList& lines, const QString& section) {
+  const Range r = findSection(lines, section);
+  if (r.header < 0) return false;
+  lines.erase(lines.begin() + r.header, lines.begin() + r.end);
+  return true;
+}
+
+QString GetProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
+                         int bufferSize) {
+  return ProfileValue(ReadProfile(file).lines, section, key, defaultValue, bufferSize);
+}
+
+bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value) {
+  QStringList lines = ReadProfile(file).lines;
+  SetProfileValue(lines, section, key, value);
+  return SaveProfile(file, lines);
 }
 
 bool DeleteProfileKey(const QString& file, const QString& section, const QString& key) {
-  Lines l = load(file);
-  const Range r = findSection(l.lines, section);
-  if (r.header < 0) return true;
-  const int i = findKey(l.lines, r, key);
-  if (i < 0) return true;
-  l.lines.removeAt(i);
-  return save(file, l.lines);
+  QStringList lines = ReadProfile(file).lines;
+  if (!RemoveProfileKey(lines, section, key)) return true;
+  return SaveProfile(file, lines);
 }
 
 bool DeleteProfileSection(const QString& file, const QString& section) {
-  Lines l = load(file);
-  const Range r = findSection(l.lines, section);
-  if (r.header < 0) return true;
-  l.lines.erase(l.lines.begin() + r.header, l.lines.begin() + r.end);
-  return save(file, l.lines);
+  QStringList lines = ReadProfile(file).lines;
+  if (!RemoveProfileSection(lines, section)) return true;
+  return SaveProfile(file, lines);
 }
+
+int ProfileSaves() { return gSaves; }
+
+void SetProfileSaveFaultForTest(std::function<QString(const QString& file)> fault) { SaveFault() = std::move(fault); }
 
 }  // namespace platform

@@ -4,11 +4,56 @@
 // section and key names match without regard to case, values are trimmed,
 // a value in matching quotes loses them, other lines and their order are
 // kept, sections and keys are created on write. Files are Windows-1250 text
-// with CRLF line ends. Nothing is cached: every call reads the file.
+// with CRLF line ends.
+//
+// The free functions read or write the file at every call. A reader that
+// keeps the text in memory takes it with ReadProfile, works on the lines
+// with the Profile* line functions, and asks StampOf whether the file has
+// changed on disk since.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace platform {
+
+// One version of a file on disk. Any change of the file, by this program or
+// another (an editor writing in place or replacing the file), gives another
+// stamp: size, modification and change times to the nanosecond, inode.
+struct FileStamp {
+  bool exists = false;
+  qint64 size = 0;
+  qint64 mtimeNs = 0;
+  qint64 ctimeNs = 0;
+  quint64 inode = 0;
+  quint64 device = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const QString& file);
+
+// The lines of an INI file without their line ends, and the stamp of the
+// version read. A missing or unreadable file gives no lines and a stamp that
+// does not exist.
+struct ProfileText {
+  QStringList lines;
+  FileStamp stamp;
+};
+ProfileText ReadProfile(const QString& file);
+
+// Replaces the file by the lines, whole: a temporary file, flushed to disk,
+// renamed over the old one, so that the file is never half-written. Returns
+// false with `*error` (when given) saying why in the system's words; the file
+// is then as it was.
+bool SaveProfile(const QString& file, const QStringList& lines, QString* error = nullptr);
+
+// The same rules on lines held in memory. ProfileValue gives `defaultValue`
+// when the section or key is missing and at most bufferSize - 1 characters;
+// the changing ones return false when they found nothing to change.
+QString ProfileValue(const QStringList& lines, const QString& section, const QString& key,
+                     const QString& defaultValue = {}, int bufferSize = 255);
+bool SetProfileValue(QStringList& lines, const QString& section, const QString& key, const QString& value);
+bool RemoveProfileKey(QStringList& lines, const QString& section, const QString& key);
+bool RemoveProfileSection(QStringList& lines, const QString& section);
 
 // Reads a value; `defaultValue` when the file, section or key is missing.
 // At most bufferSize - 1 characters come back, as from a fixed buffer.
@@ -16,12 +61,21 @@ QString GetProfileString(const QString& file, const QString& section, const QStr
                          const QString& defaultValue = {}, int bufferSize = 255);
 
 // Creates the file, section and key when missing; replaces an existing value.
-// The file is replaced whole (temporary file and rename), never half-written.
-// Returns false when the file could not be written; it is then unchanged.
+// The file is replaced whole (see SaveProfile). Returns false when the file
+// could not be written; it is then unchanged.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Removes one key / a section with all its keys; a missing one is no error.
 bool DeleteProfileKey(const QString& file, const QString& section, const QString& key);
 bool DeleteProfileSection(const QString& file, const QString& section);
+
+// How many times this process has replaced an INI file (each replacement is
+// one flush to disk).
+int ProfileSaves();
+
+// Test seam: while set, a save of a file for which the function returns a
+// text fails with that text as its error and leaves the file untouched; an
+// empty function restores the real saves.
+void SetProfileSaveFaultForTest(std::function<QString(const QString& file)> fault);
 
 }  // namespace platform
