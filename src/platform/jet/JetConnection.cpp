@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstring>
 
 #include "platform/jet/JetInternal.h"
 
@@ -34,7 +35,11 @@ bool Connection::Close() {
   // checkpoint here, where a failure is seen.
   const int ck = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   QString failure;
-  if (ck != SQLITE_OK && !(ck == SQLITE_BUSY && !exclusive)) failure = QString::fromUtf8(sqlite3_errmsg(db));
+  int number = kErrCannotOpen;
+  if (ck != SQLITE_OK && !(ck == SQLITE_BUSY && !exclusive)) {
+    failure = QString::fromUtf8(sqlite3_errmsg(db));
+    if ((ck & 0xFF) == SQLITE_FULL) number = kErrDiskFull;
+  }
   const int rc = sqlite3_close_v2(db);
   if (rc != SQLITE_OK && failure.isEmpty()) failure = QString::fromUtf8(sqlite3_errstr(rc));
   db = nullptr;
@@ -44,7 +49,7 @@ bool Connection::Close() {
     failure = QStringLiteral("the log was not emptied");
   }
   if (failure.isEmpty()) return true;
-  err = Error{kErrCannotOpen,
+  err = Error{number,
               QStringLiteral("Could not write the log '%1-wal' back into the database file: %2").arg(path, failure)};
   return false;
 }
@@ -82,19 +87,28 @@ Error MapSqliteError(sqlite3* db, int rc) {
     default:
       break;
   }
+  // The file's own troubles keep SQLite's words (and the system's, where it
+  // names one), so that a box can tell a full disk from a damaged file.
+  QString words = msg;
+  if (const int sys = db ? sqlite3_system_errno(db) : 0; sys != 0 && ((rc & 0xFF) == SQLITE_CANTOPEN))
+    words += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(sys)));
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return MakeError(kErrFileInUse, QStringLiteral("Could not use the file; file already in use."));
     case SQLITE_NOTADB:
-      return MakeError(kErrUnrecognizedFormat, QStringLiteral("Unrecognized database format."));
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
+      return MakeError(kErrUnrecognizedFormat, QStringLiteral("Unrecognized database format (%1).").arg(msg));
     case SQLITE_FULL:
-    case SQLITE_CORRUPT:
+      return MakeError(kErrDiskFull, QStringLiteral("Not enough space on disk: %1").arg(words));
     case SQLITE_READONLY:
+      return MakeError(kErrNotUpdatable,
+                       QStringLiteral("Cannot update. Database or object is read-only: %1").arg(words));
+    case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-      return MakeError(kErrCannotOpen, QStringLiteral("Cannot open or write the database file: %1").arg(msg));
+      return MakeError(kErrNoPermission, QStringLiteral("Cannot open the database file: %1").arg(words));
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+      return MakeError(kErrCannotOpen, QStringLiteral("Cannot open or write the database file: %1").arg(words));
     default:
       break;
   }

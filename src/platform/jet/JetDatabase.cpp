@@ -43,7 +43,9 @@ constexpr const char* kFormatMarker = "kalvort-jet 1";
 bool FormatIsOurs(Connection& c) {
   QStringList meta;
   const bool read = Column(c, QStringLiteral("SELECT value FROM __jet_meta WHERE key='format'"), {}, &meta);
-  if (!read && c.err.number == kErrFileInUse) return false;
+  // A file that cannot be read (in use, damaged, not permitted) says so in
+  // its own words; only a readable file without the marker is not ours.
+  if (!read && c.err.number != kErrTableNotFound) return false;
   if (!read || meta.isEmpty() || meta.first() != QLatin1String(kFormatMarker)) {
     c.err = MakeError(kErrUnrecognizedFormat, QStringLiteral("Unrecognized database format."));
     return false;
@@ -73,7 +75,9 @@ Error OpenError(const Error& e, const QString& path) {
   if (r.number == kErrFileInUse) {
     r.description = QStringLiteral("Could not use '%1'; file already in use.").arg(path);
   } else if (r.number == kErrUnrecognizedFormat) {
-    r.description = QStringLiteral("Unrecognized database format '%1'.").arg(path);
+    const qsizetype words = r.description.indexOf(QLatin1Char('('));
+    r.description = QStringLiteral("Unrecognized database format '%1'%2.")
+                        .arg(path, words < 0 ? QString() : QLatin1Char(' ') + r.description.mid(words).chopped(1));
   }
   return r;
 }

@@ -12,10 +12,12 @@
 // | 3021   | no current record (recordset at BOF/EOF, Edit/Delete without row) |
 // | 3022   | duplicate value in a unique index or primary key                  |
 // | 3024   | the database file does not exist                                  |
-// | 3027   | the recordset or object cannot be updated (read-only)             |
+// | 3026   | the disk is full (SQLite's words follow)                          |
+// | 3027   | the recordset, object or database file cannot be updated (read-only) |
 // | 3034   | commit or rollback without a transaction                          |
 // | 3045   | the file is already in use (opened exclusively elsewhere)         |
-// | 3049   | the file cannot be opened / written (I/O, corruption, disk full)  |
+// | 3049   | the file cannot be read or written (I/O error, damaged file)      |
+// | 3051   | the file cannot be opened (permission denied, missing folder)     |
 // | 3058   | a field of the primary key is Null                                |
 // | 3061   | too few parameters: an unknown name in an expression              |
 // | 3075   | syntax error in an expression (translation failed)                |
@@ -56,10 +58,12 @@ enum ErrorNumber : int {
   kErrNoCurrentRecord = 3021,
   kErrDuplicateKey = 3022,
   kErrFileNotFound = 3024,
+  kErrDiskFull = 3026,
   kErrNotUpdatable = 3027,
   kErrNoTransaction = 3034,
   kErrFileInUse = 3045,
   kErrCannotOpen = 3049,
+  kErrNoPermission = 3051,
   kErrPrimaryKeyNull = 3058,
   kErrTooFewParameters = 3061,
   kErrSyntax = 3075,

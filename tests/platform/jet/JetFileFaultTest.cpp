@@ -1,89 +1,19 @@
 // The database layer when the disk fails under it: SQLite's file system goes
 // through a shim that can refuse writes to the database file itself (not to
-// its log), as a full or failing disk would.
+// its log), or to every file, as a full or failing disk would.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <atomic>
 
 #include "platform/jet/Jet.h"
+#include "support/FailingDisk.h"
 
 namespace {
 
-std::atomic<bool> gFailMainWrites{false};  // the database file itself
-std::atomic<bool> gFailAllWrites{false};   // its log as well
-sqlite3_vfs* gReal = nullptr;
-
-struct ShimFile {
-  sqlite3_file base;
-  sqlite3_file* real;  // allocated right after this struct
-  bool main;
-};
-
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
-
-int ShimClose(sqlite3_file* f) { return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK; }
-int ShimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); }
-int ShimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-  if (gFailAllWrites || (reinterpret_cast<ShimFile*>(f)->main && gFailMainWrites)) return SQLITE_IOERR_WRITE;
-  return Real(f)->pMethods->xWrite(Real(f), b, n, o);
-}
-int ShimTruncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
-int ShimSync(sqlite3_file* f, int fl) { return Real(f)->pMethods->xSync(Real(f), fl); }
-int ShimFileSize(sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); }
-int ShimLock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
-int ShimUnlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
-int ShimCheckLock(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); }
-int ShimFileControl(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
-int ShimSectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-int ShimDeviceChar(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
-int ShimShmMap(sqlite3_file* f, int i, int sz, int ext, void volatile** p) {
-  return Real(f)->pMethods->xShmMap(Real(f), i, sz, ext, p);
-}
-int ShimShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
-void ShimShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-int ShimShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
-
-const sqlite3_io_methods kShimIo = {
-    2,           ShimClose,      ShimRead,      ShimWrite,       ShimTruncate,   ShimSync,       ShimFileSize,
-    ShimLock,    ShimUnlock,     ShimCheckLock, ShimFileControl, ShimSectorSize, ShimDeviceChar, ShimShmMap,
-    ShimShmLock, ShimShmBarrier, ShimShmUnmap,  nullptr,         nullptr};
-
-int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-  auto* shim = reinterpret_cast<ShimFile*>(f);
-  shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
-  shim->main = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-  shim->base.pMethods = nullptr;
-  const int rc = gReal->xOpen(gReal, name, shim->real, flags, outFlags);
-  if (shim->real->pMethods) shim->base.pMethods = &kShimIo;
-  return rc;
-}
-
-// Registers the shim as the default file system for the life of the object.
-class FailingDisk {
- public:
-  FailingDisk() {
-    gReal = sqlite3_vfs_find(nullptr);
-    vfs_ = *gReal;
-    vfs_.zName = "kalvort-failing-disk";
-    vfs_.szOsFile = int(sizeof(ShimFile)) + gReal->szOsFile;
-    vfs_.xOpen = &ShimOpen;
-    vfs_.pNext = nullptr;
-    sqlite3_vfs_register(&vfs_, 1);
-  }
-  ~FailingDisk() {
-    gFailMainWrites = false;
-    gFailAllWrites = false;
-    sqlite3_vfs_register(gReal, 1);
-    sqlite3_vfs_unregister(&vfs_);
-  }
-
- private:
-  sqlite3_vfs vfs_{};
-};
+using testing_support::FailingDisk;
 
 TEST(JetFileFault, CloseReportsALogNotWrittenBack) {
   QTemporaryDir dir;
@@ -97,7 +27,7 @@ TEST(JetFileFault, CloseReportsALogNotWrittenBack) {
         db->CreateTableDef(jet::TableDef{QStringLiteral("t"), {{QStringLiteral("a"), jet::FieldType::Long}}, {}}));
     ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (7)")));
     ASSERT_TRUE(QFileInfo::exists(log));  // the committed table is in the log so far
-    gFailMainWrites = true;
+    disk.failDatabaseFiles(true);
     EXPECT_FALSE(db->Close());
     EXPECT_EQ(db->lastError().number, jet::kErrCannotOpen);
     EXPECT_TRUE(db->lastError().description.contains(log)) << db->lastError().description.toStdString();
@@ -128,11 +58,11 @@ TEST(JetFileFault, CompactionFailsWhenTheCopyCannotBeWritten) {
   ASSERT_TRUE(db);
   ASSERT_TRUE(
       db->CreateTableDef(jet::TableDef{QStringLiteral("t"), {{QStringLiteral("a"), jet::FieldType::Long}}, {}}));
-  gFailMainWrites = true;
+  disk.failDatabaseFiles(true);
   EXPECT_FALSE(db->CompactTo(copy));
   EXPECT_NE(db->lastError().number, 0);
   EXPECT_FALSE(QFileInfo::exists(copy));
-  gFailMainWrites = false;
+  disk.failDatabaseFiles(false);
   EXPECT_TRUE(db->CompactTo(copy)) << db->lastError().description.toStdString();
   EXPECT_TRUE(db->Close());
 }
@@ -153,10 +83,10 @@ TEST(JetFileFault, AFailedCommitLeavesNoTransactionBehind) {
   for (const bool rollBack : {false, true}) {
     ASSERT_TRUE(db->BeginTrans());
     ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (1)")));
-    gFailAllWrites = true;
+    disk.failAllFiles(true);
     EXPECT_FALSE(db->CommitTrans()) << rollBack;
     EXPECT_NE(db->lastError().number, 0);
-    gFailAllWrites = false;
+    disk.failAllFiles(false);
     EXPECT_EQ(db->TransactionLevel(), 0) << rollBack;
     if (rollBack) {
       EXPECT_TRUE(db->Rollback());
@@ -173,6 +103,67 @@ TEST(JetFileFault, AFailedCommitLeavesNoTransactionBehind) {
     ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM t")));
   }
   EXPECT_TRUE(db->CompactTo(dir.filePath(QStringLiteral("kopia.tmp")))) << db->lastError().description.toStdString();
+}
+
+// A full disk and a damaged file are told apart, each in SQLite's words.
+TEST(JetFileFault, AFullDiskAndADamagedFileSayWhatTheyAre) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("db.mdb"));
+  {
+    FailingDisk disk;
+    auto db = jet::Database::CreateDatabase(path);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->CreateTableDef(
+        jet::TableDef{QStringLiteral("t"),
+                      {{QStringLiteral("a"), jet::FieldType::Long}, {QStringLiteral("b"), jet::FieldType::Memo}},
+                      {}}));
+    disk.setError(SQLITE_FULL);
+    disk.failAllFiles(true);
+    EXPECT_FALSE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (1)")));
+    EXPECT_EQ(db->lastError().number, jet::kErrDiskFull);
+    EXPECT_TRUE(db->lastError().description.contains(QLatin1String("database or disk is full")))
+        << db->lastError().description.toStdString();
+    disk.failAllFiles(false);
+    ASSERT_TRUE(db->BeginTrans());
+    for (int i = 0; i < 200; ++i)
+      ASSERT_TRUE(
+          db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {i, QString(500, QLatin1Char('x'))}));
+    ASSERT_TRUE(db->CommitTrans());
+    ASSERT_TRUE(db->Close());
+  }
+  // Pages in the middle of the table overwritten: the file opens, but
+  // reading the table names the damage instead of an unknown format.
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    ASSERT_GT(size, 20 * 4096);
+    f.seek(size / 2);
+    f.write(QByteArray(3 * 4096, '\x5a'));
+  }
+  jet::Error err;
+  auto db = jet::Database::OpenDatabase(path, true, &err);
+  ASSERT_TRUE(db) << err.description.toStdString();
+  auto rs = db->OpenRecordset(QStringLiteral("SELECT SUM(Len(b)) FROM t"), {}, jet::RecordsetType::Snapshot);
+  EXPECT_FALSE(rs);
+  EXPECT_EQ(db->lastError().number, jet::kErrCannotOpen);
+  EXPECT_TRUE(db->lastError().description.contains(QLatin1String("malformed")))
+      << db->lastError().description.toStdString();
+  EXPECT_FALSE(db->CompactTo(dir.filePath(QStringLiteral("kopia.tmp"))));
+  EXPECT_EQ(db->lastError().number, jet::kErrCannotOpen);
+  db->Close();
+
+  // The first pages (the layer's own tables) overwritten: the open itself
+  // names the damage.
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4096);
+    f.write(QByteArray(4 * 4096, '\x5a'));
+  }
+  EXPECT_FALSE(jet::Database::OpenDatabase(path, true, &err));
+  EXPECT_EQ(err.number, jet::kErrCannotOpen) << err.description.toStdString();
+  EXPECT_TRUE(err.description.contains(QLatin1String("malformed"))) << err.description.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "support/FailingDisk.h"
+
+namespace testing_support {
+namespace {
+
+sqlite3_vfs* gReal = nullptr;
+
+struct ShimFile {
+  sqlite3_file base;
+  sqlite3_file* real;  // allocated right after this struct
+  bool main;
+};
+
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+
+int ShimClose(sqlite3_file* f) { return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK; }
+int ShimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); }
+int ShimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+  if (FailingDisk::refuses(reinterpret_cast<ShimFile*>(f)->main)) return FailingDisk::error();
+  return Real(f)->pMethods->xWrite(Real(f), b, n, o);
+}
+int ShimTruncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
+int ShimSync(sqlite3_file* f, int fl) { return Real(f)->pMethods->xSync(Real(f), fl); }
+int ShimFileSize(sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); }
+int ShimLock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
+int ShimUnlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
+int ShimCheckLock(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); }
+int ShimFileControl(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
+int ShimSectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+int ShimDeviceChar(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+int ShimShmMap(sqlite3_file* f, int i, int sz, int ext, void volatile** p) {
+  return Real(f)->pMethods->xShmMap(Real(f), i, sz, ext, p);
+}
+int ShimShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
+void ShimShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+int ShimShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
+
+const sqlite3_io_methods kShimIo = {
+    2,           ShimClose,      ShimRead,      ShimWrite,       ShimTruncate,   ShimSync,       ShimFileSize,
+    ShimLock,    ShimUnlock,     ShimCheckLock, ShimFileControl, ShimSectorSize, ShimDeviceChar, ShimShmMap,
+    ShimShmLock, ShimShmBarrier, ShimShmUnmap,  nullptr,         nullptr};
+
+int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+  auto* shim = reinterpret_cast<ShimFile*>(f);
+  shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+  shim->main = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  shim->base.pMethods = nullptr;
+  const int rc = gReal->xOpen(gReal, name, shim->real, flags, outFlags);
+  if (shim->real->pMethods) shim->base.pMethods = &kShimIo;
+  return rc;
+}
+
+}  // namespace
+
+FailingDisk::FailingDisk() {
+  gReal = sqlite3_vfs_find(nullptr);
+  vfs_ = *gReal;
+  vfs_.zName = "kalvort-failing-disk";
+  vfs_.szOsFile = int(sizeof(ShimFile)) + gReal->szOsFile;
+  vfs_.xOpen = &ShimOpen;
+  vfs_.pNext = nullptr;
+  sqlite3_vfs_register(&vfs_, 1);
+}
+
+FailingDisk::~FailingDisk() {
+  failMain_ = false;
+  failAll_ = false;
+  error_ = SQLITE_IOERR_WRITE;
+  sqlite3_vfs_register(gReal, 1);
+  sqlite3_vfs_unregister(&vfs_);
+}
+
+}  // namespace testing_support

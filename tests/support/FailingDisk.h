@@ -1,0 +1,38 @@
+#pragma once
+
+// SQLite's file system with writes that can be refused as a full or failing
+// disk refuses them: registered as the default file system for the life of
+// the object, so it serves the connections opened meanwhile.
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace testing_support {
+
+class FailingDisk {
+ public:
+  FailingDisk();
+  ~FailingDisk();
+  FailingDisk(const FailingDisk&) = delete;
+  FailingDisk& operator=(const FailingDisk&) = delete;
+
+  // Writes to database files themselves (not to their logs) fail.
+  void failDatabaseFiles(bool on) { failMain_ = on; }
+  // Writes to every file of SQLite fail.
+  void failAllFiles(bool on) { failAll_ = on; }
+  // What a refused write reports: SQLITE_IOERR_WRITE (a failing disk, the
+  // default) or SQLITE_FULL (a full one).
+  void setError(int code) { error_ = code; }
+
+  static bool refuses(bool mainFile) { return failAll_ || (mainFile && failMain_); }
+  static int error() { return error_; }
+
+ private:
+  static inline std::atomic<bool> failMain_{false};
+  static inline std::atomic<bool> failAll_{false};
+  static inline std::atomic<int> error_{SQLITE_IOERR_WRITE};
+  sqlite3_vfs vfs_{};
+};
+
+}  // namespace testing_support
