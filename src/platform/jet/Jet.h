@@ -157,6 +157,23 @@ class Database {
   bool CreateIndex(const QString& table, const IndexDef& index);  // 3284, 3283, 3022
   bool DeleteIndex(const QString& table, const QString& index);   // 3265
 
+  // Indexes the program adds for its own queries beside the catalog's: made
+  // when missing (or made again when they cover other fields), never listed
+  // by GetTableDef, so the layout stays what the catalog says; kept by
+  // CompactTo and rebuilt with a new locale like every index. A field in
+  // such an index cannot be deleted while the index exists.
+  bool EnsureQueryIndex(const QString& table, const QString& name, const QStringList& fields);
+  QStringList QueryIndexNames(const QString& table);
+
+  // SQLite's plan of a query of the engine's dialect (EXPLAIN QUERY PLAN),
+  // one line per step ("SEARCH t USING INDEX ..."); for the tests that keep
+  // the program's queries on their indexes.
+  QStringList QueryPlan(const QString& sql, const QVariantList& params = {});
+
+  // Gathers the query planner's statistics from a sample of every index, so
+  // that among several usable indexes it takes the one that fits the data.
+  bool UpdateStatistics();
+
   // Database properties (text), kept in the file. Names ignore letter case.
   bool PropertyExists(const QString& name);
   std::optional<QString> GetProperty(const QString& name);         // 3270 when missing

@@ -12,6 +12,7 @@ namespace jet {
 
 using internal::Column;
 using internal::Connection;
+using internal::MapSqliteError;
 using internal::DropTable;
 using internal::LoadTableDef;
 using internal::MakeError;
@@ -21,6 +22,7 @@ using internal::QuoteName;
 using internal::RawExec;
 using internal::Release;
 using internal::Run;
+using internal::Translate;
 using internal::Unit;
 
 // ---------------------------------------------------------------------------
@@ -606,6 +608,81 @@ bool Database::DeleteIndex(const QString& table, const QString& index) {
     return false;
   }
   return unit.Commit();
+}
+
+// ---------------------------------------------------------------------------
+// Indexes of the program's queries, the query planner's view
+
+namespace {
+QString QueryIndexSqlName(const QString& table, const QString& index) {
+  return QStringLiteral("__jetq:%1:%2").arg(table, index);
+}
+}  // namespace
+
+bool Database::EnsureQueryIndex(const QString& table, const QString& name, const QStringList& fields) {
+  JET_BEGIN_CALL(false);
+  std::optional<TableDef> t = LoadTableDef(c, table);
+  if (!t) return false;
+  if (!ValidName(name) || fields.isEmpty()) {
+    c.err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid index definition '%1'.").arg(name));
+    return false;
+  }
+  QStringList columns, quoted;
+  for (const QString& f : fields) {
+    const FieldDef* field = FindField(*t, f);
+    if (!field) {
+      c.err = NotFound(QStringLiteral("field '%1' of index '%2'").arg(f, name));
+      return false;
+    }
+    columns << field->name;
+    quoted << QuoteName(field->name);
+  }
+  const QString sqlName = QueryIndexSqlName(t->name, name);
+  QStringList present;
+  if (!Column(c, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {sqlName}, &present))
+    return false;
+  if (present == columns) return true;
+  // Made now, or made once over other fields: built again as it is asked for.
+  Unit unit(c);
+  if (!unit.ok()) return false;
+  if (!present.isEmpty() && !RawExec(c, QStringLiteral("DROP INDEX %1").arg(QuoteName(sqlName)))) return false;
+  if (!RawExec(c, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(QuoteName(sqlName), QuoteName(t->name), quoted.join(QStringLiteral(", ")))))
+    return false;
+  return unit.Commit();
+}
+
+QStringList Database::QueryIndexNames(const QString& table) {
+  JET_BEGIN_CALL({});
+  QStringList names;
+  Column(c,
+         QStringLiteral("SELECT substr(name, length(tbl_name) + 9) FROM sqlite_master WHERE type = 'index' AND "
+                        "tbl_name = ? COLLATE NOCASE AND substr(name, 1, 7) = '__jetq:' ORDER BY name"),
+         {table}, &names);
+  return names;
+}
+
+QStringList Database::QueryPlan(const QString& sql, const QVariantList& params) {
+  JET_OPEN_CALL({});
+  QString translated;
+  if (!Translate(c, sql, &translated)) return {};
+  sqlite3_stmt* st = Prepare(c, QStringLiteral("EXPLAIN QUERY PLAN ") + translated, params, false);
+  if (!st) return {};
+  QStringList steps;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+  if (rc != SQLITE_DONE) c.err = MapSqliteError(c.db, rc);
+  sqlite3_finalize(st);
+  return steps;
+}
+
+bool Database::UpdateStatistics() {
+  JET_BEGIN_CALL(false);
+  // A sample of each index is enough for the planner to tell a selective
+  // index from one with few distinct values, and keeps the time short on a
+  // log of millions of rows.
+  return RawExec(c, QStringLiteral("PRAGMA analysis_limit=1000")) && RawExec(c, QStringLiteral("ANALYZE"));
 }
 
 // ---------------------------------------------------------------------------

@@ -373,6 +373,64 @@ TEST_F(JetDb, SchemaChangesRollBackWithTheTransaction) {
   EXPECT_TRUE(Insert(QStringLiteral("b"), QStringLiteral("m")));
 }
 
+// An index of the program's queries serves them like any other, but the
+// catalog does not know it: the layout stays as the catalog defines it.
+TEST_F(JetDb, QueryIndexesServeQueriesOutsideTheCatalog) {
+  const QString lookup = QStringLiteral("SELECT id FROM kluce WHERE typ = ? AND datum = ?");
+  const QStringList before = db_->QueryPlan(lookup, {1, QDateTime(QDate(2026, 1, 1), QTime(8, 0))});
+  ASSERT_EQ(before.size(), 1);
+  EXPECT_TRUE(before[0].startsWith(QLatin1String("SCAN kluce"))) << before[0].toStdString();
+
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("KLUCE"), QStringLiteral("idxTypDatum"),
+                                    {QStringLiteral("typ"), QStringLiteral("DATUM")}))
+      << db_->lastError().description.toStdString();
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxTypDatum"),
+                                    {QStringLiteral("typ"), QStringLiteral("datum")}));  // present: nothing to do
+  EXPECT_EQ(db_->QueryIndexNames(QStringLiteral("kluce")), QStringList{QStringLiteral("idxTypDatum")});
+  EXPECT_EQ(db_->GetTableDef(QStringLiteral("kluce"))->indexes.size(), 2u);
+  const QStringList after = db_->QueryPlan(lookup, {1, QDateTime(QDate(2026, 1, 1), QTime(8, 0))});
+  ASSERT_EQ(after.size(), 1);
+  EXPECT_EQ(after[0].toStdString(), "SEARCH kluce USING INDEX __jetq:kluce:idxTypDatum (typ=? AND datum=?)");
+
+  // Asked for over other fields, it is built again over them.
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxTypDatum"), {QStringLiteral("meno")}));
+  EXPECT_EQ(db_->QueryPlan(QStringLiteral("SELECT id FROM kluce WHERE meno = 'x'"))[0].toStdString(),
+            "SEARCH kluce USING INDEX __jetq:kluce:idxTypDatum (meno=?)");
+
+  EXPECT_FALSE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxZle"), {QStringLiteral("nic")}));
+  EXPECT_EQ(db_->lastError().number, jet::kErrItemNotFound);
+  EXPECT_FALSE(db_->EnsureQueryIndex(QStringLiteral("nic"), QStringLiteral("idx"), {QStringLiteral("id")}));
+  EXPECT_EQ(db_->lastError().number, jet::kErrItemNotFound);
+
+  // A compacted copy keeps it.
+  const QString copy = dir_.filePath(QStringLiteral("copy.tmp"));
+  ASSERT_TRUE(db_->CompactTo(copy, QString::fromLatin1(jet::kLocaleCzech)));
+  auto d = Database::OpenDatabase(copy);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->QueryIndexNames(QStringLiteral("kluce")), QStringList{QStringLiteral("idxTypDatum")});
+}
+
+// With statistics the planner leaves an index of few distinct values for
+// the one that narrows the rows down.
+TEST_F(JetDb, StatisticsSteerThePlannerToTheNarrowIndex) {
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxTyp"), {QStringLiteral("typ")}));
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxDatum"), {QStringLiteral("datum")}));
+  ASSERT_TRUE(db_->BeginTrans());
+  const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
+  for (int i = 0; i < 5000; ++i)
+    ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, typ, datum) VALUES (?, ?, ?)"),
+                             {QString::number(i), 1 + i % 2, start.addSecs(i * 600)}));
+  ASSERT_TRUE(db_->CommitTrans());
+  const QString day = QStringLiteral(
+      "SELECT id FROM kluce WHERE datum >= #2026-1-10# AND datum < #2026-1-11# AND typ = 1 ORDER BY datum");
+  EXPECT_TRUE(db_->QueryPlan(day).join(QLatin1Char('|')).contains(QLatin1String("idxTyp ")));
+  ASSERT_TRUE(db_->UpdateStatistics()) << db_->lastError().description.toStdString();
+  const QString plan = db_->QueryPlan(day).join(QLatin1Char('|'));
+  EXPECT_TRUE(plan.contains(QLatin1String("idxDatum"))) << plan.toStdString();
+  EXPECT_EQ(Column(day).size(), 72);
+  EXPECT_EQ(db_->TableNames(), QStringList{QStringLiteral("kluce")});  // the statistics stay hidden
+}
+
 TEST_F(JetDb, PropertiesLiveInTheFile) {
   EXPECT_FALSE(db_->GetProperty(QStringLiteral("NAZOV_SIETE")));
   EXPECT_EQ(db_->lastError().number, 3270);
