@@ -113,6 +113,7 @@ FileStamp StampOf(const QString& file) {
 
 ProfileText ReadProfile(const QString& file) {
   ProfileText out;
+  if (file.isEmpty()) return out;  // no file named: nothing to read
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return out;
   // The stamp of the very file that is read, taken before its bytes: a change
