@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "common/Preloz.h"
+#include "db/IndexyDotazov.h"
 #include "db/KonverziaTabuliek.h"
 #include "db/PredvoleneZaznamy.h"
 #include "db/Schema.h"
@@ -74,6 +75,8 @@ bool VytvorGlobalnuDatabazu(const QString& cesta, const StavPrace& status) {
       for (const auto& index : tabulka.indexes)
         if (!nova->CreateIndex(tabulka.name, index)) zapamataj();
     }
+    for (const auto& index : db::IndexyDotazov())
+      if (!nova->EnsureQueryIndex(index.tabulka, index.nazov, index.polia)) zapamataj();
     if (!nova->CreateProperty(db::kTablesVersion, db::kVerziaTabuliek)) zapamataj();
     if (nova->TransactionLevel() > 0 && !nova->CommitTrans()) zapamataj();
     // A log that could not be folded back would leave the tables outside the
@@ -146,6 +149,11 @@ bool OtvorAOverDatabazu() {
       return false;
     }
   }
+
+  // A database created or upgraded by an earlier version of the program
+  // gets the indexes of the program's queries here; one that cannot get
+  // them still opens (its queries are only slower).
+  db::DoplnIndexyDotazov(*spojenie);
 
   // " " stands for no value; a property that cannot be made stays missing.
   for (const QString& nazov : {db::kNazovSiete, db::kSkupinaObchodzkarov})

@@ -170,9 +170,12 @@ class Database {
   // the program's queries on their indexes.
   QStringList QueryPlan(const QString& sql, const QVariantList& params = {});
 
-  // Gathers the query planner's statistics from a sample of every index, so
-  // that among several usable indexes it takes the one that fits the data.
-  bool UpdateStatistics();
+  // Gathers the query planner's statistics from a sample of every index of
+  // the table (of every table when none is named), so that among several
+  // usable indexes it takes the one that fits the data. They stay as they
+  // are until gathered again: on a table that grows a hundredfold meanwhile
+  // they mislead the planner as much as they helped it.
+  bool UpdateStatistics(const QString& table = QString());
 
   // Database properties (text), kept in the file. Names ignore letter case.
   bool PropertyExists(const QString& name);

@@ -677,12 +677,18 @@ QStringList Database::QueryPlan(const QString& sql, const QVariantList& params) 
   return steps;
 }
 
-bool Database::UpdateStatistics() {
+bool Database::UpdateStatistics(const QString& table) {
   JET_BEGIN_CALL(false);
+  QString target;
+  if (!table.isEmpty()) {
+    std::optional<TableDef> t = LoadTableDef(c, table);
+    if (!t) return false;
+    target = QLatin1Char(' ') + QuoteName(t->name);
+  }
   // A sample of each index is enough for the planner to tell a selective
   // index from one with few distinct values, and keeps the time short on a
   // log of millions of rows.
-  return RawExec(c, QStringLiteral("PRAGMA analysis_limit=1000")) && RawExec(c, QStringLiteral("ANALYZE"));
+  return RawExec(c, QStringLiteral("PRAGMA analysis_limit=1000")) && RawExec(c, QStringLiteral("ANALYZE") + target);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,171 @@
+// The queries the program runs for every polled event stay on their indexes
+// whatever the planner knows of the data: on a new database without any
+// statistics, on an upgraded one, and with statistics of a lopsided log.
+// Their texts are the program's own (polling, online processing, alarms).
+
+#include "DbFixture.h"
+#include "db/IndexyDotazov.h"
+#include "db/Schema.h"
+#include "upgrade/StaraDatabaza.h"
+
+namespace dbtest {
+namespace {
+
+struct Dotaz {
+  const char* nazov;
+  const char* sql;
+  QVariantList parametre;
+  const char* index;  // the index SQLite must search
+};
+
+const QDateTime kCas(QDate(2026, 3, 9), QTime(8, 15, 30));
+const QString kKluc = QStringLiteral("0123456789abcdef");
+
+// Each query of the road of one key event, as the program writes it.
+std::vector<Dotaz> DotazyNaUdalost() {
+  return {
+      {"polling: the device's communication flag",
+       "SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?",
+       {5},
+       "__jetidx:zariadenia:idxSietovaAdresa"},
+      {"polling: the lock's parameters",
+       "SELECT nezaznamenat_udalosti_s_klucami, zamok_je_vystupovy FROM parametre_zamkov WHERE sietova_adresa = ?",
+       {5},
+       "__jetidx:parametre_zamkov:idxSietovaAdresa"},
+      {"polling: the key's flag",
+       "SELECT nezaznamenat_udalosti_s_klucom FROM zoznam_klucov WHERE identifikator_kluca = ?",
+       {kKluc},
+       "__jetidx:zoznam_klucov:idxIdentifikatorKluca"},
+      {"polling: the duplicate test",
+       "SELECT TOP 1 sietova_adresa FROM udalosti_s_klucami WHERE sietova_adresa = ? AND identifikator_kluca = ? AND "
+       "smer_vstupu_kod = ? AND datumcas = ?",
+       {5, kKluc, 1, kCas},
+       "__jetq:udalosti_s_klucami:idxSietovaAdresaDatumCas"},
+      {"processing: the device's location",
+       "SELECT umiestnenie FROM zariadenia WHERE sietova_adresa = ?",
+       {5},
+       "__jetidx:zariadenia:idxSietovaAdresa"},
+      {"processing: doors opened by the key",
+       "SELECT sietova_adresa_na_otvorenie FROM dialkove_ovladanie_vyvolane_prilozenym_klucom WHERE "
+       "identifikator_kluca = ?",
+       {kKluc},
+       "__jetq:dialkove_ovladanie_vyvolane_prilozenym_klucom:idxIdentifikatorKluca"},
+      {"processing: the key's alarm",
+       "SELECT meno_majitela, poradove_cislo_pre_rovnake_meno, vyvolat_alarm_pri_pouziti_kluca FROM zoznam_klucov "
+       "WHERE identifikator_kluca = ?",
+       {kKluc},
+       "__jetidx:zoznam_klucov:idxIdentifikatorKluca"},
+      {"processing: the key's voice prompts",
+       "SELECT * FROM hlasove_vyzvy WHERE identifikator_kluca = ?",
+       {kKluc},
+       "__jetidx:hlasove_vyzvy:idxIdentifikatorKluca"},
+      {"processing: the devices of a voice prompt",
+       "SELECT sietova_adresa FROM hlasove_vyzvy_zariadenia WHERE id_hlasovej_vyzvy = ?",
+       {3},
+       "__jetq:hlasove_vyzvy_zariadenia:idxIdHlasovejVyzvy"},
+      {"processing: the presentation list",
+       "SELECT identifikator_kluca FROM prezentacia WHERE identifikator_kluca = ?",
+       {kKluc},
+       "__jetq:prezentacia:idxIdentifikatorKluca"},
+      {"processing: the vote of the key",
+       "SELECT identifikator_kluca, status FROM hlasovanie WHERE identifikator_kluca = ?",
+       {kKluc},
+       "__jetidx:hlasovanie:idxIdentifikatorKluca"},
+      {"alarms: the alarm of a text",
+       "SELECT stav_alarmu FROM alarmy WHERE text_alarmu = ? ORDER BY datumcas_zaradenia",
+       {QStringLiteral("5-Brána: Násilné vlámanie")},
+       "__jetq:alarmy:idxTextAlarmuDatumCas"},
+      {"alarms: ending an alarm",
+       "DELETE FROM alarmy WHERE text_alarmu = ?",
+       {QStringLiteral("5-Brána: Násilné vlámanie")},
+       "__jetq:alarmy:idxTextAlarmuDatumCas"},
+      {"alarms: ignored devices",
+       "SELECT ignorovat_alarmy FROM zariadenia WHERE sietova_adresa = ?",
+       {5},
+       "__jetidx:zariadenia:idxSietovaAdresa"},
+      {"communication state of a device",
+       "SELECT sietova_adresa, umiestnenie, komm_ok FROM zariadenia WHERE sietova_adresa = ?",
+       {5},
+       "__jetidx:zariadenia:idxSietovaAdresa"},
+  };
+}
+
+class QueryPlan : public DbTest {
+ protected:
+  // Every step of the query's plan searches the expected index; nothing is
+  // scanned and nothing sorted on the side.
+  void expectIndexed(jet::Database& d, const char* stav) {
+    for (const Dotaz& q : DotazyNaUdalost()) {
+      SCOPED_TRACE(std::string(stav) + ": " + q.nazov);
+      const QStringList plan = d.QueryPlan(QString::fromUtf8(q.sql), q.parametre);
+      ASSERT_FALSE(plan.isEmpty()) << d.lastError().description.toStdString();
+      const QString text = plan.join(QLatin1String(" | "));
+      EXPECT_TRUE(plan[0].startsWith(QLatin1String("SEARCH ")) && text.contains(QLatin1String(q.index)))
+          << text.toStdString();
+      EXPECT_FALSE(text.contains(QLatin1String("SCAN "))) << text.toStdString();
+      EXPECT_FALSE(text.contains(QLatin1String("TEMP B-TREE"))) << text.toStdString();
+    }
+  }
+};
+
+TEST_F(QueryPlan, EveryQueryOfAnEventSearchesItsIndexInANewDatabase) {
+  createAndOpen();
+  expectIndexed(*gGlobalnaDatabaza, "new");
+  // The layout the database reports is the table version's, without them.
+  for (const db::IndexDotazu& i : db::IndexyDotazov()) {
+    const auto def = gGlobalnaDatabaza->GetTableDef(i.tabulka);
+    ASSERT_TRUE(def);
+    EXPECT_EQ(def->indexes.size(), db::TabulkaSchemy(i.tabulka)->indexes.size()) << i.tabulka.toStdString();
+    EXPECT_TRUE(gGlobalnaDatabaza->QueryIndexNames(i.tabulka).contains(i.nazov)) << i.nazov.toStdString();
+  }
+}
+
+TEST_F(QueryPlan, AnUpgradedDatabaseGetsTheIndexesAtItsOpen) {
+  upgradetest::VytvorDatabazu2_0(dbPath());
+  boxes.answer(MsgResult::Yes);
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(dbPath(), nullptr));
+  expectIndexed(*gGlobalnaDatabaza, "upgraded");
+}
+
+// Statistics of a log where one device and one key hold nearly every event,
+// and of one gathered while the log was still small: the plans stay.
+TEST_F(QueryPlan, StatisticsOfALopsidedOrSmallLogKeepThePlans) {
+  createAndOpen();
+  jet::Database& d = *gGlobalnaDatabaza;
+  auto fill = [&](int od, int po) {
+    ASSERT_TRUE(d.BeginTrans());
+    for (int i = od; i < po; ++i) {
+      const int adresa = i % 50 == 0 ? 1 + i % 7 : 5;
+      const QString kluc = i % 40 == 0 ? QStringLiteral("%1").arg(i % 300, 16, 16, QLatin1Char('0')) : kKluc;
+      ASSERT_TRUE(
+          d.Execute("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                    "smer_vstupu_kod) VALUES (?, ?, ?, ?)",
+                    {adresa, kCas.addSecs(-i * 37), kluc, 1 + i % 2}));
+      if (i % 100 == 0) {
+        ASSERT_TRUE(d.Execute("INSERT INTO alarmy (datumcas_zaradenia, stav_alarmu, text_alarmu) VALUES (?, 3, ?)",
+                              {kCas.addSecs(-i), QStringLiteral("Alarm %1").arg(i % 3)}));
+      }
+    }
+    ASSERT_TRUE(d.CommitTrans());
+  };
+  // As at two starts of the program: one early, one months later.
+  fill(0, 30);
+  ASSERT_TRUE(db::DoplnIndexyDotazov(d));
+  fill(30, 20000);
+  expectIndexed(d, "statistics of a small log");
+  ASSERT_TRUE(db::DoplnIndexyDotazov(d));
+  expectIndexed(d, "statistics of a lopsided log");
+
+  // A one-day report filtered by the event code takes the time index once
+  // the planner knows how few values the code has.
+  const QString plan =
+      d.QueryPlan(
+           "SELECT TOP 100 sietova_adresa & '/' & identifikator_kluca, Format(datumcas, 'dd.mm.yyyy hh:nn:ss') FROM "
+           "udalosti_s_klucami WHERE datumcas >= #2026-3-1 0:0:0# AND datumcas < #2026-3-2 0:0:0# AND "
+           "smer_vstupu_kod = 1 ORDER BY datumcas")
+          .join(QLatin1String(" | "));
+  EXPECT_TRUE(plan.contains(QLatin1String("idxDatumCas (datumcas>? AND datumcas<?)"))) << plan.toStdString();
+}
+
+}  // namespace
+}  // namespace dbtest
