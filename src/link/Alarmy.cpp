@@ -49,6 +49,10 @@ void UkonciAlarm(int sietovaAdresa, const QString& textAlarmu) { UkonciAlarmSVys
 
 bool ZaradAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu, bool schvalenieUkonci) {
   if (gNacitavanieStarychZaznamov) return true;
+  return ZaradAlarmVzdy(sietovaAdresa, textAlarmu, schvalenieUkonci);
+}
+
+bool ZaradAlarmVzdy(int sietovaAdresa, const QString& textAlarmu, bool schvalenieUkonci) {
   const QString text = OrezNaDlzkuPola(textAlarmu, kDlzkaTextuAlarmu);
   auto rs = NajdiAlarm(text);
   if (!rs) {

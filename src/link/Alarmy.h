@@ -24,6 +24,9 @@ void UkonciAlarm(int sietovaAdresa, const QString& textAlarmu);
 // caller that commits or rolls back the alarm together with its own change).
 bool ZaradAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu, bool schvalenieUkonci);
 bool UkonciAlarmSVysledkom(int sietovaAdresa, const QString& textAlarmu);
+// Raises the alarm also while old records are being read: for faults of the
+// program itself, which must never wait for the first pass to end.
+bool ZaradAlarmVzdy(int sietovaAdresa, const QString& textAlarmu, bool schvalenieUkonci);
 
 // The lines of the alarm list, oldest first: date column of 20 characters, a
 // blank, the state's label, " - " and the text. `nepotvrdeny` tells whether

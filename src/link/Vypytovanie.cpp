@@ -11,6 +11,7 @@
 #include "link/CasZariadenia.h"
 #include "link/KomunikacnyPort.h"
 #include "link/OznamyLinky.h"
+#include "link/PoruchaUkladania.h"
 #include "link/PosliPrikaz.h"
 #include "link/PrikazyZamku.h"
 #include "link/SpracovanieUdalosti.h"
@@ -86,6 +87,29 @@ bool SynchronizaciaNaRade(qint64 ms) {
 
 QString Kluc(int adresa) { return QString::number(adresa); }
 
+int DalsiSlot(int slot) { return slot + 1 >= kPocetSlotov ? 0 : slot + 1; }
+
+// Every INI write of the polling goes through here: a refused one is a
+// stall of storing, shown until a write succeeds again.
+bool ZapisIni(const std::vector<CVexIni::Hodnota>& hodnoty) {
+  if (gIniSubor.setIniStrings(hodnoty)) {
+    HlasUspesneUkladanie(DruhPoruchyUkladania::Ini);
+    return true;
+  }
+  HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, gIniSubor.ChybaZapisu());
+  return false;
+}
+
+bool ZapisUkazovatel(int adresa, int ukazovatel) {
+  return ZapisIni({{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}});
+}
+
+// The database refused the record: the cause in the layer's words.
+void ChybaDatabazy(jet::Database& db) {
+  HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza,
+                       Preloz(QStringLiteral("databáza")) + QStringLiteral(": ") + db.lastError().description);
+}
+
 // --- states -----------------------------------------------------------------
 
 void StavZoznam() {
@@ -138,12 +162,20 @@ bool StavPoziadavka(qint64 ms) {
     return false;
   }
   const QString kluc = Kluc(z.Zariadenie.adresa);
-  if (gIniSubor.IniString(kSekciaUkazovatelov, kluc).isEmpty()) gIniSubor.setIniNumeric(kSekciaUkazovatelov, kluc, -1);
+  // A pointer that cannot be stored would read as slot 0: the device waits
+  // for the next pass instead.
+  if (gIniSubor.IniString(kSekciaUkazovatelov, kluc).isEmpty() && !ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
+    gStavVypytovania = StavVypytovaniaDalsi;
+    return false;
+  }
   int ukazovatel = platform::ToLong(gIniSubor.IniNumeric(kSekciaUkazovatelov, kluc));
   // A pointer beyond the last slot (an edited INI file) is learnt again.
   if (ukazovatel >= kPocetSlotov) {
     ukazovatel = -1;
-    gIniSubor.setIniNumeric(kSekciaUkazovatelov, kluc, -1);
+    if (!ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
+      gStavVypytovania = StavVypytovaniaDalsi;
+      return false;
+    }
   }
   z.dotazNaUkazovatel = ukazovatel < 0;
   const QByteArray payload = z.dotazNaUkazovatel ? PrikazZistiPointer() : PrikazCitajZaznam(ukazovatel);
@@ -162,8 +194,8 @@ bool StavPoziadavka(qint64 ms) {
 enum class Vysledok {
   Preskoceny,    // dated zero or before: nothing stored or handed on
   Duplikat,      // already in the log
-  Spracovany,    // stored or kept out by a rule, handed on where due
-  Chyba,         // rolled back; the same slot again at the device's next turn
+  Spracovany,    // stored or kept out by a rule, handed on where due; pointer advanced
+  Chyba,         // not stored or not remembered; the same slot again at the device's next turn
   ChybnyZaznam,  // the device's record cannot be read
 };
 
@@ -221,14 +253,18 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   if (JeDuplikat(adresa, id, kod, datumCas)) return Vysledok::Duplikat;
 
   jet::Database& db = *gGlobalnaDatabaza;
-  if (!db.BeginTrans()) return Vysledok::Chyba;
+  if (!db.BeginTrans()) {
+    ChybaDatabazy(db);
+    return Vysledok::Chyba;
+  }
   bool ulozit = true;
   if (typ == 1) {
     if (zamok.nezaznamenat) ulozit = false;
     if (ulozit && KlucSaNezaznamenava(id)) ulozit = false;
     if (ulozit && ZistiStatusHlasovaciehoSystemu() != 0 && JeZamokNaHlasovanie(adresa)) ulozit = false;
   }
-  const QString posledny = gIniSubor.IniString(kSekciaPoslednych, Kluc(adresa));
+  const QString kluc = Kluc(adresa);
+  const QString posledny = gIniSubor.IniString(kSekciaPoslednych, kluc);
   const QString odpoved = platform::fromCp1250(payload);
   // The exact repeat of the device's last handled reply was stored or handed
   // on already: it is neither stored nor handed on again.
@@ -240,26 +276,48 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
       !db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
                                  "smer_vstupu_kod) VALUES (?, ?, ?, ?)"),
                   {adresa, datumCas, id, kod})) {
+    ChybaDatabazy(db);
     db.Rollback();
     return Vysledok::Chyba;
   }
   if (!db.CommitTrans()) {
+    ChybaDatabazy(db);
     db.Rollback();
     return Vysledok::Chyba;
   }
-  // Remembered only once the row is safe: a reply remembered before a failed
-  // commit would read as a repeat when the slot is asked again, and be lost.
-  gIniSubor.setIniString(kSekciaPoslednych, Kluc(adresa), odpoved);
-  if (!opakovanie) SpracujUdalostSKlucom(static_cast<quint8>(adresa), datumCas, id, static_cast<quint8>(kod));
+  if (ulozit) HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
+  // The reply and the next pointer are remembered together, in one write of
+  // the INI file, and only once the row is safe: a reply remembered before a
+  // failed commit would read as a repeat when the slot is asked again, and
+  // be lost.
+  const int dalsi = DalsiSlot(z.Ukazovatel);
+  const bool zapamatane =
+      ZapisIni({{kSekciaPoslednych, kluc, odpoved}, {kSekciaUkazovatelov, kluc, QString::number(dalsi)}});
+  // A stored row is handed on now: when the slot is read again it is a
+  // duplicate. A record kept out of the log is handed on once it is
+  // remembered, so that the retry does not hand it on a second time.
+  if (!opakovanie && (ulozit || zapamatane))
+    SpracujUdalostSKlucom(static_cast<quint8>(adresa), datumCas, id, static_cast<quint8>(kod));
+  if (!zapamatane) return Vysledok::Chyba;
+  // The hand-off may have ended a foreground exchange, which forgets every
+  // pointer: this device's advanced pointer is stored once more.
+  if (gIniSubor.IniString(kSekciaUkazovatelov, kluc) != QString::number(dalsi) && !ZapisUkazovatel(adresa, dalsi))
+    return Vysledok::Chyba;
   return Vysledok::Spracovany;
 }
 
-void PosunUkazovatel(int ukazovatel) {
-  const int dalsi = ukazovatel + 1 >= kPocetSlotov ? 0 : ukazovatel + 1;
-  gIniSubor.setIniNumeric(kSekciaUkazovatelov, Kluc(z.Zariadenie.adresa), dalsi);
+// The device goes on with its next slot; the pointer is stored unless the
+// record's handling stored it already. False when the INI file refused it:
+// the device waits for the next pass.
+bool PosunUkazovatel(int ukazovatel, bool ulozeny = false) {
+  if (!ulozeny && !ZapisUkazovatel(z.Zariadenie.adresa, DalsiSlot(ukazovatel))) {
+    gStavVypytovania = StavVypytovaniaDalsi;
+    return false;
+  }
   z.chybneZaznamy.erase(z.Zariadenie.adresa);
   z.PocetPokusov = 0;
   gStavVypytovania = StavVypytovaniaPoziadavka;
+  return true;
 }
 
 // A record that cannot be read: tried again at the device's next turns; after
@@ -311,11 +369,13 @@ bool StavOdpoved(qint64 ms) {
     return false;
   }
   z.Ukazovatel = odpoved->slot;
-  const QString kluc = Kluc(z.Zariadenie.adresa);
   // The answer to the pointer question: its slot is where reading starts.
   if (z.dotazNaUkazovatel) {
     if (z.Ukazovatel >= kPocetSlotov) z.Ukazovatel = 0;
-    gIniSubor.setIniNumeric(kSekciaUkazovatelov, kluc, z.Ukazovatel);
+    if (!ZapisUkazovatel(z.Zariadenie.adresa, z.Ukazovatel)) {
+      gStavVypytovania = StavVypytovaniaDalsi;
+      return false;
+    }
     z.PocetPokusov = 0;
     gStavVypytovania = StavVypytovaniaPoziadavka;
     return false;
@@ -326,6 +386,9 @@ bool StavOdpoved(qint64 ms) {
       return false;
     case Vysledok::ChybnyZaznam:
       ChybnyZaznam(z.Ukazovatel);
+      return false;
+    case Vysledok::Spracovany:
+      PosunUkazovatel(z.Ukazovatel, true);
       return false;
     default:
       PosunUkazovatel(z.Ukazovatel);

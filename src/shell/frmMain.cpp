@@ -26,6 +26,7 @@
 #include "link/Alarmy.h"
 #include "link/KomunikacnyPort.h"
 #include "link/OznamyLinky.h"
+#include "link/PoruchaUkladania.h"
 #include "link/StavKomunikacie.h"
 #include "link/VotingState.h"
 #include "link/Vypytovanie.h"
@@ -115,7 +116,7 @@ frmMain::frmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmMain"));
-  setFixedSize(TwipsNaPixely(7575), TwipsNaPixely(kStatusTop + 8 * kStatusHeight + 120));
+  setFixedSize(TwipsNaPixely(7575), TwipsNaPixely(kStatusTop + 9 * kStatusHeight + 120));
 
   auto u = [](const char* s) { return QString::fromUtf8(s); };
   const QString zoznamTip = u("Stlačte toto tlačítko, ak si želáte prezerat/zmodifikovať zoznam ");
@@ -226,6 +227,10 @@ frmMain::frmMain(QWidget* parent)
   lblGSMLog_ = statusLabel("lblGSMLog", QString(), u("Krok preverenie GSM modemu"),
                            palette().color(QPalette::WindowText), next());
   lblGSMLog_->setVisible(true);
+  // Polled records cannot be stored (a full disk, an INI file that refuses
+  // writes); the tool-tip names the cause.
+  lblUdalostiSaNeukladaju_ =
+      statusLabel("lblUdalostiSaNeukladaju", u("Udalosti zo zariadení sa neukladajú!!!"), QString(), red, next());
 
   auto timer = [&](const char* name, int ms, bool running, void (frmMain::*handler)()) {
     auto* t = new QTimer(this);
@@ -325,6 +330,13 @@ void frmMain::AktualizujStav() {
   };
   porty(gDDSPort.get(), cmdZoznamDDS_, lblDDSPortNeotvoreny_, timDDS_);
   porty(gGSMPort.get(), cmdOtvaranieDveriCezGSM_, lblGSMPortNeotvoreny_, timGSM_);
+  ZobrazPoruchuUkladania();
+}
+
+void frmMain::ZobrazPoruchuUkladania() {
+  const bool porucha = UkladanieUdalostiZlyhava();
+  if (porucha) lblUdalostiSaNeukladaju_->setToolTip(PopisPoruchyUkladania());
+  lblUdalostiSaNeukladaju_->setVisible(porucha);
 }
 
 void frmMain::ZastavCasovace() {
@@ -341,6 +353,7 @@ void frmMain::timKomunikacia_Timer() {
   cmdAktualizovatZariadenia_->setVisible(port);
   lblKomunikaciaVypnuta_->setVisible(!port);
   KrokVypytovania();
+  ZobrazPoruchuUkladania();
 }
 
 void frmMain::timHodiny_Timer() {

@@ -52,6 +52,8 @@ class frmMain : public QWidget {
   void picHodiny_Resize();
   void cmdNastavenia_Click();
   void cmdVermo_Click();
+  // The label of a stall of storing the polled records, from the polling's state.
+  void ZobrazPoruchuUkladania();
   // Shows a window modally, then refreshes the status.
   void otvor(void (*ukaz)());
 
@@ -82,6 +84,7 @@ class frmMain : public QWidget {
   QLabel* lblDDSPortNeotvoreny_;
   QLabel* lblGSMPortNeotvoreny_;
   QLabel* lblGSMLog_;
+  QLabel* lblUdalostiSaNeukladaju_;
   QTimer* timKomunikacia_;
   QTimer* timHodiny_;
   QTimer* timAlarm_;

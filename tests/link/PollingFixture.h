@@ -22,12 +22,14 @@
 #include "link/Alarmy.h"
 #include "link/KomunikacnyPort.h"
 #include "link/OznamyLinky.h"
+#include "link/PoruchaUkladania.h"
 #include "link/PosliPrikaz.h"
 #include "link/StavVypytovania.h"
 #include "link/Vypytovanie.h"
 #include "link/Zurnal.h"
 #include "link/claComm.h"
 #include "platform/Clock.h"
+#include "platform/ini/Profile.h"
 #include "platform/jet/Jet.h"
 #include "platform/sound/RecordingSound.h"
 #include "support/Harness.h"
@@ -94,6 +96,8 @@ class LinkTest : public ::testing::Test {
   }
   void TearDown() override {
     jet::Database::FailNthCall(0);
+    platform::SetProfileSaveFaultForTest({});
+    VynulujPoruchuUkladania();
     gKomunikacnyPort.reset();
     sim.reset();
     if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <cstdlib>
+#include <iostream>
 
+#include "bussim/BusSimulator.h"
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/ProgramovyAdresar.h"
@@ -18,6 +24,9 @@
 #include "link/KomunikacnyPort.h"
 #include "link/OznamyLinky.h"
 #include "link/PosliPrikaz.h"
+#include "link/PoruchaUkladania.h"
+#include "link/StavVypytovania.h"
+#include "link/Vypytovanie.h"
 #include "link/claComm.h"
 #include "link/ui/LinkWindows.h"
 #include "platform/jet/Jet.h"
@@ -45,6 +54,7 @@ class frmMainTest : public ::testing::Test {
     dialogs.clear();
   }
   void TearDown() override {
+    VynulujPoruchuUkladania();
     w.reset();
     ZrusSplashOkno();
     gKomunikacnyPort.reset();
@@ -154,6 +164,22 @@ TEST_F(frmMainTest, WithoutABusPortTheUpdateButtonGivesWayToTheLabel) {
   EXPECT_FALSE(shown("cmdAktualizovatZariadenia"));
   EXPECT_TRUE(shown("lblKomunikaciaVypnuta"));
   EXPECT_FALSE(shown("lblPrebiehaNacitanieStarychZaznamov"));
+}
+
+// A stall of storing the polled records shows at the next tick of the
+// communication timer, with its cause as the tool-tip, and goes with it.
+TEST_F(frmMainTest, AStallOfStoringShowsItsLabelWhileItLasts) {
+  window().timKomunikacia_Timer();
+  EXPECT_FALSE(shown("lblUdalostiSaNeukladaju"));
+  HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, "kalvort.ini: No space left on device");
+  window().timKomunikacia_Timer();
+  EXPECT_TRUE(shown("lblUdalostiSaNeukladaju"));
+  auto* label = window().findChild<QLabel*>("lblUdalostiSaNeukladaju");
+  EXPECT_EQ(label->text(), QString::fromUtf8("Udalosti zo zariadení sa neukladajú!!!"));
+  EXPECT_EQ(label->toolTip(), "kalvort.ini: No space left on device");
+  HlasUspesneUkladanie(DruhPoruchyUkladania::Ini);
+  window().AktualizujStav();
+  EXPECT_FALSE(shown("lblUdalostiSaNeukladaju"));
 }
 
 TEST_F(frmMainTest, ClosingQuestion) {
@@ -409,6 +435,7 @@ namespace {
 TEST_F(frmMainTest, Screenshot) {
   gIniSubor.setIniString("MAIN", "VERMO", "BRIXO");
   gGlobalnaDatabaza->SetProperty("NAZOV_SIETE", QString::fromUtf8("Závod Sever"));
+  HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, "Not enough space on disk");
   window().show();
   window().AktualizujStav();
   window().timKomunikacia_Timer();

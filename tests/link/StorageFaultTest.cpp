@@ -1,0 +1,187 @@
+// Polling when its writes are refused: the INI file (record pointer, last
+// reply) or the database (a full disk). The stall is shown while it lasts,
+// the device is asked again at every pass, and once the writes work again
+// the polling catches up with every record stored once and handed on once.
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "PollingFixture.h"
+#include "link/PoruchaUkladania.h"
+#include "platform/ini/Profile.h"
+#include "support/FailingDisk.h"
+
+namespace linktest {
+namespace {
+
+const QByteArray kKluc = "0123456789ABCDEF";
+const QString kAlarm = QStringLiteral("Udalosti zo zariadení sa neukladajú");
+
+class StorageFault : public LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    startBus();
+  }
+
+  int rows() { return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami")); }
+  bool pointerIs(int adresa, int slot) { return ini("IDENTIFIKATORY_ZAZNAMOV", adresa) == QString::number(slot); }
+  QStringList journal() { return column(QStringLiteral("SELECT udalost FROM zurnal ORDER BY datumcas")); }
+  int askedFor(const QByteArray& request) {
+    const auto p = payloads(5);
+    return int(std::count(p.begin(), p.end(), request));
+  }
+
+  // Device 5 with its first record read, and three more records waiting.
+  void firstRecordRead() {
+    busDevice(5, 1);
+    sim->AddEvent(5, t0, kKluc, '1');
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+    for (int i = 1; i <= 3; ++i) sim->AddEvent(5, t0.addSecs(60 * i), kKluc, '2');
+  }
+
+  // Every record in the log once and handed on once, in order.
+  void expectAllOnce(const MonitorDouble& monitor) {
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")), 4);
+    ASSERT_EQ(monitor.udalosti.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(monitor.udalosti[i].datumCas, t0.addSecs(60 * i)) << i;
+    EXPECT_EQ(ini("POSLEDNE_ZAZNAMY", 5),
+              QString::fromLatin1("P0003=" + bussim::EventRecord(t0.addSecs(180), kKluc, '2')));
+  }
+
+  const QDateTime t0{QDate(2026, 1, 15), QTime(9, 0)};
+};
+
+TEST_F(StorageFault, ARefusedIniWriteIsJournaledAlarmedAndCaughtUp) {
+  MonitorDouble monitor;
+  firstRecordRead();
+  platform::SetProfileSaveFaultForTest([](const QString& file) {
+    return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
+  });
+  ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+  EXPECT_EQ(PopisPoruchyUkladania(), "kalvort.ini: No space left on device");
+  EXPECT_EQ(journal().last(), "Udalosti zo zariadení sa neukladajú: kalvort.ini: No space left on device");
+  EXPECT_EQ(column(QStringLiteral("SELECT stav_alarmu FROM alarmy WHERE text_alarmu = ?"), {kAlarm}),
+            QStringList{QStringLiteral("1")});
+  EXPECT_TRUE(gZobrazitAlarmy);
+  EXPECT_TRUE(zvuk.requests.empty());  // the alarm row stands; no siren of its own
+
+  // The slot is asked again at the following passes, the stall stays shown,
+  // and nothing more is written to the journal meanwhile.
+  const int linesDuringStall = journal().size();
+  ASSERT_TRUE(pollUntil([&] { return askedFor("P0001?") >= 3; }));
+  EXPECT_TRUE(UkladanieUdalostiZlyhava());
+  EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 5), "1");
+  EXPECT_EQ(journal().size(), linesDuringStall);
+
+  platform::SetProfileSaveFaultForTest({});
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4); }));
+  EXPECT_FALSE(UkladanieUdalostiZlyhava());
+  EXPECT_EQ(journal().last(), "Ukladanie udalostí zo zariadení obnovené");
+  EXPECT_EQ(column(QStringLiteral("SELECT stav_alarmu FROM alarmy WHERE text_alarmu = ?"), {kAlarm}),
+            QStringList{QStringLiteral("3")});
+  expectAllOnce(monitor);
+}
+
+// The disk under the database is full: neither the journal nor the alarm
+// table takes a row, so the siren sounds until the disk has room again;
+// the beginning of the stall reaches the journal afterwards.
+TEST_F(StorageFault, AFullDiskUnderTheDatabaseSoundsTheSirenAndIsCaughtUp) {
+  testing_support::FailingDisk disk;
+  disk.setError(SQLITE_FULL);
+  // The program's connection goes through the failing disk from now on, and
+  // is closed before the failing disk goes.
+  struct Zatvor {
+    ~Zatvor() {
+      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+      gGlobalnaDatabaza.reset();
+    }
+  } zatvor;
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  MonitorDouble monitor;
+  firstRecordRead();
+  gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("ALARM_ZVUK_FNAME"), QStringLiteral("poplach.wav"));
+  const int linesBefore = journal().size();
+
+  disk.failAllFiles(true);
+  ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+  EXPECT_TRUE(PopisPoruchyUkladania().contains(QLatin1String("database or disk is full")))
+      << PopisPoruchyUkladania().toStdString();
+  ASSERT_FALSE(zvuk.requests.empty());
+  EXPECT_EQ(zvuk.playing.toStdString(), (gAdresarAplikacie + "poplach.wav").toStdString());
+  EXPECT_TRUE(zvuk.looping);
+  EXPECT_TRUE(gZobrazitAlarmy);
+  ASSERT_TRUE(pollUntil([&] { return askedFor("P0001?") >= 3; }));
+  EXPECT_EQ(monitor.udalosti.size(), 1u);  // nothing handed on that is not stored
+  EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 5), "1");
+
+  disk.failAllFiles(false);
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4); }));
+  EXPECT_FALSE(UkladanieUdalostiZlyhava());
+  EXPECT_TRUE(zvuk.playing.isEmpty());
+  const QStringList lines = journal().mid(linesBefore);
+  ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].startsWith("Udalosti zo zariadení sa neukladali od 15.1.2026 ")) << lines[0].toStdString();
+  EXPECT_EQ(lines[1], "Ukladanie udalostí zo zariadení obnovené");
+  expectAllOnce(monitor);
+}
+
+// A real small file system filled to its last byte under the program folder
+// (database and INI file alike); needs the right to mount one.
+TEST_F(StorageFault, AFullFileSystemIsShownAndCaughtUpOnceItHasRoomAgain) {
+  const QString mnt = folder.file("maly_disk");
+  ASSERT_TRUE(QDir().mkpath(mnt));
+  if (::mount("tmpfs", QFile::encodeName(mnt).constData(), "tmpfs", 0, "size=3m") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  struct Unmount {
+    QByteArray path;
+    ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+  } unmount{QFile::encodeName(mnt)};
+
+  // The program folder on the small file system.
+  TearDown();
+  gIniSubor.setFileName(mnt + "/kalvort.ini");
+  boxes.answer(platform::MsgResult::Yes);
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(mnt + "/kalvort.mdb", nullptr));
+  boxes.clear();
+  gCasSynchronizacie = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+  gPrvyCyklusVypytovania = true;
+  gNacitavanieStarychZaznamov = false;
+  startBus();
+  MonitorDouble monitor;
+  firstRecordRead();
+
+  // Ballast up to the last byte.
+  const QString ballast = mnt + "/ballast";
+  {
+    QFile f(ballast);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'b');
+    while (f.write(block) == block.size() && f.flush()) {
+    }
+    const QByteArray byte(1, 'b');
+    while (f.write(byte) == 1 && f.flush()) {
+    }
+  }
+  ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }, 10000));
+  EXPECT_FALSE(PopisPoruchyUkladania().isEmpty());
+  EXPECT_TRUE(gZobrazitAlarmy);
+  ASSERT_TRUE(pollUntil([&] { return askedFor("P0001?") + askedFor("P0002?") + askedFor("P0003?") >= 3; }));
+
+  ASSERT_TRUE(QFile::remove(ballast));
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4) && !UkladanieUdalostiZlyhava(); }, 10000));
+  EXPECT_EQ(journal().last(), "Ukladanie udalostí zo zariadení obnovené");
+  expectAllOnce(monitor);
+
+  gKomunikacnyPort.reset();
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
+}
+
+}  // namespace
+}  // namespace linktest
