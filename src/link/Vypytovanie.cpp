@@ -56,6 +56,8 @@ struct ZaznamVypytovania {
   bool dotazNaUkazovatel = false;
   // Per device: the slot whose record could not be handled, and how often.
   std::map<int, std::pair<int, int>> chybneZaznamy;
+  // The last device list built had no device in it.
+  bool prazdnyZoznam = false;
 };
 
 ZaznamVypytovania z;
@@ -120,6 +122,7 @@ void StavZoznam() {
           {}, jet::RecordsetType::ForwardOnly)) {
     for (; !rs->Eof(); rs->MoveNext()) z.Zariadenia.push_back({rs->Fields(0).toInt(), rs->Fields(1).toInt()});
   }
+  z.prazdnyZoznam = z.Zariadenia.empty();
   gStavVypytovania = StavVypytovaniaDalsi;
   if (gPrvyCyklusVypytovania) gNacitavanieStarychZaznamov = false;
   gPrvyCyklusVypytovania = true;
@@ -467,4 +470,11 @@ void KrokVypytovania() {
   if (gStavVypytovania == StavVypytovaniaVyber && !StavVyber(ms)) return;
   if (gStavVypytovania == StavVypytovaniaPoziadavka && !StavPoziadavka(ms)) return;
   if (gStavVypytovania == StavVypytovaniaOdpoved) StavOdpoved(ms);
+}
+
+int OdstupKrokovVypytovaniaMs() {
+  const bool necinne = !gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || !gKomunikacnyPort ||
+                       gPocitadloKomunikacie > 0 || CasDna() < 30.0 ||
+                       (gStavVypytovania == StavVypytovaniaZoznam && z.prazdnyZoznam);
+  return necinne ? kOdstupNecinnychKrokovMs : 1;
 }

@@ -25,6 +25,15 @@ extern bool gPrvyCyklusVypytovania;
 // back their live reactions meanwhile.
 extern bool gNacitavanieStarychZaznamov;
 
+// How long the caller may wait before the next step, in milliseconds: 1 while
+// the polling talks to a device (a reply may arrive at any moment, a device
+// waits its 0.01 s), kOdstupNecinnychKrokovMs while it has nothing to do: no
+// database or bus port, a foreground exchange holds the pause, the first
+// seconds after midnight, or no device to poll. A step taken later than this
+// advice is harmless: the polling works from the clock, not from counted steps.
+constexpr int kOdstupNecinnychKrokovMs = 100;
+int OdstupKrokovVypytovaniaMs();
+
 // Forgets the polling's working record (current device, list, attempts):
 // the next step starts a new pass. The pointers in the INI stay.
 void VynulujVypytovanie();

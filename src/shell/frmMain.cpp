@@ -354,6 +354,13 @@ void frmMain::timKomunikacia_Timer() {
   lblKomunikaciaVypnuta_->setVisible(!port);
   KrokVypytovania();
   ZobrazPoruchuUkladania();
+  // Every millisecond only while the polling talks to a device: an idle
+  // program does not wake a thousand times a second for nothing.
+  const int odstup = OdstupKrokovVypytovaniaMs();
+  if (timKomunikacia_->interval() != odstup) {
+    timKomunikacia_->setTimerType(odstup < 10 ? Qt::PreciseTimer : Qt::CoarseTimer);
+    timKomunikacia_->setInterval(odstup);  // restarts the timer, which takes the new type
+  }
 }
 
 void frmMain::timHodiny_Timer() {
