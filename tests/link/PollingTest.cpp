@@ -5,6 +5,7 @@
 #include "PollingFixture.h"
 #include "link/CasZariadenia.h"
 #include "link/StavVypytovania.h"
+#include "support/FailingDisk.h"
 
 namespace linktest {
 namespace {
@@ -116,6 +117,30 @@ TEST_F(PollingTest, ANoRecordReplyLeavesThePointerAndMarksTheDeviceCommunicating
   EXPECT_EQ(payloads(6)[1], "P0123?");  // the next pass asks the same slot
   EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 6), "123");
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zariadenia WHERE sietova_adresa = 6 AND komm_ok = True")), 1);
+}
+
+// A stored record costs one flush of the database (its commit) and one
+// replacement of the INI file (its reply and the next pointer together).
+TEST_F(PollingTest, EachRecordCostsOneDurableCommitAndOneIniWrite) {
+  testing_support::FailingDisk disk;  // counts the database's flushes
+  struct Zatvor {
+    ~Zatvor() {
+      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+      gGlobalnaDatabaza.reset();
+    }
+  } zatvor;
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  busDevice(5, 1);
+  const QDateTime t(QDate(2026, 1, 15), QTime(7, 0));
+  for (int i = 0; i < 21; ++i) sim->AddEvent(5, t.addSecs(i * 10), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  const int syncs = testing_support::FailingDisk::syncs();
+  const int saves = platform::ProfileSaves();
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 21); }));
+  EXPECT_EQ(rows(), 21);
+  EXPECT_EQ(testing_support::FailingDisk::syncs() - syncs, 20);
+  EXPECT_EQ(platform::ProfileSaves() - saves, 20);
 }
 
 TEST_F(PollingTest, RecordsDatedZeroOrBeforeAreSkippedAndThePointerAdvances) {

@@ -20,7 +20,10 @@ int ShimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   return Real(f)->pMethods->xWrite(Real(f), b, n, o);
 }
 int ShimTruncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
-int ShimSync(sqlite3_file* f, int fl) { return Real(f)->pMethods->xSync(Real(f), fl); }
+int ShimSync(sqlite3_file* f, int fl) {
+  FailingDisk::countSync();
+  return Real(f)->pMethods->xSync(Real(f), fl);
+}
 int ShimFileSize(sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); }
 int ShimLock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
 int ShimUnlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
@@ -53,6 +56,7 @@ int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
 }  // namespace
 
 FailingDisk::FailingDisk() {
+  syncs_ = 0;
   gReal = sqlite3_vfs_find(nullptr);
   vfs_ = *gReal;
   vfs_.zName = "kalvort-failing-disk";

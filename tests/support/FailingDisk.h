@@ -25,13 +25,18 @@ class FailingDisk {
   // default) or SQLITE_FULL (a full one).
   void setError(int code) { error_ = code; }
 
+  // Flushes to disk (of any file of SQLite) since the object was made.
+  static int syncs() { return syncs_; }
+
   static bool refuses(bool mainFile) { return failAll_ || (mainFile && failMain_); }
   static int error() { return error_; }
+  static void countSync() { ++syncs_; }
 
  private:
   static inline std::atomic<bool> failMain_{false};
   static inline std::atomic<bool> failAll_{false};
   static inline std::atomic<int> error_{SQLITE_IOERR_WRITE};
+  static inline std::atomic<int> syncs_{0};
   sqlite3_vfs vfs_{};
 };
 
