@@ -135,8 +135,10 @@ void StartAplikacie() {
     zVolby = true;
   }
 
-  // 7. Compaction, at every start.
-  SkompaktniDatabazu(stavNaSplashi);
+  // 7. Compaction, at every start. When it is skipped for want of room on
+  // the disk, its reason goes into the journal just before the start's line.
+  QString kompaktnenieVynechane;
+  SkompaktniDatabazu(stavNaSplashi, &kompaktnenieVynechane);
 
   // 8. Application switches: missing or empty ones are on.
   const QString funkcie = QLatin1String(kSekciaPovolenychFunkcii);
@@ -146,6 +148,7 @@ void StartAplikacie() {
 
   // 9.-12.
   gZmenaPriradeniaKlucov = true;
+  if (!kompaktnenieVynechane.isEmpty()) ZapisDoZurnalu(kompaktnenieVynechane, 255);
   ZapisDoZurnalu(Preloz(QString::fromUtf8("začiatok aplikácie")), 255);
   gPrvyCyklusVypytovania = false;
   gNacitavanieStarychZaznamov = true;

@@ -12,6 +12,7 @@
 #include "db/Kompaktnenie.h"
 #include "db/KonverziaTabuliek.h"
 #include "db/PredvoleneZaznamy.h"
+#include "support/FailingDisk.h"
 
 namespace dbtest {
 namespace {
@@ -118,14 +119,113 @@ TEST_F(Compaction, ADatabaseBehindASymbolicLinkIsCompactedAtItsTarget) {
   EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleCzech);
 }
 
-// A file already under this call's copy name is removed first; copies left by
-// earlier runs under other names are not looked for.
-TEST_F(Compaction, ReplacesAStaleFileUnderItsCopyNameOnly) {
-  folder.write("kalvort.mdb" + kStamp + ".tmp", "stale");
-  folder.write("kalvort.mdb20250101000000.tmp", "left by an earlier run");
-  SkompaktniDatabazu(nullptr);
-  EXPECT_EQ(filesInFolder(), (QStringList{"kalvort.mdb", "kalvort.mdb20250101000000.tmp"}));
+// A file already under this call's copy name is removed first, and so is
+// whatever compactions of this database cut off earlier left beside it;
+// other files stay.
+TEST_F(Compaction, RemovesWhatEarlierCompactionsOfThisDatabaseLeftAndNothingElse) {
+  const QStringList zvysky = {"kalvort.mdb" + kStamp + ".tmp", "kalvort.mdb20250101000000.tmp",
+                              "kalvort.mdb20250101000000.tmp-journal", "kalvort.mdb20241231235959.tmp-wal"};
+  const QStringList ine = {"ina.mdb20250101000000.tmp", "kalvort.mdb2025.tmp", "kalvort.mdb20250101000000.tmp.bak",
+                           "kalvort.mdb.vytvaranie.tmp"};
+  for (const QString& n : zvysky + ine) folder.write(n, "left by an earlier run");
+  EXPECT_TRUE(SkompaktniDatabazu(nullptr));
+  QStringList ostava = ine + QStringList{"kalvort.mdb"};
+  ostava.sort();
+  EXPECT_EQ(filesInFolder(), ostava);
   expectData(*gGlobalnaDatabaza);
+}
+
+// Less room on the disk than the copy may take: nothing is written, the
+// database stays open as it is, and the caller gets the journal's line.
+TEST_F(Compaction, ShortOfRoomIsSkippedWithTheReasonForTheJournal) {
+  const qint64 potrebne =
+      db::PotrebneMiestoNaKompaktnenie(QFileInfo(dbPath()).size() + QFileInfo(dbPath() + "-wal").size());
+  EXPECT_GT(potrebne, QFileInfo(dbPath()).size() + 16 * 1024 * 1024);
+  db::NastavVolneMiestoPreTest([&](const QString& adresar) {
+    EXPECT_EQ(QFileInfo(adresar).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
+    return potrebne - 1;
+  });
+  jet::Database* pred = gGlobalnaDatabaza.get();
+  QString dovod;
+  QStringList stavy;
+  EXPECT_FALSE(SkompaktniDatabazu([&](const QString& text) { stavy << text; }, &dovod));
+  EXPECT_EQ(stavy, QStringList{"Skompaktnenie DB"});
+  db::NastavVolneMiestoPreTest({});
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(gGlobalnaDatabaza.get(), pred);
+  EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleGeneral);
+  EXPECT_TRUE(dovod.startsWith("Zhustenie databázy vynechané: na disku je voľných ")) << dovod.toStdString();
+  EXPECT_EQ(filesInFolder(), QStringList{"kalvort.mdb"});
+  expectData(*gGlobalnaDatabaza);
+
+  // With room enough it compacts.
+  db::NastavVolneMiestoPreTest([&](const QString&) { return potrebne; });
+  dovod.clear();
+  EXPECT_TRUE(SkompaktniDatabazu(nullptr, &dovod));
+  db::NastavVolneMiestoPreTest({});
+  EXPECT_TRUE(dovod.isEmpty());
+  EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleCzech);
+}
+
+// The disk fills up while the copy is written: the copy goes, the file is
+// opened again as it was, and the caller gets the journal's line.
+TEST_F(Compaction, ADiskThatFillsUpUnderTheCopySkipsIt) {
+  testing_support::FailingDisk disk;
+  struct Zatvor {  // the connection goes before the failing disk does
+    ~Zatvor() {
+      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+      gGlobalnaDatabaza.reset();
+    }
+  } zatvor;
+  closeGlobal();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(dbPath(), nullptr));
+  disk.setError(SQLITE_FULL);
+  disk.failDatabaseFiles(true);  // the copy, and the file itself at its close
+  QString dovod;
+  EXPECT_FALSE(SkompaktniDatabazu(nullptr, &dovod));
+  disk.failDatabaseFiles(false);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(dovod, "Zhustenie databázy vynechané: Not enough space on disk: database or disk is full");
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  expectData(*gGlobalnaDatabaza);
+  EXPECT_EQ(filesInFolder(), QStringList{"kalvort.mdb"});
+}
+
+// One damaged page: one box in SQLite's words, no question to retry, and
+// the program ends with a code that says it failed; the file is left alone.
+TEST_F(Compaction, ADamagedDatabaseGetsOneBoxAndEndsTheProgram) {
+  auto& d = *gGlobalnaDatabaza;
+  ASSERT_TRUE(d.BeginTrans());
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_TRUE(d.Execute("INSERT INTO zurnal (datumcas, udalost, sietova_adresa) VALUES (?, ?, 1)",
+                          {QDateTime(QDate(2026, 3, 2), QTime(8, 0)).addSecs(i), QString(90, QLatin1Char('z'))}));
+  ASSERT_TRUE(d.CommitTrans());
+  closeGlobal();
+  {
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() * 3 / 5);
+    f.write(QByteArray(3 * 4096, '\x5a'));
+  }
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(dbPath(), nullptr));
+  const QByteArray pred = folder.read("kalvort.mdb");
+  boxes.answer(MsgResult::OK);
+  int kod = 0;
+  try {
+    SkompaktniDatabazu(nullptr);
+  } catch (const testing_support::ProgramEnded& e) {
+    kod = e.code;
+  }
+  EXPECT_EQ(kod, 1);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  const auto& box = boxes.shown()[0];
+  EXPECT_EQ(box.text, "Databáza je poškodená alebo nie je prístupná" + kCrLf + dbPath() + kCrLf +
+                          "Cannot open or write the database file: database disk image is malformed" + kCrLf +
+                          "Aplikácia sa ukončí.");
+  EXPECT_EQ(box.icon, MsgIcon::Critical);
+  EXPECT_EQ(box.buttons, MsgButtons::OK);
+  EXPECT_EQ(filesInFolder(), QStringList{"kalvort.mdb"});
+  EXPECT_EQ(folder.read("kalvort.mdb"), pred);
 }
 
 // The move of the finished copy fails: the database file is still whole at

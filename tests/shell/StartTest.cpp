@@ -11,6 +11,7 @@
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/ProgramovyAdresar.h"
+#include "db/Kompaktnenie.h"
 #include "db/ModuleDB.h"
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
@@ -123,6 +124,24 @@ TEST_F(StartTest, FirstStartCreatesTheDatabaseAndSettlesWithoutAPort) {
   ASSERT_TRUE(HlavneOkno());
   EXPECT_TRUE(HlavneOkno()->isVisible());
   EXPECT_FALSE(SplashOkno()->isVisible());
+}
+
+// A disk without room for the compacted copy: the start goes on with the
+// database as it is, and the journal says why it was not compacted.
+TEST_F(StartTest, CompactionSkippedForWantOfRoomIsJournaledBeforeTheStart) {
+  db::NastavVolneMiestoPreTest([](const QString&) { return qint64(5) * 1024 * 1024; });
+  dialogs.answer(MsgResult::Yes).answerInput("NOCOM");
+  StartAplikacie();
+  db::NastavVolneMiestoPreTest({});
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleGeneral);  // not compacted
+  const auto lines = journal();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(
+      lines[0].text.startsWith(QString::fromUtf8("Zhustenie databázy vynechané: na disku je voľných 5 MB, treba ")))
+      << lines[0].text.toStdString();
+  EXPECT_TRUE(lines[0].text.endsWith(" MB"));
+  EXPECT_EQ(lines[1].text, QString::fromUtf8("začiatok aplikácie"));
 }
 
 TEST_F(StartTest, LowerCaseNocomIsKeptAsStored) {
