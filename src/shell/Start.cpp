@@ -125,7 +125,8 @@ void StartAplikacie() {
     if (zVolby) {
       gGlobalnaDatabaza.reset();
       UkazVolbuDatabazy();
-      if (!gGlobalnaDatabaza) platform::EndProgram(0);
+      // No database to run on: a failed start, as its exit code says.
+      if (!gGlobalnaDatabaza) platform::EndProgram(1);
       break;
     }
     if (path.isEmpty()) path = gAdresarAplikacie + platform::ExecutableName() + QStringLiteral(".mdb");
@@ -173,7 +174,7 @@ void StartAplikacie() {
                            QStringLiteral("\r\n") + gKomunikacnyPort->Err().description + QStringLiteral("\r\n") +
                            Preloz(QString::fromUtf8("Zadajte názov iného komunikacného portu"));
     name = platform::InputBox(prompt, QString(), name).trimmed();
-    if (name.isEmpty()) platform::EndProgram(0);
+    if (name.isEmpty()) platform::EndProgram(1);
   }
   gIniSubor.setIniString(kMain, QStringLiteral("PORT"), name);
   if (gIniSubor.IniString(kMain, QStringLiteral("COMM_DEBUG_FILE_ON")).isEmpty())

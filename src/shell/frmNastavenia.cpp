@@ -386,7 +386,7 @@ void frmNastavenia::cmdSkompaktnenieDB_Click() {
 
 void frmNastavenia::cmdVolbaDatabazy_Click() {
   UkazVolbuDatabazy();
-  if (!gGlobalnaDatabaza) platform::EndProgram(0);
+  if (!gGlobalnaDatabaza) platform::EndProgram(1);  // no database left to run on
   Form_Load();
 }
 

@@ -152,9 +152,20 @@ TEST_F(StartTest, LowerCaseNocomIsKeptAsStored) {
   EXPECT_EQ(journal().back().text, "PORT=nocom");
 }
 
+// The code a start that ends early leaves for whoever started the program.
+int EndCode(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const testing_support::ProgramEnded& e) {
+    return e.code;
+  }
+  ADD_FAILURE() << "the program did not end";
+  return -1;
+}
+
 TEST_F(StartTest, BlankPortAnswerEndsTheProgramAfterTheStartLine) {
   dialogs.answer(MsgResult::Yes).answerInput("   ");
-  EXPECT_THROW(StartAplikacie(), testing_support::ProgramEnded);
+  EXPECT_EQ(EndCode(StartAplikacie), 1);  // not started: a failure for the caller
   EXPECT_EQ(end.calls(), 1);
   ASSERT_TRUE(gGlobalnaDatabaza);
   const auto lines = journal();
@@ -218,7 +229,7 @@ TEST_F(StartTest, DeclinedDatabaseAndAChooserLeftEmptyEndTheProgram) {
   dialogs.answer(MsgResult::No).answer(MsgResult::OK);
   ModalWindows modals;
   modals.then([](QWidget* w) { w->findChild<QPushButton*>("cmdNaspat")->click(); });
-  EXPECT_THROW(StartAplikacie(), testing_support::ProgramEnded);
+  EXPECT_EQ(EndCode(StartAplikacie), 1);  // no database: a failed start
   EXPECT_EQ(modals.shown(), QStringList({"frmVolbaDatabazy"}));
   ASSERT_EQ(dialogs.shown().size(), 2u);
   EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QString::fromUtf8("Nebolo možné otvoriť globálnu databázu\r\n")));
