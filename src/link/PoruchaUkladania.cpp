@@ -39,8 +39,7 @@ void HlasPoruchuUkladania(DruhPoruchyUkladania druh, const QString& popis) {
   p.popis = popis;
   if (!zacina) return;
   p.od = platform::Now();
-  p.riadokZapisany =
-      ZapisDoZurnaluSVysledkom(Preloz(QStringLiteral("Udalosti zo zariadení sa neukladajú: ~!1"), popis), 255);
+  p.riadokZapisany = ZapisDoZurnaluSVysledkom(Preloz(QStringLiteral("Udalosti sa neukladajú: ~!1"), popis), 255);
   if (!ZaradAlarmVzdy(255, TextAlarmu(), false)) {
     p.sirena = true;
     platform::PlaySound(CestaSireny(), platform::kSoundAsync | platform::kSoundLoop);
@@ -53,10 +52,10 @@ void HlasUspesneUkladanie(DruhPoruchyUkladania druh) {
   if (p.databaza || p.ini) return;
   // The beginning goes into the journal now, when it could not go then.
   if (!p.riadokZapisany)
-    ZapisDoZurnalu(Preloz(QStringLiteral("Udalosti zo zariadení sa neukladali od ~!1: ~!2"),
+    ZapisDoZurnalu(Preloz(QStringLiteral("Udalosti sa neukladali od ~!1: ~!2"),
                           p.od.toString(QStringLiteral("d.M.yyyy H:mm:ss")), p.popis),
                    255);
-  ZapisDoZurnalu(Preloz(QStringLiteral("Ukladanie udalostí zo zariadení obnovené")), 255);
+  ZapisDoZurnalu(Preloz(QStringLiteral("Ukladanie udalostí obnovené")), 255);
   UkonciAlarm(255, TextAlarmu());
   if (p.sirena) platform::PlaySound(QString(), platform::kSoundAsync);
   p = Porucha();

@@ -106,10 +106,10 @@ bool ZapisUkazovatel(int adresa, int ukazovatel) {
   return ZapisIni({{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}});
 }
 
-// The database refused the record: the cause in the layer's words.
+// The database refused the record: the cause in the layer's words, which
+// name the database file or the disk.
 void ChybaDatabazy(jet::Database& db) {
-  HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza,
-                       Preloz(QStringLiteral("databáza")) + QStringLiteral(": ") + db.lastError().description);
+  HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description);
 }
 
 // --- states -----------------------------------------------------------------

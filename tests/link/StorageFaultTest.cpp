@@ -64,7 +64,7 @@ TEST_F(StorageFault, ARefusedIniWriteIsJournaledAlarmedAndCaughtUp) {
   });
   ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
   EXPECT_EQ(PopisPoruchyUkladania(), "kalvort.ini: No space left on device");
-  EXPECT_EQ(journal().last(), "Udalosti zo zariadení sa neukladajú: kalvort.ini: No space left on device");
+  EXPECT_EQ(journal().last(), "Udalosti sa neukladajú: kalvort.ini: No space left on device");
   EXPECT_EQ(column(QStringLiteral("SELECT stav_alarmu FROM alarmy WHERE text_alarmu = ?"), {kAlarm}),
             QStringList{QStringLiteral("1")});
   EXPECT_TRUE(gZobrazitAlarmy);
@@ -81,7 +81,7 @@ TEST_F(StorageFault, ARefusedIniWriteIsJournaledAlarmedAndCaughtUp) {
   platform::SetProfileSaveFaultForTest({});
   ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4); }));
   EXPECT_FALSE(UkladanieUdalostiZlyhava());
-  EXPECT_EQ(journal().last(), "Ukladanie udalostí zo zariadení obnovené");
+  EXPECT_EQ(journal().last(), "Ukladanie udalostí obnovené");
   EXPECT_EQ(column(QStringLiteral("SELECT stav_alarmu FROM alarmy WHERE text_alarmu = ?"), {kAlarm}),
             QStringList{QStringLiteral("3")});
   expectAllOnce(monitor);
@@ -126,8 +126,8 @@ TEST_F(StorageFault, AFullDiskUnderTheDatabaseSoundsTheSirenAndIsCaughtUp) {
   EXPECT_TRUE(zvuk.playing.isEmpty());
   const QStringList lines = journal().mid(linesBefore);
   ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
-  EXPECT_TRUE(lines[0].startsWith("Udalosti zo zariadení sa neukladali od 15.1.2026 ")) << lines[0].toStdString();
-  EXPECT_EQ(lines[1], "Ukladanie udalostí zo zariadení obnovené");
+  EXPECT_TRUE(lines[0].startsWith("Udalosti sa neukladali od 15.1.2026 ")) << lines[0].toStdString();
+  EXPECT_EQ(lines[1], "Ukladanie udalostí obnovené");
   expectAllOnce(monitor);
 }
 
@@ -175,7 +175,7 @@ TEST_F(StorageFault, AFullFileSystemIsShownAndCaughtUpOnceItHasRoomAgain) {
 
   ASSERT_TRUE(QFile::remove(ballast));
   ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4) && !UkladanieUdalostiZlyhava(); }, 10000));
-  EXPECT_EQ(journal().last(), "Ukladanie udalostí zo zariadení obnovené");
+  EXPECT_EQ(journal().last(), "Ukladanie udalostí obnovené");
   expectAllOnce(monitor);
 
   gKomunikacnyPort.reset();
