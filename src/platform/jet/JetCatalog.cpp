@@ -42,7 +42,12 @@ const char* kHiddenTables =
 
 bool internal::CreateHiddenTables(Connection& c) { return RawExec(c, QString::fromLatin1(kHiddenTables)); }
 
-bool internal::TouchesHidden(const QString& sql) { return sql.contains(QLatin1String("__jet_"), Qt::CaseInsensitive); }
+// Underscores have no case: a text without two of them in a row cannot name
+// a hidden table, and is passed without the slower search that ignores case
+// (every statement of the program goes through here).
+bool internal::TouchesHidden(const QString& sql) {
+  return sql.contains(QLatin1String("__")) && sql.contains(QLatin1String("__jet_"), Qt::CaseInsensitive);
+}
 
 // ---------------------------------------------------------------------------
 // Schema catalog

@@ -170,7 +170,17 @@ QString WordsOnly(const QString& sqliteSql) {
   return out;
 }
 
+// A statement that starts with SELECT (the common case) is no bare name; the
+// expression below is left for the rest.
+bool StartsWithSelect(const QString& sql) {
+  qsizetype i = 0;
+  while (i < sql.size() && sql[i].isSpace()) ++i;
+  return QStringView(sql).mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 &&
+         (i + 6 >= sql.size() || !sql[i + 6].isLetterOrNumber());
+}
+
 bool IsBareName(const QString& sql, QString* name) {
+  if (StartsWithSelect(sql)) return false;
   static const QRegularExpression re(QStringLiteral("^\\s*(?:\\[([^\\]]+)\\]|([A-Za-z_][\\w]*))\\s*;?\\s*$"));
   const QRegularExpressionMatch m = re.match(sql);
   if (!m.hasMatch()) return false;
