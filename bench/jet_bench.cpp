@@ -1,6 +1,8 @@
-// The database layer under the load of the event log: storing events one
-// transaction each (as the polling step does) and batched, and one translated
-// report query over a million rows with its index.
+// The database layer under the load of the event log, on the program's own
+// layout of the log and its indexes: storing events one transaction each (as
+// the polling step does) and batched, and translated report queries over a
+// million rows. Every case reports wall time: the flush of a commit to disk
+// is time the program waits, not CPU time.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "db/IndexyDotazov.h"
+#include "db/Schema.h"
 #include "platform/jet/Jet.h"
 
 namespace {
@@ -26,18 +30,14 @@ QString BenchDir() {
   return env.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(env);
 }
 
+// The key-event log as the program has it: the table of the current layout
+// with its indexes, and the indexes the program adds for its queries.
 std::unique_ptr<jet::Database> NewEventDatabase(QTemporaryDir& dir) {
   auto db = jet::Database::CreateDatabase(dir.filePath(QStringLiteral("bench.mdb")));
-  jet::TableDef t;
-  t.name = QStringLiteral("udalosti_s_klucami");
-  t.fields = {FieldDef{QStringLiteral("sietova_adresa"), FieldType::Byte, 0, true, false},
-              FieldDef{QStringLiteral("datumcas"), FieldType::Date, 0, true, false},
-              FieldDef{QStringLiteral("identifikator_kluca"), FieldType::Text, 16, true, false},
-              FieldDef{QStringLiteral("smer_vstupu_kod"), FieldType::Byte, 0, false, false},
-              FieldDef{QStringLiteral("spracovane"), FieldType::Boolean, 0, false, false}};
-  t.indexes = {jet::IndexDef{QStringLiteral("idxDatumcas"), {QStringLiteral("datumcas")}, false, false, false},
-               jet::IndexDef{QStringLiteral("idxKluc"), {QStringLiteral("identifikator_kluca")}, false, false, false}};
-  if (!db || !db->CreateTableDef(t)) return nullptr;
+  const jet::TableDef* log = db::TabulkaSchemy(QStringLiteral("udalosti_s_klucami"));
+  if (!db || !log || !db->CreateTableDef(*log)) return nullptr;
+  for (const db::IndexDotazu& i : db::IndexyDotazov())
+    if (i.tabulka == log->name && !db->EnsureQueryIndex(i.tabulka, i.nazov, i.polia)) return nullptr;
   return db;
 }
 
@@ -70,7 +70,7 @@ void BM_InsertEventOwnTransaction(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_InsertEventOwnTransaction)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertEventOwnTransaction)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_InsertEventBatched(benchmark::State& state) {
   for (auto _ : state) {
@@ -90,7 +90,7 @@ void BM_InsertEventBatched(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_InsertEventBatched)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertEventBatched)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The million-row log the report cases read, built once for all of them.
 jet::Database* MillionRowLog() {
@@ -101,6 +101,8 @@ jet::Database* MillionRowLog() {
     d->BeginTrans();
     for (int i = 0; i < kBigTable; ++i) d->Execute(kInsert, EventRow(i));
     d->CommitTrans();
+    // As the program does at every open of its database.
+    d->UpdateStatistics(QStringLiteral("udalosti_s_klucami"));
     return d;
   }();
   return db.get();
@@ -130,7 +132,7 @@ void BM_DayReportOverMillionRows(benchmark::State& state) {
   }
   state.counters["rows"] = rows;
 }
-BENCHMARK(BM_DayReportOverMillionRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayReportOverMillionRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same count over a whole month by key prefix: a scan of the month's
 // rows through the index with the engine's LIKE.
@@ -148,7 +150,7 @@ void BM_MonthLikeOverMillionRows(benchmark::State& state) {
     benchmark::DoNotOptimize(rs ? rs->Fields(0) : QVariant());
   }
 }
-BENCHMARK(BM_MonthLikeOverMillionRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthLikeOverMillionRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The look-ups the polling step makes for each event: a device row by its
 // address, read once forward-only and once as an editable Dynaset.
@@ -181,7 +183,7 @@ void BM_PollingLookups(benchmark::State& state) {
     benchmark::DoNotOptimize(dyn ? dyn->Fields(1) : QVariant());
   }
 }
-BENCHMARK(BM_PollingLookups)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PollingLookups)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

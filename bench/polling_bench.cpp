@@ -1,19 +1,36 @@
-// Events per second that the polling path stores and processes: the polling
-// step, the bus port on a pseudo-terminal, the simulator answering without
-// line pacing, the storing transaction and the online processing. The bus at
-// 9600 bit/s carries at most about 17 record exchanges per second.
-
-#include <benchmark/benchmark.h>
+// What one polled record costs the program as the key-event log grows: the
+// program's own database (its real layout and indexes), its INI file, the
+// polling step and the online processing, the bus port on a pseudo-terminal
+// and the simulator answering without line pacing. The log is filled to 0,
+// 1 million and 4 million events through the database layer and the
+// database opened again as at a start; then 500 records are polled.
+//
+// Measured is the program's time per record: the wall time spent inside the
+// polling steps (sending the request, handling the reply: the look-ups, the
+// duplicate test, the storing commit, the INI write, the online processing),
+// with one step per millisecond as the main window's timer gives them. The
+// time the line takes is not the program's: on the wire at 9600 bit/s a
+// record takes 58 ms, the yardstick of the last column.
+//
+//   KALVORT_BENCH_DIR=/disk/folder build-bench/bench/bench_polling_bench
+//
+// (KALVORT_BENCH_SIZES=0,100000 measures at other sizes of the log)
+//
+// prints one line per size:
+//   polling: <rows> rows, <ms> ms per record, <pct>% of wire time
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <vector>
 
 #include "bussim/BusSimulator.h"
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
-#include "common/ProgramovyAdresar.h"
 #include "db/ModuleDB.h"
-#include "devices/StavZariadeni.h"
-#include "intercom/IntercomServices.h"
 #include "link/BusFrame.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
@@ -25,97 +42,147 @@
 
 namespace {
 
-constexpr int kZaznamovNaKolo = 200;
+constexpr int kZaznamov = 500;
+constexpr int kAdresa = 5;
+const QDateTime kKoniecLogu(QDate(2026, 1, 1), QTime(0, 0));
 
-// The record exchanges per second that the line itself allows: a "P0012?"
-// command frame and a record reply, 10 bits per byte at 9600 bit/s.
-double ZaznamovZaSekunduNaLinke() {
-  const QByteArray prikaz = VytvorSpravu(5, "P0012?");
+QString AdresarMerania() {
+  const QByteArray env = qgetenv("KALVORT_BENCH_DIR");
+  return env.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(env);
+}
+
+// The wire time of one record exchange: a "P0012?" command frame and a
+// record reply, 10 bits per byte at 9600 bit/s.
+double MsNaLinke() {
+  const QByteArray prikaz = VytvorSpravu(kAdresa, "P0012?");
   const QByteArray odpoved = "@FF05" + QByteArray("P0012=") +
                              bussim::EventRecord(QDateTime(QDate(2026, 1, 15), QTime(9, 0)), "0123456789ABCDEF", '1') +
                              "xx\r\n";
-  return 960.0 / static_cast<double>(prikaz.size() + odpoved.size());
+  return (prikaz.size() + odpoved.size()) * 10 * 1000.0 / 9600.0;
 }
 
-struct Prostredie {
-  testing_support::TempProgramFolder folder;
-  testing_support::ScriptedDialogs boxes;
-  platform::RecordingSound zvuk;
-  bussim::BusSimulator sim;
+int PocetRiadkov() {
+  auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami"), {},
+                                             jet::RecordsetType::ForwardOnly);
+  return rs && !rs->Eof() ? rs->Fields(0).toInt() : -1;
+}
 
-  explicit Prostredie(int pocetKlucov) {
-    gIniSubor.setFileName(folder.file("kalvort.ini"));
-    boxes.answer(platform::MsgResult::Yes);
-    OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr);
-    sim.SetPaced(false);
-    sim.SetReplyDelayMs(0);
-    gKomunikacnyPort = std::make_unique<claComm>();
-    gKomunikacnyPort->setPortName(sim.StartPty());
-    gKomunikacnyPort->OpenPort();
-    gCasSynchronizacie = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
-    gPrvyCyklusVypytovania = true;
-    gNacitavanieStarychZaznamov = false;
-    for (int a = 1; a <= 200; ++a)
-      gGlobalnaDatabaza->Execute(
-          QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, komm_ok, nevypytovat) "
-                         "VALUES (?, 1, True, ?)"),
-          {a, a != 5});
-    sim.AddDevice(5, 1);
-    // A key list of the given size: every event looks up its key.
-    gGlobalnaDatabaza->BeginTrans();
-    for (int k = 0; k < pocetKlucov; ++k)
-      gGlobalnaDatabaza->Execute(
-          QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, typ_systemoveho_kluca, "
-                         "flag_navsteva) VALUES (?, ?, 0, False)"),
-          {QStringLiteral("%1").arg(k, 16, 16, QLatin1Char('0')), QStringLiteral("Majiteľ %1").arg(k)});
-    gGlobalnaDatabaza->CommitTrans();
+// Events of 200 devices and 5 000 keys, one every 8 seconds back from the
+// end of 2025, until the log holds `riadkov` rows.
+void NaplnLog(int riadkov) {
+  jet::Database& db = *gGlobalnaDatabaza;
+  const QString insert = QStringLiteral(
+      "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, "
+      "?, ?)");
+  for (int i = PocetRiadkov(); i < riadkov;) {
+    db.BeginTrans();
+    for (const int koniec = std::min(riadkov, i + 20000); i < koniec; ++i)
+      db.Execute(insert, {1 + i % 200, kKoniecLogu.addSecs(-8 * qint64(i) - 8),
+                          QStringLiteral("%1").arg(i * 7919 % 5000, 16, 16, QLatin1Char('0')), 1 + i % 2});
+    if (!db.CommitTrans()) {
+      std::fprintf(stderr, "filling the log failed: %s\n", qPrintable(db.lastError().description));
+      std::exit(1);
+    }
   }
-  ~Prostredie() {
-    gKomunikacnyPort.reset();
-    sim.Stop();
-    gGlobalnaDatabaza.reset();
-    gIniSubor.setFileName({});
-  }
-};
+}
 
-void BM_UlozenieASpracovanieUdalosti(benchmark::State& state) {
-  Prostredie p(static_cast<int>(state.range(0)));
-  QDateTime t(QDate(2025, 6, 1), QTime(8, 0));
-  int ukazovatel = 0;
-  // The pointer question, once.
-  while (gIniSubor.IniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5")).toInt() < 0 ||
-         gIniSubor.IniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5")).isEmpty()) {
+// Polls until the device's pointer reaches `ciel`, one step per millisecond;
+// returns the milliseconds spent inside the steps.
+double Vypytuj(int ciel) {
+  double vnutri = 0;
+  QElapsedTimer hodiny;
+  hodiny.start();
+  while (gIniSubor.IniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QString::number(kAdresa)) !=
+         QString::number(ciel)) {
+    const qint64 krok = hodiny.nsecsElapsed();
     KrokVypytovania();
+    vnutri += (hodiny.nsecsElapsed() - krok) / 1e6;
     QCoreApplication::processEvents();
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (int i = 0; i < kZaznamovNaKolo; ++i) {
-      t = t.addSecs(7);
-      p.sim.AddEvent(5, t, QStringLiteral("%1").arg(i * 37 % 1000, 16, 16, QLatin1Char('0')).toLatin1(), '1');
+    // The main window's timer steps once a millisecond.
+    const qint64 dalsi = (krok / 1000000 + 1) * 1000000;
+    const qint64 zostava = dalsi - hodiny.nsecsElapsed();
+    if (zostava > 0) QThread::usleep(static_cast<unsigned long>(zostava / 1000));
+    if (hodiny.elapsed() > 600000) {
+      std::fprintf(stderr, "polling does not advance\n");
+      std::exit(1);
     }
-    const int ciel = (ukazovatel + kZaznamovNaKolo) % 1800;
-    state.ResumeTiming();
-    while (gIniSubor.IniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5")).toInt() != ciel) {
-      KrokVypytovania();
-      QCoreApplication::processEvents();
-    }
-    ukazovatel = ciel;
   }
-  state.SetItemsProcessed(state.iterations() * kZaznamovNaKolo);
-  state.counters["zaznamov_za_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kZaznamovNaKolo), benchmark::Counter::kIsRate);
-  state.counters["linka_zaznamov_za_s"] = ZaznamovZaSekunduNaLinke();
+  return vnutri;
 }
-BENCHMARK(BM_UlozenieASpracovanieUdalosti)->Arg(100)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  QTemporaryDir adresar(AdresarMerania() + QStringLiteral("/pollbench-XXXXXX"));
+  testing_support::ScriptedDialogs boxes;
+  platform::RecordingSound zvuk;
+  const QString databaza = adresar.filePath(QStringLiteral("kalvort.mdb"));
+  gIniSubor.setFileName(adresar.filePath(QStringLiteral("kalvort.ini")));
+  boxes.answer(platform::MsgResult::Yes);
+  if (!OtvorGlobalnuDatabazu(databaza, nullptr)) return 1;
+  boxes.clear();
+
+  gGlobalnaDatabaza->BeginTrans();
+  for (int a = 1; a <= 200; ++a)
+    gGlobalnaDatabaza->Execute(QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, komm_ok, "
+                                              "nevypytovat, umiestnenie) VALUES (?, 1, True, ?, ?)"),
+                               {a, a != kAdresa, QStringLiteral("Dvere %1").arg(a)});
+  for (int k = 0; k < 5000; ++k)
+    gGlobalnaDatabaza->Execute(
+        QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, typ_systemoveho_kluca, "
+                       "flag_navsteva) VALUES (?, ?, 0, False)"),
+        {QStringLiteral("%1").arg(k, 16, 16, QLatin1Char('0')), QStringLiteral("Majiteľ %1").arg(k)});
+  gGlobalnaDatabaza->CommitTrans();
+
+  bussim::BusSimulator sim;
+  sim.SetPaced(false);
+  sim.SetReplyDelayMs(0);
+  sim.AddDevice(kAdresa, 1);
+  gKomunikacnyPort = std::make_unique<claComm>();
+  gKomunikacnyPort->setPortName(sim.StartPty());
+  if (!gKomunikacnyPort->OpenPort()) return 1;
+  gCasSynchronizacie = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+  gPrvyCyklusVypytovania = true;
+  gNacitavanieStarychZaznamov = false;
+
+  const double naLinke = MsNaLinke();
+  QDateTime cas(QDate(2026, 1, 15), QTime(6, 0));
+  int ukazovatel = 0;
+  // KALVORT_BENCH_SIZES=0,100000 measures other sizes of the log.
+  std::vector<int> velkosti = {0, 1000000, 4000000};
+  if (const QString ine = qEnvironmentVariable("KALVORT_BENCH_SIZES"); !ine.isEmpty()) {
+    velkosti.clear();
+    for (const QString& v : ine.split(QLatin1Char(','))) velkosti.push_back(v.trimmed().toInt());
+  }
+  for (const int velkost : velkosti) {
+    NaplnLog(velkost);
+    // As at a start: the database opened again (indexes, statistics).
+    gGlobalnaDatabaza->Close();
+    if (!OtvorGlobalnuDatabazu(databaza, nullptr)) return 1;
+    VynulujVypytovanie();
+    gIniSubor.DeleteSection(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"));
+    sim.SetPointers(kAdresa, ukazovatel, ukazovatel);
+    Vypytuj(ukazovatel);  // the pointer question
+    const int riadkov = PocetRiadkov();
+    for (int i = 0; i < kZaznamov; ++i) {
+      cas = cas.addSecs(11);
+      sim.AddEvent(kAdresa, cas, QStringLiteral("%1").arg(i * 37 % 5000, 16, 16, QLatin1Char('0')).toLatin1(), '1');
+    }
+    ukazovatel = (ukazovatel + kZaznamov) % 1800;
+    const double ms = Vypytuj(ukazovatel) / kZaznamov;
+    std::printf("polling: %d rows, %.3f ms per record, %.2f%% of wire time\n", riadkov, ms, 100.0 * ms / naLinke);
+    std::fflush(stdout);
+    sim.ClearLog();
+    if (PocetRiadkov() != riadkov + kZaznamov) {
+      std::fprintf(stderr, "records were not stored\n");
+      return 1;
+    }
+  }
+  gKomunikacnyPort.reset();
+  sim.Stop();
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
+  gIniSubor.setFileName({});
   return 0;
 }
