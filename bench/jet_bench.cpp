@@ -101,8 +101,6 @@ jet::Database* MillionRowLog() {
     d->BeginTrans();
     for (int i = 0; i < kBigTable; ++i) d->Execute(kInsert, EventRow(i));
     d->CommitTrans();
-    // As the program does at every open of its database.
-    d->UpdateStatistics(QStringLiteral("udalosti_s_klucami"));
     return d;
   }();
   return db.get();

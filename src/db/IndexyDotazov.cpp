@@ -13,6 +13,11 @@ const std::vector<IndexDotazu>& IndexyDotazov() {
       {"udalosti_s_klucami", "idxSietovaAdresaDatumCas", {"sietova_adresa", "datumcas"}},
       // The events of one key over a span of time (reports per person).
       {"udalosti_s_klucami", "idxIdentifikatorKlucaDatumCas", {"identifikator_kluca", "datumcas"}},
+      // The events of one code over a span of time (entries of a day): the
+      // layout's index of the code alone has a handful of values, and the
+      // planner, which knows nothing of them, would read half the log
+      // through it rather than the time index.
+      {"udalosti_s_klucami", "idxSmerVstupuKodDatumCas", {"smer_vstupu_kod", "datumcas"}},
       // An alarm is raised and ended by its text, oldest row first; the
       // table keeps every alarm until the operator deletes them.
       {"alarmy", "idxTextAlarmuDatumCas", {"text_alarmu", "datumcas_zaradenia"}},
@@ -25,18 +30,15 @@ const std::vector<IndexDotazu>& IndexyDotazov() {
 }
 
 bool DoplnIndexyDotazov(jet::Database& db) {
-  // One transaction: one write to disk for all of it.
+  // One transaction: one write to disk for all of it. No statistics are
+  // gathered: with these indexes every query finds its way without them,
+  // and statistics would have to be kept fresh as the log grows (a sample
+  // misjudges the code's few values; a full count of millions of rows at
+  // every start costs seconds).
   const bool transakcia = db.BeginTrans();
   bool vsetky = true;
   for (const IndexDotazu& i : IndexyDotazov())
     if (!db.EnsureQueryIndex(i.tabulka, i.nazov, i.polia)) vsetky = false;
-  // Reports that filter the log by a field of few values (the event code)
-  // and a span of time find the time index through the statistics. Only the
-  // log gets them: its look-ups by event stay on their indexes with any
-  // statistics (even those of a log a hundred times smaller, gathered at
-  // an earlier start), while a small table's would turn its look-ups into
-  // scans once it has grown.
-  db.UpdateStatistics(QStringLiteral("udalosti_s_klucami"));
   if (transakcia && !db.CommitTrans()) {
     db.Rollback();
     vsetky = false;

@@ -27,8 +27,7 @@ struct IndexDotazu {
 const std::vector<IndexDotazu>& IndexyDotazov();
 
 // Makes every index that `db` lacks (on a log of millions of rows that takes
-// a while, once) and gathers fresh statistics of the key-event log for the
-// query planner. True
+// a while, once). True
 // when all are there; a table that is missing (a damaged file) skips its
 // indexes and gives false.
 bool DoplnIndexyDotazov(jet::Database& db);

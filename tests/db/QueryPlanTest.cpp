@@ -1,7 +1,10 @@
-// The queries the program runs for every polled event stay on their indexes
-// whatever the planner knows of the data: on a new database without any
-// statistics, on an upgraded one, and with statistics of a lopsided log.
-// Their texts are the program's own (polling, online processing, alarms).
+// The queries the program runs for every polled event, and reports over the
+// log, stay on their indexes whatever the planner knows of the data: on a new
+// database without any statistics (the program gathers none), on an upgraded
+// one, and with statistics of a small or a lopsided log. The per-event texts
+// are the program's own (polling, online processing, alarms).
+
+#include <QRegularExpression>
 
 #include "DbFixture.h"
 #include "db/IndexyDotazov.h"
@@ -15,7 +18,7 @@ struct Dotaz {
   const char* nazov;
   const char* sql;
   QVariantList parametre;
-  const char* index;  // the index SQLite must search
+  const char* index;  // the index SQLite must search (a regular expression; names need no escapes)
 };
 
 const QDateTime kCas(QDate(2026, 3, 9), QTime(8, 15, 30));
@@ -40,7 +43,9 @@ std::vector<Dotaz> DotazyNaUdalost() {
        "SELECT TOP 1 sietova_adresa FROM udalosti_s_klucami WHERE sietova_adresa = ? AND identifikator_kluca = ? AND "
        "smer_vstupu_kod = ? AND datumcas = ?",
        {5, kKluc, 1, kCas},
-       "__jetq:udalosti_s_klucami:idxSietovaAdresaDatumCas"},
+       // Any of the composite indexes whose second field is the time: the
+       // first field and the time, both equal, leave a row or two.
+       R"(__jetq:udalosti_s_klucami:idx\w+DatumCas \(\w+=\? AND datumcas=\?\))"},
       {"processing: the device's location",
        "SELECT umiestnenie FROM zariadenia WHERE sietova_adresa = ?",
        {5},
@@ -90,18 +95,47 @@ std::vector<Dotaz> DotazyNaUdalost() {
   };
 }
 
+// Reports over the log: a span of time, alone or with one device, one key or
+// one event code (the entries of a day).
+std::vector<Dotaz> DotazyZaznamov() {
+  const QDateTime od(QDate(2026, 3, 1), QTime(0, 0)), po(QDate(2026, 3, 2), QTime(0, 0));
+  return {
+      {"report: a day",
+       "SELECT TOP 100 * FROM udalosti_s_klucami WHERE datumcas >= ? AND datumcas < ? ORDER BY datumcas",
+       {od, po},
+       "__jetidx:udalosti_s_klucami:idxDatumCas"},
+      {"report: a day of one device",
+       "SELECT * FROM udalosti_s_klucami WHERE sietova_adresa = ? AND datumcas >= ? AND datumcas < ? ORDER BY datumcas",
+       {5, od, po},
+       "__jetq:udalosti_s_klucami:idxSietovaAdresaDatumCas"},
+      {"report: a month of one key",
+       "SELECT * FROM udalosti_s_klucami WHERE identifikator_kluca = ? AND datumcas >= ? AND datumcas < ? ORDER BY "
+       "datumcas",
+       {kKluc, od.addMonths(-1), po},
+       "__jetq:udalosti_s_klucami:idxIdentifikatorKlucaDatumCas"},
+      {"report: the entries of a day",
+       "SELECT TOP 100 sietova_adresa & '/' & identifikator_kluca, Format(datumcas, 'dd.mm.yyyy hh:nn:ss') FROM "
+       "udalosti_s_klucami WHERE datumcas >= #2026-3-1 0:0:0# AND datumcas < #2026-3-2 0:0:0# AND smer_vstupu_kod = 1 "
+       "ORDER BY datumcas",
+       {},
+       "__jetq:udalosti_s_klucami:idxSmerVstupuKodDatumCas"},
+  };
+}
+
 class QueryPlan : public DbTest {
  protected:
   // Every step of the query's plan searches the expected index; nothing is
   // scanned and nothing sorted on the side.
   void expectIndexed(jet::Database& d, const char* stav) {
-    for (const Dotaz& q : DotazyNaUdalost()) {
+    std::vector<Dotaz> dotazy = DotazyNaUdalost();
+    for (Dotaz& q : DotazyZaznamov()) dotazy.push_back(std::move(q));
+    for (const Dotaz& q : dotazy) {
       SCOPED_TRACE(std::string(stav) + ": " + q.nazov);
       const QStringList plan = d.QueryPlan(QString::fromUtf8(q.sql), q.parametre);
       ASSERT_FALSE(plan.isEmpty()) << d.lastError().description.toStdString();
       const QString text = plan.join(QLatin1String(" | "));
-      EXPECT_TRUE(plan[0].startsWith(QLatin1String("SEARCH ")) && text.contains(QLatin1String(q.index)))
-          << text.toStdString();
+      const bool index = text.contains(QRegularExpression(QString::fromLatin1(q.index)));
+      EXPECT_TRUE(plan[0].startsWith(QLatin1String("SEARCH ")) && index) << text.toStdString();
       EXPECT_FALSE(text.contains(QLatin1String("SCAN "))) << text.toStdString();
       EXPECT_FALSE(text.contains(QLatin1String("TEMP B-TREE"))) << text.toStdString();
     }
@@ -148,23 +182,14 @@ TEST_F(QueryPlan, StatisticsOfALopsidedOrSmallLogKeepThePlans) {
     }
     ASSERT_TRUE(d.CommitTrans());
   };
-  // As at two starts of the program: one early, one months later.
+  // Statistics of the log gathered early (a small log), then on the grown,
+  // lopsided one.
   fill(0, 30);
-  ASSERT_TRUE(db::DoplnIndexyDotazov(d));
+  ASSERT_TRUE(d.UpdateStatistics("udalosti_s_klucami"));
   fill(30, 20000);
   expectIndexed(d, "statistics of a small log");
-  ASSERT_TRUE(db::DoplnIndexyDotazov(d));
+  ASSERT_TRUE(d.UpdateStatistics("udalosti_s_klucami"));
   expectIndexed(d, "statistics of a lopsided log");
-
-  // A one-day report filtered by the event code takes the time index once
-  // the planner knows how few values the code has.
-  const QString plan =
-      d.QueryPlan(
-           "SELECT TOP 100 sietova_adresa & '/' & identifikator_kluca, Format(datumcas, 'dd.mm.yyyy hh:nn:ss') FROM "
-           "udalosti_s_klucami WHERE datumcas >= #2026-3-1 0:0:0# AND datumcas < #2026-3-2 0:0:0# AND "
-           "smer_vstupu_kod = 1 ORDER BY datumcas")
-          .join(QLatin1String(" | "));
-  EXPECT_TRUE(plan.contains(QLatin1String("idxDatumCas (datumcas>? AND datumcas<?)"))) << plan.toStdString();
 }
 
 }  // namespace
