@@ -2,13 +2,11 @@
 
 #include <QDateTime>
 
+#include "common/Preloz.h"
 #include "link/Alarmy.h"
+#include "link/Sirena.h"
 #include "link/Zurnal.h"
 #include "platform/Clock.h"
-#include "platform/sound/Sound.h"
-#include "shell/CVexIni.h"
-#include "shell/Globals.h"
-#include "shell/Preloz.h"
 
 namespace {
 
@@ -25,12 +23,6 @@ Porucha p;
 
 QString TextAlarmu() { return Preloz(QStringLiteral("Udalosti zo zariadení sa neukladajú")); }
 
-QString CestaSireny() {
-  QString subor = gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("ALARM_ZVUK_FNAME")).trimmed();
-  if (subor.isEmpty()) subor = QStringLiteral("sirena.wav");
-  return gAdresarAplikacie + subor;
-}
-
 }  // namespace
 
 void HlasPoruchuUkladania(DruhPoruchyUkladania druh, const QString& popis) {
@@ -42,7 +34,7 @@ void HlasPoruchuUkladania(DruhPoruchyUkladania druh, const QString& popis) {
   p.riadokZapisany = ZapisDoZurnaluSVysledkom(Preloz(QStringLiteral("Udalosti sa neukladajú: ~!1"), popis), 255);
   if (!ZaradAlarmVzdy(255, TextAlarmu(), false)) {
     p.sirena = true;
-    platform::PlaySound(CestaSireny(), platform::kSoundAsync | platform::kSoundLoop);
+    SpustiSirenu();
   }
 }
 
@@ -57,7 +49,9 @@ void HlasUspesneUkladanie(DruhPoruchyUkladania druh) {
                    255);
   ZapisDoZurnalu(Preloz(QStringLiteral("Ukladanie udalostí obnovené")), 255);
   UkonciAlarm(255, TextAlarmu());
-  if (p.sirena) platform::PlaySound(QString(), platform::kSoundAsync);
+  // The siren stood in for the alarm row; an unconfirmed alarm of another
+  // cause keeps it sounding.
+  if (p.sirena && !ExistujeNepotvrdenyAlarm()) ZastavSirenu();
   p = Porucha();
 }
 

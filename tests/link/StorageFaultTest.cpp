@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "PollingFixture.h"
+#include "common/ProgramovyAdresar.h"
 #include "link/PoruchaUkladania.h"
 #include "platform/ini/Profile.h"
 #include "support/FailingDisk.h"
