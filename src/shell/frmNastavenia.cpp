@@ -376,9 +376,18 @@ void frmNastavenia::cmdPrepnutDoSledovaciehoModu_Click() {
 }
 
 void frmNastavenia::cmdSkompaktnenieDB_Click() {
+  QString vynechanie;
+  bool skompaktnena = false;
   {
     PresypacieHodiny hodiny;
-    SkompaktniDatabazu(nullptr);
+    skompaktnena = SkompaktniDatabazu(nullptr, &vynechanie);
+  }
+  // Skipped for want of room on the disk: the operator learns why instead
+  // of reading of a success, and the journal keeps it.
+  if (!skompaktnena) {
+    ZapisDoZurnalu(vynechanie, 255);
+    platform::MsgBox(vynechanie, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    return;
   }
   platform::MsgBox(Preloz("Databáza bola úspešne skompaktnená"), platform::MsgButtons::OK,
                    platform::MsgIcon::Information);

@@ -13,6 +13,7 @@
 #include "db/ModuleDB.h"
 #include "db/Schema.h"
 #include "link/PosliPrikaz.h"
+#include "link/Zurnal.h"
 #include "platform/Dialogs.h"
 #include "shell/ShellWindows.h"
 #include "ui/HlavneOkno.h"
@@ -171,7 +172,9 @@ void frmVolbaDatabazy::cmdStartovat_Click() {
     Upozornenie(Preloz("Nebolo možné otvoriť globálnu databázu") + kCrLf + PoslednaChybaDatabazy().description);
     return;
   }
-  SkompaktniDatabazu(nullptr);
+  // Skipped for want of room on the disk, the database is used as it is;
+  // its journal says why.
+  if (QString vynechanie; !SkompaktniDatabazu(nullptr, &vynechanie)) ZapisDoZurnalu(vynechanie, 255);
   gIniSubor.setIniString(kMain, kPoslednaDatabaza, volba::HodnotaPoslednejDatabazy(programovyAdresar_, vybrana->cesta));
   accept();
 }

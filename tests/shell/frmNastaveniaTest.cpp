@@ -13,6 +13,7 @@
 #include "common/GlobalnaDatabaza.h"
 #include "common/HesloSpravcu.h"
 #include "common/ProgramovyAdresar.h"
+#include "db/Kompaktnenie.h"
 #include "db/ModuleDB.h"
 #include "intercom/IntercomServices.h"
 #include "link/KomunikacnyPort.h"
@@ -360,6 +361,22 @@ TEST_F(frmNastaveniaTest, AlarmsAreDeletedAfterTheQuestion) {
                                           QString::fromUtf8("Alarmy boli úspešne vymazané")}));
   EXPECT_EQ(pocet("SELECT COUNT(*) FROM alarmy"), 0);
   EXPECT_EQ(pocet("SELECT COUNT(*) FROM zurnal WHERE udalost = 'Vymazanie alarmov'"), 1);
+}
+
+// Without room on the disk for the copy the button says why it did nothing,
+// and the journal keeps the reason.
+TEST_F(frmNastaveniaTest, CompactionSkippedForWantOfRoomSaysWhy) {
+  db::NastavVolneMiestoPreTest([](const QString&) { return qint64(1024) * 1024; });
+  dialogs.answer(MsgResult::OK);
+  klik("cmdSkompaktnenieDB");
+  db::NastavVolneMiestoPreTest({});
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+      QString::fromUtf8("Zhustenie databázy vynechané: na disku je voľných 1 MB, treba ")))
+      << dialogs.shown()[0].text.toStdString();
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Exclamation);
+  EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleGeneral);
+  EXPECT_EQ(pocet("SELECT COUNT(*) FROM zurnal WHERE udalost LIKE 'Zhustenie databázy vynechané*'"), 1);
 }
 
 TEST_F(frmNastaveniaTest, CompactionAndADatabaseChosenReloadTheWindow) {
