@@ -183,9 +183,10 @@ struct BusSimulator::Impl {
     std::stable_sort(out.begin(), out.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
   }
 
-  std::optional<Fault> TakeFault(int address) {
+  std::optional<Fault> TakeFault(int address, const QByteArray& command) {
     for (auto it = faults.begin(); it != faults.end(); ++it) {
       if (it->address != -1 && it->address != address) continue;
+      if (!it->command.isEmpty() && it->command != command) continue;
       Fault f = *it;
       if (it->count > 0 && --it->count == 0) faults.erase(it);
       return f;
@@ -303,7 +304,7 @@ void BusSimulator::Impl::HandleFrame(const QByteArray& raw, std::vector<Output>&
   qint64 delay = replyDelayMs;
   if (paced) delay += (raw.size() * 1041667LL) / 1000000LL;  // the command's own time on the wire
   int from = f.address;
-  const std::optional<Fault> fault = TakeFault(f.address);
+  const std::optional<Fault> fault = TakeFault(f.address, f.payload);
   QByteArray noise;
   bool badSum = false;
   int splitAt = -1, splitDelay = 0;

@@ -78,6 +78,7 @@ struct Fault {
   int splitAt = 5;
   int otherAddress = 0;
   QByteArray bytes;
+  QByteArray command;  // empty: any command; else only the replies to this payload
 };
 
 // Frame helpers of the device side.
