@@ -136,7 +136,13 @@ std::optional<QByteArray> RozlozBlokZaznamnika(const QByteArray& odpoved, const 
 
 std::optional<qint64> RozlozPointerBateriovehoModulu(const QByteArray& odpoved) {
   if (!odpoved.startsWith("P=")) return std::nullopt;
-  return CisloNaZaciatku(odpoved.mid(2));
+  // The read-out walks the ring until it meets this pointer: only a plain
+  // decimal number is one (no digits, a sign or anything after them is not).
+  const QByteArray cislo = odpoved.mid(2);
+  if (cislo.isEmpty() || cislo.size() > 9) return std::nullopt;
+  for (char c : cislo)
+    if (c < '0' || c > '9') return std::nullopt;
+  return cislo.toLongLong();
 }
 
 std::optional<OdpovedZaznamu> RozlozOdpovedZaznamu(const QByteArray& odpoved) {

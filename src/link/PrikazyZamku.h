@@ -64,7 +64,8 @@ std::optional<PocetKlucov> RozlozMaxPocetKlucov(const QByteArray& odpoved);
 std::optional<QByteArray> RozlozCitajKluc(const QByteArray& odpoved, int slot, int kapacita);
 // A recorder block: the command, "=" and exactly 260 bytes; the 260 bytes.
 std::optional<QByteArray> RozlozBlokZaznamnika(const QByteArray& odpoved, const QByteArray& prikaz);
-// A battery module's pointer: "P=" and a decimal number (leading digits).
+// A battery module's pointer: "P=" and a decimal number of up to 9 digits,
+// nothing else; a missing, signed or partly numeric number is no reply.
 std::optional<qint64> RozlozPointerBateriovehoModulu(const QByteArray& odpoved);
 
 // A polled device's reply: "P" + 4 digits, then "=" and the record when the

@@ -114,8 +114,12 @@ TEST(PrikazyZamku, RecorderAndPointerReplies) {
   EXPECT_FALSE(RozlozBlokZaznamnika("B59=" + block.left(259), "B59"));
   EXPECT_FALSE(RozlozBlokZaznamnika("B58=" + block, "B59"));
   EXPECT_EQ(RozlozPointerBateriovehoModulu("P=1234"), 1234);
-  EXPECT_EQ(RozlozPointerBateriovehoModulu("P="), 0);
+  EXPECT_EQ(RozlozPointerBateriovehoModulu("P=0"), 0);
+  EXPECT_EQ(RozlozPointerBateriovehoModulu("P=5000"), 5000);  // the read-out counts it as 0
   EXPECT_FALSE(RozlozPointerBateriovehoModulu("P0012=1"));
+  // A pointer the ring walk could never meet is no reply.
+  for (const QByteArray bad : {"P=", "P=-5", "P=+5", "P= 5", "P=12x", "P=abc", "P=1234567890"})
+    EXPECT_FALSE(RozlozPointerBateriovehoModulu(bad)) << bad.constData();
 }
 
 TEST(PrikazyZamku, RecordReply) {
