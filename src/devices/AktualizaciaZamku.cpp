@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "common/GlobalnaDatabaza.h"
-#include "common/KeyCrc.h"
 #include "common/Preloz.h"
 #include "common/QueryHelpers.h"
 #include "devices/KodCasovychZon.h"
 #include "devices/OdstranDiakritiku.h"
 #include "devices/PriznakyCasovejZony.h"
+#include "devices/ZrkadloZariadenia.h"
 #include "link/PosliPrikaz.h"
 #include "link/PrikazyZamku.h"
 #include "platform/Clock.h"
@@ -33,25 +33,6 @@ struct PrestavkaVypytovania {
   PrestavkaVypytovania(const PrestavkaVypytovania&) = delete;
   PrestavkaVypytovania& operator=(const PrestavkaVypytovania&) = delete;
 };
-
-void UkazChybuDatabazy(const jet::Error& chyba) {
-  platform::MsgBox(QString::number(chyba.number) + QStringLiteral("\r\n") + chyba.description, MsgButtons::OK,
-                   MsgIcon::Critical);
-}
-
-QString TextChybyIdentifikatora(ChybaIdentifikatora chyba) {
-  switch (chyba) {
-    case ChybaIdentifikatora::Dlzka:
-      return Preloz(QStringLiteral("ID kľúča musí mať dĺžku ~!1 znakov"), 16);
-    case ChybaIdentifikatora::Znaky:
-      return Preloz(QStringLiteral("ID kľúča môže obsahovať len znaky 0..9, A..F"));
-    case ChybaIdentifikatora::KontrolnaSuma:
-      return Preloz(QStringLiteral("Kontrolná suma kľúča je zlá"));
-    case ChybaIdentifikatora::Ziadna:
-      break;
-  }
-  return {};
-}
 
 class Beh {
  public:
@@ -101,8 +82,6 @@ class Beh {
     }
   }
 
-  bool NastavZnacku(jet::Database& db, bool hodnota);
-  bool ZapisZrkadla(jet::Database& db);
   bool TextyDochadzky(jet::Database& db);
 
   claComm* port_;
@@ -113,66 +92,6 @@ class Beh {
   QHash<int, SystemovaCasovaZona> zony_;
   KluceNaZariadeni kluce_;
 };
-
-bool Beh::NastavZnacku(jet::Database& db, bool hodnota) {
-  // The step tests its own outcome: the one row of the device must change.
-  if (!db.BeginTrans()) {
-    UkazChybuDatabazy(db.lastError());
-    return false;
-  }
-  jet::Error chyba;
-  if (!db.Execute(QStringLiteral("UPDATE zariadenia SET treba_aktualizovat = ? WHERE sietova_adresa = ?"),
-                  {hodnota, adresa_})) {
-    chyba = db.lastError();
-  } else if (db.RecordsAffected() != 1) {
-    chyba = {3021, QStringLiteral("No current record.")};
-  }
-  if (chyba.failed() || !db.CommitTrans()) {
-    if (!chyba.failed()) chyba = db.lastError();
-    db.Rollback();
-    UkazChybuDatabazy(chyba);
-    return false;
-  }
-  return true;
-}
-
-bool Beh::ZapisZrkadla(jet::Database& db) {
-  if (!db.BeginTrans()) {
-    UkazChybuDatabazy(db.lastError());
-    return false;
-  }
-  const auto krok = [&]() -> bool {
-    if (!db.Execute(QStringLiteral("DELETE FROM aktualne_kluce_na_zariadeniach WHERE sietova_adresa = ?"), {adresa_}))
-      return false;
-    for (const KlucNaZariadeni& k : kluce_.kluce)
-      if (!db.Execute(QStringLiteral("INSERT INTO aktualne_kluce_na_zariadeniach (sietova_adresa, identifikator_kluca, "
-                                     "kod_povolenych_casovych_zon) VALUES (?, ?, ?)"),
-                      {adresa_, k.identifikator, int(k.kod)}))
-        return false;
-    if (!db.Execute(QStringLiteral("DELETE FROM aktualne_casove_zony_na_zariadeniach WHERE sietova_adresa = ?"),
-                    {adresa_}))
-      return false;
-    for (int n = 1; n <= 8; ++n) {
-      const auto z = zony_.constFind(n);
-      if ((maska_ & (1 << (n - 1))) == 0 || z == zony_.cend()) continue;
-      if (!db.Execute(
-              QStringLiteral("INSERT INTO aktualne_casove_zony_na_zariadeniach (sietova_adresa, poradove_cislo, "
-                             "od_sekundy, do_sekundy, dvere_otvorene_flag, dni_v_tyzdny_kod, zakazany_vstup, "
-                             "zakazany_vystup) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {adresa_, n, z->odSekundy, z->doSekundy, z->dvereOtvorene, z->dniVTyzdni, z->zakazanyVstup,
-               z->zakazanyVystup}))
-        return false;
-    }
-    return db.CommitTrans();
-  };
-  if (!krok()) {
-    const jet::Error chyba = db.lastError();
-    db.Rollback();
-    UkazChybuDatabazy(chyba);
-    return false;
-  }
-  return true;
-}
 
 bool Beh::TextyDochadzky(jet::Database& db) {
   const auto text = [&](int indexDp) {
@@ -263,19 +182,11 @@ bool Beh::Spusti() {
   if (!mOdpoved) return false;
   const qint64 kapacita = RozlozMaxPocetKlucov(*mOdpoved)->kapacita;
   {
-    const std::optional<int> maska = MaskaCasovychZonZariadenia(db, adresa_);
-    std::optional<QHash<int, SystemovaCasovaZona>> zonySystemu;
-    std::optional<KluceNaZariadeni> kluce;
-    if (maska) zonySystemu = NacitajSystemoveCasoveZony(db);
-    if (zonySystemu) kluce = ZistiKluceNaZariadeni(db, adresa_);
-    if (!kluce) {
-      // Access fails closed: without every assignment no key is sent.
-      UkazChybuDatabazy(db.lastError());
-      return false;
-    }
-    maska_ = *maska;
-    zony_ = std::move(*zonySystemu);
-    kluce_ = std::move(*kluce);
+    std::optional<ObsahZariadenia> obsah = NacitajObsahZariadenia(db, adresa_);
+    if (!obsah) return false;
+    maska_ = obsah->maska;
+    zony_ = std::move(obsah->zony);
+    kluce_ = std::move(obsah->kluce);
   }
   if (static_cast<qint64>(kluce_.kluce.size()) > kapacita) {
     platform::MsgBox(Preloz(QStringLiteral("Maximálny počet kľúčov na tomto zámku je ~!1~!cavšak pre tento zámok je "
@@ -284,17 +195,10 @@ bool Beh::Spusti() {
                      MsgButtons::OK, MsgIcon::Exclamation);
     return false;
   }
-  for (const KlucNaZariadeni& k : kluce_.kluce) {
-    const ChybaIdentifikatora chyba = SkontrolujIdentifikatorKluca(k.identifikator);
-    if (chyba != ChybaIdentifikatora::Ziadna) {
-      platform::MsgBox(k.identifikator + QStringLiteral("\r\n") + TextChybyIdentifikatora(chyba), MsgButtons::OK,
-                       MsgIcon::Exclamation);
-      return false;
-    }
-  }
+  if (!SkontrolujKluceZariadenia(kluce_)) return false;
 
   // 8. The mark, before anything is erased.
-  if (!NastavZnacku(db, true)) return false;
+  if (!NastavZnackuAktualizacie(db, adresa_, true)) return false;
   typ_ =
       VratCisloZoSQL(db, QStringLiteral("SELECT typ_zariadenia FROM zariadenia WHERE sietova_adresa = ?"), {adresa_});
 
@@ -327,14 +231,14 @@ bool Beh::Spusti() {
   }
 
   // 12. Mirrors.
-  if (!ZapisZrkadla(db)) return false;
+  if (!ZapisZrkadloZariadenia(db, adresa_, maska_, zony_, kluce_)) return false;
 
   // 13. Attendance texts and button time.
   if (typ_ == 3 && !TextyDochadzky(db)) return false;
 
   // 14. A device that took no zones does not hold the time restrictions the
   // mirror lists for it: it keeps its mark, so it is reported again.
-  if (zony && !NastavZnacku(db, false)) return false;
+  if (zony && !NastavZnackuAktualizacie(db, adresa_, false)) return false;
   return true;
 }
 
