@@ -1,0 +1,88 @@
+#include "devices/ui/frmOfflineKomunikacia.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "common/Preloz.h"
+#include "devices/OfflineKomunikacia.h"
+#include "link/KomunikacnyPort.h"
+#include "link/claComm.h"
+#include "platform/Dialogs.h"
+#include "ui/HlavneOkno.h"
+#include "ui/PrelozFormular.h"
+#include "ui/Twips.h"
+
+frmOfflineKomunikacia::frmOfflineKomunikacia(int sietovaAdresa, QWidget* parent)
+    : QDialog(parent), adresa_(sietovaAdresa) {
+  setObjectName(QStringLiteral("frmOfflineKomunikacia"));
+  setWindowTitle(QStringLiteral("Offline komunikácia"));
+  setFont(QFont(QStringLiteral("Arial"), 8));
+  if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
+  setFixedSize(TwipsNaPixely(5400), TwipsNaPixely(1500));
+  lblLog_ = new QLabel(this);
+  lblLog_->setObjectName(QStringLiteral("lblLog"));
+  UmiestniVTwipoch(lblLog_, 120, 120, 5160, 375);
+  cmdPrerusit_ = new QPushButton(QStringLiteral("Prerušiť"), this);
+  cmdPrerusit_->setObjectName(QStringLiteral("cmdPrerusit"));
+  UmiestniVTwipoch(cmdPrerusit_, 1920, 720, 1560, 495);
+  connect(cmdPrerusit_, &QPushButton::clicked, this, &frmOfflineKomunikacia::cmdPrerusit_Click);
+  PrelozFormular(this);
+  lblLog_->clear();
+  prerusit_ = false;
+  spustene_ = false;
+}
+
+void frmOfflineKomunikacia::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // The first showing counts as the first activation where the platform
+  // reports none (no window manager).
+  QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+bool frmOfflineKomunikacia::event(QEvent* e) {
+  const bool r = QDialog::event(e);
+  if (e->type() == QEvent::WindowActivate) QTimer::singleShot(0, this, [this] { Form_Activate(); });
+  return r;
+}
+
+void frmOfflineKomunikacia::reject() {
+  if (spustene_ && !hotovo_) {
+    cmdPrerusit_Click();
+    return;
+  }
+  QDialog::reject();
+}
+
+void frmOfflineKomunikacia::cmdPrerusit_Click() {
+  if (platform::MsgBox(Preloz(QStringLiteral("Prerušiť konfiguráciu zámku?")), platform::MsgButtons::YesNoCancel,
+                       platform::MsgIcon::None, QString(), 1) == platform::MsgResult::Yes)
+    prerusit_ = true;
+}
+
+void frmOfflineKomunikacia::lblLog_Change(const QString& text) {
+  lblLog_->setText(text);
+  lblLog_->repaint();
+}
+
+void frmOfflineKomunikacia::Form_Activate() {
+  if (spustene_) return;
+  spustene_ = true;
+  uspech_ = false;
+  const QString titul = windowTitle();
+  PriebehOfflineKomunikacie priebeh;
+  priebeh.nadpis = [this, titul](const QString& t) { setWindowTitle(titul + t); };
+  priebeh.log = [this](const QString& t) { lblLog_Change(t); };
+  priebeh.prerusene = [this] { return prerusit_; };
+  uspech_ = KomunikujOffline(gKomunikacnyPort.get(), adresa_, priebeh);
+  hotovo_ = true;
+  accept();
+}
+
+bool frmOfflineKomunikacia::AktualizovatZamok(quint8 sietovaAdresa) {
+  frmOfflineKomunikacia okno(sietovaAdresa, HlavneOknoAplikacie());
+  okno.exec();
+  return okno.Uspech();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The small modal window of the offline communication with a battery module:
+// shows the step at work, offers the interruption, runs once at its first
+// activation and closes itself when done.
+
+#include <QDialog>
+#include <QtGlobal>
+
+class QLabel;
+class QPushButton;
+
+class frmOfflineKomunikacia : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmOfflineKomunikacia(int sietovaAdresa, QWidget* parent = nullptr);
+
+  // Serves the module: true when the run went to its end (see KomunikujOffline).
+  static bool AktualizovatZamok(quint8 sietovaAdresa);
+
+  void Form_Activate();
+  void cmdPrerusit_Click();
+  bool Uspech() const { return uspech_; }
+  // Closing the window while the run is busy asks to interrupt it instead.
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  void lblLog_Change(const QString& text);
+
+  QLabel* lblLog_;
+  QPushButton* cmdPrerusit_;
+  int adresa_;
+  bool prerusit_ = false;
+  bool spustene_ = false;  // the run has started in this showing
+  bool hotovo_ = false;
+  bool uspech_ = false;
+};
