@@ -1,5 +1,6 @@
 #include "devices/ui/frmZoznamZariadeni.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,11 +9,13 @@
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
+#include "devices/ExportZariadeni.h"
 #include "devices/TypZariadenia.h"
 #include "devices/ZoznamZariadeni.h"
 #include "devices/ui/DeviceWindows.h"
 #include "devices/ui/PrepojeneOknaZariadeni.h"
 #include "devices/ui/frmCasoveZonySystemu.h"
+#include "devices/ui/frmOfflineKomunikacia.h"
 #include "devices/ui/frmVlastnostiZariadenia.h"
 #include "link/KomunikacnyPort.h"
 #include "platform/Dialogs.h"
@@ -274,7 +277,17 @@ void frmZoznamZariadeni::cmdOfflineKomunikacia_Click() {
   if (const auto a = AdresaVybranehoZariadenia()) frmOfflineKomunikacia::AktualizovatZamok(quint8(*a));
 }
 
-void frmZoznamZariadeni::cmdExportovatZoznamZariadeni_Click() { ExportujZoznamZariadeni(); }
+void frmZoznamZariadeni::cmdExportovatZoznamZariadeni_Click() {
+  // The hourglass while a file is written; the pointer the operator had
+  // comes back before any box.
+  bool hodiny = false;
+  ExportujZoznamZariadeni([&hodiny](bool zaneprazdnene) {
+    if (zaneprazdnene && !hodiny) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!zaneprazdnene && hodiny) QApplication::restoreOverrideCursor();
+    hodiny = zaneprazdnene;
+  });
+  if (hodiny) QApplication::restoreOverrideCursor();
+}
 
 bool frmZoznamZariadeni::eventFilter(QObject* o, QEvent* e) {
   if (o == grdFlexgrid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {

@@ -7,6 +7,7 @@
 #include "OknaFixture.h"
 #include "devices/TypZariadenia.h"
 #include "devices/ui/frmCasoveZonySystemu.h"
+#include "devices/ui/frmOfflineKomunikacia.h"
 #include "devices/ui/frmVlastnostiZariadenia.h"
 #include "devices/ui/frmZoznamZariadeni.h"
 
@@ -36,7 +37,9 @@ class ScreenshotTest : public OknaTest {
     const QPixmap obrazok = okno->grab();
     EXPECT_FALSE(obrazok.isNull());
     const QString priecinok = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
-    if (!priecinok.isEmpty()) EXPECT_TRUE(obrazok.save(priecinok + '/' + nazov + ".png"));
+    if (!priecinok.isEmpty()) {
+      EXPECT_TRUE(obrazok.save(priecinok + '/' + nazov + ".png"));
+    }
   }
 };
 
@@ -52,6 +55,13 @@ TEST_F(ScreenshotTest, Screenshot) {
     frmCasoveZonySystemu okno;
     okno.show();
     uloz(&okno, "frmCasoveZonySystemu");
+  }
+  {
+    // Drawn without showing it: a shown window starts its run.
+    frmOfflineKomunikacia okno(9);
+    okno.findChild<QLabel*>(QStringLiteral("lblLog"))
+        ->setText(QString::fromUtf8("Zistenie pointra na najnovší záznam"));
+    uloz(&okno, "frmOfflineKomunikacia");
   }
   for (int typ : {1, 2, 3, 4}) {
     frmVlastnostiZariadenia okno;
