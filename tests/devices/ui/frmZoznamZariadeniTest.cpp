@@ -3,6 +3,7 @@
 #include <QTableView>
 
 #include "OknaFixture.h"
+#include "common/ProgramovyAdresar.h"
 #include "devices/ui/frmVlastnostiZariadenia.h"
 #include "devices/ui/frmZoznamZariadeni.h"
 #include "link/KomunikacnyPort.h"
@@ -195,6 +196,20 @@ TEST_F(frmZoznamZariadeniTest, TheTimeZoneButtonOpensTheEditorAndBackCloses) {
   EXPECT_EQ(modalne.shown(), QStringList({"frmCasoveZonySystemu"}));
   klik(okno.get(), "cmdNaspat");
   EXPECT_FALSE(okno->isVisible());
+}
+
+TEST_F(frmZoznamZariadeniTest, TheExportButtonWritesTheListAndOpensIt) {
+  testing_support::UlozenyStav<QString> adresar{gAdresarAplikacie};
+  gAdresarAplikacie = folder.path() + '/';
+  testing_support::RecordingDesktop desktop;
+  auto okno = otvor();
+  boxes.answer(MsgResult::OK);
+  klik(okno.get(), "cmdExportovatZoznamZariadeni");
+  const QString cesta = folder.file(QStringLiteral("EXPORT/zariadenia.260420093000.txt"));
+  EXPECT_EQ(desktop.files, QStringList{cesta});
+  EXPECT_TRUE(folder.read(QStringLiteral("EXPORT/zariadenia.260420093000.txt")).contains("#3\r\n"));
+  EXPECT_TRUE(boxes.texts().value(0).startsWith(QString::fromUtf8("Vlastnosti zariadení boli exportované do súboru")));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
 }
 
 }  // namespace
