@@ -1,7 +1,8 @@
 // kalvort-bussim: a simulated device bus to point kalvort at.
 //
 //   kalvort-bussim [--tcp PORT] [--device ADDR:TYPE]... [--paced]
-//                  [--events SECONDS] [--reader SECONDS] [--link PATH] [--quiet]
+//                  [--events SECONDS] [--reader SECONDS] [--recorder RECORDS]
+//                  [--link PATH] [--quiet]
 //
 // Without --tcp it opens a pseudo-terminal and prints the path kalvort opens
 // (INI [MAIN] PORT=<path>); with --tcp it listens on 127.0.0.1:PORT as a
@@ -25,7 +26,8 @@ void OnSignal(int) { gStop = 1; }
 void Usage() {
   std::fprintf(stderr,
                "usage: kalvort-bussim [--tcp PORT] [--device ADDR:TYPE]... [--paced]\n"
-               "                      [--events SECONDS] [--reader SECONDS] [--link PATH] [--quiet]\n"
+               "                      [--events SECONDS] [--reader SECONDS] [--recorder RECORDS]\n"
+               "                      [--link PATH] [--quiet]\n"
                "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module, 4 battery module\n"
                "  default devices: 1:1 2:1 3:3\n");
 }
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
   bool paced = false, quiet = false;
   int eventSeconds = 0;
   int readerSeconds = 0;
+  int recorderRecords = 0;
   QString link;
   QList<QPair<int, int>> devices;
   for (int i = 0; i < args.size(); ++i) {
@@ -72,6 +75,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--reader" && !next.isEmpty()) {
       readerSeconds = next.toInt();
+      ++i;
+    } else if (a == "--recorder" && !next.isEmpty()) {
+      recorderRecords = qBound(0, next.toInt(), bussim::kSloty - 1);
       ++i;
     } else if (a == "--link" && !next.isEmpty()) {
       link = next;
@@ -92,6 +98,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     sim.AddDevice(addr, type);
+    if (type == 4 && recorderRecords > 0) {
+      // An initialised recorder: its marker, then key records a minute apart up to now.
+      const QDateTime now = QDateTime::currentDateTime();
+      sim.AddEvent(addr, now.addSecs(-60LL * (recorderRecords + 1)), "CCCCCCCCCCCCCCCC", '0');
+      for (int n = recorderRecords; n >= 1; --n)
+        sim.AddEvent(addr, now.addSecs(-60LL * n), bussim::RandomKeyIdentifier().toUpper(), n % 2 ? '1' : '2');
+    }
   }
   sim.SetPaced(paced);
   sim.SetReplyDelayMs(3);
