@@ -1,6 +1,7 @@
 #include "link/StavVypytovania.h"
 
 #include "common/CVexIni.h"
+#include "link/Vypytovanie.h"
 
 int gStavVypytovania = StavVypytovaniaZoznam;
 
@@ -9,6 +10,9 @@ QDateTime NulovyDatum() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 QDateTime gCasSynchronizacie = NulovyDatum();
 
 void ObnovVypytovanie() {
+  // The last replies kept for the repeat test are written before the
+  // pointers go.
+  UlozOdlozeneUkazovatele();
   gIniSubor.DeleteSection(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"));
   gStavVypytovania = StavVypytovaniaZoznam;
 }

@@ -102,15 +102,107 @@ bool ZapisIni(const std::vector<CVexIni::Hodnota>& hodnoty) {
   return false;
 }
 
-bool ZapisUkazovatel(int adresa, int ukazovatel) {
-  return ZapisIni({{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}});
-}
-
 // The database refused the record: the cause in the layer's words, which
 // name the database file or the disk.
 void ChybaDatabazy(jet::Database& db) {
   HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description);
 }
+
+// Pointers and last replies not yet written to the INI file. A burst of
+// records is stored with commits that are not flushed one by one (a flush
+// costs milliseconds on many disks, a record on the wire 58 ms); every
+// kOdlozenychNajviac records, after kOdlozenieNajviacMs, at the end of a
+// device's turn and before anything else touches the pointers, the log is
+// flushed first and the pointers written after it, in one INI write. The
+// pointers on the disk thus never run ahead of the records on the disk:
+// after a crash or a power failure a device is read again from its last
+// written pointer, and what was stored meanwhile is found as a duplicate.
+struct OdlozeneUkazovatele {
+  std::map<int, int> ukazovatele;
+  std::map<int, QString> odpovede;
+  int zaznamov = 0;
+  qint64 odMs = 0;       // monotonic reading of the oldest value kept, or of the last refused write
+  bool zlyhalo = false;  // the last write was refused: tried again after kOdlozenieNajviacMs
+  bool prazdne() const { return ukazovatele.empty() && odpovede.empty(); }
+};
+OdlozeneUkazovatele gOdlozene;
+constexpr int kOdlozenychNajviac = 64;
+constexpr qint64 kOdlozenieNajviacMs = 1000;
+
+void ZacniOdkladat() {
+  if (gOdlozene.prazdne()) gOdlozene.odMs = platform::ElapsedMs();
+}
+
+void OdlozUkazovatel(int adresa, int ukazovatel) {
+  ZacniOdkladat();
+  gOdlozene.ukazovatele[adresa] = ukazovatel;
+  ++gOdlozene.zaznamov;
+}
+
+void OdlozOdpoved(int adresa, const QString& odpoved) {
+  ZacniOdkladat();
+  gOdlozene.odpovede[adresa] = odpoved;
+}
+
+// The pointer and last reply as the polling knows them: kept ones first.
+QString TextUkazovatela(int adresa) {
+  if (const auto it = gOdlozene.ukazovatele.find(adresa); it != gOdlozene.ukazovatele.end())
+    return QString::number(it->second);
+  return gIniSubor.IniString(kSekciaUkazovatelov, Kluc(adresa));
+}
+
+QString PoslednaOdpoved(int adresa) {
+  if (const auto it = gOdlozene.odpovede.find(adresa); it != gOdlozene.odpovede.end()) return it->second;
+  return gIniSubor.IniString(kSekciaPoslednych, Kluc(adresa));
+}
+
+// Flushes the log, then writes the kept values. A refused flush drops them:
+// the records behind them may not be on the disk, so the devices are read
+// again from their written pointers. A refused INI write keeps them (the
+// records are safe) and tries again later. Either way the stall is shown.
+bool UlozOdlozene() {
+  if (gOdlozene.prazdne()) return true;
+  // A closed database flushed its log when it closed.
+  if (gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() && !gGlobalnaDatabaza->SyncLog()) {
+    gOdlozene = {};
+    ChybaDatabazy(*gGlobalnaDatabaza);
+    return false;
+  }
+  std::vector<CVexIni::Hodnota> hodnoty;
+  for (const auto& [adresa, odpoved] : gOdlozene.odpovede)
+    hodnoty.push_back({kSekciaPoslednych, Kluc(adresa), odpoved});
+  for (const auto& [adresa, ukazovatel] : gOdlozene.ukazovatele)
+    hodnoty.push_back({kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)});
+  if (!ZapisIni(hodnoty)) {
+    gOdlozene.zaznamov = 0;
+    gOdlozene.odMs = platform::ElapsedMs();
+    gOdlozene.zlyhalo = true;
+    return false;
+  }
+  gOdlozene = {};
+  return true;
+}
+
+bool UlozOdlozeneAkTreba() {
+  if (gOdlozene.prazdne()) return true;
+  if (gOdlozene.zaznamov < kOdlozenychNajviac && platform::ElapsedMs() - gOdlozene.odMs < kOdlozenieNajviacMs)
+    return true;
+  return UlozOdlozene();
+}
+
+// Written at once (the pointer question, a pointer to learn again): no
+// record stands behind these values.
+bool ZapisUkazovatel(int adresa, int ukazovatel) {
+  gOdlozene.ukazovatele.erase(adresa);
+  return ZapisIni({{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}});
+}
+
+// Commits not flushed one by one, for as long as the object lives.
+struct NeodkladneCommity {
+  explicit NeodkladneCommity(jet::Database& db) : db(db) { db.SetDurableCommits(false); }
+  ~NeodkladneCommity() { db.SetDurableCommits(true); }
+  jet::Database& db;
+};
 
 // --- states -----------------------------------------------------------------
 
@@ -130,6 +222,12 @@ void StavZoznam() {
 
 // False when the step ends for this tick.
 bool StavDalsi(qint64 ms) {
+  // The end of a device's turn: what it gave is made safe before the next
+  // (after a refused write, at the write's own pace).
+  if (gOdlozene.zlyhalo)
+    UlozOdlozeneAkTreba();
+  else
+    UlozOdlozene();
   if (z.Zariadenia.empty()) {
     gStavVypytovania = StavVypytovaniaZoznam;
     return false;
@@ -167,11 +265,11 @@ bool StavPoziadavka(qint64 ms) {
   const QString kluc = Kluc(z.Zariadenie.adresa);
   // A pointer that cannot be stored would read as slot 0: the device waits
   // for the next pass instead.
-  if (gIniSubor.IniString(kSekciaUkazovatelov, kluc).isEmpty() && !ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
+  if (TextUkazovatela(z.Zariadenie.adresa).isEmpty() && !ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;
   }
-  int ukazovatel = platform::ToLong(gIniSubor.IniNumeric(kSekciaUkazovatelov, kluc));
+  int ukazovatel = platform::ToLong(platform::ToNumber(TextUkazovatela(z.Zariadenie.adresa)));
   // A pointer beyond the last slot (an edited INI file) is learnt again.
   if (ukazovatel >= kPocetSlotov) {
     ukazovatel = -1;
@@ -256,6 +354,7 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   if (JeDuplikat(adresa, id, kod, datumCas)) return Vysledok::Duplikat;
 
   jet::Database& db = *gGlobalnaDatabaza;
+  std::optional<NeodkladneCommity> neodkladne(db);
   if (!db.BeginTrans()) {
     ChybaDatabazy(db);
     return Vysledok::Chyba;
@@ -266,8 +365,7 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
     if (ulozit && KlucSaNezaznamenava(id)) ulozit = false;
     if (ulozit && ZistiStatusHlasovaciehoSystemu() != 0 && JeZamokNaHlasovanie(adresa)) ulozit = false;
   }
-  const QString kluc = Kluc(adresa);
-  const QString posledny = gIniSubor.IniString(kSekciaPoslednych, kluc);
+  const QString posledny = PoslednaOdpoved(adresa);
   const QString odpoved = platform::fromCp1250(payload);
   // The exact repeat of the device's last handled reply was stored or handed
   // on already: it is neither stored nor handed on again.
@@ -288,14 +386,31 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
     db.Rollback();
     return Vysledok::Chyba;
   }
+  neodkladne.reset();
   if (ulozit) HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
-  // The reply and the next pointer are remembered together, in one write of
-  // the INI file, and only once the row is safe: a reply remembered before a
-  // failed commit would read as a repeat when the slot is asked again, and
-  // be lost.
+  // The reply and the next pointer are remembered together, and only once
+  // the row is committed: a reply remembered before a failed commit would
+  // read as a repeat when the slot is asked again, and be lost. A stored row
+  // is found as a duplicate if its slot is read again, so its pointer may
+  // wait for the burst's flush; a record kept out of the log leaves no such
+  // trace and is written at once.
   const int dalsi = DalsiSlot(z.Ukazovatel);
-  const bool zapamatane =
-      ZapisIni({{kSekciaPoslednych, kluc, odpoved}, {kSekciaUkazovatelov, kluc, QString::number(dalsi)}});
+  const OdlozeneUkazovatele predtym = gOdlozene;
+  OdlozOdpoved(adresa, odpoved);
+  OdlozUkazovatel(adresa, dalsi);
+  bool zapamatane = true;
+  if (ulozit) {
+    UlozOdlozeneAkTreba();
+  } else {
+    zapamatane = UlozOdlozene();
+    // Kept values stay as they were, so that the slot is asked again.
+    if (!zapamatane && !gOdlozene.prazdne()) {
+      gOdlozene = predtym;
+      gOdlozene.zaznamov = 0;
+      gOdlozene.odMs = platform::ElapsedMs();
+      gOdlozene.zlyhalo = true;
+    }
+  }
   // A stored row is handed on now: when the slot is read again it is a
   // duplicate. A record kept out of the log is handed on once it is
   // remembered, so that the retry does not hand it on a second time.
@@ -304,16 +419,19 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   if (!zapamatane) return Vysledok::Chyba;
   // The hand-off may have ended a foreground exchange, which forgets every
   // pointer: this device's advanced pointer is stored once more.
-  if (gIniSubor.IniString(kSekciaUkazovatelov, kluc) != QString::number(dalsi) && !ZapisUkazovatel(adresa, dalsi))
-    return Vysledok::Chyba;
+  if (TextUkazovatela(adresa).isEmpty()) {
+    OdlozUkazovatel(adresa, dalsi);
+    if (!UlozOdlozene()) return Vysledok::Chyba;
+  }
   return Vysledok::Spracovany;
 }
 
-// The device goes on with its next slot; the pointer is stored unless the
-// record's handling stored it already. False when the INI file refused it:
+// The device goes on with its next slot; the pointer is kept unless the
+// record's handling kept it already. False when a due flush was refused:
 // the device waits for the next pass.
 bool PosunUkazovatel(int ukazovatel, bool ulozeny = false) {
-  if (!ulozeny && !ZapisUkazovatel(z.Zariadenie.adresa, DalsiSlot(ukazovatel))) {
+  if (!ulozeny) OdlozUkazovatel(z.Zariadenie.adresa, DalsiSlot(ukazovatel));
+  if (!ulozeny && !UlozOdlozeneAkTreba()) {
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;
   }
@@ -440,7 +558,12 @@ int KodUdalosti(int typZariadenia, char znak, const QString& id) {
   }
 }
 
+bool UlozOdlozeneUkazovatele() { return UlozOdlozene(); }
+
+void ZahodOdlozeneUkazovatele() { gOdlozene = {}; }
+
 void VynulujVypytovanie() {
+  UlozOdlozene();
   ZrusPoziadavkuVypytovania();
   z = ZaznamVypytovania();
   gPlanSynchronizacie = PlanSynchronizacie();
@@ -457,6 +580,8 @@ void KrokVypytovania() {
   // clock (winter time, a correction) neither stalls the polling for an hour
   // nor cuts a wait short; the wall clock only says when midnight is.
   const qint64 ms = platform::ElapsedMs();
+  // Kept pointers wait no longer than their time, whatever holds the polling.
+  UlozOdlozeneAkTreba();
   if (ms == z.CasKrokuMs) return;
   z.CasKrokuMs = ms;
   if (CasDna() < 30.0) {

@@ -35,8 +35,18 @@ constexpr int kOdstupNecinnychKrokovMs = 100;
 int OdstupKrokovVypytovaniaMs();
 
 // Forgets the polling's working record (current device, list, attempts):
-// the next step starts a new pass. The pointers in the INI stay.
+// the next step starts a new pass. The pointers in the INI stay (kept ones
+// are written first).
 void VynulujVypytovanie();
+
+// The pointers and last replies of a burst of stored records are kept in
+// memory and written to the INI file after the database's log is flushed:
+// at most every 64 records or 1 s, at the end of each device's turn, and
+// here. False when the flush or the write was refused (the stall is shown;
+// the devices are read again from their written pointers).
+bool UlozOdlozeneUkazovatele();
+// What a sudden end of the program loses: the kept values, unwritten.
+void ZahodOdlozeneUkazovatele();
 
 // Failed attempts at handling the same malformed record before it is written
 // to the journal and passed over.

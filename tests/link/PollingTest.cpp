@@ -4,7 +4,9 @@
 
 #include "PollingFixture.h"
 #include "link/CasZariadenia.h"
+#include "link/PoruchaUkladania.h"
 #include "link/StavVypytovania.h"
+#include "link/Vypytovanie.h"
 #include "support/FailingDisk.h"
 
 namespace linktest {
@@ -34,7 +36,9 @@ TEST_F(PollingTest, AsksForThePointerFirstThenReadsEachDeviceFromTheHighestAddre
   sim->AddEvent(7, t2, kKluc, 'C');
   sim->AddEvent(3, t1, "FEDCBA9876543210", '2');
 
-  ASSERT_TRUE(pollUntil([&] { return pointerIs(7, 2) && payloads(3).size() >= 3; }));
+  // (the last reply is written when device 3's turn ends)
+  ASSERT_TRUE(
+      pollUntil([&] { return pointerIs(7, 2) && payloads(3).size() >= 3 && !ini("POSLEDNE_ZAZNAMY", 3).isEmpty(); }));
 
   const std::vector<QByteArray> expected = {"7:P?", "7:P0000?", "7:P0001?", "7:P0002?", "3:P?", "3:P0000?", "3:P0001?"};
   std::vector<QByteArray> got = polledPayloads();
@@ -119,9 +123,10 @@ TEST_F(PollingTest, ANoRecordReplyLeavesThePointerAndMarksTheDeviceCommunicating
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zariadenia WHERE sietova_adresa = 6 AND komm_ok = True")), 1);
 }
 
-// A stored record costs one flush of the database (its commit) and one
-// replacement of the INI file (its reply and the next pointer together).
-TEST_F(PollingTest, EachRecordCostsOneDurableCommitAndOneIniWrite) {
+// A burst of records is stored with one flush of the database's log and one
+// replacement of the INI file (pointer and last reply), made when the
+// device has nothing more; the records' commits themselves flush nothing.
+TEST_F(PollingTest, ABurstOfRecordsCostsOneFlushAndOneIniWrite) {
   testing_support::FailingDisk disk;  // counts the database's flushes
   struct Zatvor {
     ~Zatvor() {
@@ -133,14 +138,67 @@ TEST_F(PollingTest, EachRecordCostsOneDurableCommitAndOneIniWrite) {
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   busDevice(5, 1);
   const QDateTime t(QDate(2026, 1, 15), QTime(7, 0));
-  for (int i = 0; i < 21; ++i) sim->AddEvent(5, t.addSecs(i * 10), kKluc, '1');
+  sim->AddEvent(5, t, kKluc, '1');
   ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  for (int i = 1; i < 21; ++i) sim->AddEvent(5, t.addSecs(i * 10), kKluc, '1');
   const int syncs = testing_support::FailingDisk::syncs();
   const int saves = platform::ProfileSaves();
   ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 21); }));
   EXPECT_EQ(rows(), 21);
-  EXPECT_EQ(testing_support::FailingDisk::syncs() - syncs, 20);
-  EXPECT_EQ(platform::ProfileSaves() - saves, 20);
+  EXPECT_EQ(testing_support::FailingDisk::syncs() - syncs, 1);
+  EXPECT_EQ(platform::ProfileSaves() - saves, 1);
+  EXPECT_EQ(ini("POSLEDNE_ZAZNAMY", 5),
+            QString::fromLatin1("P0020=" + bussim::EventRecord(t.addSecs(200), kKluc, '1')));
+}
+
+// A program ended before the kept pointers were written reads the device
+// again from its written pointer: the records already in the log are found
+// as duplicates, neither stored nor handed on a second time.
+TEST_F(PollingTest, KeptPointersLostInACrashReadTheRecordsAgainAsDuplicates) {
+  busDevice(5, 1);
+  MonitorDouble monitor;
+  const QDateTime t(QDate(2026, 1, 15), QTime(7, 0));
+  sim->AddEvent(5, t, kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  for (int i = 1; i < 6; ++i) sim->AddEvent(5, t.addSecs(i * 10), kKluc, '2');
+  // The records are in the log, their pointers still in memory only.
+  ASSERT_TRUE(pollUntil([&] { return rows() == 6; }));
+  ZahodOdlozeneUkazovatele();
+  VynulujVypytovanie();
+  EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 5), "1");
+  sim->ClearLog();
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 6); }));
+  EXPECT_EQ(rows(), 6);
+  EXPECT_EQ(monitor.udalosti.size(), 6u);
+  const auto asked = payloads(5);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "P0001?"), 1);  // read again from the written pointer
+}
+
+// A log the disk refuses to flush: the kept pointers are dropped, not
+// written, so that the pointer on the disk never passes a record that may
+// not be on it; once the disk flushes again the records are read again and
+// found in the log.
+TEST_F(PollingTest, ARefusedFlushOfTheLogWritesNoPointer) {
+  testing_support::FailingDisk disk;
+  struct Zatvor {
+    ~Zatvor() {
+      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+      gGlobalnaDatabaza.reset();
+    }
+  } zatvor;
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  busDevice(5, 1);
+  const QDateTime t(QDate(2026, 1, 15), QTime(7, 0));
+  sim->AddEvent(5, t, kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  disk.failSyncs(true);
+  for (int i = 1; i < 4; ++i) sim->AddEvent(5, t.addSecs(i * 10), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+  EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 5), "1");
+  disk.failSyncs(false);
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4); }));
+  EXPECT_EQ(rows(), 4);
 }
 
 TEST_F(PollingTest, RecordsDatedZeroOrBeforeAreSkippedAndThePointerAdvances) {
@@ -446,7 +504,6 @@ TEST_F(PollingTest, NothingIsSentInTheFirstThirtySecondsAfterMidnight) {
   EXPECT_TRUE(pollSteppingWith(
       frozen, [&] { return rows() == 1; }, 1, 30000));
 }
-
 
 }  // namespace
 }  // namespace linktest

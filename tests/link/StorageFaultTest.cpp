@@ -71,13 +71,17 @@ TEST_F(StorageFault, ARefusedIniWriteIsJournaledAlarmedAndCaughtUp) {
   EXPECT_TRUE(gZobrazitAlarmy);
   EXPECT_TRUE(zvuk.requests.empty());  // the alarm row stands; no siren of its own
 
-  // The slot is asked again at the following passes, the stall stays shown,
-  // and nothing more is written to the journal meanwhile.
+  // The records go on into the log (they are safe there, and found as
+  // duplicates should the device be read again from the written pointer);
+  // the pointer on the disk stays, the write is tried again, the stall stays
+  // shown, and nothing more is written to the journal meanwhile.
   const int linesDuringStall = journal().size();
-  ASSERT_TRUE(pollUntil([&] { return askedFor("P0001?") >= 3; }));
+  const int savesBefore = platform::ProfileSaves();
+  ASSERT_TRUE(pollUntil([&] { return rows() == 4 && askedFor("P0004?") >= 3; }));
   EXPECT_TRUE(UkladanieUdalostiZlyhava());
   EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 5), "1");
   EXPECT_EQ(journal().size(), linesDuringStall);
+  EXPECT_EQ(platform::ProfileSaves(), savesBefore);  // refused writes are not counted
 
   platform::SetProfileSaveFaultForTest({});
   ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4); }));

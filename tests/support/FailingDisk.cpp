@@ -22,6 +22,7 @@ int ShimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 int ShimTruncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
 int ShimSync(sqlite3_file* f, int fl) {
   FailingDisk::countSync();
+  if (FailingDisk::refusesSync()) return SQLITE_IOERR_FSYNC;
   return Real(f)->pMethods->xSync(Real(f), fl);
 }
 int ShimFileSize(sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); }
@@ -69,6 +70,7 @@ FailingDisk::FailingDisk() {
 FailingDisk::~FailingDisk() {
   failMain_ = false;
   failAll_ = false;
+  failSync_ = false;
   error_ = SQLITE_IOERR_WRITE;
   sqlite3_vfs_register(gReal, 1);
   sqlite3_vfs_unregister(&vfs_);

@@ -21,6 +21,8 @@ class FailingDisk {
   void failDatabaseFiles(bool on) { failMain_ = on; }
   // Writes to every file of SQLite fail.
   void failAllFiles(bool on) { failAll_ = on; }
+  // Flushes to disk fail (SQLITE_IOERR_FSYNC).
+  void failSyncs(bool on) { failSync_ = on; }
   // What a refused write reports: SQLITE_IOERR_WRITE (a failing disk, the
   // default) or SQLITE_FULL (a full one).
   void setError(int code) { error_ = code; }
@@ -31,10 +33,12 @@ class FailingDisk {
   static bool refuses(bool mainFile) { return failAll_ || (mainFile && failMain_); }
   static int error() { return error_; }
   static void countSync() { ++syncs_; }
+  static bool refusesSync() { return failSync_; }
 
  private:
   static inline std::atomic<bool> failMain_{false};
   static inline std::atomic<bool> failAll_{false};
+  static inline std::atomic<bool> failSync_{false};
   static inline std::atomic<int> error_{SQLITE_IOERR_WRITE};
   static inline std::atomic<int> syncs_{0};
   sqlite3_vfs vfs_{};

@@ -138,6 +138,16 @@ class Database {
   bool Rollback();
   int TransactionLevel() const;
 
+  // Commits are durable when they return (the log flushed to the disk), the
+  // default. Off, a commit is still atomic and survives the program's end,
+  // but a power failure may undo it until the next durable commit or
+  // SyncLog(): for a writer that batches its flushes and keeps its own
+  // pointers behind them.
+  bool SetDurableCommits(bool durable);
+  // Flushes every commit made so far to the disk; false (with lastError())
+  // when the disk refuses.
+  bool SyncLog();
+
   // Schema catalog. Hidden bookkeeping tables never appear in TableNames().
   QStringList TableNames();
   bool TableExists(const QString& table);

@@ -295,6 +295,24 @@ bool Database::CommitTrans() {
   return ok;
 }
 
+bool Database::SetDurableCommits(bool durable) {
+  JET_OPEN_CALL(false);
+  return RawExec(c, durable ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+bool Database::SyncLog() {
+  JET_BEGIN_CALL(false);
+  // The write-ahead log holds every commit not yet copied into the file;
+  // a copy (checkpoint) flushes the file itself before the log restarts.
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+    return true;  // no log open: nothing was written since the last copy
+  const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+  if (rc == SQLITE_OK) return true;
+  c.err = MapSqliteError(nullptr, rc);
+  return false;
+}
+
 bool Database::Rollback() {
   // Not subject to the failure seam: undoing must work after any failure.
   JET_OPEN_CALL(false);
