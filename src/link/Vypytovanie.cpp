@@ -126,7 +126,7 @@ struct OdlozeneUkazovatele {
   bool prazdne() const { return ukazovatele.empty() && odpovede.empty(); }
 };
 OdlozeneUkazovatele gOdlozene;
-constexpr int kOdlozenychNajviac = 64;
+constexpr int kOdlozenychNajviac = 256;
 constexpr qint64 kOdlozenieNajviacMs = 1000;
 
 void ZacniOdkladat() {

@@ -41,7 +41,7 @@ void VynulujVypytovanie();
 
 // The pointers and last replies of a burst of stored records are kept in
 // memory and written to the INI file after the database's log is flushed:
-// at most every 64 records or 1 s, at the end of each device's turn, and
+// at most every 256 records or 1 s, at the end of each device's turn, and
 // here. False when the flush or the write was refused (the stall is shown;
 // the devices are read again from their written pointers).
 bool UlozOdlozeneUkazovatele();
