@@ -323,7 +323,9 @@ void frmMain::AktualizujStav() {
     cmd->setVisible(port != nullptr);
     const bool open = port && port->Opened();
     lbl->setVisible(port && !open);
-    if (open)
+    // A port whose device went away is opened again by the reads its timer
+    // makes; only a port that never opened has nothing to read.
+    if (open || (port && port->LinkaOdpojena()))
       tim->start();
     else
       tim->stop();

@@ -23,8 +23,8 @@
 #include "link/Alarmy.h"
 #include "link/KomunikacnyPort.h"
 #include "link/OznamyLinky.h"
-#include "link/PosliPrikaz.h"
 #include "link/PoruchaUkladania.h"
+#include "link/PosliPrikaz.h"
 #include "link/StavVypytovania.h"
 #include "link/Vypytovanie.h"
 #include "link/claComm.h"
@@ -361,6 +361,40 @@ TEST_F(frmMainTest, ClockAndTrafficToggle) {
   EXPECT_FALSE(shown("picHodiny"));
   EXPECT_TRUE(shown("txtCommDebug"));
   EXPECT_FALSE(window().findChild<QTimer*>("timHodiny")->isActive());
+}
+
+// An intercom port whose serial device went away keeps the timer that reads
+// it: those reads (here made directly) are what open it again once the
+// device is back.
+TEST_F(frmMainTest, AVanishedIntercomPortKeepsItsTimerAndIsOpenedAgain) {
+  testing_support::TestClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+  const QString link = folder.file("ttyDDS");
+  auto zariadenie = std::make_unique<bussim::BusSimulator>();
+  ASSERT_FALSE(zariadenie->StartPty(link).isEmpty());
+  gDDSPort = std::make_unique<claComm>();
+  gDDSPort->setPortName(link);
+  ASSERT_TRUE(gDDSPort->OpenPort());
+  auto* timer = window().findChild<QTimer*>("timDDS");
+  window().AktualizujStav();
+  EXPECT_TRUE(timer->isActive());
+
+  zariadenie->Stop();
+  for (int i = 0; i < 100 && !gDDSPort->LinkaOdpojena(); ++i) {
+    gDDSPort->CommInput();
+    QThread::msleep(10);
+  }
+  ASSERT_TRUE(gDDSPort->LinkaOdpojena());
+  window().AktualizujStav();
+  EXPECT_TRUE(shown("lblDDSPortNeotvoreny"));
+  EXPECT_TRUE(timer->isActive());
+
+  ASSERT_FALSE(zariadenie->StartPty(link).isEmpty());
+  clock.advanceMs(claComm::kObnovaLinkyMs + 100);
+  gDDSPort->CommInput();
+  EXPECT_TRUE(gDDSPort->Opened());
+  window().AktualizujStav();
+  EXPECT_FALSE(shown("lblDDSPortNeotvoreny"));
+  EXPECT_TRUE(timer->isActive());
 }
 
 TEST_F(frmMainTest, TheDateLabelLeavesTheWeekdayToItsOwnLabel) {
