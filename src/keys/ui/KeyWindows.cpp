@@ -11,7 +11,6 @@ std::function<void(const QString&)>& OknoHlasovychVyziev() {
 void UkazImportovatKluce() {}
 void UkazExportovatKluce() {}
 void UkazNacitanieIdentifikatorovKonfig() {}
-void UkazPomenovanieSpecialnychKlucov() {}
 
 void NastavOknoHlasovychVyziev(std::function<void(const QString&)> okno) { OknoHlasovychVyziev() = std::move(okno); }
 
