@@ -28,9 +28,10 @@ frmPomenovanieSpecialnychKlucov::frmPomenovanieSpecialnychKlucov(QWidget* parent
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
   setFixedSize(TwipsNaPixely(3480), TwipsNaPixely(2160));
 
-  // The template pair the rows are made from.
+  // The template pair the rows are made from. The label reaches to the box's
+  // right edge, so that the whole identifier fits in the program's font.
   lblIdentifikatorKluca_.push_back(Prvok<QLabel>(this, "lblIdentifikatorKluca", 0));
-  UmiestniVTwipoch(lblIdentifikatorKluca_[0], 120, 120, 1380, 210);
+  UmiestniVTwipoch(lblIdentifikatorKluca_[0], 120, 120, 3135, 210);
   lblIdentifikatorKluca_[0]->hide();
   txtOznacenieKluca_.push_back(Prvok<QLineEdit>(this, "txtOznacenieKluca", 0));
   UmiestniVTwipoch(txtOznacenieKluca_[0], 600, 360, 2655, 375);
