@@ -12,6 +12,7 @@
 #include "keys/OznamyKlucov.h"
 #include "keys/ui/ctlFotkaUzivatela.h"
 #include "keys/ui/frmHladanieKluca.h"
+#include "keys/ui/frmZoznamKlucov.h"
 #include "support/ui/ModalWindows.h"
 
 namespace keystest {
@@ -108,6 +109,20 @@ TEST_F(frmHladanieKlucaTest, PropertiesButtonClosesTheSearchAndOpensTheKey) {
   EXPECT_EQ(pauza, 0);
   ASSERT_EQ(prekreslenie.size(), 1);
   EXPECT_EQ(prekreslenie[0][0].toString(), kKlucA);
+}
+
+TEST_F(frmHladanieKlucaTest, TheKeyListOpensIt) {
+  frmZoznamKlucov zoznam;
+  testing_support::ModalWindows okna;
+  int pauza = -1;
+  okna.then([&](QWidget* hladanie) {
+    pauza = gPocitadloKomunikacie;
+    hladanie->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+  });
+  zoznam.findChild<QPushButton*>(QStringLiteral("cmdHladanieKluca"))->click();
+  EXPECT_EQ(okna.shown(), QStringList{QStringLiteral("frmHladanieKluca")});
+  EXPECT_EQ(pauza, 1);
+  EXPECT_EQ(gPocitadloKomunikacie, 0);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include "KeyWindowsFixture.h"
 #include "db/PredvoleneZaznamy.h"
+#include "keys/ui/KeyWindows.h"
 #include "keys/ui/frmPomenovanieSpecialnychKlucov.h"
+#include "support/ui/ModalWindows.h"
 #include "ui/Twips.h"
 
 namespace keystest {
@@ -85,6 +87,12 @@ TEST_F(frmPomenovanieSpecialnychKlucovTest, ABlankNameKeepsTheWindowOpenAndStore
   w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(name("1111111111111111"), QStringLiteral("!!! Násilné vlámanie !!!"));
+}
+
+TEST_F(frmPomenovanieSpecialnychKlucovTest, TheSettingsEntryOpensIt) {
+  testing_support::ModalWindows okna;
+  UkazPomenovanieSpecialnychKlucov();
+  EXPECT_EQ(okna.shown(), QStringList{QStringLiteral("frmPomenovanieSpecialnychKlucov")});
 }
 
 }  // namespace

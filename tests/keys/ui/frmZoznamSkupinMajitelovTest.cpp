@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "KeyWindowsFixture.h"
+#include "keys/ui/KeyWindows.h"
 #include "keys/ui/frmZoznamSkupinMajitelov.h"
 #include "support/ui/ModalWindows.h"
 
@@ -164,6 +165,12 @@ TEST_F(frmZoznamSkupinMajitelovTest, ReportOpensInTheEditor) {
                             "et skup\xEDn: 3\r\n"));
   EXPECT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(frmZoznamSkupinMajitelovTest, TheMainWindowsEntryOpensIt) {
+  testing_support::ModalWindows okna;
+  UkazZoznamSkupinMajitelov();
+  EXPECT_EQ(okna.shown(), QStringList{QStringLiteral("frmZoznamSkupinMajitelov")});
 }
 
 }  // namespace
