@@ -25,11 +25,25 @@ void DoplnAkChyba(jet::Database& db, const QString& hladanie, const QVariantList
 
 }  // namespace
 
+namespace {
+void DoplnZaznamy(jet::Database& db);
+}  // namespace
+
 void DoplnPredvoleneZaznamy() {
   if (gGlobalnaDatabaza) DoplnPredvoleneZaznamy(*gGlobalnaDatabaza);
 }
 
 void DoplnPredvoleneZaznamy(jet::Database& db) {
+  // One transaction: a database with many devices lacking their rows would
+  // otherwise wait for the disk once per row (five rows a device).
+  const bool transakcia = db.BeginTrans();
+  DoplnZaznamy(db);
+  if (transakcia && !db.CommitTrans()) db.Rollback();
+}
+
+namespace {
+
+void DoplnZaznamy(jet::Database& db) {
   // Pseudo-keys under which the devices report events without a key. The
   // identifier is compared ignoring letter case, so a row stored in lower
   // case counts as present.
@@ -88,3 +102,5 @@ void DoplnPredvoleneZaznamy(jet::Database& db) {
     }
   }
 }
+
+}  // namespace

@@ -90,7 +90,7 @@ TEST_F(DefaultRecords, PresentRowsAreLeftAsTheyAre) {
 TEST_F(DefaultRecords, FailingStatementSkipsItsRowOnly) {
   ASSERT_TRUE(d().Execute("DELETE FROM zoznam_klucov"));
   ASSERT_TRUE(d().Execute("DELETE FROM cis_typy_zariadeni"));
-  jet::Database::FailNthCall(1);  // the lookup of the first pseudo-key
+  jet::Database::FailNthCall(2);  // the lookup of the first pseudo-key (after the BeginTrans)
   DoplnPredvoleneZaznamy();
   jet::Database::FailNthCall(0);
   EXPECT_EQ(keys(), (QStringList{kPseudoKeys[1], kPseudoKeys[2]}));
