@@ -8,7 +8,6 @@ std::function<void(const QString&)>& OknoHlasovychVyziev() {
 }  // namespace
 
 // The key windows that are not built yet: nothing opens.
-void UkazImportovatKluce() {}
 void UkazExportovatKluce() {}
 void UkazNacitanieIdentifikatorovKonfig() {}
 
