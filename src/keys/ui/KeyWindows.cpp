@@ -7,8 +7,6 @@ std::function<void(const QString&)>& OknoHlasovychVyziev() {
 }
 }  // namespace
 
-// The key windows that are not built yet: nothing opens.
-void UkazNacitanieIdentifikatorovKonfig() {}
 
 void NastavOknoHlasovychVyziev(std::function<void(const QString&)> okno) { OknoHlasovychVyziev() = std::move(okno); }
 
