@@ -28,7 +28,7 @@ QRadioButton* Moznost(QWidget* ram, const char* nazov, int index, const QString&
   auto* o = Prvok<QRadioButton>(ram, nazov, index);
   o->setText(text);
   o->setToolTip(tip);
-  UmiestniVTwipoch(o, 120, y, 2400, 285);
+  UmiestniVTwipoch(o, 120, y, 2760, 285);
   return o;
 }
 
@@ -38,11 +38,11 @@ frmExportovatKluce::frmExportovatKluce(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmExportovatKluce"));
   setWindowTitle(QStringLiteral("Exportovať kľúče"));
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
-  setFixedSize(TwipsNaPixely(6420), TwipsNaPixely(4320));
+  setFixedSize(TwipsNaPixely(6780), TwipsNaPixely(4320));
 
   fraFormatSuboru_ = Prvok<QGroupBox>(this, "fraFormatSuboru");
   fraFormatSuboru_->setTitle(QStringLiteral("Formát súboru"));
-  UmiestniVTwipoch(fraFormatSuboru_, 120, 120, 2640, 1020);
+  UmiestniVTwipoch(fraFormatSuboru_, 120, 120, 3000, 1020);
   optFormatSuboru_[0] =
       Moznost(fraFormatSuboru_, "optFormatSuboru", 0, QStringLiteral("Podrobný"),
               QStringLiteral("Zvoľte si túto možnosť, ak si želáte aby výstupný súbor bol podrobný"), 300);
@@ -52,7 +52,7 @@ frmExportovatKluce::frmExportovatKluce(QWidget* parent) : QDialog(parent) {
 
   fraPriradenie_ = Prvok<QGroupBox>(this, "fraPriradenie");
   fraPriradenie_->setTitle(QStringLiteral("Zoznam kľúčov na exportovanie"));
-  UmiestniVTwipoch(fraPriradenie_, 120, 1260, 2640, 1380);
+  UmiestniVTwipoch(fraPriradenie_, 120, 1260, 3000, 1380);
   optPriradenie_[0] =
       Moznost(fraPriradenie_, "optPriradenie", 0, QStringLiteral("Zo skupiny"),
               QStringLiteral("Zvoľte si túto možnosť, ak si želáte aby boli exportované kľúče zo skupiny"), 300);
@@ -69,7 +69,7 @@ frmExportovatKluce::frmExportovatKluce(QWidget* parent) : QDialog(parent) {
   fraPriradenieNaZariadenie_->setTitle(QStringLiteral("Kľúče na zariadeniach"));
   lstZariadenia_ = vyber::ZoznamNaVyber(fraPriradenieNaZariadenie_, "lstZariadenia");
   for (QGroupBox* ram : {fraPriradenieDoSkupiny_, fraPriradenieNaZariadenie_}) {
-    UmiestniVTwipoch(ram, 2880, 120, 3420, 2520);
+    UmiestniVTwipoch(ram, 3240, 120, 3420, 2520);
     ram->hide();
   }
   UmiestniVTwipoch(lstSkupiny_, 120, 300, 3180, 2100);
@@ -79,23 +79,23 @@ frmExportovatKluce::frmExportovatKluce(QWidget* parent) : QDialog(parent) {
   popis->setText(QStringLiteral("Názov exportovaného  súboru"));
   UmiestniVTwipoch(popis, 120, 2820, 4000, 255);
   txtNazovSuboru_ = Prvok<QLineEdit>(this, "txtNazovSuboru");
-  UmiestniVTwipoch(txtNazovSuboru_, 120, 3120, 5700, 315);
+  UmiestniVTwipoch(txtNazovSuboru_, 120, 3120, 6060, 315);
   cmdNazovSuboru_ = Prvok<QPushButton>(this, "cmdNazovSuboru");
   cmdNazovSuboru_->setText(QStringLiteral("..."));
   cmdNazovSuboru_->setToolTip(QStringLiteral("Stlačte toto tlačítko, ak si želáte zvoliť názov exportovaného súboru"));
   cmdNazovSuboru_->setAutoDefault(false);
-  UmiestniVTwipoch(cmdNazovSuboru_, 5880, 3120, 420, 315);
+  UmiestniVTwipoch(cmdNazovSuboru_, 6240, 3120, 420, 315);
 
   lblLog_ = Prvok<QLabel>(this, "lblLog");
-  UmiestniVTwipoch(lblLog_, 120, 3720, 2640, 315);
+  UmiestniVTwipoch(lblLog_, 120, 3720, 3000, 315);
   cmdOk_ = Prvok<QPushButton>(this, "cmdOk");
   cmdOk_->setText(QStringLiteral("Exportovať"));
   cmdOk_->setDefault(true);
-  UmiestniVTwipoch(cmdOk_, 2880, 3660, 1620, 450);
+  UmiestniVTwipoch(cmdOk_, 3240, 3660, 1620, 450);
   cmdCancel_ = Prvok<QPushButton>(this, "cmdCancel");
   cmdCancel_->setText(QStringLiteral("Naspäť"));
   cmdCancel_->setAutoDefault(false);
-  UmiestniVTwipoch(cmdCancel_, 4680, 3660, 1620, 450);
+  UmiestniVTwipoch(cmdCancel_, 5040, 3660, 1620, 450);
 
   for (int i = 0; i < 3; ++i)
     connect(optPriradenie_[i], &QRadioButton::toggled, this, [this, i](bool zapnute) {

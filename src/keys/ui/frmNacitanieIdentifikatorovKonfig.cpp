@@ -37,7 +37,7 @@ frmNacitanieIdentifikatorovKonfig::frmNacitanieIdentifikatorovKonfig(QWidget* pa
   setObjectName(QStringLiteral("frmNacitanieIdentifikatorovKonfig"));
   setWindowTitle(QStringLiteral("Načítanie identifikátorov"));
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
-  setFixedSize(TwipsNaPixely(6420), TwipsNaPixely(4680));
+  setFixedSize(TwipsNaPixely(6420), TwipsNaPixely(4440));
 
   auto* popis = Prvok<QLabel>(this, "lblZdrojoveZariadenie");
   popis->setText(QStringLiteral("Zdrojové zariadenie"));
