@@ -119,8 +119,13 @@ TEST_F(ImportKlucovTest, ALineTheRegisterRefusesRollsTheWholeImportBack) {
                QStringLiteral(" Adam\n2PO=123456\n3=") + kKlucC + QStringLiteral("\n"));
   boxes.answer(MsgResult::OK);
   int novych = -1;
-  EXPECT_EQ(ImportujKluce(toGroups(subor, {QStringLiteral("Správa")}), {}, &novych), VysledokImportu::Zruseny);
+  QStringList stav;
+  PriebehImportu priebeh;
+  priebeh.stav = [&](const QString& t) { stav << t; };
+  EXPECT_EQ(ImportujKluce(toGroups(subor, {QStringLiteral("Správa")}), priebeh, &novych), VysledokImportu::Zruseny);
   EXPECT_EQ(novych, 0);
+  // The refused line ends the import: key 3 is not looked at.
+  EXPECT_EQ(stav, (QStringList{QStringLiteral("1/3"), QStringLiteral("2/3"), QString()}));
   EXPECT_EQ(count(QStringLiteral("zoznam_klucov")), 0);
   EXPECT_EQ(count(QStringLiteral("kluce_v_skupinach")), 0);
   EXPECT_EQ(gGlobalnaDatabaza->TransactionLevel(), 0);
