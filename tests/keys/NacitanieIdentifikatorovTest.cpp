@@ -56,6 +56,15 @@ class NacitanieIdentifikatorovTest : public KeysTest {
   }
   PoziadavkaNacitania toGroups(const QStringList& groups) { return {4, groups, {}}; }
   int count(const QString& table) { return value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+  // The device answers this command once with these bytes instead.
+  static bussim::Fault Replace(const QByteArray& command, const QByteArray& reply) {
+    bussim::Fault f;
+    f.kind = bussim::FaultKind::Replace;
+    f.address = 4;
+    f.bytes = reply;
+    f.command = command;
+    return f;
+  }
 
   bussim::BusSimulator sim;
 };
@@ -156,22 +165,16 @@ TEST_F(NacitanieIdentifikatorovTest, AWrongReplyIsAskedAboutAndNoEndsWithNothing
   holds({kKlucA.toLatin1(), kKlucB.toLatin1()});
   // "M?": a reply that is no count, then one without a comma, then a count
   // beyond the capacity; each time Yes or Cancel asks again.
-  sim.AddFault({bussim::FaultKind::Replace, 4, 1, 0, 5, 0, "X=1"});
-  sim.AddFault({bussim::FaultKind::Replace, 4, 1, 0, 5, 0, "M=2"});
-  sim.AddFault({bussim::FaultKind::Replace, 4, 1, 0, 5, 0, "M=600,500"});
+  sim.AddFault(Replace("M?", "X=1"));
+  sim.AddFault(Replace("M?", "M=2"));
+  sim.AddFault(Replace("M?", "M=600,500"));
   // "K001?": 15 characters, then the reply for another index; No ends it.
+  sim.AddFault(Replace("K001?", "K001=0a0b0c0d0e0f10b"));
+  sim.AddFault(Replace("K001?", QByteArray("K002=") + kKlucB.toLatin1()));
   boxes.answer(MsgResult::Yes).answer(MsgResult::Cancel).answer(MsgResult::Yes);
   boxes.answer(MsgResult::Yes).answer(MsgResult::No);
-  int kPrikazov = 0;
   PriebehNacitania priebeh;
-  priebeh.prerusene = [&] {
-    // After the good "M?" and "K000?", the next two K replies go wrong.
-    if (++kPrikazov == 5) {
-      sim.AddFault({bussim::FaultKind::Replace, 4, 1, 0, 5, 0, "K001=0a0b0c0d0e0f10b"});
-      sim.AddFault({bussim::FaultKind::Replace, 4, 1, 0, 5, 0, QByteArray("K002=") + kKlucB.toLatin1()});
-    }
-    return false;
-  };
+  priebeh.prerusene = [] { return false; };
   const VysledokNacitania v = NacitanieIdentifikatorovZoZariadeni(toGroups({QStringLiteral("Byt 1")}), priebeh);
   EXPECT_FALSE(v.ulozene);
   EXPECT_EQ(boxes.texts(), (QStringList{kRetryM, kRetryMComma, kRetryM, kRetryK, kRetryK}));
@@ -190,7 +193,11 @@ TEST_F(NacitanieIdentifikatorovTest, AWrongReplyIsAskedAboutAndNoEndsWithNothing
 TEST_F(NacitanieIdentifikatorovTest, ASilentDeviceAndAStopEndTheReadingWithNothingWritten) {
   holds({kKlucA.toLatin1(), kKlucB.toLatin1()});
   // No reply at all (three tries) is a wrong reply.
-  sim.AddFault({bussim::FaultKind::NoAnswer, 4, 3, 0, 5, 0, {}});
+  bussim::Fault ticho;
+  ticho.kind = bussim::FaultKind::NoAnswer;
+  ticho.address = 4;
+  ticho.count = 3;
+  sim.AddFault(ticho);
   boxes.answer(MsgResult::No);
   EXPECT_FALSE(NacitanieIdentifikatorovZoZariadeni(toGroups({QStringLiteral("Byt 1")})).ulozene);
   EXPECT_EQ(boxes.texts(), QStringList{kRetryM});
