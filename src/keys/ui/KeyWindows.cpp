@@ -7,7 +7,6 @@ std::function<void(const QString&)>& OknoHlasovychVyziev() {
 }
 }  // namespace
 
-
 void NastavOknoHlasovychVyziev(std::function<void(const QString&)> okno) { OknoHlasovychVyziev() = std::move(okno); }
 
 void UkazHlasoveVyzvyKluca(const QString& identifikatorKluca) {
