@@ -7,11 +7,6 @@ std::function<void(const QString&)>& OknoHlasovychVyziev() {
 }
 }  // namespace
 
-// The key windows that are not built yet: nothing opens.
-void UkazImportovatKluce() {}
-void UkazExportovatKluce() {}
-void UkazNacitanieIdentifikatorovKonfig() {}
-
 void NastavOknoHlasovychVyziev(std::function<void(const QString&)> okno) { OknoHlasovychVyziev() = std::move(okno); }
 
 void UkazHlasoveVyzvyKluca(const QString& identifikatorKluca) {

@@ -1,0 +1,172 @@
+#include "keys/ImportKlucov.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/KeyCrc.h"
+#include "common/Preloz.h"
+#include "devices/StavZariadeni.h"
+#include "keys/OznamyKlucov.h"
+#include "platform/Dialogs.h"
+#include "platform/Numeric.h"
+
+namespace {
+
+const QString kSekcia = QStringLiteral("inicializacia");
+const QString kNovyRiadok = QStringLiteral("\r\n");
+
+void Upozornenie(const QString& text) {
+  platform::MsgBox(Preloz(text), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
+// A whole number within [od; po], or nothing: the range is checked before
+// anything is converted, so no value of the file can overflow.
+std::optional<qint32> CeleCislo(const QString& text, double od, double po) {
+  if (!platform::IsNumeric(text)) return std::nullopt;
+  const double cislo = platform::RoundHalfEven(platform::ToNumber(text));
+  if (!std::isfinite(cislo) || cislo < od || cislo > po) return std::nullopt;
+  return static_cast<qint32>(cislo);
+}
+
+// The rows of one key; the error that stopped them (number 0: none).
+jet::Error ZapisKluc(jet::Database& db, const CVexIni& subor, int i, const RiadokSuboruZamku& r,
+                     const PoziadavkaImportu& p) {
+  const QString cislo = QString::number(i);
+  const auto hodnota = [&](const char* pripona) {
+    return subor.IniString(kSekcia, cislo + QLatin1String(pripona)).trimmed();
+  };
+  QVariant poradove;
+  if (const auto c = CeleCislo(hodnota("PCK"), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
+    poradove = *c;
+  const QString poznamka = hodnota("P"), poschodie = hodnota("PO"), cisloBytu = hodnota("CB");
+  if (!db.Execute(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, "
+                                 "poradove_cislo_pre_rovnake_meno, poznamka, poschodie, cislo_bytu, "
+                                 "typ_systemoveho_kluca) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                  {r.identifikator, r.meno, poradove, poznamka, poschodie, cisloBytu}))
+    return db.lastError();
+  if (p.priradenie == PoziadavkaImportu::Priradenie::DoSkupiny) {
+    for (const QString& skupina : p.skupiny)
+      if (!db.Execute(
+              QStringLiteral("INSERT INTO kluce_v_skupinach (identifikator_kluca, nazov_skupiny) VALUES (?, ?)"),
+              {r.identifikator, skupina}))
+        return db.lastError();
+  } else {
+    for (int adresa : p.adresy)
+      if (!db.Execute(QStringLiteral("INSERT INTO kluce_na_zariadeniach_priamo (identifikator_kluca, "
+                                     "sietova_adresa) VALUES (?, ?)"),
+                      {r.identifikator, adresa}))
+        return db.lastError();
+  }
+  return {};
+}
+
+}  // namespace
+
+RiadokSuboruZamku RozdelRiadokSuboruZamku(const QString& riadok) {
+  const QString t = riadok.trimmed();
+  const qsizetype medzera = t.indexOf(QLatin1Char(' '));
+  if (medzera < 0) return {t.toLower(), QString()};
+  return {t.left(medzera).toLower(), t.mid(medzera + 1).trimmed()};
+}
+
+int PocetKlucovVSuboreZamku(const QString& cesta) {
+  CVexIni subor;
+  subor.setFileName(cesta);
+  return CeleCislo(subor.IniString(kSekcia, QStringLiteral("PocetKlucov")).trimmed(), 1, kMaxKlucovVSuboreZamku)
+      .value_or(0);
+}
+
+VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& priebeh, int* pocetNovych,
+                              int* pocetOdmietnutych) {
+  const auto fokus = [&](PoleImportu pole) {
+    if (priebeh.presunFokus) priebeh.presunFokus(pole);
+  };
+  const auto zaneprazdneny = [&](bool ano) {
+    if (priebeh.zaneprazdneny) priebeh.zaneprazdneny(ano);
+  };
+  if (pocetNovych) *pocetNovych = 0;
+  if (pocetOdmietnutych) *pocetOdmietnutych = 0;
+
+  // 1-4. The file, its keys and the target, before anything is written.
+  const QString cesta = p.subor.trimmed();
+  if (cesta.isEmpty() || !QFileInfo(cesta).isFile()) {
+    fokus(PoleImportu::NazovSuboru);
+    Upozornenie(QStringLiteral("Treba si zvoliť existujúci súbor obsahujúci kľúče"));
+    return VysledokImportu::Nezacaty;
+  }
+  const int n = PocetKlucovVSuboreZamku(cesta);
+  if (n <= 0) {
+    fokus(PoleImportu::NazovSuboru);
+    Upozornenie(QStringLiteral("Zvolený súbor neobsahuje kľúče"));
+    return VysledokImportu::Nezacaty;
+  }
+  const bool doSkupiny = p.priradenie == PoziadavkaImportu::Priradenie::DoSkupiny;
+  if (doSkupiny ? p.skupiny.isEmpty() : p.adresy.empty()) {
+    fokus(doSkupiny ? PoleImportu::Skupiny : PoleImportu::Zariadenia);
+    Upozornenie(QStringLiteral("Treba priradiť kľúč do skupiny alebo priamo na zariadenie"));
+    return VysledokImportu::Nezacaty;
+  }
+  if (!gGlobalnaDatabaza) return VysledokImportu::Nezacaty;
+  jet::Database& db = *gGlobalnaDatabaza;
+  CVexIni subor;
+  subor.setFileName(cesta);
+  // A group or device listed twice is joined once.
+  PoziadavkaImportu ciel = p;
+  ciel.skupiny.removeDuplicates();
+  std::vector<int> adresy;
+  for (int a : p.adresy)
+    if (std::find(adresy.begin(), adresy.end(), a) == adresy.end()) adresy.push_back(a);
+  ciel.adresy = adresy;
+
+  // 5-6. One transaction; the first failure ends the loop.
+  db.ClearError();
+  zaneprazdneny(true);
+  jet::Error chyba;
+  int novych = 0, odmietnutych = 0;
+  if (!db.BeginTrans()) chyba = db.lastError();
+  for (int i = 1; i <= n && !chyba.failed(); ++i) {
+    OznamStav(priebeh.stav, QString::number(i) + QLatin1Char('/') + QString::number(n));
+    const RiadokSuboruZamku r = RozdelRiadokSuboruZamku(subor.IniString(kSekcia, QString::number(i)));
+    if (SkontrolujIdentifikatorKluca(r.identifikator) != ChybaIdentifikatora::Ziadna) {
+      ++odmietnutych;
+      continue;
+    }
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM zoznam_klucov WHERE identifikator_kluca = ?"),
+                               {r.identifikator}, jet::RecordsetType::Snapshot);
+    if (!rs || rs->Eof()) {
+      chyba = db.lastError();
+      if (!chyba.failed()) chyba = {3021, QStringLiteral("No current record.")};
+      break;
+    }
+    if (rs->Fields(0).toInt() > 0) continue;  // already registered: left exactly as it is
+    chyba = ZapisKluc(db, subor, i, r, ciel);
+    if (!chyba.failed()) ++novych;
+  }
+  if (!chyba.failed() && !db.CommitTrans()) chyba = db.lastError();
+
+  // 7-8. The outcome.
+  OznamStav(priebeh.stav, QString());
+  zaneprazdneny(false);
+  gZmenaPriradeniaKlucov = true;
+  if (chyba.failed()) {
+    db.Rollback();
+    platform::MsgBox(Preloz(QStringLiteral("Chyba bola počas importovania")) + kNovyRiadok + chyba.description,
+                     platform::MsgButtons::OK, platform::MsgIcon::Critical);
+    return VysledokImportu::Zruseny;
+  }
+  if (pocetNovych) *pocetNovych = novych;
+  if (pocetOdmietnutych) *pocetOdmietnutych = odmietnutych;
+  emit OznamyKlucovSystemu().zoznamKlucovZmeneny(QString());
+  QString sprava = Preloz(QStringLiteral("Kľúče boli importované")) + kNovyRiadok +
+                   Preloz(QStringLiteral("Počet nových kľúčov")) + QStringLiteral(": ") + QString::number(novych);
+  if (odmietnutych > 0)
+    sprava += kNovyRiadok + Preloz(QStringLiteral("Počet odmietnutých identifikátorov")) + QStringLiteral(": ") +
+              QString::number(odmietnutych);
+  platform::MsgBox(sprava, platform::MsgButtons::OK, platform::MsgIcon::Information);
+  return VysledokImportu::Importovany;
+}

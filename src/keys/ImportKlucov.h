@@ -1,0 +1,58 @@
+#pragma once
+
+// The key import from a lock file (an INI file "*.zm" / "*.az" of the
+// stand-alone locks, section "inicializacia"): every key of the file that the
+// register lacks becomes an ordinary key and joins the chosen groups or
+// devices, all in one transaction.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "common/StavPrace.h"
+
+// The most keys a lock file may announce; a count beyond it is no lock's.
+inline constexpr int kMaxKlucovVSuboreZamku = 65535;
+
+// One key line of the file, split: the identifier (lower case) before the
+// first blank, the owner name (trimmed) after it; the line itself is trimmed.
+struct RiadokSuboruZamku {
+  QString identifikator, meno;
+};
+RiadokSuboruZamku RozdelRiadokSuboruZamku(const QString& riadok);
+
+// The number of keys the file announces ("PocetKlucov", rounded to a whole
+// number); 0 when it is missing, not a number or out of 1..kMaxKlucovVSuboreZamku.
+int PocetKlucovVSuboreZamku(const QString& cesta);
+
+// What the window holds when "Importovať" is pressed.
+struct PoziadavkaImportu {
+  QString subor;  // the text of the file-name box
+  enum class Priradenie { DoSkupiny, NaZariadenie } priradenie = Priradenie::DoSkupiny;
+  QStringList skupiny;      // selected groups, top down
+  std::vector<int> adresy;  // addresses of the selected devices, top down
+};
+
+// The control a failed check sends the operator back to.
+enum class PoleImportu { NazovSuboru, Skupiny, Zariadenia };
+
+enum class VysledokImportu {
+  Nezacaty,  // a check stopped it; nothing was written
+  Zruseny,   // a database step failed; everything was rolled back
+  Importovany,
+};
+
+struct PriebehImportu {
+  std::function<void(PoleImportu)> presunFokus;  // before a check's message
+  StavPrace stav;                                // "i/N" while running, empty at the end
+  std::function<void(bool)> zaneprazdneny;       // the busy pointer on / off
+};
+
+// Checks, then imports. An identifier that is not 16 hexadecimal digits with
+// a right check byte is skipped and counted; the first database failure stops
+// the run and rolls everything back. Reports the outcome in a box, tells the
+// key list to redraw itself after a commit and raises gZmenaPriradeniaKlucov
+// once the transaction has ended either way.
+VysledokImportu ImportujKluce(const PoziadavkaImportu& poziadavka, const PriebehImportu& priebeh = {},
+                              int* pocetNovych = nullptr, int* pocetOdmietnutych = nullptr);

@@ -1,0 +1,158 @@
+#include "keys/ui/frmImportovatKluce.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "keys/ImportKlucov.h"
+#include "keys/ui/KeyWindows.h"
+#include "keys/ui/VyberPriradenia.h"
+#include "ui/HlavneOkno.h"
+#include "ui/KlavesaFormulara.h"
+#include "ui/PrelozFormular.h"
+#include "ui/SuboroveDialogy.h"
+#include "ui/Twips.h"
+#include "ui/ZobrazStav.h"
+
+using vyber::Prvok;
+
+frmImportovatKluce::frmImportovatKluce(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmImportovatKluce"));
+  setWindowTitle(QStringLiteral("Importovať kľúče"));
+  if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
+  setFixedSize(TwipsNaPixely(6300), TwipsNaPixely(4800));
+
+  fraPriradenie_ = Prvok<QGroupBox>(this, "fraPriradenie");
+  fraPriradenie_->setTitle(QStringLiteral("Priradenie kľúčov"));
+  UmiestniVTwipoch(fraPriradenie_, 120, 120, 2520, 1020);
+  optPriradenie_[0] = Prvok<QRadioButton>(fraPriradenie_, "optPriradenie", 0);
+  optPriradenie_[0]->setText(QStringLiteral("Do skupiny"));
+  optPriradenie_[0]->setToolTip(QStringLiteral("Zvoľte si túto možnosť, ak si želáte zaradiť kľúč do skupiny"));
+  optPriradenie_[1] = Prvok<QRadioButton>(fraPriradenie_, "optPriradenie", 1);
+  optPriradenie_[1]->setText(QStringLiteral("Priamo na zariadenie"));
+  optPriradenie_[1]->setToolTip(
+      QStringLiteral("Zvoľte si túto možnosť, ak si želáte priradiť kľúč priamo na zariadenie"));
+  UmiestniVTwipoch(optPriradenie_[0], 120, 300, 2300, 285);
+  UmiestniVTwipoch(optPriradenie_[1], 120, 630, 2300, 285);
+
+  // The two lists lie on the same spot; one shows at a time.
+  fraPriradenieDoSkupiny_ = Prvok<QGroupBox>(this, "fraPriradenieDoSkupiny");
+  fraPriradenieDoSkupiny_->setTitle(QStringLiteral("Zaradenie kľúčov do skupiny"));
+  lstSkupiny_ = vyber::ZoznamNaVyber(fraPriradenieDoSkupiny_, "lstSkupiny");
+  fraPriradenieNaZariadenie_ = Prvok<QGroupBox>(this, "fraPriradenieNaZariadenie");
+  fraPriradenieNaZariadenie_->setTitle(QStringLiteral("Priradenie priamo na zariadenie"));
+  lstZariadenia_ = vyber::ZoznamNaVyber(fraPriradenieNaZariadenie_, "lstZariadenia");
+  for (QGroupBox* ram : {fraPriradenieDoSkupiny_, fraPriradenieNaZariadenie_}) {
+    UmiestniVTwipoch(ram, 2760, 120, 3420, 2880);
+    ram->hide();
+  }
+  UmiestniVTwipoch(lstSkupiny_, 120, 300, 3180, 2460);
+  UmiestniVTwipoch(lstZariadenia_, 120, 300, 3180, 2460);
+
+  auto* popis = Prvok<QLabel>(this, "lblNazovSuboru");
+  popis->setText(QStringLiteral("Názov importovaného  súboru"));
+  UmiestniVTwipoch(popis, 120, 3120, 4000, 255);
+  txtNazovSuboru_ = Prvok<QLineEdit>(this, "txtNazovSuboru");
+  UmiestniVTwipoch(txtNazovSuboru_, 120, 3420, 5580, 315);
+  cmdNazovSuboru_ = Prvok<QPushButton>(this, "cmdNazovSuboru");
+  cmdNazovSuboru_->setText(QStringLiteral("..."));
+  cmdNazovSuboru_->setToolTip(QStringLiteral("Stlačte toto tlačítko, ak si želáte zmeniť názov importovaného súboru"));
+  cmdNazovSuboru_->setAutoDefault(false);
+  UmiestniVTwipoch(cmdNazovSuboru_, 5760, 3420, 420, 315);
+
+  lblLog_ = Prvok<QLabel>(this, "lblLog");
+  UmiestniVTwipoch(lblLog_, 120, 4020, 2520, 315);
+  cmdOk_ = Prvok<QPushButton>(this, "cmdOk");
+  cmdOk_->setText(QStringLiteral("Importovať"));
+  cmdOk_->setDefault(true);
+  UmiestniVTwipoch(cmdOk_, 2760, 3960, 1620, 450);
+  cmdCancel_ = Prvok<QPushButton>(this, "cmdCancel");
+  cmdCancel_->setText(QStringLiteral("Naspäť"));
+  cmdCancel_->setAutoDefault(false);
+  UmiestniVTwipoch(cmdCancel_, 4560, 3960, 1620, 450);
+
+  for (int i = 0; i < 2; ++i)
+    connect(optPriradenie_[i], &QRadioButton::toggled, this, [this, i](bool zapnute) {
+      if (zapnute) optPriradenie_Click(i);
+    });
+  connect(cmdNazovSuboru_, &QPushButton::clicked, this, &frmImportovatKluce::cmdNazovSuboru_Click);
+  connect(cmdOk_, &QPushButton::clicked, this, &frmImportovatKluce::cmdOk_Click);
+  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  PripojKlavesuFormulara(this);
+  Form_Load();
+}
+
+void frmImportovatKluce::Form_Load() {
+  PrelozFormular(this);
+  aktivovane_ = false;
+  lblLog_->clear();
+  vyber::NaplnZariadenia(lstZariadenia_);
+  vyber::NaplnSkupiny(lstSkupiny_);
+  optPriradenie_[0]->setChecked(true);
+  optPriradenie_Click(0);
+}
+
+void frmImportovatKluce::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (aktivovane_) return;
+  aktivovane_ = true;
+  // The file is asked for as soon as the window is on the screen.
+  QTimer::singleShot(0, this, &frmImportovatKluce::cmdNazovSuboru_Click);
+}
+
+void frmImportovatKluce::optPriradenie_Click(int index) {
+  fraPriradenieDoSkupiny_->hide();
+  fraPriradenieNaZariadenie_->hide();
+  (index == 0 ? fraPriradenieDoSkupiny_ : fraPriradenieNaZariadenie_)->show();
+}
+
+void frmImportovatKluce::cmdNazovSuboru_Click() {
+  const QString cesta = OtvorSuborDialog(QString(), this, FilterSuborovZamkov());
+  if (!cesta.isEmpty()) txtNazovSuboru_->setText(cesta);
+}
+
+void frmImportovatKluce::cmdOk_Click() {
+  PoziadavkaImportu p;
+  p.subor = txtNazovSuboru_->text();
+  p.priradenie = optPriradenie_[1]->isChecked() ? PoziadavkaImportu::Priradenie::NaZariadenie
+                                                : PoziadavkaImportu::Priradenie::DoSkupiny;
+  // Only the list of the chosen option counts.
+  if (p.priradenie == PoziadavkaImportu::Priradenie::DoSkupiny)
+    p.skupiny = vyber::Vybrane(lstSkupiny_);
+  else
+    p.adresy = vyber::VybraneAdresy(lstZariadenia_);
+
+  PriebehImportu priebeh;
+  priebeh.presunFokus = [this](PoleImportu pole) {
+    switch (pole) {
+      case PoleImportu::NazovSuboru:
+        txtNazovSuboru_->setFocus();
+        break;
+      case PoleImportu::Skupiny:
+        lstSkupiny_->setFocus();
+        break;
+      case PoleImportu::Zariadenia:
+        lstZariadenia_->setFocus();
+        break;
+    }
+  };
+  priebeh.stav = [this](const QString& text) { ZobrazStav(lblLog_, text); };
+  priebeh.zaneprazdneny = [](bool ano) {
+    if (ano)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
+  if (ImportujKluce(p, priebeh) == VysledokImportu::Importovany) accept();
+}
+
+void UkazImportovatKluce() {
+  frmImportovatKluce okno(HlavneOknoAplikacie());
+  okno.exec();
+}
