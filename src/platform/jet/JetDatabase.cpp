@@ -276,7 +276,8 @@ void ForgetEndedTransaction(Connection& c) {
 bool Database::BeginTrans() {
   JET_BEGIN_CALL(false);
   ForgetEndedTransaction(c);
-  const bool ok = c.transLevel == 0 ? RawExec(c, QStringLiteral("BEGIN"))
+  // BEGIN and COMMIT stay prepared: every stored event runs both.
+  const bool ok = c.transLevel == 0 ? Run(c, QStringLiteral("BEGIN"))
                                     : RawExec(c, QStringLiteral("SAVEPOINT jet_t%1").arg(c.transLevel + 1));
   if (ok) ++c.transLevel;
   return ok;
@@ -289,7 +290,7 @@ bool Database::CommitTrans() {
     c.err = NoTransaction();
     return false;
   }
-  const bool ok = c.transLevel == 1 ? RawExec(c, QStringLiteral("COMMIT"))
+  const bool ok = c.transLevel == 1 ? Run(c, QStringLiteral("COMMIT"))
                                     : RawExec(c, QStringLiteral("RELEASE jet_t%1").arg(c.transLevel));
   if (ok) --c.transLevel;
   return ok;
@@ -297,7 +298,7 @@ bool Database::CommitTrans() {
 
 bool Database::SetDurableCommits(bool durable) {
   JET_OPEN_CALL(false);
-  return RawExec(c, durable ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
+  return Run(c, durable ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
 bool Database::SyncLog() {
