@@ -51,6 +51,18 @@ QString TextAlarmuKomunikacie(int sietovaAdresa, const QString& umiestnenie) {
 }
 
 void NastavStavKomunikacie(int sietovaAdresa, bool komunikuje) {
+  // Every reply of the polling lands here; a flag that already says so needs
+  // no transaction.
+  if (gGlobalnaDatabaza) {
+    auto rs =
+        gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?"),
+                                         {sietovaAdresa}, jet::RecordsetType::ForwardOnly);
+    if (rs && (rs->Eof() || rs->Fields(0).toBool() == komunikuje)) {
+      rs.reset();
+      ObnovNavestieNekomunikujucich();
+      return;
+    }
+  }
   if (gGlobalnaDatabaza && gGlobalnaDatabaza->BeginTrans()) {
     if (ZmenStav(*gGlobalnaDatabaza, sietovaAdresa, komunikuje))
       gGlobalnaDatabaza->CommitTrans();
