@@ -37,6 +37,7 @@
 #include "link/StavVypytovania.h"
 #include "link/Vypytovanie.h"
 #include "link/claComm.h"
+#include "platform/Clock.h"
 #include "platform/sound/RecordingSound.h"
 #include "support/Harness.h"
 
@@ -113,6 +114,7 @@ double Vypytuj(int ciel) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::PinLocalTimeZone();  // as the program's own start does
   QCoreApplication app(argc, argv);
   QTemporaryDir adresar(AdresarMerania() + QStringLiteral("/pollbench-XXXXXX"));
   testing_support::ScriptedDialogs boxes;

@@ -1,6 +1,8 @@
 #include "platform/Clock.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -25,5 +27,16 @@ Clock* gCurrent = nullptr;
 
 Clock& clock() { return gCurrent ? *gCurrent : systemClock(); }
 void SetClock(Clock* c) { gCurrent = c; }
+
+void PinLocalTimeZone() {
+  if (qEnvironmentVariableIsSet("TZ")) return;
+  const QString ciel = QFileInfo(QStringLiteral("/etc/localtime")).symLinkTarget();
+  const qsizetype i = ciel.indexOf(QLatin1String("/zoneinfo/"));
+  if (i < 0) return;
+  const QString zona = ciel.mid(i + 10);
+  if (zona.isEmpty() || zona.startsWith(QLatin1Char('/')) || zona.contains(QLatin1String(".."))) return;
+  qputenv("TZ", QByteArray(":") + zona.toLocal8Bit());
+  tzset();
+}
 
 }  // namespace platform

@@ -22,4 +22,12 @@ inline QDateTime Now() { return clock().now(); }
 inline QDate Today() { return clock().now().date(); }
 inline qint64 ElapsedMs() { return clock().elapsedMs(); }
 
+// Local-time conversions (the time of every stored event) look at the
+// system's zone file on each call while TZ is unset. Called first thing in
+// main: TZ is set to the zone /etc/localtime links to, so that the file is
+// read once. A zone changed while the program runs is then followed from its
+// next start (the changes of summer time are in the file and always are).
+// Nothing changes when TZ is set or /etc/localtime names no zone.
+void PinLocalTimeZone();
+
 }  // namespace platform

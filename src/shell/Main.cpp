@@ -9,6 +9,7 @@
 
 #include "devices/ui/PrepojeneOknaZariadeni.h"
 #include "intercom/ui/IntercomWindows.h"
+#include "platform/Clock.h"
 #include "platform/StopSignals.h"
 #include "platform/widgets/QtDialogs.h"
 #include "shell/Start.h"
@@ -16,6 +17,7 @@
 #include "ui/IkonaAplikacie.h"
 
 int Main(int argc, char** argv) {
+  platform::PinLocalTimeZone();
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);  // the main window ends the program itself
   app.setWindowIcon(IkonaAplikacie());
