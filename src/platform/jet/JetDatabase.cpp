@@ -62,6 +62,12 @@ bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   if (!RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) return false;
   if (!RawExec(c, QStringLiteral("PRAGMA synchronous=FULL"))) return false;
   RawExec(c, QStringLiteral("PRAGMA foreign_keys=OFF"));
+  // Every stored event touches a leaf of each of the log's indexes: pages
+  // kept in memory spare reading them again, and copying the write-ahead
+  // log into the file less often writes each hot page once for many events
+  // (the copy flushes the file, a stall of its own on a slow disk).
+  RawExec(c, QStringLiteral("PRAGMA cache_size=-16384"));
+  RawExec(c, QStringLiteral("PRAGMA wal_autocheckpoint=8000"));
   if (exclusive) {
     // Take the write lock now: a second opener fails here, not at its first write.
     if (!RawExec(c, QStringLiteral("BEGIN EXCLUSIVE"))) return false;
