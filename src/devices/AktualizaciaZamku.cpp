@@ -26,14 +26,6 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::MsgResult;
 
-// The polling rests for the whole run, whichever way it ends.
-struct PrestavkaVypytovania {
-  PrestavkaVypytovania() { ZacniKomunikaciu(); }
-  ~PrestavkaVypytovania() { UkonciKomunikaciu(); }
-  PrestavkaVypytovania(const PrestavkaVypytovania&) = delete;
-  PrestavkaVypytovania& operator=(const PrestavkaVypytovania&) = delete;
-};
-
 class Beh {
  public:
   Beh(claComm* port, int adresa, const PriebehAktualizacieZamku& priebeh)

@@ -24,14 +24,6 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::MsgResult;
 
-// The polling rests for the whole run, whichever way it ends.
-struct PrestavkaVypytovania {
-  PrestavkaVypytovania() { ZacniKomunikaciu(); }
-  ~PrestavkaVypytovania() { UkonciKomunikaciu(); }
-  PrestavkaVypytovania(const PrestavkaVypytovania&) = delete;
-  PrestavkaVypytovania& operator=(const PrestavkaVypytovania&) = delete;
-};
-
 // What the parameter row of the module says; no row: the defaults.
 struct ParametreModulu {
   bool nulovatZaznamnik = false;

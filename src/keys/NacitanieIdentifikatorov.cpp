@@ -18,12 +18,6 @@ namespace {
 constexpr double kLehota = 0.3;
 constexpr int kPokusy = 3;
 
-// The polling rests for as long as the read-back talks to the device.
-struct PauzaVypytovania {
-  PauzaVypytovania() { ZacniKomunikaciu(); }
-  ~PauzaVypytovania() { UkonciKomunikaciu(); }
-};
-
 // A retry question: anything but No tries again.
 bool SkusitZnova(const char* otazka) {
   return platform::MsgBox(Preloz(QString::fromUtf8(otazka)), platform::MsgButtons::YesNoCancel,
@@ -98,7 +92,7 @@ std::optional<PocetIdentifikatorov> PlatnyPocetIdentifikatorov(const QByteArray&
 VysledokNacitania NacitanieIdentifikatorovZoZariadeni(const PoziadavkaNacitania& p, const PriebehNacitania& priebeh) {
   VysledokNacitania v;
   const auto prerusene = [&] { return priebeh.prerusene && priebeh.prerusene(); };
-  PauzaVypytovania pauza;
+  PrestavkaVypytovania prestavka;  // for as long as the read-back talks to the device
   claComm* port = gKomunikacnyPort.get();
 
   // The count and the capacity.

@@ -30,6 +30,16 @@ void ZacniKomunikaciu();
 void UkonciKomunikaciu();
 // Counter to 0, then what UkonciKomunikaciu does at 0.
 void ResetujKomunikaciu();
+
+// The polling rests for as long as the object lives, whichever way the
+// exchange ends.
+class PrestavkaVypytovania {
+ public:
+  PrestavkaVypytovania() { ZacniKomunikaciu(); }
+  ~PrestavkaVypytovania() { UkonciKomunikaciu(); }
+  PrestavkaVypytovania(const PrestavkaVypytovania&) = delete;
+  PrestavkaVypytovania& operator=(const PrestavkaVypytovania&) = delete;
+};
 // Plans the clock synchronisation of all devices for now.
 void NaplanujSynchronizaciuCasu();
 
