@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <vector>
 
+class QGroupBox;
 class QListWidget;
 
 namespace vyber {
@@ -25,6 +26,18 @@ T* Prvok(QWidget* rodic, const char* nazov, int index = -1) {
 
 // A list in which every click toggles the entry it hits.
 QListWidget* ZoznamNaVyber(QWidget* rodic, const char* nazov);
+
+// The frames of the group list (fraPriradenieDoSkupiny, lstSkupiny) and of
+// the device list (fraPriradenieNaZariadenie, lstZariadenia), both at the
+// same spot of the window (in twips) and hidden: the chosen option shows one.
+struct RamyPriradenia {
+  QGroupBox* skupiny;
+  QListWidget* lstSkupiny;
+  QGroupBox* zariadenia;
+  QListWidget* lstZariadenia;
+};
+RamyPriradenia VytvorRamyPriradenia(QWidget* okno, const QString& titulSkupiny, const QString& titulZariadenia, int x,
+                                    int y, int sirka, int vyska);
 // Fills it (emptied first) with the owner groups / the devices as
 // "address-location", in the order the tables give them.
 void NaplnSkupiny(QListWidget* zoznam);

@@ -61,19 +61,12 @@ frmExportovatKluce::frmExportovatKluce(QWidget* parent) : QDialog(parent) {
       QStringLiteral("Zvoľte si túto možnosť, ak si želáte aby boli exportované kľúče, ktoré sú na zariadení"), 630);
   optPriradenie_[2] = Moznost(fraPriradenie_, "optPriradenie", 2, QStringLiteral("Všetky"), QString(), 960);
 
-  // The two lists lie on the same spot; at most one shows.
-  fraPriradenieDoSkupiny_ = Prvok<QGroupBox>(this, "fraPriradenieDoSkupiny");
-  fraPriradenieDoSkupiny_->setTitle(QStringLiteral("Kľúče v skupinách"));
-  lstSkupiny_ = vyber::ZoznamNaVyber(fraPriradenieDoSkupiny_, "lstSkupiny");
-  fraPriradenieNaZariadenie_ = Prvok<QGroupBox>(this, "fraPriradenieNaZariadenie");
-  fraPriradenieNaZariadenie_->setTitle(QStringLiteral("Kľúče na zariadeniach"));
-  lstZariadenia_ = vyber::ZoznamNaVyber(fraPriradenieNaZariadenie_, "lstZariadenia");
-  for (QGroupBox* ram : {fraPriradenieDoSkupiny_, fraPriradenieNaZariadenie_}) {
-    UmiestniVTwipoch(ram, 3240, 120, 3420, 2520);
-    ram->hide();
-  }
-  UmiestniVTwipoch(lstSkupiny_, 120, 300, 3180, 2100);
-  UmiestniVTwipoch(lstZariadenia_, 120, 300, 3180, 2100);
+  const vyber::RamyPriradenia ramy = vyber::VytvorRamyPriradenia(
+      this, QStringLiteral("Kľúče v skupinách"), QStringLiteral("Kľúče na zariadeniach"), 3240, 120, 3420, 2520);
+  fraPriradenieDoSkupiny_ = ramy.skupiny;
+  lstSkupiny_ = ramy.lstSkupiny;
+  fraPriradenieNaZariadenie_ = ramy.zariadenia;
+  lstZariadenia_ = ramy.lstZariadenia;
 
   auto* popis = Prvok<QLabel>(this, "lblNazovSuboru");
   popis->setText(QStringLiteral("Názov exportovaného  súboru"));

@@ -40,19 +40,13 @@ frmImportovatKluce::frmImportovatKluce(QWidget* parent) : QDialog(parent) {
   UmiestniVTwipoch(optPriradenie_[0], 120, 300, 2300, 285);
   UmiestniVTwipoch(optPriradenie_[1], 120, 630, 2300, 285);
 
-  // The two lists lie on the same spot; one shows at a time.
-  fraPriradenieDoSkupiny_ = Prvok<QGroupBox>(this, "fraPriradenieDoSkupiny");
-  fraPriradenieDoSkupiny_->setTitle(QStringLiteral("Zaradenie kľúčov do skupiny"));
-  lstSkupiny_ = vyber::ZoznamNaVyber(fraPriradenieDoSkupiny_, "lstSkupiny");
-  fraPriradenieNaZariadenie_ = Prvok<QGroupBox>(this, "fraPriradenieNaZariadenie");
-  fraPriradenieNaZariadenie_->setTitle(QStringLiteral("Priradenie priamo na zariadenie"));
-  lstZariadenia_ = vyber::ZoznamNaVyber(fraPriradenieNaZariadenie_, "lstZariadenia");
-  for (QGroupBox* ram : {fraPriradenieDoSkupiny_, fraPriradenieNaZariadenie_}) {
-    UmiestniVTwipoch(ram, 2760, 120, 3420, 2880);
-    ram->hide();
-  }
-  UmiestniVTwipoch(lstSkupiny_, 120, 300, 3180, 2460);
-  UmiestniVTwipoch(lstZariadenia_, 120, 300, 3180, 2460);
+  const vyber::RamyPriradenia ramy =
+      vyber::VytvorRamyPriradenia(this, QStringLiteral("Zaradenie kľúčov do skupiny"),
+                                  QStringLiteral("Priradenie priamo na zariadenie"), 2760, 120, 3420, 2880);
+  fraPriradenieDoSkupiny_ = ramy.skupiny;
+  lstSkupiny_ = ramy.lstSkupiny;
+  fraPriradenieNaZariadenie_ = ramy.zariadenia;
+  lstZariadenia_ = ramy.lstZariadenia;
 
   auto* popis = Prvok<QLabel>(this, "lblNazovSuboru");
   popis->setText(QStringLiteral("Názov importovaného  súboru"));

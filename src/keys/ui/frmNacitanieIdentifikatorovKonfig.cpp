@@ -60,19 +60,12 @@ frmNacitanieIdentifikatorovKonfig::frmNacitanieIdentifikatorovKonfig(QWidget* pa
   UmiestniVTwipoch(optPriradenie_[0], 120, 300, 2400, 285);
   UmiestniVTwipoch(optPriradenie_[1], 120, 630, 2400, 285);
 
-  // The two lists lie on the same spot; one shows at a time.
-  fraPriradenieDoSkupiny_ = Prvok<QGroupBox>(this, "fraPriradenieDoSkupiny");
-  fraPriradenieDoSkupiny_->setTitle(QStringLiteral("Zaradiť do skupiny"));
-  lstSkupiny_ = vyber::ZoznamNaVyber(fraPriradenieDoSkupiny_, "lstSkupiny");
-  fraPriradenieNaZariadenie_ = Prvok<QGroupBox>(this, "fraPriradenieNaZariadenie");
-  fraPriradenieNaZariadenie_->setTitle(QStringLiteral("Priradiť na zariadenie"));
-  lstZariadenia_ = vyber::ZoznamNaVyber(fraPriradenieNaZariadenie_, "lstZariadenia");
-  for (QGroupBox* ram : {fraPriradenieDoSkupiny_, fraPriradenieNaZariadenie_}) {
-    UmiestniVTwipoch(ram, 2880, 960, 3420, 2640);
-    ram->hide();
-  }
-  UmiestniVTwipoch(lstSkupiny_, 120, 300, 3180, 2220);
-  UmiestniVTwipoch(lstZariadenia_, 120, 300, 3180, 2220);
+  const vyber::RamyPriradenia ramy = vyber::VytvorRamyPriradenia(
+      this, QStringLiteral("Zaradiť do skupiny"), QStringLiteral("Priradiť na zariadenie"), 2880, 960, 3420, 2640);
+  fraPriradenieDoSkupiny_ = ramy.skupiny;
+  lstSkupiny_ = ramy.lstSkupiny;
+  fraPriradenieNaZariadenie_ = ramy.zariadenia;
+  lstZariadenia_ = ramy.lstZariadenia;
 
   lblLog_ = Prvok<QLabel>(this, "lblLog");
   UmiestniVTwipoch(lblLog_, 120, 3780, 2640, 315);
