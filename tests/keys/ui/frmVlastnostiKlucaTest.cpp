@@ -201,14 +201,17 @@ TEST_F(frmVlastnostiKlucaTest, ANoteLongerThanALineBoxHoldsIsSavedAndReadBackWho
     w.NaplnKluc(kKlucA);
     box(w, "txtPoznamka")->setText(poznamka);
     EXPECT_EQ(box(w, "txtPoznamka")->text().size(), 40000);
+    tick(c<QListWidget>(w, "lstSkupiny"), QStringLiteral("Byt 1"));
     w.show();
     click(w, "cmdOk");
     EXPECT_TRUE(boxes.shown().empty());
   }
-  EXPECT_EQ(value(QStringLiteral("SELECT poznamka FROM zoznam_klucov")).toString(), poznamka);
+  // (Compared as a truth, so that a failure does not print 40 000 characters.)
+  const QString ulozena = value(QStringLiteral("SELECT poznamka FROM zoznam_klucov")).toString();
+  EXPECT_TRUE(ulozena == poznamka) << ulozena.size();
   frmVlastnostiKluca w(kKlucA);
   w.NaplnKluc(kKlucA);
-  EXPECT_EQ(box(w, "txtPoznamka")->text(), poznamka);
+  EXPECT_TRUE(box(w, "txtPoznamka")->text() == poznamka) << box(w, "txtPoznamka")->text().size();
   // The text fields keep the sizes of their columns.
   EXPECT_EQ(box(w, "txtMenoMajitela")->maxLength(), 50);
   EXPECT_EQ(box(w, "txtCisloBytu")->maxLength(), 5);
