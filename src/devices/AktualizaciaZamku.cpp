@@ -222,15 +222,16 @@ bool Beh::Spusti() {
       return false;
   }
 
-  // 12. Mirrors.
-  if (!ZapisZrkadloZariadenia(db, adresa_, maska_, zony_, kluce_)) return false;
+  // 12. Mirrors: a device that took no zones is recorded as holding none.
+  if (!ZapisZrkadloZariadenia(db, adresa_, maska_, zony_, kluce_, false,
+                              zony ? ZonyVZrkadle::PodlaMasky : ZonyVZrkadle::NeboliPoslane))
+    return false;
 
   // 13. Attendance texts and button time.
   if (typ_ == 3 && !TextyDochadzky(db)) return false;
 
-  // 14. A device that took no zones does not hold the time restrictions the
-  // mirror lists for it: it keeps its mark, so it is reported again.
-  if (zony && !NastavZnackuAktualizacie(db, adresa_, false)) return false;
+  // 14. The mark.
+  if (!NastavZnackuAktualizacie(db, adresa_, false)) return false;
   return true;
 }
 

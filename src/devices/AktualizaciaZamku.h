@@ -4,9 +4,10 @@
 // date, closing time, repeated alarm, the capacity check against the keys
 // meant for it, the update mark set, its keys erased, the eight time zones
 // (when it takes zones), every key with its zone code, the mirror of what it
-// now holds rewritten in one transaction, an attendance module's texts and
-// button time, and the update mark cleared. The background polling rests
-// from start to end. Failed replies ask whether to retry.
+// now holds rewritten in one transaction (a device that took no zones is
+// recorded as holding none), an attendance module's texts and button time,
+// and the update mark cleared. The background polling rests from start to
+// end. Failed replies ask whether to retry.
 //
 // Everything the device is sent (keys, codes, zones) is read once before its
 // keys are erased and written to the mirror as it was sent; a failed read or

@@ -5,6 +5,7 @@
 
 #include "common/GlobalnaDatabaza.h"
 #include "devices/KodCasovychZon.h"
+#include "devices/ZrkadloZariadenia.h"
 #include "platform/jet/Jet.h"
 
 namespace {
@@ -65,6 +66,7 @@ class Kontrola {
     // mask only then (a doubled row adds up and differs).
     qint64 sucet = 0;
     bool lisiSa = false;
+    bool bezZon = false;
     for (; !rs->Eof(); rs->MoveNext()) {
       const QVariant cislo = rs->Fields(0);
       if (cislo.isNull()) {
@@ -72,6 +74,10 @@ class Kontrola {
         continue;
       }
       const int n = cislo.toInt();
+      if (n == kZonyNeboliPoslane) {
+        bezZon = true;
+        continue;
+      }
       if (n >= 1 && n <= 32)
         sucet += qint64(1) << (n - 1);
       else
@@ -84,6 +90,8 @@ class Kontrola {
       for (int i = 0; i < 6 && !lisiSa; ++i) lisiSa = Rozne(rs->Fields(i + 1), systemova->at(i));
     }
     if (rs->lastError().failed()) return std::nullopt;
+    // A device that took no zones agrees as long as its mirror says only that.
+    if (bezZon) return lisiSa || sucet != 0;
     return lisiSa || sucet != maska;
   }
 

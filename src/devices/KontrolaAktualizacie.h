@@ -4,7 +4,8 @@
 // update mark `treba_aktualizovat` is set, or when what it should hold (the
 // zones enabled on it as currently defined, the keys assigned to it with
 // their effective codes) differs from the mirror of what was last programmed
-// into it. The check only reads.
+// into it. A device recorded as having taken no zones (ZrkadloZariadenia.h)
+// is compared on its keys only. The check only reads.
 //
 // It fails towards "needs update": a failed read, or an empty value on one
 // side of a comparison and a value on the other, counts as a difference.

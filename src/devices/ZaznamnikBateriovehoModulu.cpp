@@ -17,6 +17,8 @@ const QString kStavovyIdentifikator = QStringLiteral("CCCCCCCCCCCCCCCC");
 constexpr int kChybaDuplicitnehoKluca = 3022;
 
 int Dalsi(int zaznam) { return zaznam + 1 >= kZaznamovZaznamnika ? 0 : zaznam + 1; }
+// Records from `od` up to, not including, `po`, in ring order.
+int Vzdialenost(int od, int po) { return (po - od + kZaznamovZaznamnika) % kZaznamovZaznamnika; }
 
 }  // namespace
 
@@ -57,11 +59,14 @@ ZaznamnikBateriovehoModulu::ZaznamnikBateriovehoModulu(claComm* port, int sietov
 void ZaznamnikBateriovehoModulu::Vynuluj() {
   for (QByteArray& b : bloky_) b.clear();
   zaciatok_ = 0;
+  ulozeny_ = 0;
+  prekryv_ = 0;
   koniec_.reset();
 }
 
 void ZaznamnikBateriovehoModulu::NastavZaciatok(qint64 zaciatok) {
   zaciatok_ = zaciatok < 0 || zaciatok >= kZaznamovZaznamnika ? 0 : static_cast<int>(zaciatok);
+  ulozeny_ = zaciatok_;
 }
 
 bool ZaznamnikBateriovehoModulu::NacitajBlokZaznamnika(int zaznam) {
@@ -96,21 +101,43 @@ bool ZaznamnikBateriovehoModulu::JeVLogu(const ZaznamZaznamnika& zaznam) const {
   return MaZhodnuUdalost(*gGlobalnaDatabaza, adresa_, zaznam).value_or(false);
 }
 
+std::optional<bool> ZaznamnikBateriovehoModulu::PrvyUveritelnyJeVLogu(int zaznam, int pred) const {
+  // The store leaves implausible records out, so their absence from the log
+  // tells nothing: the next records of the same block, already fetched, are
+  // asked instead.
+  const QDateTime teraz = platform::Now();
+  const int koniecBloku = (BlokZaznamnika(zaznam) + 1) * kZaznamovVBloku;
+  for (int i = zaznam; i < koniecBloku && i < pred; ++i) {
+    const ZaznamZaznamnika z = RozlozZaznamZaznamnika(i);
+    if (ZaznamJeUveritelny(z, teraz)) return JeVLogu(z);
+  }
+  return std::nullopt;
+}
+
 bool ZaznamnikBateriovehoModulu::Vycitaj(qint64 pointer) {
-  // 1. A recorder initialised and not yet wrapped holds the marker at record 0.
+  const int p = pointer >= kZaznamovZaznamnika || pointer < 0 ? 0 : static_cast<int>(pointer);
+  // 1. A recorder initialised and not yet wrapped holds the marker at record
+  // 0. Decided by the marker, or by the first plausible record after it and
+  // before the module's pointer (what lies beyond is of an earlier lap);
+  // without one the read starts over, which loses nothing.
   if (!NacitajBlokZaznamnika(0)) return false;
   const ZaznamZaznamnika prvy = RozlozZaznamZaznamnika(0);
   if (prvy.stavovy && prvy.kod == 50) {
-    if (!JeVLogu(prvy)) zaciatok_ = 0;
+    if (!PrvyUveritelnyJeVLogu(0, p == 0 ? kZaznamovZaznamnika : p).value_or(false)) zaciatok_ = 0;
   } else {
     // 2. Else the oldest record the module surely still holds: 20 past the
-    // one after its pointer, beyond the block it writes into.
+    // one after its pointer, beyond the block it writes into. A block of
+    // records the store left out (never written, or written before the
+    // module's clock was set) is no sign that the module went round.
     const int t = pointer >= kZaznamovZaznamnika ? 20 : static_cast<int>((pointer + 21) % kZaznamovZaznamnika);
     if (!NacitajBlokZaznamnika(t)) return false;
-    if (!JeVLogu(RozlozZaznamZaznamnika(t))) zaciatok_ = t;
+    if (!PrvyUveritelnyJeVLogu(t, kZaznamovZaznamnika).value_or(true)) zaciatok_ = t;
   }
+  // The records from a start the tests moved back up to the stored pointer
+  // were read before; the stored pointer lies in the range only then.
+  const int spat = Vzdialenost(zaciatok_, ulozeny_);
+  prekryv_ = spat <= Vzdialenost(zaciatok_, p) ? spat : 0;
   // 3. The range up to the module's pointer, in ring order.
-  const int p = pointer >= kZaznamovZaznamnika || pointer < 0 ? 0 : static_cast<int>(pointer);
   for (int i = zaciatok_; i != p;) {
     if (!NacitajBlokZaznamnika(i)) return false;
     i = Dalsi(i);
@@ -144,11 +171,14 @@ bool ZaznamnikBateriovehoModulu::ZalozZaznamnikDoDatabazy(jet::Error* chyba) {
     // The same rules as for a polled record: no time, or a time far ahead,
     // is a record the module wrote before its clock was set.
     if (!ZaznamJeUveritelny(z, teraz)) continue;
-    // A range read again (a restart, a store rolled back before) adds only
-    // what the log lacks.
-    const std::optional<bool> uz = MaZhodnuUdalost(db, adresa_, z);
-    if (!uz) return vratSpat();
-    if (*uz) continue;
+    // Records read before (a restart test moved the start back) add only what
+    // the log lacks. Records read for the first time are all stored: a key
+    // touched twice within a second is two events.
+    if (poradie <= prekryv_) {
+      const std::optional<bool> uz = MaZhodnuUdalost(db, adresa_, z);
+      if (!uz) return vratSpat();
+      if (*uz) continue;
+    }
     if (!db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
                                    "smer_vstupu_kod) VALUES (?, ?, ?, ?)"),
                     {adresa_, z.datumCas, z.identifikator.toLower(), z.kod})) {

@@ -8,10 +8,13 @@
 // the storing of the records read into the key-event log with the pointer
 // where the next read-out begins.
 //
-// Storing is safe against repeats and losses: a record already in the log
-// (same address, second, key and code) is not added again, a record no
-// polled device would be stored with (time 0, more than five days ahead of
-// the PC's clock) is left out, and a failing insertion rolls the whole store
+// Storing is safe against repeats and losses: a record read again (the
+// restart tests moved the start back before the stored pointer) is not added
+// when the log has it already (same address, second, key and code), while
+// every record read for the first time is stored, repeats included; a record
+// no polled device would be stored with (time 0, more than five days ahead
+// of the PC's clock) is left out, and the restart tests do not take its
+// absence from the log for news; a failing insertion rolls the whole store
 // back with the recorder pointer unchanged, so the next read-out reads the
 // same range again.
 
@@ -81,7 +84,8 @@ class ZaznamnikBateriovehoModulu {
 
   // The read-out after the module reported its pointer P: the restart tests
   // (record 0 as an initialisation marker not yet in the log restarts at 0;
-  // else a record P + 21 not yet in the log restarts there), then every
+  // else a record P + 21 not yet in the log restarts there; an implausible
+  // record is judged by the next plausible one of its block), then every
   // block from the start pointer up to P. False when a block could not be
   // fetched; the end pointer then stands at the first record of that block
   // (none when a restart test failed).
@@ -100,11 +104,16 @@ class ZaznamnikBateriovehoModulu {
   }
   bool Prerusene() const { return priebeh_.prerusene && priebeh_.prerusene(); }
   bool JeVLogu(const ZaznamZaznamnika& zaznam) const;
+  // Whether the log has the first plausible record of the block of `zaznam`
+  // from it on and before `pred`; nothing when there is none.
+  std::optional<bool> PrvyUveritelnyJeVLogu(int zaznam, int pred) const;
 
   claComm* port_;
   int adresa_;
   PriebehZaznamnika priebeh_;
   std::array<QByteArray, kBlokovZaznamnika + 1> bloky_;
   int zaciatok_ = 0;
+  int ulozeny_ = 0;  // the start pointer as stored, before the restart tests
+  int prekryv_ = 0;  // records from the start that were read before
   std::optional<int> koniec_;
 };

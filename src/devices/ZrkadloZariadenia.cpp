@@ -22,11 +22,6 @@ QString TextChybyIdentifikatora(ChybaIdentifikatora chyba) {
 
 }  // namespace
 
-void UkazChybuDatabazy(const jet::Error& chyba) {
-  platform::MsgBox(QString::number(chyba.number) + QStringLiteral("\r\n") + chyba.description, platform::MsgButtons::OK,
-                   platform::MsgIcon::Critical);
-}
-
 bool NastavZnackuAktualizacie(jet::Database& db, int sietovaAdresa, bool hodnota) {
   // The step tests its own outcome: the one row of the device must change.
   if (!db.BeginTrans()) {
@@ -50,8 +45,8 @@ bool NastavZnackuAktualizacie(jet::Database& db, int sietovaAdresa, bool hodnota
 }
 
 bool ZapisZrkadloZariadenia(jet::Database& db, int sietovaAdresa, int maska,
-                            const QHash<int, SystemovaCasovaZona>& zony, const KluceNaZariadeni& kluce,
-                            bool zrusZnacku) {
+                            const QHash<int, SystemovaCasovaZona>& zony, const KluceNaZariadeni& kluce, bool zrusZnacku,
+                            ZonyVZrkadle zonyVZrkadle) {
   if (!db.BeginTrans()) {
     UkazChybuDatabazy(db.lastError());
     return false;
@@ -68,7 +63,13 @@ bool ZapisZrkadloZariadenia(jet::Database& db, int sietovaAdresa, int maska,
     if (!db.Execute(QStringLiteral("DELETE FROM aktualne_casove_zony_na_zariadeniach WHERE sietova_adresa = ?"),
                     {sietovaAdresa}))
       return false;
-    for (int n = 1; n <= 8; ++n) {
+    if (zonyVZrkadle == ZonyVZrkadle::NeboliPoslane &&
+        !db.Execute(QStringLiteral("INSERT INTO aktualne_casove_zony_na_zariadeniach (sietova_adresa, poradove_cislo, "
+                                   "od_sekundy, do_sekundy, dvere_otvorene_flag, dni_v_tyzdny_kod, zakazany_vstup, "
+                                   "zakazany_vystup) VALUES (?, ?, 0, 0, False, 0, False, False)"),
+                    {sietovaAdresa, kZonyNeboliPoslane}))
+      return false;
+    for (int n = 1; n <= 8 && zonyVZrkadle == ZonyVZrkadle::PodlaMasky; ++n) {
       const auto z = zony.constFind(n);
       if ((maska & (1 << (n - 1))) == 0 || z == zony.cend()) continue;
       if (!db.Execute(

@@ -1,9 +1,8 @@
 #include "keys/ChybaTransakcie.h"
 
-#include "platform/Dialogs.h"
+#include "common/ChybaDatabazy.h"
 
 void ZrusTransakciuSChybou(jet::Database& db, jet::Error chyba) {
   db.Rollback();
-  platform::MsgBox(QString::number(chyba.number) + QStringLiteral("\r\n") + chyba.description, platform::MsgButtons::OK,
-                   platform::MsgIcon::Critical);
+  UkazChybuDatabazy(chyba);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "common/ChybaDatabazy.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "devices/StavZariadeni.h"
@@ -98,11 +99,17 @@ bool UlozKluc(const UdajeKluca& u, const std::function<void(PoleKluca)>& presunF
     fokus(PoleKluca::Identifikator);
     return false;
   }
-  // 2. A new key must not exist yet, in any letter case.
+  // 2. A new key must not exist yet, in any letter case. A look-up that
+  // fails proves nothing: the save stops there.
   if (u.novy) {
     auto rs = db.OpenRecordset(QStringLiteral("SELECT meno_majitela FROM zoznam_klucov WHERE identifikator_kluca = ?"),
                                {id}, jet::RecordsetType::Snapshot);
-    if (rs && !rs->Eof()) {
+    if (!rs) {
+      fokus(PoleKluca::Identifikator);
+      UkazChybuDatabazy(db.lastError());
+      return false;
+    }
+    if (!rs->Eof()) {
       fokus(PoleKluca::Identifikator);
       Upozornenie(Preloz(QStringLiteral("Už existuje kľúč s identifikátorom:")) + id + QStringLiteral("\r\n") +
                   rs->Fields(0).toString());
@@ -122,7 +129,12 @@ bool UlozKluc(const UdajeKluca& u, const std::function<void(PoleKluca)>& presunF
     auto rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM zoznam_klucov WHERE meno_majitela = ? AND "
                                               "poradove_cislo_pre_rovnake_meno = ? AND identifikator_kluca <> ?"),
                                {u.meno.trimmed(), *cislo, id}, jet::RecordsetType::Snapshot);
-    if (rs && !rs->Eof() && rs->Fields(0).toInt() > 0) {
+    if (!rs) {
+      fokus(PoleKluca::PoradoveCislo);
+      UkazChybuDatabazy(db.lastError());
+      return false;
+    }
+    if (!rs->Eof() && rs->Fields(0).toInt() > 0) {
       fokus(PoleKluca::PoradoveCislo);
       Upozornenie(Preloz(QStringLiteral("Už existuje majiteľ kľúča s požadovaným poradovým číslom")));
       return false;

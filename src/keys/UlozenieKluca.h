@@ -33,8 +33,9 @@ enum class PoleKluca { Identifikator, PoradoveCislo, ZmenitFotku, RozhodovaciMod
 // Checks and, when everything passes, writes the key; true when it was saved,
 // with the stored identifier (lower case, no blanks) in `ulozenyIdentifikator`.
 // `presunFokus` is called with the offending control before its message is
-// shown (after it for the identifier's own messages). A failed transaction is
-// rolled back and reported. A save tells the key list to redraw itself on the
+// shown (after it for the identifier's own messages). A look-up of a check
+// that fails stops the save with the database's error, the focus where that
+// check puts it. A failed transaction is rolled back and reported. A save tells the key list to redraw itself on the
 // key and raises gZmenaPriradeniaKlucov.
 bool UlozKluc(const UdajeKluca& udaje, const std::function<void(PoleKluca)>& presunFokus,
               QString* ulozenyIdentifikator = nullptr);

@@ -1,5 +1,6 @@
 #include "keys/VlastnostiSkupiny.h"
 
+#include "common/ChybaDatabazy.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "common/QueryHelpers.h"
@@ -85,14 +86,22 @@ QStringList ClenoviaSkupiny(const QString& nazovSkupiny) {
 
 bool UlozSkupinu(const UdajeSkupiny& u, const std::function<void()>& fokusNaNazov) {
   if (!gGlobalnaDatabaza) return false;
-  if (u.nova && !PrvaHodnotaZoSQL(QStringLiteral("SELECT nazov_skupiny FROM skupiny_majitelov_klucov "
-                                                 "WHERE nazov_skupiny = ?"),
-                                  {u.nazov})
-                     .isNull()) {
-    if (fokusNaNazov) fokusNaNazov();
-    platform::MsgBox(Preloz(QStringLiteral("Už existuje skupina s názvom:")) + u.nazov, platform::MsgButtons::OK,
-                     platform::MsgIcon::Exclamation);
-    return false;
+  jet::Database& db = *gGlobalnaDatabaza;
+  if (u.nova) {
+    // The name must be free, in any letter case; a look-up that fails proves
+    // nothing, so the save stops there.
+    auto rs =
+        db.OpenRecordset(QStringLiteral("SELECT nazov_skupiny FROM skupiny_majitelov_klucov WHERE nazov_skupiny = ?"),
+                         {u.nazov}, jet::RecordsetType::ForwardOnly);
+    if (!rs || !rs->Eof()) {
+      if (fokusNaNazov) fokusNaNazov();
+      if (!rs)
+        UkazChybuDatabazy(db.lastError());
+      else
+        platform::MsgBox(Preloz(QStringLiteral("Už existuje skupina s názvom:")) + u.nazov, platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+      return false;
+    }
   }
   if (u.zariadenia.empty() &&
       platform::MsgBox(Preloz(QStringLiteral("Skupina nie je priradená na žiadne zariadenie. Pokračovať?")),
@@ -100,7 +109,6 @@ bool UlozSkupinu(const UdajeSkupiny& u, const std::function<void()>& fokusNaNazo
                        1) != platform::MsgResult::Yes)
     return false;
 
-  jet::Database& db = *gGlobalnaDatabaza;
   db.ClearError();
   if (!db.BeginTrans()) {
     ZrusTransakciuSChybou(db, db.lastError());

@@ -37,7 +37,8 @@ struct UdajeSkupiny {
 
 // Checks and writes the group: a new group whose name another group already
 // has (letter case ignored) is refused with its message after `fokusNaNazov`
-// moved the focus; with no device ticked the user is asked whether to go on.
+// moved the focus (a look-up that fails stops the save the same way, with the
+// database's error); with no device ticked the user is asked whether to go on.
 // Then the group row, and one row per ticked device instead of the old ones,
 // in one transaction; a failure is rolled back and reported. A save raises
 // gZmenaPriradeniaKlucov. True when saved.

@@ -30,6 +30,9 @@ class OznamyLinky : public QObject {
   // Whether some polled device does not communicate (after every change of a
   // device's communication flag).
   void nekomunikujuceZariadenia(bool existuju);
+  // A device's communication flag turned and the turn is stored: an open
+  // device list shows the device's new state.
+  void komunikaciaZariadeniaZmenena(int sietovaAdresa, bool komunikuje);
   // A key event was processed online; the key-event viewer refreshes when its
   // automatic refresh is on.
   void udalostSKlucomSpracovana();

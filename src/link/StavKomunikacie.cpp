@@ -18,8 +18,8 @@ bool anyRow(const QString& sql) {
 void ObnovNavestieNekomunikujucich() { emit Oznamy().nekomunikujuceZariadenia(ExistujuZariadeniaKtoreNekomunikuju()); }
 
 // The turn of one device's flag inside the open transaction; false when a
-// step failed.
-bool ZmenStav(jet::Database& db, int adresa, bool komunikuje) {
+// step failed. `zmenene` tells whether the flag turned.
+bool ZmenStav(jet::Database& db, int adresa, bool komunikuje, bool& zmenene) {
   auto rs = db.OpenRecordset(
       QStringLiteral("SELECT sietova_adresa, umiestnenie, komm_ok FROM zariadenia WHERE sietova_adresa = ?"), {adresa},
       jet::RecordsetType::Dynaset);
@@ -29,6 +29,7 @@ bool ZmenStav(jet::Database& db, int adresa, bool komunikuje) {
   const QString umiestnenie = rs->Fields(1).toString();
   if (!rs->Edit() || !rs->setField(QStringLiteral("komm_ok"), komunikuje) || !rs->Update()) return false;
   rs->Close();
+  zmenene = true;
   const QString alarm = TextAlarmuKomunikacie(adresa, umiestnenie);
   if (komunikuje) {
     if (!ZapisDoZurnaluSVysledkom(
@@ -63,12 +64,14 @@ void NastavStavKomunikacie(int sietovaAdresa, bool komunikuje) {
       return;
     }
   }
+  bool zmenene = false;
   if (gGlobalnaDatabaza && gGlobalnaDatabaza->BeginTrans()) {
-    if (ZmenStav(*gGlobalnaDatabaza, sietovaAdresa, komunikuje))
-      gGlobalnaDatabaza->CommitTrans();
-    else
+    if (!ZmenStav(*gGlobalnaDatabaza, sietovaAdresa, komunikuje, zmenene) || !gGlobalnaDatabaza->CommitTrans()) {
       gGlobalnaDatabaza->Rollback();
+      zmenene = false;
+    }
   }
+  if (zmenene) emit Oznamy().komunikaciaZariadeniaZmenena(sietovaAdresa, komunikuje);
   ObnovNavestieNekomunikujucich();
 }
 

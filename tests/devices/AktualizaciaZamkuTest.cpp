@@ -1,13 +1,15 @@
 // Programming a device over the bus simulator: the exact commands for each
-// device type, the capacity stop, interruption, a device without time zones,
-// retries, identifiers that fail their check, and the mirror and the mark
-// afterwards; the background polling sends nothing during a run.
+// device type, the capacity stop, interruption, a device without time zones
+// (up to date after its run), retries, identifiers that fail their check,
+// and the mirror and the mark afterwards; the background polling sends
+// nothing during a run.
 
 #include <QRegularExpression>
 #include <QTimer>
 
 #include "DevicesFixture.h"
 #include "devices/AktualizaciaZamku.h"
+#include "devices/KontrolaAktualizacie.h"
 
 namespace {
 
@@ -72,6 +74,18 @@ class AktualizaciaZamkuTest : public devicestest::DevicesTest {
             QStringLiteral("Z6=00,0000,0000"), QStringLiteral("Z7=00,0000,0000")};
   }
   QStringList kluce() { return {"K000=" + Id(1) + "09", "K001=" + Id(2) + "29"}; }
+
+  // What the update check says of one device, and of all devices.
+  static bool potrebuje(int adresa) {
+    ParametreKontrolyAktualizacie p;
+    p.sietovaAdresa = adresa;
+    return SkontrolujPotrebuAktualizacie(p).trebaAktualizovat;
+  }
+  static std::vector<int> vsetkyPotrebujuce() {
+    ParametreKontrolyAktualizacie p;
+    p.zbierat = true;
+    return SkontrolujPotrebuAktualizacie(p).adresy;
+  }
 
   QString nadpis;
   QStringList logy;
@@ -164,7 +178,7 @@ TEST_F(AktualizaciaZamkuTest, AnInterruptionTakesEffectAfterTheCommandUnderWay) 
   EXPECT_EQ(mirrorKeys(1), QStringList{Id(9) + ":1"});
 }
 
-TEST_F(AktualizaciaZamkuTest, ADeviceWithoutTimeZonesKeepsItsMark) {
+TEST_F(AktualizaciaZamkuTest, ADeviceWithoutTimeZonesIsRecordedAsHoldingNoneAndIsUpToDate) {
   zariadenie(1, 1);
   sim->SetTakesZones(1, false);
   boxes.answer(MsgResult::Ignore);
@@ -175,13 +189,28 @@ TEST_F(AktualizaciaZamkuTest, ADeviceWithoutTimeZonesKeepsItsMark) {
   EXPECT_EQ(boxes.shown()[0].buttons, platform::MsgButtons::AbortRetryIgnore);
   EXPECT_EQ(sent(1), zaklad() + QStringList({"K000=" + Id(1), "K001=" + Id(2)}));
   EXPECT_EQ(mirrorKeys(1), QStringList({Id(1) + ":9", Id(2) + ":41"}));
-  EXPECT_EQ(mirrorZones(1), QStringList({"1", "4"}));
-  EXPECT_TRUE(marked(1)) << "the lock does not hold the time restrictions the mirror lists";
+  // The zone mirror says that no zones were sent, and the check agrees.
+  EXPECT_EQ(mirrorZones(1), QStringList{"0"});
+  EXPECT_FALSE(marked(1));
+  EXPECT_FALSE(potrebuje(1));
+  EXPECT_TRUE(vsetkyPotrebujuce().empty()) << "the update window would select it again";
+  // The zones it does not hold cannot go stale on it.
+  sql(QStringLiteral("UPDATE casove_zony_systemu SET do_sekundy = 100 WHERE poradove_cislo = 1"));
+  EXPECT_FALSE(potrebuje(1));
+  // Its keys still count.
+  direct(1, Id(3), 0);
+  EXPECT_TRUE(potrebuje(1));
 
   boxes.clear();
   boxes.answer(MsgResult::Abort);
   EXPECT_FALSE(spusti(1));
   EXPECT_EQ(sent(1), zaklad().mid(0, 4));
+
+  // Once it takes zones again, a run records the zones of its mask.
+  sim->SetTakesZones(1, true);
+  EXPECT_TRUE(spusti(1));
+  EXPECT_EQ(mirrorZones(1), QStringList({"1", "4"}));
+  EXPECT_FALSE(marked(1));
 }
 
 TEST_F(AktualizaciaZamkuTest, AFailedReplyIsRetriedOnYesOrCancelAndEndsOnNo) {

@@ -86,6 +86,32 @@ TEST_F(KontrolaAktualizacieTest, EveryDifferenceMakesTheDeviceNeedAnUpdate) {
   }
 }
 
+TEST_F(KontrolaAktualizacieTest, ADeviceRecordedAsTakingNoZonesIsComparedOnItsKeysOnly) {
+  // The zone mirror as a run that sent no zones leaves it.
+  sql(QStringLiteral("DELETE FROM aktualne_casove_zony_na_zariadeniach"));
+  sql(
+      QStringLiteral("INSERT INTO aktualne_casove_zony_na_zariadeniach (sietova_adresa, poradove_cislo, od_sekundy, "
+                     "do_sekundy, dvere_otvorene_flag, dni_v_tyzdny_kod, zakazany_vstup, zakazany_vystup) VALUES "
+                     "(1, 0, 0, 0, False, 0, False, False)"));
+  EXPECT_FALSE(jeden()) << "mask 5 against a device that holds no zones";
+  EXPECT_TRUE(zbieraj().empty());
+  const std::vector<std::pair<const char*, QString>> zmeny = {
+      {"a zone row beside it",
+       "INSERT INTO aktualne_casove_zony_na_zariadeniach (sietova_adresa, poradove_cislo, "
+       "od_sekundy, do_sekundy, dvere_otvorene_flag) VALUES (1, 2, 0, 86399, True)"},
+      {"code differs", "UPDATE priradenie_zariadeni_ku_skupinam SET kod_povolenych_casovych_zon = 4"},
+      {"the mark", "UPDATE zariadenia SET treba_aktualizovat = True WHERE sietova_adresa = 1"},
+  };
+  for (const auto& [nazov, zmena] : zmeny) {
+    SCOPED_TRACE(nazov);
+    ASSERT_TRUE(gGlobalnaDatabaza->BeginTrans());
+    sql(zmena);
+    EXPECT_TRUE(jeden());
+    gGlobalnaDatabaza->Rollback();
+    ASSERT_FALSE(jeden());
+  }
+}
+
 TEST_F(KontrolaAktualizacieTest, AKeyBothDirectAndInAGroupIsWantedOnce) {
   member(Id(1), QStringLiteral("Skupina"));  // code 1 & 5, as the mirror holds it
   EXPECT_FALSE(jeden());

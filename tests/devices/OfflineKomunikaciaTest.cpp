@@ -232,7 +232,7 @@ TEST_F(OfflineKomunikaciaTest, AFailedStoreIsReportedAndNeverASuccess) {
   prerusit = [this, &nastavene] {
     if (logy.contains(QStringLiteral("Spanie...")) && !nastavene) {
       nastavene = true;
-      jet::Database::FailNthCall(1 + 2 + 2);
+      jet::Database::FailNthCall(1 + 2);  // begin, then one insertion per record
     }
     return false;
   };

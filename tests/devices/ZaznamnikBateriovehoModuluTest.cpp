@@ -1,7 +1,9 @@
 // The battery module's recorder read over the bus simulator: record decoding,
 // where a read-out begins (stored pointer, initialisation marker, oldest
-// record), the wrapped ring, a block given up, the store that adds nothing
-// twice, drops implausible records and keeps the pointer when it fails.
+// record, records the store left out), the wrapped ring, a block given up,
+// the store that adds nothing twice of what it reads again but every repeat
+// it reads for the first time, drops implausible records and keeps the
+// pointer when it fails.
 
 #include "BateriovyModulFixture.h"
 #include "devices/ZaznamnikBateriovehoModulu.h"
@@ -110,11 +112,114 @@ TEST_F(ZaznamnikTest, WrappedRingStoresTheFifteenNewRecordsAndThePointer) {
   EXPECT_EQ(udalosti().size(), 16);
   EXPECT_EQ(ulozenyPtr(), 5);
 
-  // A range read again (a pointer that stayed behind) adds nothing twice.
-  ASSERT_TRUE(vycitaj(1790));
+  // The oldest record gone from the log moves the start back before the
+  // stored pointer: the whole ring is read again, and what the log has
+  // already is not added twice.
+  sql(QStringLiteral("DELETE FROM udalosti_s_klucami WHERE identifikator_kluca = ?"),
+      {QString::fromLatin1(KlucZaznamu(21).toLower())});
+  ASSERT_TRUE(vycitaj(ulozenyPtr()));
+  EXPECT_EQ(zaznamnik_->Zaciatok(), 26);
   ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
-  EXPECT_EQ(udalosti(), QStringList(cakane(21, 21) + cakane(1785, 1799)));
+  EXPECT_EQ(udalosti(), cakane(21, 1799));
   EXPECT_EQ(ulozenyPtr(), 5);
+}
+
+TEST_F(ZaznamnikTest, ARepeatedTouchIsStoredAsOftenAsTheModuleHoldsIt) {
+  // The marker, then one key touched three times within one second.
+  sim->AddEvent(kModul, CasZaznamu(0), kStavovyKluc, '0');
+  for (int i = 0; i < 3; ++i) sim->AddEvent(kModul, CasZaznamu(1), KlucZaznamu(1), '1');
+  ptr(0);
+  ASSERT_TRUE(vycitaj(0));
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti(), QStringList({"cccccccccccccccc/50"}) + cakane(1, 1) + cakane(1, 1) + cakane(1, 1));
+  EXPECT_EQ(ulozenyPtr(), 4);
+
+  // One more touch in the same second after that read-out: new, so stored.
+  sim->AddEvent(kModul, CasZaznamu(1), KlucZaznamu(1), '1');
+  ASSERT_TRUE(vycitaj(ulozenyPtr()));
+  EXPECT_EQ(zaznamnik_->Zaciatok(), 4);
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti().count(cakane(1, 1)[0]), 4);
+  EXPECT_EQ(ulozenyPtr(), 5);
+
+  // The marker gone from the log restarts the read at 0: everything is read
+  // again, and only the marker is added.
+  sql(QStringLiteral("DELETE FROM udalosti_s_klucami WHERE smer_vstupu_kod = 50"));
+  ASSERT_TRUE(vycitaj(ulozenyPtr()));
+  EXPECT_EQ(zaznamnik_->Zaciatok(), 0);
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti(),
+            QStringList({"cccccccccccccccc/50"}) + cakane(1, 1) + cakane(1, 1) + cakane(1, 1) + cakane(1, 1));
+}
+
+TEST_F(ZaznamnikTest, RecordsTheStoreLeftOutDoNotRestartTheRead) {
+  // A ring not yet round: the slot past the pointer was never written.
+  zapisZaznamy(0, 30);
+  ptr(0);
+  ASSERT_TRUE(vycitaj(0));
+  EXPECT_EQ(bloky(), QStringList({"B00", "B02", "B01"}));
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti(), cakane(0, 29));
+  zapisZaznamy(30, 5, 30);
+  ASSERT_TRUE(vycitaj(ulozenyPtr()));
+  EXPECT_EQ(zaznamnik_->Zaciatok(), 30);
+  EXPECT_EQ(bloky(), QStringList({"B00", "B02", "B01"}));
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti(), cakane(0, 34));
+
+  // A ring gone round with a record of time 0 at the oldest slot (26): the
+  // store left it out, so the next record of its block decides, and the
+  // stored pointer holds.
+  sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+  zapisZaznamy(5, 21);
+  sim->AddRecord(kModul, QByteArray(4, '\0') + QByteArray::fromHex(KlucZaznamu(21)) + '1');
+  for (int n = 22; n < 1800; ++n) sim->AddEvent(kModul, CasZaznamu(n), KlucZaznamu(n), '1');
+  ulozene(CasZaznamu(22), KlucZaznamu(22), 1);
+  sql(QStringLiteral("UPDATE parametre_zamkov SET ptr_v_zaznamniku = 1790"));
+  ASSERT_TRUE(vycitaj(1790));
+  EXPECT_EQ(zaznamnik_->Zaciatok(), 1790);
+  EXPECT_EQ(bloky(), QStringList({"B00", "B01", "B59"}));
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti(), QStringList(cakane(22, 22) + cakane(1785, 1799)));
+  EXPECT_EQ(ulozenyPtr(), 5);
+  // When that next record is not in the log either, the ring counts as gone
+  // round past the stored pointer: the read starts at the oldest slot, and
+  // what the log has is not added twice.
+  sql(QStringLiteral("DELETE FROM udalosti_s_klucami WHERE identifikator_kluca = ?"),
+      {QString::fromLatin1(KlucZaznamu(22).toLower())});
+  ASSERT_TRUE(vycitaj(ulozenyPtr()));
+  EXPECT_EQ(zaznamnik_->Zaciatok(), 26);
+  EXPECT_EQ(bloky().size(), 90);
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti(), cakane(22, 1799));
+}
+
+TEST_F(ZaznamnikTest, AnImplausibleMarkerIsJudgedByTheRecordsAfterIt) {
+  // Initialised before the module's clock was set: the marker has time 0.
+  sim->AddRecord(kModul, QByteArray(4, '\0') + QByteArray::fromHex(kStavovyKluc) + '0');
+  zapisZaznamy(1, 29, 1);
+  ptr(0);
+  ASSERT_TRUE(vycitaj(0));
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti(), cakane(1, 29));
+  // The records after it are in the log: the stored pointer holds.
+  zapisZaznamy(30, 5, 30);
+  ASSERT_TRUE(vycitaj(ulozenyPtr()));
+  EXPECT_EQ(zaznamnik_->Zaciatok(), 30);
+  EXPECT_EQ(bloky(), QStringList({"B00", "B01"}));
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti(), cakane(1, 34));
+  // Initialised again since: the record after the marker is new, so the
+  // read starts at 0 and nothing of the new lap is lost.
+  sql(QStringLiteral("UPDATE parametre_zamkov SET ptr_v_zaznamniku = 700"));
+  sim->SetPointers(kModul, 0, 0);
+  sim->AddRecord(kModul, QByteArray(4, '\0') + QByteArray::fromHex(kStavovyKluc) + '0');
+  for (int n = 100; n < 103; ++n) sim->AddEvent(kModul, CasZaznamu(n), KlucZaznamu(n), '1');
+  ASSERT_TRUE(vycitaj(700));
+  EXPECT_EQ(zaznamnik_->Zaciatok(), 0);
+  ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
+  EXPECT_EQ(udalosti(), cakane(1, 34) + cakane(100, 102));
+  EXPECT_EQ(ulozenyPtr(), 4);
 }
 
 TEST_F(ZaznamnikTest, RestartsAtTheMarkerOrAtTheOldestRecordNotInTheLog) {
@@ -131,11 +236,11 @@ TEST_F(ZaznamnikTest, RestartsAtTheMarkerOrAtTheOldestRecordNotInTheLog) {
   EXPECT_EQ(ulozenyPtr(), 30);
 
   // The marker is in the log now: the stored pointer holds again.
-  sql(QStringLiteral("UPDATE parametre_zamkov SET ptr_v_zaznamniku = 25"));
-  ASSERT_TRUE(vycitaj(25));
-  EXPECT_EQ(zaznamnik_->Zaciatok(), 25);
+  zapisZaznamy(30, 5, 30);
+  ASSERT_TRUE(vycitaj(ulozenyPtr()));
+  EXPECT_EQ(zaznamnik_->Zaciatok(), 30);
   ASSERT_TRUE(zaznamnik_->ZalozZaznamnikDoDatabazy());
-  EXPECT_EQ(udalosti().size(), 30);
+  EXPECT_EQ(udalosti(), QStringList(QStringList{"cccccccccccccccc/50"} + cakane(1, 34)));
 }
 
 TEST_F(ZaznamnikTest, AWholeRingNotInTheLogIsReadFromTheOldestRecord) {
@@ -200,8 +305,9 @@ TEST_F(ZaznamnikTest, AFailedInsertRollsTheWholeStoreBackAndKeepsThePointer) {
   ptr(1790);
   ulozene(CasZaznamu(21), KlucZaznamu(21), 1);
   ASSERT_TRUE(vycitaj(1790));
-  // Begin, then per record its look-up and its insertion: the 8th insertion fails.
-  jet::Database::FailNthCall(1 + 2 * 7 + 2);
+  // Begin, then per record its insertion (records read for the first time
+  // are not looked up): the 8th insertion fails.
+  jet::Database::FailNthCall(1 + 8);
   jet::Error chyba;
   EXPECT_FALSE(zaznamnik_->ZalozZaznamnikDoDatabazy(&chyba));
   jet::Database::FailNthCall(0);

@@ -154,6 +154,46 @@ TEST_F(KeySaveTest, ChecksInOrderWithTheirMessagesAndFocus) {
   EXPECT_FALSE(gZmenaPriradeniaKlucov);
 }
 
+TEST_F(KeySaveTest, AFailedLookUpOfACheckStopsTheSave) {
+  // Each check that looks something up, with that look-up failed, while the
+  // data would have made it refuse: nothing may pass on a failed read.
+  key(kKlucB, QStringLiteral("Boris"), 3);
+  struct Case {
+    const char* name;
+    bool novy;
+    QString identifikator;
+    int failCall;
+    PoleKluca fokus;
+  } cases[] = {
+      {"the identifier of a new key", true, kKlucB.toUpper(), 1, PoleKluca::Identifikator},
+      {"the serial number of a new key", true, kKlucC, 2, PoleKluca::PoradoveCislo},
+      {"the serial number of an existing key", false, kKlucA, 1, PoleKluca::PoradoveCislo},
+  };
+  key(kKlucA, QStringLiteral("Anna"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    boxes.answer(platform::MsgResult::OK);
+    UdajeKluca u = novy(c.identifikator);
+    u.novy = c.novy;
+    u.meno = QStringLiteral("Boris");
+    u.poradoveCislo = QStringLiteral("3");
+    std::vector<PoleKluca> fokus;
+    jet::Database::FailNthCall(c.failCall);
+    EXPECT_FALSE(save(u, &fokus));
+    jet::Database::FailNthCall(0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("3999\r\n"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(fokus, std::vector<PoleKluca>{c.fokus});
+    EXPECT_EQ(column(QStringLiteral("SELECT identifikator_kluca & '/' & meno_majitela & '/' & "
+                                    "poradove_cislo_pre_rovnake_meno FROM zoznam_klucov ORDER BY 1")),
+              (QStringList{kKlucA + QStringLiteral("/Anna/"), kKlucB + QStringLiteral("/Boris/3")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM kluce_v_skupinach")).toInt(), 0);
+  }
+  EXPECT_FALSE(gZmenaPriradeniaKlucov);
+}
+
 TEST_F(KeySaveTest, SerialNumbers) {
   key(kKlucB, QStringLiteral("Anna"));
   // Two keys of one owner may both be without a number; a missing number is stored as missing.

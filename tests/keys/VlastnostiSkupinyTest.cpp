@@ -112,6 +112,24 @@ TEST_F(VlastnostiSkupinyTest, ANewGroupNeedsItsOwnName) {
   EXPECT_FALSE(gZmenaPriradeniaKlucov);
 }
 
+TEST_F(VlastnostiSkupinyTest, AFailedNameLookUpStopsTheSave) {
+  UdajeSkupiny u;
+  u.nazov = QStringLiteral("byt O'BRIEN");
+  u.zariadenia = {{QStringLiteral("3-Vchod"), 1}};
+  bool fokus = false;
+  boxes.answer(platform::MsgResult::OK);
+  jet::Database::FailNthCall(1);
+  EXPECT_FALSE(UlozSkupinu(u, [&] { fokus = true; }));
+  jet::Database::FailNthCall(0);
+  EXPECT_TRUE(fokus);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("3999\r\n"))) << boxes.shown()[0].text.toStdString();
+  EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Critical);
+  EXPECT_EQ(column(QStringLiteral("SELECT nazov_skupiny FROM skupiny_majitelov_klucov")), QStringList{kSkupina});
+  EXPECT_EQ(deviceRows(), (QStringList{kSkupina + "/1/5", kSkupina + "/9/0", kSkupina + "/44/3"}));
+  EXPECT_FALSE(gZmenaPriradeniaKlucov);
+}
+
 TEST_F(VlastnostiSkupinyTest, NoDeviceTickedAsksFirst) {
   UdajeSkupiny u;
   u.nazov = QStringLiteral("Bez zariadení");

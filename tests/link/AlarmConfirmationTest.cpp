@@ -75,8 +75,10 @@ TEST_F(AlarmConfirmationTest, AFailingStepNeverDeletesAnUnconfirmedAlarm) {
     alarm("b ended", AlarmUkonceny, false);
     // Calls: begin, update, two deletes, journal insert, commit.
     jet::Database::FailNthCall(failing);
-    EXPECT_FALSE(PotvrdAlarmy());
+    jet::Error chyba;
+    EXPECT_FALSE(PotvrdAlarmy(&chyba));
     jet::Database::FailNthCall(0);
+    EXPECT_EQ(chyba.number, 3999);  // the failure, for the operator to read
     EXPECT_EQ(alarms(), (QStringList{"a active:1", "b ended:3"}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zurnal")), 0);
     EXPECT_EQ(gGlobalnaDatabaza->TransactionLevel(), 0);

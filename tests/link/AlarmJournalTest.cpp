@@ -16,6 +16,8 @@ class AlarmJournalTest : public LinkTest {
     // What the main window would show: the last word of the notifier.
     QObject::connect(&Oznamy(), &OznamyLinky::tlacidloAlarmovViditelne, &okno, [this](bool v) { tlacidlo = v; });
     QObject::connect(&Oznamy(), &OznamyLinky::nekomunikujuceZariadenia, &okno, [this](bool v) { navestie = v; });
+    QObject::connect(&Oznamy(), &OznamyLinky::komunikaciaZariadeniaZmenena, &okno,
+                     [this](int a, bool k) { zmeny << QStringLiteral("%1:%2").arg(a).arg(k); });
   }
   bool buttonShown() const { return tlacidlo; }
   bool silentLabelShown() const { return navestie; }
@@ -27,6 +29,7 @@ class AlarmJournalTest : public LinkTest {
   QObject okno;  // disconnects the listeners with the fixture
   bool tlacidlo = false;
   bool navestie = false;
+  QStringList zmeny;  // the turns told to the device list, "address:communicates"
 };
 
 TEST_F(AlarmJournalTest, JournalLinesAreTrimmedCutToTheFieldAndFlagTheChange) {
@@ -203,6 +206,8 @@ TEST_F(AlarmJournalTest, CommunicationTurnsAreJournaledAndAlarmedOnlyWhenTheFlag
   sql(QStringLiteral("UPDATE zariadenia SET komm_ok = False WHERE sietova_adresa = 13"));
   NastavStavKomunikacie(200, false);
   EXPECT_TRUE(silentLabelShown());
+  // Each stored turn, once, is told to the device list.
+  EXPECT_EQ(zmeny, QStringList({"12:0", "13:0", "12:1", "13:1"}));
 }
 
 TEST_F(AlarmJournalTest, AFailingStepRollsTheWholeTurnBack) {
@@ -221,8 +226,12 @@ TEST_F(AlarmJournalTest, AFailingStepRollsTheWholeTurnBack) {
     EXPECT_TRUE((komm == 0 && lines == 0 && rows == 0) || (komm == 1 && lines == 1 && rows == 1))
         << komm << lines << rows;
     rolledBack += komm == 0;
+    // Only a stored turn is told.
+    EXPECT_EQ(zmeny, komm == 1 ? QStringList{"12:0"} : QStringList{});
+    zmeny.clear();
     if (komm == 1) {
       NastavStavKomunikacie(12, true);
+      zmeny.clear();
       sql(QStringLiteral("DELETE FROM zurnal"));
       sql(QStringLiteral("DELETE FROM alarmy"));
     }

@@ -1,12 +1,14 @@
 #include "devices/ui/frmZoznamZariadeni.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
+#include "common/ChybaDatabazy.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "devices/ExportZariadeni.h"
@@ -18,6 +20,7 @@
 #include "devices/ui/frmOfflineKomunikacia.h"
 #include "devices/ui/frmVlastnostiZariadenia.h"
 #include "link/KomunikacnyPort.h"
+#include "link/OznamyLinky.h"
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
@@ -33,7 +36,8 @@ constexpr int kSirkaTlacidla = 1215;
 constexpr int kVyskaTlacidla = 615;
 constexpr int kVyskaStatusu = 315;
 
-// The device rows with the switch and the state as the operator reads them.
+// The device rows with the switch and the state as the operator reads them;
+// the state follows the turns the polling reports while the list is open.
 class ModelZoznamuZariadeni : public ModelZaznamov {
  public:
   using ModelZaznamov::ModelZaznamov;
@@ -42,11 +46,23 @@ class ModelZoznamuZariadeni : public ModelZaznamov {
     if (role == Qt::DisplayRole && index.isValid()) {
       if (index.column() == 2)
         return hodnota(index.row(), 2).toBool() ? Preloz(QString::fromUtf8("nevypytovať")) : QString();
-      if (index.column() == 3)
-        return hodnota(index.row(), 3).toBool() ? QString() : Preloz(QStringLiteral("nekomunikuje"));
+      if (index.column() == 3) {
+        const auto zmena = komunikacia_.constFind(hodnota(index.row(), 0).toInt());
+        const bool komunikuje = zmena != komunikacia_.cend() ? *zmena : hodnota(index.row(), 3).toBool();
+        return komunikuje ? QString() : Preloz(QStringLiteral("nekomunikuje"));
+      }
     }
     return ModelZaznamov::data(index, role);
   }
+
+  // A turn of a device's communication flag, stored since the rows were read.
+  void KomunikaciaZmenena(int sietovaAdresa, bool komunikuje) {
+    komunikacia_.insert(sietovaAdresa, komunikuje);
+    for (int r = 0; r < rowCount(); ++r)
+      if (hodnota(r, 0).toInt() == sietovaAdresa) emit dataChanged(index(r, 3), index(r, 3), {Qt::DisplayRole});
+  }
+  // Rows read anew hold every turn.
+  void ZabudniZmeny() { komunikacia_.clear(); }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
@@ -65,6 +81,9 @@ class ModelZoznamuZariadeni : public ModelZaznamov {
     }
     return ModelZaznamov::headerData(section, orientation, role);
   }
+
+ private:
+  QHash<int, bool> komunikacia_;  // address: communicates, as turned since the rows were read
 };
 
 }  // namespace
@@ -140,6 +159,10 @@ frmZoznamZariadeni::frmZoznamZariadeni(QWidget* parent) : QDialog(parent) {
   connect(grdFlexgrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &frmZoznamZariadeni::grdFlexgrid_Click);
   connect(grdFlexgrid_, &QTableView::doubleClicked, this, &frmZoznamZariadeni::cmdVlastnostiZariadenia_Click);
+  connect(&Oznamy(), &OznamyLinky::komunikaciaZariadeniaZmenena, model_,
+          [m = static_cast<ModelZoznamuZariadeni*>(model_)](int adresa, bool komunikuje) {
+            m->KomunikaciaZmenena(adresa, komunikuje);
+          });
 
   picStatus_ = new QWidget(this);
   picStatus_->setObjectName(QStringLiteral("picStatus"));
@@ -184,6 +207,7 @@ void frmZoznamZariadeni::PrekresliZoznamZariadeni(int adresa) {
                        "ORDER BY sietova_adresa")
             .arg(kNajviacZariadeni),
         {}, jet::RecordsetType::ForwardOnly);
+  static_cast<ModelZoznamuZariadeni*>(model_)->ZabudniZmeny();
   model_->NastavZaznamy(std::move(zaznamy));
   int riadok = model_->rowCount() > 0 ? 0 : -1;
   if (adresa >= 0) {
@@ -256,8 +280,7 @@ void frmZoznamZariadeni::cmdVymazatZariadenie_Click() {
     return;
   const jet::Error chyba = VymazZariadenie(*a);
   if (chyba) {
-    platform::MsgBox(QString::number(chyba.number) + QStringLiteral("\r\n") + chyba.description,
-                     platform::MsgButtons::OK, platform::MsgIcon::Critical);
+    UkazChybuDatabazy(chyba);
     return;
   }
   NacitajFormular();

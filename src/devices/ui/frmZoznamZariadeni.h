@@ -1,7 +1,8 @@
 #pragma once
 
 // The register of the devices on the bus: the list of every device with its
-// address, location, polling switch and communication state, the number of
+// address, location, polling switch and communication state (which follows
+// the polling while the list is open), the number of
 // keys the selected device should hold, and the buttons that add, edit and
 // delete devices and open the windows of the selected device.
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
+#include <limits>
 
 #include "common/Preloz.h"
 #include "devices/ui/ctlCasoveZony.h"
@@ -269,7 +270,8 @@ void frmVlastnostiKluca::Form_Load() {
                                                       {txtPoznamka_, "poznamka"}};
   for (const auto& [box, pole] : dlzky) {
     const int dlzka = DlzkaPolaKluca(QString::fromLatin1(pole));
-    box->setMaxLength(dlzka > 0 ? dlzka : 32767);
+    // A memo field (size 0) has no limit; a line box has one unless told.
+    box->setMaxLength(dlzka > 0 ? dlzka : std::numeric_limits<int>::max());
   }
   if (txtIdentifikatorKluca_->maxLength() <= 0) txtIdentifikatorKluca_->setMaxLength(32767);
 

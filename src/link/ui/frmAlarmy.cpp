@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/ChybaDatabazy.h"
 #include "link/Alarmy.h"
 #include "link/OznamyLinky.h"
 #include "link/PotvrdenieAlarmov.h"
@@ -73,8 +74,10 @@ void frmAlarmy::Form_Load() {
 void frmAlarmy::cmdPotvrdit_Click() {
   ZastavSirenu();
   // One transaction: a failure leaves every alarm as it was, so the reload
-  // shows them again, unconfirmed, with the siren.
-  PotvrdAlarmy();
+  // shows them again, unconfirmed, with the siren. The operator is told
+  // why, in the database's words, while the siren is quiet.
+  jet::Error chyba;
+  if (!PotvrdAlarmy(&chyba)) UkazChybuDatabazy(chyba);
   Form_Load();
   if (lstAlarmy_->count() == 0) {
     zatvorene_ = true;

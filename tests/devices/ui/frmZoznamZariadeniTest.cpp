@@ -6,7 +6,9 @@
 #include "common/ProgramovyAdresar.h"
 #include "devices/ui/frmVlastnostiZariadenia.h"
 #include "devices/ui/frmZoznamZariadeni.h"
+#include "link/Alarmy.h"
 #include "link/KomunikacnyPort.h"
+#include "link/StavKomunikacie.h"
 
 namespace devicestest {
 namespace {
@@ -77,6 +79,24 @@ TEST_F(frmZoznamZariadeniTest, ListsTheDevicesWithTheirStateAndTheKeyCountOfTheS
   klik(okno.get(), "cmdZurnal");
   klik(okno.get(), "cmdUdalostiSKlucami");
   EXPECT_EQ(otvorene, QStringList({"zurnal:12", "udalosti:12"}));
+}
+
+TEST_F(frmZoznamZariadeniTest, FollowsTheCommunicationStateWhileOpen) {
+  testing_support::UlozenyStav<bool> alarmy{gZobrazitAlarmy};
+  auto okno = otvor();
+  vyber(okno.get(), 2);
+  // The polling finds the silent module answering again, and the gate silent.
+  NastavStavKomunikacie(7, true);
+  NastavStavKomunikacie(3, false);
+  EXPECT_EQ(bunky(okno.get()).mid(1), QStringList({QString::fromUtf8("3|Vrátnica||nekomunikuje"), "7|Sklad||",
+                                                   QString::fromUtf8("12|Hala|nevypytovať|")}));
+  EXPECT_EQ(okno->AdresaVybranehoZariadenia(), 12);
+  // A rebuild reads the same from the table.
+  okno->PrekresliZoznamZariadeni(12);
+  EXPECT_EQ(bunky(okno.get()).mid(1), QStringList({QString::fromUtf8("3|Vrátnica||nekomunikuje"), "7|Sklad||",
+                                                   QString::fromUtf8("12|Hala|nevypytovať|")}));
+  NastavStavKomunikacie(3, true);
+  EXPECT_EQ(bunky(okno.get())[1], QString::fromUtf8("3|Vrátnica||"));
 }
 
 TEST_F(frmZoznamZariadeniTest, AnEmptyListOffersNothingToActOn) {

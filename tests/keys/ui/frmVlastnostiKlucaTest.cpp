@@ -191,6 +191,32 @@ TEST_F(frmVlastnostiKlucaTest, SavingAnExistingKeyClosesTheWindowAndRedrawsTheLi
   EXPECT_EQ(gPocitadloKomunikacie, 0);
 }
 
+TEST_F(frmVlastnostiKlucaTest, ANoteLongerThanALineBoxHoldsIsSavedAndReadBackWhole) {
+  key(kKlucA, QStringLiteral("Anna"));
+  QString poznamka;
+  for (int i = 0; poznamka.size() < 40000; ++i) poznamka += QStringLiteral("riadok %1 poznámky; ").arg(i);
+  poznamka = poznamka.left(39999) + QLatin1Char('X');
+  {
+    frmVlastnostiKluca w(kKlucA);
+    w.NaplnKluc(kKlucA);
+    box(w, "txtPoznamka")->setText(poznamka);
+    EXPECT_EQ(box(w, "txtPoznamka")->text().size(), 40000);
+    tick(c<QListWidget>(w, "lstSkupiny"), QStringLiteral("Byt 1"));
+    w.show();
+    click(w, "cmdOk");
+    EXPECT_TRUE(boxes.shown().empty());
+  }
+  // (Compared as a truth, so that a failure does not print 40 000 characters.)
+  const QString ulozena = value(QStringLiteral("SELECT poznamka FROM zoznam_klucov")).toString();
+  EXPECT_TRUE(ulozena == poznamka) << ulozena.size();
+  frmVlastnostiKluca w(kKlucA);
+  w.NaplnKluc(kKlucA);
+  EXPECT_TRUE(box(w, "txtPoznamka")->text() == poznamka) << box(w, "txtPoznamka")->text().size();
+  // The text fields keep the sizes of their columns.
+  EXPECT_EQ(box(w, "txtMenoMajitela")->maxLength(), 50);
+  EXPECT_EQ(box(w, "txtCisloBytu")->maxLength(), 5);
+}
+
 TEST_F(frmVlastnostiKlucaTest, SeriesOfNewKeysWithGeneratedSerialNumbers) {
   frmVlastnostiKluca w{QString()};
   w.PripravNovyKluc();

@@ -86,12 +86,18 @@ TEST_F(frmAlarmyTest, AnEmptyListOffersBackAndAConfirmationThatEmptiesItCloses) 
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM alarmy")), 0);
 }
 
-TEST_F(frmAlarmyTest, AFailedConfirmationKeepsTheAlarmAndTheSiren) {
+TEST_F(frmAlarmyTest, AFailedConfirmationSaysWhyAndKeepsTheAlarmAndTheSiren) {
   ZaradAlarm(3, QStringLiteral("forced"), true);
   open();
+  boxes.answer(platform::MsgResult::OK);
   jet::Database::FailNthCall(3);  // the first deletion
   QTest::mouseClick(potvrdit(), Qt::LeftButton);
   jet::Database::FailNthCall(0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("3999\r\nInjected failure of call 3."));
+  EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Critical);
+  EXPECT_EQ(boxes.shown()[0].buttons, platform::MsgButtons::OK);
+  EXPECT_EQ(journal(), 0);
   EXPECT_TRUE(okno->isVisible());
   EXPECT_TRUE(potvrdit()->isVisible());
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM alarmy WHERE stav_alarmu = 1")), 1);
