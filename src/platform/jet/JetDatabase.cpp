@@ -4,7 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/jet/Jet.h"
 #include "platform/jet/JetCatalog.h"
@@ -17,8 +18,6 @@ namespace jet {
 using internal::Column;
 using internal::Connection;
 using internal::CreateHiddenTables;
-using internal::DropTable;
-using internal::LoadTableDef;
 using internal::MakeError;
 using internal::MapSqliteError;
 using internal::NotSupported;
@@ -216,23 +215,13 @@ QString FirstWord(const QString& sql) {
   return sql.mid(i, j - i).toUpper();
 }
 
-// DROP TABLE t through Execute goes to the catalog so it stays in step.
-bool IsDropTable(const QString& sql, QString* table) {
-  static const QRegularExpression re(
-      QStringLiteral("^\\s*DROP\\s+TABLE\\s+(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|(\\w+))\\s*;?\\s*$"),
-      QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch m = re.match(sql);
-  if (!m.hasMatch()) return false;
-  *table = !m.captured(1).isEmpty() ? m.captured(1) : !m.captured(2).isEmpty() ? m.captured(2) : m.captured(3);
-  return true;
-}
-
-bool IsDdlWord(const QString& w) {
-  static const QStringList words = {QStringLiteral("CREATE"),    QStringLiteral("ALTER"),   QStringLiteral("DROP"),
-                                    QStringLiteral("ATTACH"),    QStringLiteral("DETACH"),  QStringLiteral("PRAGMA"),
+// SQLite's own statements, which the engine does not have: the file, its
+// locks and transactions belong to this layer.
+bool IsSqliteOnlyWord(const QString& w) {
+  static const QStringList words = {QStringLiteral("ATTACH"),    QStringLiteral("DETACH"),  QStringLiteral("PRAGMA"),
                                     QStringLiteral("VACUUM"),    QStringLiteral("REINDEX"), QStringLiteral("BEGIN"),
                                     QStringLiteral("COMMIT"),    QStringLiteral("END"),     QStringLiteral("ROLLBACK"),
-                                    QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+                                    QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("ANALYZE")};
   return words.contains(w);
 }
 
@@ -243,16 +232,9 @@ bool Database::Execute(const QString& sql, const QVariantList& params, bool fail
   JET_BEGIN_CALL(false);
   c.changes = 0;
   const QString first = FirstWord(sql);
-  QString table;
-  if (first == QLatin1String("DROP") && IsDropTable(sql, &table)) {
-    const std::optional<TableDef> t = LoadTableDef(c, table);
-    if (!t) {
-      c.err = MakeError(kErrTableNotFound, QStringLiteral("Table '%1' does not exist.").arg(table));
-      return false;
-    }
-    return DropTable(c, *t);
-  }
-  if (IsDdlWord(first) || TouchesHidden(sql)) {
+  // Schema statements go to the catalog, so that it stays in step.
+  if (internal::IsSchemaWord(first)) return internal::RunSchemaStatement(c, sql);
+  if (IsSqliteOnlyWord(first) || TouchesHidden(sql)) {
     c.err = NotSupported();
     return false;
   }
