@@ -75,6 +75,30 @@ bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   return true;
 }
 
+// A new database file (the program's database, or a compacted copy) is for
+// its owner alone: it is made here, empty and with mode 0600, before SQLite
+// writes into it, since SQLite would make it readable by everyone the umask
+// allows. Its log files take their mode from it. An existing file is never
+// touched: 3204.
+bool CreateOwnerOnlyFile(const QString& path, Error* err) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  const int why = errno;
+  if (why == EEXIST) {
+    *err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(path));
+  } else if (why == ENOSPC) {
+    *err = MakeError(kErrDiskFull, QStringLiteral("Not enough space on disk: %1").arg(path));
+  } else {
+    *err = MakeError(
+        kErrNoPermission,
+        QStringLiteral("Cannot open the database file: %1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(why))));
+  }
+  return false;
+}
+
 Error OpenError(const Error& e, const QString& path) {
   Error r = e;
   if (r.number == kErrFileInUse) {
@@ -105,10 +129,7 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
     err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid argument: empty path."));
     return nullptr;
   }
-  if (QFileInfo::exists(path)) {
-    err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(path));
-    return nullptr;
-  }
+  if (!CreateOwnerOnlyFile(path, &err)) return nullptr;
   auto c = std::make_shared<Connection>();
   c->path = path;
   c->locale = locale;
@@ -118,6 +139,7 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
   if (rc != SQLITE_OK) {
     err = MapSqliteError(c->db, rc);
     c->Close();
+    QFile::remove(path);
     return nullptr;
   }
   if (!Configure(*c, true, false) || !RawExec(*c, QStringLiteral("BEGIN")) || !CreateHiddenTables(*c) ||
@@ -339,10 +361,7 @@ bool Database::CompactTo(const QString& newPath, const QString& locale) {
     c.err = MakeError(kErrNotSupported, QStringLiteral("Cannot compact the database inside a transaction."));
     return false;
   }
-  if (QFileInfo::exists(newPath)) {
-    c.err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(newPath));
-    return false;
-  }
+  if (!CreateOwnerOnlyFile(newPath, &c.err)) return false;
   {
     // The target's name in the same bytes the file system gets for every
     // other path of the program.
