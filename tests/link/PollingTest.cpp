@@ -1,8 +1,10 @@
 // The background polling against the bus simulator on a pseudo-terminal.
 
 #include <QDateTime>
+#include <QSet>
 
 #include "PollingFixture.h"
+#include "common/KeyCrc.h"
 #include "link/CasZariadenia.h"
 #include "link/PoruchaUkladania.h"
 #include "link/StavVypytovania.h"
@@ -503,6 +505,22 @@ TEST_F(PollingTest, NothingIsSentInTheFirstThirtySecondsAfterMidnight) {
   // From 00:00:30 on it goes on (the step limit only bounds a failing run).
   EXPECT_TRUE(pollSteppingWith(
       frozen, [&] { return rows() == 1; }, 1, 30000));
+}
+
+// The keys of the simulator's random events (its --events and --recorder
+// options) carry their check byte, so the keys the program stores from them
+// can be registered.
+TEST_F(PollingTest, TheSimulatorsRandomKeysArriveAsValidIdentifiers) {
+  busDevice(3, 1);
+  QStringList sent;
+  for (int i = 0; i < 8; ++i)
+    sent << QString::fromLatin1(sim->AddRandomKeyEvent(3, QDateTime(QDate(2026, 1, 14), QTime(8, 0)).addSecs(i), '1'))
+                .toLower();
+  ASSERT_TRUE(pollUntil([&] { return rows() == 8; }));
+  const QStringList stored = column(QStringLiteral("SELECT identifikator_kluca FROM udalosti_s_klucami"));
+  EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), QSet<QString>(sent.begin(), sent.end()));
+  for (const QString& id : stored)
+    EXPECT_EQ(SkontrolujIdentifikatorKluca(id), ChybaIdentifikatora::Ziadna) << id.toStdString();
 }
 
 }  // namespace

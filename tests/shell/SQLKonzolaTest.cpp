@@ -208,6 +208,48 @@ TEST_F(SQLEditorTest, SyntaxErrorShowsTheEnginesText) {
   EXPECT_EQ(dialogs.shown()[0].text, gGlobalnaDatabaza->lastError().description);
 }
 
+// A table dropped by mistake can be made again from the console, its fields
+// and indexes changed, and the program's catalog sees each at once; a
+// statement the engine refuses shows the engine's text and changes nothing.
+TEST_F(SQLEditorTest, SchemaStatementsRunAndARefusedOneShowsTheEnginesText) {
+  const auto fields = [] {
+    QStringList out;
+    if (const auto def = gGlobalnaDatabaza->GetTableDef("alarmy"))
+      for (const jet::FieldDef& f : def->fields) out << f.name;
+    return out;
+  };
+  const auto indexes = [] {
+    QStringList out;
+    if (const auto def = gGlobalnaDatabaza->GetTableDef("alarmy"))
+      for (const jet::IndexDef& x : def->indexes) out << x.name;
+    return out;
+  };
+  run("DROP TABLE alarmy", 0);
+  EXPECT_FALSE(gGlobalnaDatabaza->TableExists("alarmy"));
+  run("CREATE TABLE alarmy (datumcas_zaradenia DATETIME NOT NULL, stav_alarmu BYTE NOT NULL, "
+      "text_alarmu TEXT(100), schvalenie_ukonci BIT)\nALTER TABLE alarmy ADD COLUMN sietova_adresa BYTE",
+      0);
+  EXPECT_EQ(fields(), (QStringList{"datumcas_zaradenia", "stav_alarmu", "text_alarmu", "schvalenie_ukonci"}));
+  run(editor()->toPlainText(), 1);
+  EXPECT_EQ(fields().last(), "sietova_adresa");
+  run("CREATE INDEX idxStav ON alarmy (stav_alarmu)", 0);
+  EXPECT_EQ(indexes(), QStringList{"idxStav"});
+  sql("INSERT INTO alarmy (datumcas_zaradenia, stav_alarmu, text_alarmu) VALUES (#2026-1-1 10:0:0#, 1, 'x')");
+  run("DROP INDEX idxStav ON alarmy", 0);
+  EXPECT_TRUE(indexes().isEmpty());
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_FALSE(grid()->isVisible());
+
+  dialogs.answer(MsgResult::OK);
+  run("ALTER TABLE alarmy ADD COLUMN id COUNTER", 0);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Exclamation);
+  gGlobalnaDatabaza->Execute("ALTER TABLE alarmy ADD COLUMN id COUNTER");
+  EXPECT_EQ(dialogs.shown()[0].text, gGlobalnaDatabaza->lastError().description);
+  EXPECT_EQ(fields().size(), 5);
+  EXPECT_EQ(count("alarmy"), 1);
+}
+
 TEST_F(SQLEditorTest, DateAndTimeGoBeforeTheCursorOrSelection) {
   testing_support::TestClock clock(QDateTime(QDate(2004, 3, 5), QTime(7, 8, 9)));
   auto* insert = child<QPushButton>("cmdVlozitAktualnyDatumCas");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QLabel>
@@ -124,6 +125,29 @@ TEST_F(StartTest, FirstStartCreatesTheDatabaseAndSettlesWithoutAPort) {
   ASSERT_TRUE(HlavneOkno());
   EXPECT_TRUE(HlavneOkno()->isVisible());
   EXPECT_FALSE(SplashOkno()->isVisible());
+}
+
+// The database the first start creates is for its owner alone; a mode the
+// administrator gives it later survives the compaction of every start, which
+// puts a new file in its place.
+TEST_F(StartTest, TheDatabaseIsCreatedForItsOwnerAndKeepsAModeGivenItAcrossStarts) {
+  const QByteArray path = QFile::encodeName(folder.file("kalvort.mdb"));
+  struct stat st {};
+  dialogs.answer(MsgResult::Yes).answerInput("NOCOM");
+  StartAplikacie();
+  ASSERT_EQ(::stat(path.constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  resetProgram();
+  ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+  const ino_t before = st.st_ino;
+  StartAplikacie();
+  ASSERT_TRUE(gGlobalnaDatabaza);
+  EXPECT_EQ(gGlobalnaDatabaza->Locale(), jet::kLocaleCzech);  // compacted
+  ASSERT_EQ(::stat(path.constData(), &st), 0);
+  EXPECT_NE(st.st_ino, before);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 // A disk without room for the compacted copy: the start goes on with the

@@ -1,6 +1,8 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -43,6 +45,9 @@ using platform::MsgResult;
 
 class frmMainTest : public ::testing::Test {
  protected:
+  // A stall of storing or an alarm asks for the alarm window; the request
+  // must not outlive its test, whose window's timer would open it.
+  testing_support::UlozenyStav<bool> alarmy{gZobrazitAlarmy};
   testing_support::TempProgramFolder folder;
   testing_support::ScriptedDialogs dialogs;
   std::unique_ptr<frmMain> w;
@@ -531,6 +536,22 @@ TEST_F(frmMainTest, AlarmRequestOpensTheAlarmWindowOnceAndReloadsItWhileOpen) {
   EXPECT_FALSE(shown("cmdAlarmy"));
 }
 
+// A modal window that a timer opens with nothing to answer it fails the
+// test and is closed, instead of holding the run until its timeout.
+TEST_F(frmMainTest, AnAlarmWindowNobodyAnswersFailsTheTestInsteadOfWaiting) {
+  testing_support::UlozenyStav<QString> adresar{gAdresarAplikacie};
+  gAdresarAplikacie = folder.path() + '/';
+  window();
+  ZaradAlarmVzdy(3, QStringLiteral("forced"), true);
+  gZobrazitAlarmy = true;
+  const int patience = testing_support::UnansweredModalGuard::patienceMs();
+  testing_support::UnansweredModalGuard::setPatienceMs(0);
+  EXPECT_NONFATAL_FAILURE(window().timAlarm_Timer(), "'frmAlarmy'");
+  testing_support::UnansweredModalGuard::setPatienceMs(patience);
+  EXPECT_FALSE(gZobrazitAlarmy);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 }  // namespace
 
 namespace {
@@ -541,6 +562,9 @@ TEST_F(frmMainTest, Screenshot) {
   gIniSubor.setIniString("MAIN", "VERMO", "BRIXO");
   gGlobalnaDatabaza->SetProperty("NAZOV_SIETE", QString::fromUtf8("Závod Sever"));
   HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, "Not enough space on disk");
+  // The picture shows the stall's label; the alarm window the stall asks for
+  // would open modally at the alarm timer's next tick, inside the wait below.
+  gZobrazitAlarmy = false;
   window().show();
   window().AktualizujStav();
   window().timKomunikacia_Timer();

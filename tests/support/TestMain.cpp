@@ -4,9 +4,13 @@
 
 #include <QApplication>
 
+#include "support/ui/ModalWindows.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  // A modal window nobody answers fails its test instead of hanging the run.
+  testing_support::UnansweredModalGuard guard;
   return RUN_ALL_TESTS();
 }

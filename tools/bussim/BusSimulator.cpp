@@ -663,6 +663,12 @@ void BusSimulator::AddEvent(int address, const QDateTime& when, const QByteArray
     AddRecord(address, EventRecord(when, key16, eventChar));
 }
 
+QByteArray BusSimulator::AddRandomKeyEvent(int address, const QDateTime& when, char eventChar) {
+  const QByteArray key = RandomKeyIdentifier();
+  AddEvent(address, when, key, eventChar);
+  return key;
+}
+
 void BusSimulator::SetKey(int address, int slot, const QByteArray& identifier) {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->devices[address].keys[slot] = identifier;

@@ -138,6 +138,10 @@ class BusSimulator {
   // Stores a record in the next slot (any bytes: malformed records too).
   void AddRecord(int address, const QByteArray& record);
   void AddEvent(int address, const QDateTime& when, const QByteArray& key16, char eventChar);
+  // A key event of a random key whose identifier carries its check byte
+  // (RandomKeyIdentifier), so that the program can register the key it
+  // reads; returns the identifier.
+  QByteArray AddRandomKeyEvent(int address, const QDateTime& when, char eventChar);
   void SetKey(int address, int slot, const QByteArray& identifier);
 
   // --- faults and traffic ----------------------------------------------

@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
       // An initialised recorder: its marker, then key records a minute apart up to now.
       const QDateTime now = QDateTime::currentDateTime();
       sim.AddEvent(addr, now.addSecs(-60LL * (recorderRecords + 1)), "CCCCCCCCCCCCCCCC", '0');
-      for (int n = recorderRecords; n >= 1; --n)
-        sim.AddEvent(addr, now.addSecs(-60LL * n), bussim::RandomKeyIdentifier().toUpper(), n % 2 ? '1' : '2');
+      for (int n = recorderRecords; n >= 1; --n) sim.AddRandomKeyEvent(addr, now.addSecs(-60LL * n), n % 2 ? '1' : '2');
     }
   }
   sim.SetPaced(paced);
@@ -154,8 +153,7 @@ int main(int argc, char** argv) {
       nextEvent += eventSeconds * 1000LL;
       const auto& [addr, type] = devices[QRandomGenerator::global()->bounded(devices.size())];
       if (type == 4) continue;
-      QByteArray key = QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
-      sim.AddEvent(addr, QDateTime::currentDateTime(), key.toUpper(), '1');
+      const QByteArray key = sim.AddRandomKeyEvent(addr, QDateTime::currentDateTime(), '1');
       if (!quiet) std::printf("event at device %d, key %s\n", addr, key.constData());
     }
   }

@@ -113,12 +113,14 @@ class Database {
   // either way; closing a closed one is harmless and returns true.
   bool Close();
 
-  // Runs one statement (INSERT, UPDATE, DELETE, DROP TABLE ...). A statement
-  // is always atomic: when it fails, none of its rows changed and the error
-  // is reported. failOnError is accepted for the engine's option of that
-  // name; without it the engine skipped failing rows silently, which this
-  // layer never does. Other schema statements (CREATE, ALTER ...) give 3251:
-  // use the catalog calls.
+  // Runs one statement (INSERT, UPDATE, DELETE, and the schema statements
+  // CREATE TABLE, CREATE [UNIQUE] INDEX, ALTER TABLE ADD/DROP, DROP TABLE,
+  // DROP INDEX, which the catalog runs, so TableNames/GetTableDef see them at
+  // once). A statement is always atomic: when it fails, none of its rows
+  // changed and the error is reported. failOnError is accepted for the
+  // engine's option of that name; without it the engine skipped failing rows
+  // silently, which this layer never does. SQLite's own statements (PRAGMA,
+  // ATTACH, BEGIN ...) give 3251.
   bool Execute(const QString& sql, const QVariantList& params = {}, bool failOnError = true);
   int RecordsAffected() const;
 

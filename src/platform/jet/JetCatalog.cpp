@@ -12,10 +12,10 @@ namespace jet {
 
 using internal::Column;
 using internal::Connection;
-using internal::MapSqliteError;
 using internal::DropTable;
 using internal::LoadTableDef;
 using internal::MakeError;
+using internal::MapSqliteError;
 using internal::NotFound;
 using internal::Prepare;
 using internal::QuoteName;
@@ -323,8 +323,7 @@ std::optional<TableDef> Database::GetTableDef(const QString& table) {
   return LoadTableDef(c, table);
 }
 
-bool Database::CreateTableDef(const TableDef& def) {
-  JET_BEGIN_CALL(false);
+bool internal::CreateTable(Connection& c, const TableDef& def) {
   if (!ValidName(def.name) || def.fields.empty()) {
     c.err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid table definition '%1'.").arg(def.name));
     return false;
@@ -401,8 +400,7 @@ bool Database::DeleteTableDef(const QString& table) {
   return t && DropTable(c, *t);
 }
 
-bool Database::AppendField(const QString& table, const FieldDef& field) {
-  JET_BEGIN_CALL(false);
+bool internal::AddField(Connection& c, const QString& table, const FieldDef& field) {
   std::optional<TableDef> t = LoadTableDef(c, table);
   if (!t) return false;
   if (!ValidName(field.name)) {
@@ -423,8 +421,7 @@ bool Database::AppendField(const QString& table, const FieldDef& field) {
   return unit.Commit();
 }
 
-bool Database::DeleteField(const QString& table, const QString& field) {
-  JET_BEGIN_CALL(false);
+bool internal::RemoveField(Connection& c, const QString& table, const QString& field) {
   std::optional<TableDef> t = LoadTableDef(c, table);
   if (!t) return false;
   const FieldDef* f = FindField(*t, field);
@@ -545,8 +542,7 @@ bool Database::SetFieldAllowZeroLength(const QString& table, const QString& fiel
   return SetFieldFlag(c, table, field, "azl", allow);
 }
 
-bool Database::CreateIndex(const QString& table, const IndexDef& index) {
-  JET_BEGIN_CALL(false);
+bool internal::AddIndex(Connection& c, const QString& table, const IndexDef& index) {
   std::optional<TableDef> t = LoadTableDef(c, table);
   if (!t) return false;
   if (!ValidName(index.name) || index.fields.isEmpty()) {
@@ -554,12 +550,12 @@ bool Database::CreateIndex(const QString& table, const IndexDef& index) {
     return false;
   }
   for (const IndexDef& x : t->indexes) {
-    if (x.name.compare(index.name, Qt::CaseInsensitive) == 0) {
-      c.err = MakeError(kErrIndexExists, QStringLiteral("Index already exists. (%1)").arg(index.name));
-      return false;
-    }
     if (x.primary && index.primary) {
       c.err = MakeError(kErrPrimaryExists, QStringLiteral("Primary key already exists."));
+      return false;
+    }
+    if (x.name.compare(index.name, Qt::CaseInsensitive) == 0) {
+      c.err = MakeError(kErrIndexExists, QStringLiteral("Index already exists. (%1)").arg(index.name));
       return false;
     }
   }
@@ -593,8 +589,7 @@ bool Database::CreateIndex(const QString& table, const IndexDef& index) {
   return unit.Commit();
 }
 
-bool Database::DeleteIndex(const QString& table, const QString& index) {
-  JET_BEGIN_CALL(false);
+bool internal::RemoveIndex(Connection& c, const QString& table, const QString& index) {
   std::optional<TableDef> t = LoadTableDef(c, table);
   if (!t) return false;
   const IndexDef* found = nullptr;
@@ -613,6 +608,31 @@ bool Database::DeleteIndex(const QString& table, const QString& index) {
     return false;
   }
   return unit.Commit();
+}
+
+bool Database::CreateTableDef(const TableDef& def) {
+  JET_BEGIN_CALL(false);
+  return internal::CreateTable(c, def);
+}
+
+bool Database::AppendField(const QString& table, const FieldDef& field) {
+  JET_BEGIN_CALL(false);
+  return internal::AddField(c, table, field);
+}
+
+bool Database::DeleteField(const QString& table, const QString& field) {
+  JET_BEGIN_CALL(false);
+  return internal::RemoveField(c, table, field);
+}
+
+bool Database::CreateIndex(const QString& table, const IndexDef& index) {
+  JET_BEGIN_CALL(false);
+  return internal::AddIndex(c, table, index);
+}
+
+bool Database::DeleteIndex(const QString& table, const QString& index) {
+  JET_BEGIN_CALL(false);
+  return internal::RemoveIndex(c, table, index);
 }
 
 // ---------------------------------------------------------------------------

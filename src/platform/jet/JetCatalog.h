@@ -26,5 +26,25 @@ bool TouchesHidden(const QString& sql);
 std::optional<TableDef> LoadTableDef(Connection& c, const QString& table);
 // Drops the table with its triggers and its catalog rows, all or nothing.
 bool DropTable(Connection& c, const TableDef& t);
+// The catalog's operations behind Database's calls of the same purpose, on a
+// connection already checked; each changes all or nothing.
+bool CreateTable(Connection& c, const TableDef& def);
+bool AddField(Connection& c, const QString& table, const FieldDef& field);
+bool RemoveField(Connection& c, const QString& table, const QString& field);
+bool AddIndex(Connection& c, const QString& table, const IndexDef& index);
+bool RemoveIndex(Connection& c, const QString& table, const QString& index);
+
+// The schema statements of the engine's SQL: CREATE TABLE, CREATE [UNIQUE]
+// INDEX, ALTER TABLE ... ADD [COLUMN] / ADD CONSTRAINT / DROP [COLUMN] / DROP
+// CONSTRAINT, DROP TABLE and DROP INDEX, with the engine's type names (TEXT(n),
+// MEMO, BYTE, SHORT, LONG/INTEGER, SINGLE, DOUBLE, CURRENCY, DATETIME,
+// BIT/YESNO, LONGBINARY and their synonyms). IsSchemaWord: the statement's
+// first word (upper case) starts one of them.
+bool IsSchemaWord(const QString& firstWord);
+// Runs one through the catalog, all or nothing. What the catalog cannot keep
+// (counters, defaults, relationships, descending or Null-refusing indexes,
+// type changes) is refused with 3251; a statement it cannot read gives the
+// engine's syntax error of its kind (3289-3295, 3259 for an unknown type).
+bool RunSchemaStatement(Connection& c, const QString& sql);
 
 }  // namespace jet::internal

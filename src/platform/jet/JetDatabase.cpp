@@ -4,7 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/jet/Jet.h"
 #include "platform/jet/JetCatalog.h"
@@ -17,8 +18,6 @@ namespace jet {
 using internal::Column;
 using internal::Connection;
 using internal::CreateHiddenTables;
-using internal::DropTable;
-using internal::LoadTableDef;
 using internal::MakeError;
 using internal::MapSqliteError;
 using internal::NotSupported;
@@ -76,6 +75,30 @@ bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   return true;
 }
 
+// A new database file (the program's database, or a compacted copy) is for
+// its owner alone: it is made here, empty and with mode 0600, before SQLite
+// writes into it, since SQLite would make it readable by everyone the umask
+// allows. Its log files take their mode from it. An existing file is never
+// touched: 3204.
+bool CreateOwnerOnlyFile(const QString& path, Error* err) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  const int why = errno;
+  if (why == EEXIST) {
+    *err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(path));
+  } else if (why == ENOSPC) {
+    *err = MakeError(kErrDiskFull, QStringLiteral("Not enough space on disk: %1").arg(path));
+  } else {
+    *err = MakeError(
+        kErrNoPermission,
+        QStringLiteral("Cannot open the database file: %1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(why))));
+  }
+  return false;
+}
+
 Error OpenError(const Error& e, const QString& path) {
   Error r = e;
   if (r.number == kErrFileInUse) {
@@ -106,10 +129,7 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
     err = MakeError(kErrInvalidArgument, QStringLiteral("Invalid argument: empty path."));
     return nullptr;
   }
-  if (QFileInfo::exists(path)) {
-    err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(path));
-    return nullptr;
-  }
+  if (!CreateOwnerOnlyFile(path, &err)) return nullptr;
   auto c = std::make_shared<Connection>();
   c->path = path;
   c->locale = locale;
@@ -119,6 +139,7 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
   if (rc != SQLITE_OK) {
     err = MapSqliteError(c->db, rc);
     c->Close();
+    QFile::remove(path);
     return nullptr;
   }
   if (!Configure(*c, true, false) || !RawExec(*c, QStringLiteral("BEGIN")) || !CreateHiddenTables(*c) ||
@@ -216,23 +237,13 @@ QString FirstWord(const QString& sql) {
   return sql.mid(i, j - i).toUpper();
 }
 
-// DROP TABLE t through Execute goes to the catalog so it stays in step.
-bool IsDropTable(const QString& sql, QString* table) {
-  static const QRegularExpression re(
-      QStringLiteral("^\\s*DROP\\s+TABLE\\s+(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|(\\w+))\\s*;?\\s*$"),
-      QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch m = re.match(sql);
-  if (!m.hasMatch()) return false;
-  *table = !m.captured(1).isEmpty() ? m.captured(1) : !m.captured(2).isEmpty() ? m.captured(2) : m.captured(3);
-  return true;
-}
-
-bool IsDdlWord(const QString& w) {
-  static const QStringList words = {QStringLiteral("CREATE"),    QStringLiteral("ALTER"),   QStringLiteral("DROP"),
-                                    QStringLiteral("ATTACH"),    QStringLiteral("DETACH"),  QStringLiteral("PRAGMA"),
+// SQLite's own statements, which the engine does not have: the file, its
+// locks and transactions belong to this layer.
+bool IsSqliteOnlyWord(const QString& w) {
+  static const QStringList words = {QStringLiteral("ATTACH"),    QStringLiteral("DETACH"),  QStringLiteral("PRAGMA"),
                                     QStringLiteral("VACUUM"),    QStringLiteral("REINDEX"), QStringLiteral("BEGIN"),
                                     QStringLiteral("COMMIT"),    QStringLiteral("END"),     QStringLiteral("ROLLBACK"),
-                                    QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+                                    QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("ANALYZE")};
   return words.contains(w);
 }
 
@@ -243,16 +254,9 @@ bool Database::Execute(const QString& sql, const QVariantList& params, bool fail
   JET_BEGIN_CALL(false);
   c.changes = 0;
   const QString first = FirstWord(sql);
-  QString table;
-  if (first == QLatin1String("DROP") && IsDropTable(sql, &table)) {
-    const std::optional<TableDef> t = LoadTableDef(c, table);
-    if (!t) {
-      c.err = MakeError(kErrTableNotFound, QStringLiteral("Table '%1' does not exist.").arg(table));
-      return false;
-    }
-    return DropTable(c, *t);
-  }
-  if (IsDdlWord(first) || TouchesHidden(sql)) {
+  // Schema statements go to the catalog, so that it stays in step.
+  if (internal::IsSchemaWord(first)) return internal::RunSchemaStatement(c, sql);
+  if (IsSqliteOnlyWord(first) || TouchesHidden(sql)) {
     c.err = NotSupported();
     return false;
   }
@@ -357,10 +361,7 @@ bool Database::CompactTo(const QString& newPath, const QString& locale) {
     c.err = MakeError(kErrNotSupported, QStringLiteral("Cannot compact the database inside a transaction."));
     return false;
   }
-  if (QFileInfo::exists(newPath)) {
-    c.err = MakeError(kErrDatabaseExists, QStringLiteral("Database already exists. (%1)").arg(newPath));
-    return false;
-  }
+  if (!CreateOwnerOnlyFile(newPath, &c.err)) return false;
   {
     // The target's name in the same bytes the file system gets for every
     // other path of the program.

@@ -28,12 +28,16 @@
 // | 3191   | a field of that name is defined twice / already exists            |
 // | 3204   | CreateDatabase / CompactTo on a path that already exists          |
 // | 3219   | OpenRecordset on a statement that is not a query                  |
-// | 3251   | operation not supported (e.g. DDL statements in Execute)          |
+// | 3251   | operation not supported (e.g. a schema statement's counter field) |
+// | 3259   | a schema statement names an unknown field type                    |
 // | 3265   | item not found in this collection (table, field, index, column)   |
 // | 3270   | property not found                                                |
 // | 3280   | a field that is part of an index cannot be deleted                |
 // | 3283   | the table already has a primary index                             |
 // | 3284   | an index of that name already exists                              |
+// | 3289-3295 | syntax error in a schema statement: 3289 CONSTRAINT clause,    |
+// |        | 3290 CREATE TABLE, 3291 CREATE INDEX, 3292 field definition,       |
+// |        | 3293 ALTER TABLE, 3295 DROP TABLE or DROP INDEX                    |
 // | 3314   | a Required field is Null                                          |
 // | 3315   | a field that does not allow zero length got the empty text        |
 // | 3343   | the file is not a database of this layer (unrecognised format)    |
@@ -75,11 +79,18 @@ enum ErrorNumber : int {
   kErrDatabaseExists = 3204,
   kErrNotAQuery = 3219,
   kErrNotSupported = 3251,
+  kErrInvalidFieldType = 3259,
   kErrItemNotFound = 3265,
   kErrPropertyNotFound = 3270,
   kErrFieldInIndex = 3280,
   kErrPrimaryExists = 3283,
   kErrIndexExists = 3284,
+  kErrConstraintSyntax = 3289,
+  kErrCreateTableSyntax = 3290,
+  kErrCreateIndexSyntax = 3291,
+  kErrFieldSyntax = 3292,
+  kErrAlterTableSyntax = 3293,
+  kErrDropSyntax = 3295,
   kErrRequiredNull = 3314,
   kErrZeroLength = 3315,
   kErrUnrecognizedFormat = 3343,

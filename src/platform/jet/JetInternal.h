@@ -4,10 +4,27 @@
 
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 struct sqlite3;
 
+namespace jet {
+struct Error;
+}
+
 namespace jet::internal {
+
+// The engine's SQL text split into tokens: literals and [names] are whole
+// tokens and never looked into; every run of blanks is one Space token.
+enum class Tok { Space, Word, Name, String, Number, Date, Param, LParen, RParen, Comma, Amp, Op, Other };
+struct Token {
+  Tok kind;
+  QString text;  // as written, except: Name = the name, String = the value, Date = the stored form
+};
+// False with *err set (3075) for an unterminated literal or bracket or a bad date.
+bool Tokenize(const QString& sql, std::vector<Token>* out, Error* err);
+// A word token that is the keyword, in any letter case.
+bool IsKeyword(const Token& t, const char* kw);
 
 // A name quoted for SQLite text: "my ""name""" for my "name".
 QString QuoteName(const QString& name);

@@ -198,17 +198,12 @@ QString internal::QuoteName(const QString& name) {
 
 namespace {
 
-enum class Tok { Space, Word, Name, String, Number, Date, Param, LParen, RParen, Comma, Amp, Op, Other };
-
-struct Token {
-  Tok kind;
-  QString text;  // as written, except: Name = the name, String = the value
-};
-
 bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
-bool Tokenize(const QString& s, std::vector<Token>* out, Error* err) {
+}  // namespace
+
+bool internal::Tokenize(const QString& s, std::vector<Token>* out, Error* err) {
   const qsizetype n = s.size();
   qsizetype i = 0;
   auto fail = [&](const QString& what) {
@@ -309,9 +304,16 @@ bool Tokenize(const QString& s, std::vector<Token>* out, Error* err) {
   return true;
 }
 
-bool IsKeyword(const Token& t, const char* kw) {
+bool internal::IsKeyword(const Token& t, const char* kw) {
   return t.kind == Tok::Word && t.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
 }
+
+namespace {
+
+using internal::IsKeyword;
+using internal::Tok;
+using internal::Token;
+using internal::Tokenize;
 
 // Words that end an operand of '&': it binds more loosely than arithmetic and
 // more tightly than comparison and logic.

@@ -1,6 +1,7 @@
 // The database layer on real database files.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -702,6 +703,44 @@ TEST(JetOpen, MissingFileWrongFormatAndExistingPath) {
   EXPECT_EQ(err.number, 3204);
   EXPECT_FALSE(Database::OpenDatabase(QString(), true, &err));
   EXPECT_NE(err.number, 0);
+}
+
+// A new database, its log and a compacted copy are for their owner alone,
+// whatever the umask would let through; an existing file keeps the mode it
+// was given.
+TEST(JetOpen, NewFilesAreForTheirOwnerAloneAndAnExistingOneKeepsItsMode) {
+  struct OpenUmask {
+    const mode_t before = ::umask(0);
+    ~OpenUmask() { ::umask(before); }
+  } umaskOpen;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("novy.mdb"));
+  const QString copy = dir.filePath(QStringLiteral("kopia.tmp"));
+  auto mode = [](const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+  };
+  auto db = Database::CreateDatabase(path);
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(db->CreateTableDef(TableDef{QStringLiteral("t"), {F("a", FieldType::Long)}, {}}));
+  EXPECT_EQ(mode(path), 0600);
+  EXPECT_EQ(mode(path + QStringLiteral("-wal")), 0600);
+  ASSERT_TRUE(db->CompactTo(copy)) << db->lastError().description.toStdString();
+  EXPECT_EQ(mode(copy), 0600);
+  ASSERT_TRUE(db->Close());
+
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  db = Database::OpenDatabase(path);
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (1)")));
+  EXPECT_EQ(mode(path + QStringLiteral("-wal")), 0640);
+  ASSERT_TRUE(db->Close());
+  EXPECT_EQ(mode(path), 0640);
+  // A path that exists is neither created again nor changed.
+  jet::Error err;
+  EXPECT_FALSE(Database::CreateDatabase(path, QString::fromLatin1(jet::kLocaleGeneral), &err));
+  EXPECT_EQ(err.number, 3204);
+  EXPECT_EQ(mode(path), 0640);
 }
 
 // Run as a second process by JetOpen.SecondProcessIsRefused: tries to open the
