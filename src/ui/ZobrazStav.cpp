@@ -24,11 +24,13 @@ void ZobrazPostup(QProgressBar* bar, int i, int n) {
   static QElapsedTimer hodiny;
   static qint64 naposledy = 0;
   if (!hodiny.isValid()) hodiny.start();
+  const qint64 teraz = hodiny.elapsed();
+  // The bar itself is not touched in between: a new value paints it at once.
+  if (i > 1 && i < n && teraz - naposledy < kKreslenieMs) return;
+  naposledy = teraz;
   if (bar->maximum() != n) bar->setRange(0, n);
   bar->setFormat(QStringLiteral("%v/%m"));
   bar->setValue(i);
-  const qint64 teraz = hodiny.elapsed();
-  if (i > 1 && i < n && teraz - naposledy < kKreslenieMs) return;
-  naposledy = teraz;
+  bar->setTextVisible(true);
   bar->window()->repaint();
 }

@@ -150,10 +150,7 @@ void frmImportovatKluce::cmdOk_Click() {
     else
       lblLog_->setText(text);
   };
-  priebeh.postup = [this](int i, int n) {
-    prgPriebeh_->setTextVisible(true);
-    ZobrazPostup(prgPriebeh_, i, n);
-  };
+  priebeh.postup = [this](int i, int n) { ZobrazPostup(prgPriebeh_, i, n); };
   priebeh.zaneprazdneny = [this](bool ano) {
     if (ano) {
       QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -60,10 +60,7 @@ void frmNacitanieIdentifikatorovKomunikacia::Form_Activate() {
   PriebehNacitania priebeh;
   // The label and the bar are painted together, now and then (see ZobrazPostup).
   priebeh.stav = [this](const QString& text) { lblLog_->setText(text); };
-  priebeh.postup = [this](int i, int n) {
-    prgPriebeh_->setTextVisible(true);
-    ZobrazPostup(prgPriebeh_, i, n);
-  };
+  priebeh.postup = [this](int i, int n) { ZobrazPostup(prgPriebeh_, i, n); };
   priebeh.prerusene = [this] { return prerusit_; };
   vysledok_ = NacitanieIdentifikatorovZoZariadeni(poziadavka_, priebeh).ulozene;
   pracuje_ = false;

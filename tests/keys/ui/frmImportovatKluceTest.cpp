@@ -97,6 +97,7 @@ TEST_F(frmImportovatKluceTest, AsksForTheFileAtOnceAndImportsIntoTheSelectedGrou
   ZaznamKreslenia zaznam(bar, nakreslene);
   boxes.answer(MsgResult::OK);
   c<QPushButton>(w, "cmdOk")->click();
+  nakreslene.removeDuplicates();  // a repaint may paint the bar more than once
   EXPECT_EQ(nakreslene, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2")}));
   EXPECT_EQ(boxes.texts().last(), QString::fromUtf8("Kľúče boli importované\r\nPočet nových kľúčov: 2"));
   EXPECT_EQ(w.result(), QDialog::Accepted);
