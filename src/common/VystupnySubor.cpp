@@ -105,15 +105,15 @@ VystupnySubor::VystupnySubor(const QString& cesta, Zaciatok zaciatok) : cesta_(c
       return;
     }
   }
+  // A file that replaces another keeps the other one's permissions.
+  struct stat st;
+  if (::stat(Meno(cesta).constData(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
   if (zaciatok == Zaciatok::StaryObsah && ciel.exists()) {
     QFile stary(cesta);
     if (!stary.open(QIODevice::ReadOnly)) {
       Zlyhanie(stary.error() == QFileDevice::PermissionsError ? EACCES : EIO, cesta);
       return;
     }
-    // The new file keeps the old one's permissions.
-    struct stat st;
-    if (::fstat(stary.handle(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
     while (ok() && !stary.atEnd()) {
       const QByteArray kus = stary.read(kKus);
       if (kus.isEmpty() && stary.error() != QFileDevice::NoError) {

@@ -51,7 +51,8 @@ class VystupnySubor {
     StaryObsah  // the target's content as it is (none when it does not exist), then what is written
   };
   // Opens the temporary file beside `cesta`. The target's folder must exist:
-  // it is not created here.
+  // it is not created here. A file that replaces another keeps its
+  // permissions; a new one gets those of any file the user makes.
   explicit VystupnySubor(const QString& cesta, Zaciatok zaciatok = Zaciatok::Prazdny);
   // A file not completed by Dokonci is dropped; the target stays as it was.
   ~VystupnySubor();
