@@ -1,24 +1,15 @@
 #include "devices/ExportZariadeni.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <vector>
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
-#include "common/ProgramovyAdresar.h"
-#include "platform/Clock.h"
-#include "platform/Cp1250.h"
-#include "platform/Desktop.h"
-#include "platform/Dialogs.h"
+#include "common/VystupnySubor.h"
 #include "platform/jet/Jet.h"
 
 namespace {
-
-const QString kNovyRiadok = QStringLiteral("\r\n");
 
 // The stamp in the regional settings' long date and long time formats, as
 // the desktop shows them: the date without its weekday, the time without its
@@ -47,28 +38,12 @@ QString Majitel(const QVariant& meno, const QVariant& cislo) {
 
 }  // namespace
 
-QString NazovSuboruExportuZariadeni(const QDateTime& kedy) {
-  return QStringLiteral("zariadenia.") + kedy.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".txt");
-}
+QString NazovSuboruExportuZariadeni(const QDateTime& kedy) { return NazovExportu(QStringLiteral("zariadenia"), kedy); }
 
-bool ZapisExportZariadeni(const QString& cesta, const QDateTime& kedy, QString* chyba) {
-  bool ok = true;
-  auto zlyhalo = [&](const QString& preco) {
-    ok = false;
-    if (chyba) *chyba = preco;
-  };
-  const QString priecinok = QFileInfo(cesta).absolutePath();
-  if (!QDir().mkpath(priecinok))
-    zlyhalo(QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(priecinok));
-  QFile subor(cesta);
-  if (subor.exists() && !subor.remove()) zlyhalo(subor.errorString());
-  if (!subor.open(QIODevice::WriteOnly)) zlyhalo(subor.errorString());
-  auto riadok = [&](const QString& text) {
-    if (!subor.isOpen()) return;
-    if (subor.write(platform::toCp1250(text + kNovyRiadok)) < 0) zlyhalo(subor.errorString());
-  };
+void ZapisExportZariadeni(VystupnySubor& subor, const QDateTime& kedy) {
+  auto riadok = [&](const QString& text) { subor.Riadok(text); };
   auto chybaDatabazy = [&]() {
-    zlyhalo(gGlobalnaDatabaza ? gGlobalnaDatabaza->lastError().description : QStringLiteral("No database"));
+    subor.Zlyhanie(gGlobalnaDatabaza ? gGlobalnaDatabaza->lastError().description : QStringLiteral("No database"));
   };
 
   std::vector<Zariadenie> zariadenia;
@@ -79,7 +54,7 @@ bool ZapisExportZariadeni(const QString& cesta, const QDateTime& kedy, QString* 
     if (!rs) chybaDatabazy();
     for (; rs && !rs->Eof(); rs->MoveNext())
       zariadenia.push_back({rs->Fields(2).toInt(), rs->Fields(0), rs->Fields(1)});
-    if (rs && rs->lastError()) zlyhalo(rs->lastError().description);
+    if (rs && rs->lastError()) subor.Zlyhanie(rs->lastError().description);
   } else {
     chybaDatabazy();
   }
@@ -91,6 +66,7 @@ bool ZapisExportZariadeni(const QString& cesta, const QDateTime& kedy, QString* 
   riadok(QString());
   int k = 0;
   for (const Zariadenie& z : zariadenia) {
+    if (!subor.ok()) return;  // the file will not be put in place: no need to read more
     // The keys the device holds after its last programming, each with every
     // owner record of its identifier; keys without an owner first.
     QStringList kluce;
@@ -104,7 +80,7 @@ bool ZapisExportZariadeni(const QString& cesta, const QDateTime& kedy, QString* 
     for (; rs && !rs->Eof(); rs->MoveNext())
       kluce << QLatin1Char(' ') + QString::number(kluce.size() + 1) + QLatin1Char('\t') + rs->Fields(0).toString() +
                    QLatin1Char('\t') + Majitel(rs->Fields(1), rs->Fields(2));
-    if (rs && rs->lastError()) zlyhalo(rs->lastError().description);
+    if (rs && rs->lastError()) subor.Zlyhanie(rs->lastError().description);
 
     riadok(QLatin1Char('#') + QString::number(++k));
     riadok(Preloz(QStringLiteral("Sieťová adresa")) + QStringLiteral(": ") + QString::number(z.adresa));
@@ -116,35 +92,12 @@ bool ZapisExportZariadeni(const QString& cesta, const QDateTime& kedy, QString* 
     for (const QString& kluc : kluce) riadok(kluc);
     riadok(QString());
   }
-  if (subor.isOpen()) {
-    if (!subor.flush()) zlyhalo(subor.errorString());
-    subor.close();
-    if (subor.error() != QFileDevice::NoError) zlyhalo(subor.errorString());
-  }
-  return ok;
 }
 
 void ExportujZoznamZariadeni(const std::function<void(bool)>& zaneprazdnene) {
-  for (;;) {
-    if (zaneprazdnene) zaneprazdnene(true);
-    const QDateTime kedy = platform::Now();
-    const QString cesta =
-        gAdresarAplikacie + QStringLiteral("EXPORT") + QLatin1Char('/') + NazovSuboruExportuZariadeni(kedy);
-    QString chyba;
-    const bool ok = ZapisExportZariadeni(cesta, kedy, &chyba);
-    if (zaneprazdnene) zaneprazdnene(false);
-    if (ok) {
-      // A file the desktop cannot open is not reported: the file is written.
-      platform::OpenFile(cesta);
-      platform::MsgBox(Preloz(QStringLiteral("Vlastnosti zariadení boli exportované do súboru")) + kNovyRiadok +
-                           QDir::toNativeSeparators(cesta),
-                       platform::MsgButtons::OK, platform::MsgIcon::Information);
-      return;
-    }
-    if (platform::MsgBox(Preloz(QStringLiteral("Chyba bola počas exportovania údajov do súboru")) + kNovyRiadok +
-                             QDir::toNativeSeparators(cesta) + kNovyRiadok + chyba + kNovyRiadok + kNovyRiadok +
-                             QStringLiteral("Skúsiť znova?"),
-                         platform::MsgButtons::YesNoCancel, platform::MsgIcon::Exclamation) != platform::MsgResult::Yes)
-      return;
-  }
+  ExportDoSuboru e;
+  e.druh = QStringLiteral("zariadenia");
+  e.hotovo = QStringLiteral("Vlastnosti zariadení boli exportované do súboru");
+  e.zaneprazdnene = zaneprazdnene;
+  ExportujDoSuboru(e, ZapisExportZariadeni);
 }

@@ -9,13 +9,14 @@
 #include <QString>
 #include <functional>
 
+class VystupnySubor;
+
 // "zariadenia.YYMMDDhhmmss.txt" of the moment of the export.
 QString NazovSuboruExportuZariadeni(const QDateTime& kedy);
 
-// One attempt at writing the file, stamped `kedy`. A failing step does not
-// stop the attempt: the rest is written as far as it can be. False with the
-// last failure's text in `chyba` when any step failed.
-bool ZapisExportZariadeni(const QString& cesta, const QDateTime& kedy, QString* chyba);
+// The file's content, stamped `kedy`. A failed query is told to the file,
+// which is then not put in place.
+void ZapisExportZariadeni(VystupnySubor& subor, const QDateTime& kedy);
 
 // The whole export: writes the file (a failed attempt offers another one,
 // under a new time stamp), opens it and says where it is. `zaneprazdnene` is

@@ -1,16 +1,13 @@
 #include "keys/ExportKlucov.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
-#include "common/ProgramovyAdresar.h"
+#include "common/VystupnySubor.h"
 #include "keys/VlastnostiKluca.h"
 #include "platform/Clock.h"
-#include "platform/Cp1250.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Numeric.h"
@@ -73,12 +70,7 @@ bool Priznak(const QVariant& v) { return !v.isNull() && v.toBool(); }
 
 }  // namespace
 
-QString NavrhovanyNazovExportuKlucov(const QDateTime& kedy) {
-  return gAdresarAplikacie + QStringLiteral("EXPORT/kluce.") + kedy.toString(QStringLiteral("yyMMddHHmmss")) +
-         QStringLiteral(".txt");
-}
-
-void VytvorPriecinokExportu() { QDir().mkpath(gAdresarAplikacie + QStringLiteral("EXPORT")); }
+QString NavrhovanyNazovExportuKlucov(const QDateTime& kedy) { return CestaExportu(QStringLiteral("kluce"), kedy); }
 
 QString RiadokExportuKluca(int n, const ExportovanyKluc& k, bool podrobny) {
   QString majitel = k.meno;
@@ -162,20 +154,11 @@ bool ExportujKluce(const PoziadavkaExportu& p, const PriebehExportu& priebeh, in
                      QLatin1Char(' ') + DatumACas(platform::Now()) + kNovyRiadok + kNovyRiadok + kategoria +
                      kNovyRiadok + kNovyRiadok;
 
-  // The new content goes to a temporary file beside the target, which
-  // replaces the target only when everything was written.
-  QString chyba;
+  // The file replaces an existing one only when everything was written.
   int n = 0;
-  QSaveFile subor(cesta);
-  const auto zapis = [&](const QString& text) {
-    const QByteArray bajty = platform::toCp1250(text);
-    if (subor.write(bajty) == bajty.size()) return true;
-    chyba = subor.errorString();
-    return false;
-  };
-  if (!subor.open(QIODevice::WriteOnly)) {
-    chyba = subor.errorString();
-  } else if (zapis(hlavicka)) {
+  VystupnySubor subor(cesta);
+  subor.Text(hlavicka);
+  if (subor.ok()) {
     auto rs = db.OpenRecordset(
         QStringLiteral("SELECT k.identifikator_kluca, k.meno_majitela, k.poradove_cislo_pre_rovnake_meno, k.poschodie, "
                        "k.cislo_bytu, k.vyvolat_alarm_pri_pouziti_kluca, k.nezahrnut_do_dochadzky, "
@@ -184,9 +167,9 @@ bool ExportujKluce(const PoziadavkaExportu& p, const PriebehExportu& priebeh, in
             podmienka +
             QStringLiteral(" ORDER BY k.meno_majitela, k.poradove_cislo_pre_rovnake_meno, k.poschodie, k.cislo_bytu"),
         parametre, jet::RecordsetType::Snapshot);
-    if (!rs) chyba = db.lastError().description;
+    if (!rs) subor.Zlyhanie(db.lastError().description);
     const int pocet = rs ? rs->RecordCount() : 0;
-    for (; rs && chyba.isEmpty() && !rs->Eof(); rs->MoveNext()) {
+    for (; rs && subor.ok() && !rs->Eof(); rs->MoveNext()) {
       ++n;
       OznamStav(priebeh.stav, QString::number(n) + QLatin1Char('/') + QString::number(pocet));
       ExportovanyKluc k;
@@ -201,20 +184,19 @@ bool ExportujKluce(const PoziadavkaExportu& p, const PriebehExportu& priebeh, in
       k.pravoNaHlasovanie = Priznak(rs->Fields(8));
       jet::Error chybaDb;
       if (p.podrobny && !DoplnPriradenia(db, k, &chybaDb)) {
-        chyba = chybaDb.description;
+        subor.Zlyhanie(chybaDb.description);
         break;
       }
-      zapis(RiadokExportuKluca(n, k, p.podrobny) + kNovyRiadok);
+      subor.Riadok(RiadokExportuKluca(n, k, p.podrobny));
     }
-    if (rs && chyba.isEmpty() && rs->lastError().failed()) chyba = rs->lastError().description;
+    if (rs && subor.ok() && rs->lastError().failed()) subor.Zlyhanie(rs->lastError().description);
   }
-  if (chyba.isEmpty() && !subor.commit()) chyba = subor.errorString();
-  if (!chyba.isEmpty()) subor.cancelWriting();
+  subor.Dokonci();
 
   OznamStav(priebeh.stav, QString());
   if (priebeh.zaneprazdneny) priebeh.zaneprazdneny(false);
-  if (!chyba.isEmpty()) {
-    platform::MsgBox(Preloz(QStringLiteral("Chyba bola počas exportovania")) + kNovyRiadok + chyba,
+  if (!subor.ok()) {
+    platform::MsgBox(Preloz(QStringLiteral("Chyba bola počas exportovania")) + kNovyRiadok + subor.chyba().Popis(),
                      platform::MsgButtons::OK, platform::MsgIcon::Critical);
     return false;
   }

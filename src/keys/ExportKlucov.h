@@ -16,8 +16,6 @@
 // The name offered when the window opens: the EXPORT folder under the
 // program folder, "kluce.", YYMMDDhhmmss and ".txt".
 QString NavrhovanyNazovExportuKlucov(const QDateTime& kedy);
-// Creates the EXPORT folder under the program folder when it is missing.
-void VytvorPriecinokExportu();
 
 // What the window holds when "Exportovať" is pressed.
 struct PoziadavkaExportu {
@@ -50,9 +48,9 @@ struct PriebehExportu {
 };
 
 // Checks everything (path, category, selection, then whether an existing file
-// may be replaced) before a file is touched; writes a temporary file beside
-// the target and puts it in place only when every key was written, so a
-// failure leaves an existing file as it was. Opens the written file and
+// may be replaced) before a file is touched; writes the file through the
+// program's file writer, so a failure leaves an existing file as it was and
+// names its cause. Opens the written file and
 // reports the count, or reports the failure. True when the file was written.
 bool ExportujKluce(const PoziadavkaExportu& poziadavka, const PriebehExportu& priebeh = {},
                    int* pocetExportovanych = nullptr);

@@ -6,7 +6,6 @@
 #include <limits>
 #include <optional>
 
-#include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/KeyCrc.h"
 #include "common/Preloz.h"
@@ -14,6 +13,7 @@
 #include "keys/OznamyKlucov.h"
 #include "platform/Dialogs.h"
 #include "platform/Numeric.h"
+#include "platform/ini/Profile.h"
 
 namespace {
 
@@ -33,13 +33,26 @@ std::optional<qint32> CeleCislo(const QString& text, double od, double po) {
   return static_cast<qint32>(cislo);
 }
 
+// The section of the lock file, read once: a file of thousands of keys is
+// looked up five times per key.
+class SuborZamku {
+ public:
+  explicit SuborZamku(const QString& cesta) : sekcia_(platform::ReadProfile(cesta).lines, kSekcia) {}
+  // The value as the program's INI class reads it (at most 254 characters), trimmed.
+  QString Hodnota(const QString& kluc) const { return sekcia_.value(kluc).trimmed(); }
+  int PocetKlucov() const {
+    return CeleCislo(Hodnota(QStringLiteral("PocetKlucov")), 1, kMaxKlucovVSuboreZamku).value_or(0);
+  }
+
+ private:
+  platform::ProfileSection sekcia_;
+};
+
 // The rows of one key; the error that stopped them (number 0: none).
-jet::Error ZapisKluc(jet::Database& db, const CVexIni& subor, int i, const RiadokSuboruZamku& r,
+jet::Error ZapisKluc(jet::Database& db, const SuborZamku& subor, int i, const RiadokSuboruZamku& r,
                      const PoziadavkaImportu& p) {
   const QString cislo = QString::number(i);
-  const auto hodnota = [&](const char* pripona) {
-    return subor.IniString(kSekcia, cislo + QLatin1String(pripona)).trimmed();
-  };
+  const auto hodnota = [&](const char* pripona) { return subor.Hodnota(cislo + QLatin1String(pripona)); };
   QVariant poradove;
   if (const auto c = CeleCislo(hodnota("PCK"), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
     poradove = *c;
@@ -74,12 +87,7 @@ RiadokSuboruZamku RozdelRiadokSuboruZamku(const QString& riadok) {
   return {t.left(medzera).toLower(), t.mid(medzera + 1).trimmed()};
 }
 
-int PocetKlucovVSuboreZamku(const QString& cesta) {
-  CVexIni subor;
-  subor.setFileName(cesta);
-  return CeleCislo(subor.IniString(kSekcia, QStringLiteral("PocetKlucov")).trimmed(), 1, kMaxKlucovVSuboreZamku)
-      .value_or(0);
-}
+int PocetKlucovVSuboreZamku(const QString& cesta) { return SuborZamku(cesta).PocetKlucov(); }
 
 VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& priebeh, int* pocetNovych,
                               int* pocetOdmietnutych) {
@@ -99,7 +107,8 @@ VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& 
     Upozornenie(QStringLiteral("Treba si zvoliť existujúci súbor obsahujúci kľúče"));
     return VysledokImportu::Nezacaty;
   }
-  const int n = PocetKlucovVSuboreZamku(cesta);
+  const SuborZamku subor(cesta);
+  const int n = subor.PocetKlucov();
   if (n <= 0) {
     fokus(PoleImportu::NazovSuboru);
     Upozornenie(QStringLiteral("Zvolený súbor neobsahuje kľúče"));
@@ -113,8 +122,6 @@ VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& 
   }
   if (!gGlobalnaDatabaza) return VysledokImportu::Nezacaty;
   jet::Database& db = *gGlobalnaDatabaza;
-  CVexIni subor;
-  subor.setFileName(cesta);
   // A group or device listed twice is joined once.
   PoziadavkaImportu ciel = p;
   ciel.skupiny.removeDuplicates();
@@ -123,39 +130,54 @@ VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& 
     if (std::find(adresy.begin(), adresy.end(), a) == adresy.end()) adresy.push_back(a);
   ciel.adresy = adresy;
 
+  // A file that announces more keys than it holds is damaged: nothing of it
+  // is taken.
+  int riadkov = 0;
+  for (int i = 1; i <= n; ++i)
+    if (!subor.Hodnota(QString::number(i)).isEmpty()) ++riadkov;
+
   // 5-6. One transaction; the first failure ends the loop.
   db.ClearError();
   zaneprazdneny(true);
-  jet::Error chyba;
+  QString chyba;
   int novych = 0, odmietnutych = 0;
-  if (!db.BeginTrans()) chyba = db.lastError();
-  for (int i = 1; i <= n && !chyba.failed(); ++i) {
+  bool zacata = false;
+  if (riadkov < n)
+    chyba = Preloz(QStringLiteral("Súbor je poškodený: udáva ~!1 kľúčov, obsahuje ~!2"), n, riadkov);
+  else if (!(zacata = db.BeginTrans()))
+    chyba = db.lastError().description;
+  for (int i = 1; i <= n && chyba.isEmpty(); ++i) {
     OznamStav(priebeh.stav, QString::number(i) + QLatin1Char('/') + QString::number(n));
-    const RiadokSuboruZamku r = RozdelRiadokSuboruZamku(subor.IniString(kSekcia, QString::number(i)));
+    if (priebeh.postup) priebeh.postup(i, n);
+    const RiadokSuboruZamku r = RozdelRiadokSuboruZamku(subor.Hodnota(QString::number(i)));
     if (SkontrolujIdentifikatorKluca(r.identifikator) != ChybaIdentifikatora::Ziadna) {
       ++odmietnutych;
       continue;
     }
+    // Looked up by the register's index, one statement prepared once for the run.
     auto rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM zoznam_klucov WHERE identifikator_kluca = ?"),
-                               {r.identifikator}, jet::RecordsetType::Snapshot);
+                               {r.identifikator}, jet::RecordsetType::ForwardOnly);
     if (!rs || rs->Eof()) {
-      chyba = db.lastError();
-      if (!chyba.failed()) chyba = {3021, QStringLiteral("No current record.")};
+      chyba = db.lastError().failed() ? db.lastError().description : QStringLiteral("No current record.");
       break;
     }
     if (rs->Fields(0).toInt() > 0) continue;  // already registered: left exactly as it is
-    chyba = ZapisKluc(db, subor, i, r, ciel);
-    if (!chyba.failed()) ++novych;
+    rs.reset();
+    const jet::Error e = ZapisKluc(db, subor, i, r, ciel);
+    if (e.failed())
+      chyba = e.description;
+    else
+      ++novych;
   }
-  if (!chyba.failed() && !db.CommitTrans()) chyba = db.lastError();
+  if (chyba.isEmpty() && !db.CommitTrans()) chyba = db.lastError().description;
 
   // 7-8. The outcome.
   OznamStav(priebeh.stav, QString());
   zaneprazdneny(false);
   gZmenaPriradeniaKlucov = true;
-  if (chyba.failed()) {
-    db.Rollback();
-    platform::MsgBox(Preloz(QStringLiteral("Chyba bola počas importovania")) + kNovyRiadok + chyba.description,
+  if (!chyba.isEmpty()) {
+    if (zacata) db.Rollback();
+    platform::MsgBox(Preloz(QStringLiteral("Chyba bola počas importovania")) + kNovyRiadok + chyba,
                      platform::MsgButtons::OK, platform::MsgIcon::Critical);
     return VysledokImportu::Zruseny;
   }

@@ -46,12 +46,15 @@ enum class VysledokImportu {
 struct PriebehImportu {
   std::function<void(PoleImportu)> presunFokus;  // before a check's message
   StavPrace stav;                                // "i/N" while running, empty at the end
+  std::function<void(int i, int n)> postup;      // key i of n is being imported
   std::function<void(bool)> zaneprazdneny;       // the busy pointer on / off
 };
 
 // Checks, then imports. An identifier that is not 16 hexadecimal digits with
-// a right check byte is skipped and counted; the first database failure stops
-// the run and rolls everything back. Reports the outcome in a box, tells the
+// a right check byte is skipped and counted; a file with fewer key lines than
+// it announces is refused whole, and the first database failure stops the run
+// and rolls everything back. The file is read once and every key looked up by
+// the register's index, so the time grows with the number of keys alone. Reports the outcome in a box, tells the
 // key list to redraw itself after a commit and raises gZmenaPriradeniaKlucov
 // once the transaction has ended either way.
 VysledokImportu ImportujKluce(const PoziadavkaImportu& poziadavka, const PriebehImportu& priebeh = {},

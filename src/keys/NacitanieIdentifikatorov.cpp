@@ -116,6 +116,7 @@ VysledokNacitania NacitanieIdentifikatorovZoZariadeni(const PoziadavkaNacitania&
   for (int i = 1; i <= m.pocet; ++i) {
     OznamStav(priebeh.stav, Preloz(QStringLiteral("Zistenie identifikátora")) + QLatin1Char(' ') + QString::number(i) +
                                 QLatin1Char('/') + QString::number(m.pocet));
+    if (priebeh.postup) priebeh.postup(i, m.pocet);
     for (;;) {
       const QByteArray odpoved =
           PosliPrikaz(port, p.zdrojovaAdresa, PrikazCitajKluc(i - 1, m.kapacita), kLehota, kPokusy);
@@ -130,35 +131,44 @@ VysledokNacitania NacitanieIdentifikatorovZoZariadeni(const PoziadavkaNacitania&
 
   // The register, all or nothing.
   if (!gGlobalnaDatabaza) return v;
-  jet::Database& db = *gGlobalnaDatabaza;
+  const auto zapis = ZapisNacitaneIdentifikatory(*gGlobalnaDatabaza, v.identifikatory, p, priebeh);
+  if (!zapis) return v;
+  v.ulozene = true;
+  v.novych = zapis->novych;
+  v.odmietnutych = zapis->odmietnutych;
+  emit OznamyKlucovSystemu().zoznamKlucovZmeneny(QString());
+  gZmenaPriradeniaKlucov = true;
+  if (v.odmietnutych > 0)
+    platform::MsgBox(Preloz(QStringLiteral("Počet odmietnutých identifikátorov")) + QStringLiteral(": ") +
+                         QString::number(v.odmietnutych),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+  return v;
+}
+
+std::optional<ZapisIdentifikatorov> ZapisNacitaneIdentifikatory(jet::Database& db, const QStringList& identifikatory,
+                                                                const PoziadavkaNacitania& p,
+                                                                const PriebehNacitania& priebeh) {
   const QString vlozenie = Preloz(QStringLiteral("Vloženie identifikátora do DB"));
+  const int spolu = int(identifikatory.size());
   db.ClearError();
   jet::Error chyba;
   if (!db.BeginTrans()) chyba = db.lastError();
-  int novych = 0, odmietnutych = 0;
-  for (int i = 0; i < v.identifikatory.size() && !chyba.failed(); ++i) {
-    OznamStav(priebeh.stav, vlozenie + QLatin1Char(' ') + QString::number(i + 1) + QLatin1Char('/') +
-                                QString::number(v.identifikatory.size()));
-    const QString id = v.identifikatory[i].toLower();
+  ZapisIdentifikatorov z;
+  for (int i = 0; i < spolu && !chyba.failed(); ++i) {
+    OznamStav(priebeh.stav,
+              vlozenie + QLatin1Char(' ') + QString::number(i + 1) + QLatin1Char('/') + QString::number(spolu));
+    if (priebeh.postup) priebeh.postup(i + 1, spolu);
+    const QString id = identifikatory[i].toLower();
     if (SkontrolujIdentifikatorKluca(id) != ChybaIdentifikatora::Ziadna) {
-      ++odmietnutych;
+      ++z.odmietnutych;
       continue;
     }
-    chyba = ZapisIdentifikator(db, id, p, &novych);
+    chyba = ZapisIdentifikator(db, id, p, &z.novych);
   }
   if (!chyba.failed() && !db.CommitTrans()) chyba = db.lastError();
   if (chyba.failed()) {
     ZrusTransakciuSChybou(db, chyba);
-    return v;
+    return std::nullopt;
   }
-  v.ulozene = true;
-  v.novych = novych;
-  v.odmietnutych = odmietnutych;
-  emit OznamyKlucovSystemu().zoznamKlucovZmeneny(QString());
-  gZmenaPriradeniaKlucov = true;
-  if (odmietnutych > 0)
-    platform::MsgBox(Preloz(QStringLiteral("Počet odmietnutých identifikátorov")) + QStringLiteral(": ") +
-                         QString::number(odmietnutych),
-                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-  return v;
+  return z;
 }

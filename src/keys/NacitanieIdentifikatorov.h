@@ -15,6 +15,10 @@
 
 #include "common/StavPrace.h"
 
+namespace jet {
+class Database;
+}
+
 // The most identifiers a device may report; a larger count is no device's.
 inline constexpr int kMaxIdentifikatorovZariadenia = 10000;
 
@@ -35,8 +39,9 @@ struct PoziadavkaNacitania {
 };
 
 struct PriebehNacitania {
-  StavPrace stav;                   // the progress line
-  std::function<bool()> prerusene;  // a stop was asked for (looked at after each reply)
+  StavPrace stav;                            // the progress line
+  std::function<void(int i, int n)> postup;  // identifier i of n is being read, then written
+  std::function<bool()> prerusene;           // a stop was asked for (looked at after each reply)
 };
 
 struct VysledokNacitania {
@@ -53,3 +58,15 @@ struct VysledokNacitania {
 // is raised, and skipped identifiers are reported.
 VysledokNacitania NacitanieIdentifikatorovZoZariadeni(const PoziadavkaNacitania& poziadavka,
                                                       const PriebehNacitania& priebeh = {});
+
+// The writing part: every valid identifier (lower case) added to the register
+// when missing and joined to the chosen groups or devices it lacks, in one
+// transaction, each look-up by an index. Nothing (after the rollback and its
+// box) when a database step failed.
+struct ZapisIdentifikatorov {
+  int novych = 0;
+  int odmietnutych = 0;
+};
+std::optional<ZapisIdentifikatorov> ZapisNacitaneIdentifikatory(jet::Database& db, const QStringList& identifikatory,
+                                                                const PoziadavkaNacitania& poziadavka,
+                                                                const PriebehNacitania& priebeh = {});

@@ -1,45 +1,18 @@
 #include "keys/ZostavaSkupin.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
-#include "common/ProgramovyAdresar.h"
+#include "common/VystupnySubor.h"
 #include "keys/ZoznamSkupin.h"
-#include "platform/Clock.h"
-#include "platform/Cp1250.h"
-#include "platform/Desktop.h"
-#include "platform/Dialogs.h"
 #include "platform/jet/Jet.h"
 
 namespace {
 
-const QString kNovyRiadok = QStringLiteral("\r\n");
-
 QString Orezany(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
-// Writes lines and remembers the first failure; later lines are still tried,
-// as the report goes on to its end.
-class ZapisovacZostavy {
- public:
-  explicit ZapisovacZostavy(QFile& subor) : subor_(subor) {}
-  void Riadok(const QString& text = {}) {
-    if (subor_.write(platform::toCp1250(text + kNovyRiadok)) < 0) Zlyhanie(subor_.errorString());
-  }
-  void Zlyhanie(const QString& preco) {
-    if (chyba_.isEmpty()) chyba_ = preco.isEmpty() ? QStringLiteral("Error") : preco;
-  }
-  const QString& chyba() const { return chyba_; }
-
- private:
-  QFile& subor_;
-  QString chyba_;
-};
-
-std::unique_ptr<jet::Recordset> Dotaz(ZapisovacZostavy& z, const QString& sql, const QVariantList& p = {}) {
+std::unique_ptr<jet::Recordset> Dotaz(VystupnySubor& z, const QString& sql, const QVariantList& p = {}) {
   if (!gGlobalnaDatabaza) {
     z.Zlyhanie(QStringLiteral("No database is open"));
     return nullptr;
@@ -51,9 +24,7 @@ std::unique_ptr<jet::Recordset> Dotaz(ZapisovacZostavy& z, const QString& sql, c
 
 }  // namespace
 
-QString NazovSuboruZostavySkupin(const QDateTime& kedy) {
-  return QStringLiteral("skupiny.") + kedy.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".txt");
-}
+QString NazovSuboruZostavySkupin(const QDateTime& kedy) { return NazovExportu(QStringLiteral("skupiny"), kedy); }
 
 QString DlhyDatumCas(const QDateTime& kedy) {
   const QLocale locale;
@@ -70,18 +41,7 @@ QString TextClenaZostavy(const QVariant& meno, const QVariant& poradoveCislo, co
   return text + u'(' + identifikator.trimmed() + u')';
 }
 
-bool ZapisZostavuSkupin(const QString& cesta, const QDateTime& kedy, QString* chyba) {
-  QFile subor(cesta);
-  ZapisovacZostavy z(subor);
-  const QString priecinok = QFileInfo(cesta).absolutePath();
-  if (!QDir().mkpath(priecinok)) z.Zlyhanie(QStringLiteral("Cannot create the folder ") + priecinok);
-  if (subor.exists() && !subor.remove()) z.Zlyhanie(subor.errorString());
-  if (!subor.open(QIODevice::WriteOnly)) {
-    z.Zlyhanie(subor.errorString());
-    if (chyba) *chyba = z.chyba();
-    return false;
-  }
-
+void ZapisZostavuSkupin(VystupnySubor& z, const QDateTime& kedy) {
   QStringList skupiny;
   if (auto rs = Dotaz(z, DotazZoznamuSkupin())) {
     for (; !rs->Eof(); rs->MoveNext()) skupiny << rs->Fields(0).toString();
@@ -95,6 +55,7 @@ bool ZapisZostavuSkupin(const QString& cesta, const QDateTime& kedy, QString* ch
 
   int poradie = 0;
   for (const QString& skupina : skupiny) {
+    if (!z.ok()) return;  // the file will not be put in place: no need to read more
     z.Riadok(QLatin1Char('#') + QString::number(++poradie));
     z.Riadok(Preloz(QStringLiteral("Názov")) + QStringLiteral(": ") + skupina);
 
@@ -131,35 +92,12 @@ bool ZapisZostavuSkupin(const QString& cesta, const QDateTime& kedy, QString* ch
     for (int i = 0; i < clenovia.size(); ++i) z.Riadok(u' ' + QString::number(i + 1) + u'\t' + clenovia[i]);
     z.Riadok();
   }
-
-  if (!subor.flush()) z.Zlyhanie(subor.errorString());
-  subor.close();
-  if (subor.error() != QFileDevice::NoError) z.Zlyhanie(subor.errorString());
-  if (chyba) *chyba = z.chyba();
-  return z.chyba().isEmpty();
 }
 
 void ExportujZoznamSkupin(const std::function<void(bool)>& presypacieHodiny) {
-  for (;;) {
-    const QDateTime kedy = platform::Now();
-    const QString cesta = QDir(gAdresarAplikacie + QStringLiteral("EXPORT")).filePath(NazovSuboruZostavySkupin(kedy));
-    QString chyba;
-    if (presypacieHodiny) presypacieHodiny(true);
-    const bool zapisana = ZapisZostavuSkupin(cesta, kedy, &chyba);
-    if (presypacieHodiny) presypacieHodiny(false);
-    if (zapisana) {
-      // A file the desktop cannot open is not reported: the report is written.
-      platform::OpenFile(cesta);
-      platform::MsgBox(Preloz(QStringLiteral("Zoznam skupín bol exportovaný do súboru")) + kNovyRiadok +
-                           QDir::toNativeSeparators(cesta),
-                       platform::MsgButtons::OK, platform::MsgIcon::Information);
-      return;
-    }
-    const platform::MsgResult odpoved =
-        platform::MsgBox(Preloz(QStringLiteral("Chyba bola počas exportovania údajov do súboru")) + kNovyRiadok +
-                             QDir::toNativeSeparators(cesta) + kNovyRiadok + chyba + kNovyRiadok + kNovyRiadok +
-                             QStringLiteral("Skúsiť znova?"),
-                         platform::MsgButtons::YesNoCancel, platform::MsgIcon::Exclamation);
-    if (odpoved != platform::MsgResult::Yes) return;
-  }
+  ExportDoSuboru e;
+  e.druh = QStringLiteral("skupiny");
+  e.hotovo = QStringLiteral("Zoznam skupín bol exportovaný do súboru");
+  e.zaneprazdnene = presypacieHodiny;
+  ExportujDoSuboru(e, ZapisZostavuSkupin);
 }

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <functional>
 
+class VystupnySubor;
+
 // "skupiny.YYMMDDhhmmss.txt" of the moment the report was started.
 QString NazovSuboruZostavySkupin(const QDateTime& kedy);
 
@@ -22,11 +24,10 @@ QString DlhyDatumCas(const QDateTime& kedy);
 // without blanks around them.
 QString TextClenaZostavy(const QVariant& meno, const QVariant& poradoveCislo, const QString& identifikator);
 
-// One try at writing the report of the moment `kedy` to `cesta` (its folder is
-// created, an existing file of the name replaced), in the installation's code
-// page with CR LF line ends. False with the reason in `chyba` when any step
-// failed; what was written so far stays.
-bool ZapisZostavuSkupin(const QString& cesta, const QDateTime& kedy, QString* chyba);
+// The report of the moment `kedy`, in the installation's code page with CR LF
+// line ends. A failed query is told to the file, which is then not put in
+// place.
+void ZapisZostavuSkupin(VystupnySubor& subor, const QDateTime& kedy);
 
 // The whole report as the group list's button runs it: writes the file
 // (offering a retry with a new moment when writing fails), opens it in the

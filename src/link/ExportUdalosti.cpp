@@ -1,16 +1,9 @@
 #include "link/ExportUdalosti.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
-#include "common/ProgramovyAdresar.h"
-#include "platform/Clock.h"
-#include "platform/Cp1250.h"
+#include "common/VystupnySubor.h"
 #include "platform/DateText.h"
-#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/jet/Jet.h"
 
@@ -39,42 +32,29 @@ QString RiadokSuboru(const QDateTime& datumCas, const RiadokUdalosti& r) {
 
 }  // namespace
 
-QString NazovSuboruExportu(const QDateTime& kedy) {
-  return QStringLiteral("zaznamnik.") + kedy.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".txt");
-}
+QString NazovSuboruExportu(const QDateTime& kedy) { return NazovExportu(QStringLiteral("zaznamnik"), kedy); }
 
-bool ZapisExportUdalosti(const QString& cesta, const PodmienkaUdalosti& podmienka, const QDateTime& od,
-                         const QDateTime& po, QString* chyba) {
-  auto zlyhalo = [&](const QString& preco) {
-    if (chyba) *chyba = preco;
-    return false;
-  };
-  const QString priecinok = QFileInfo(cesta).absolutePath();
-  if (!QDir().mkpath(priecinok)) return zlyhalo(QStringLiteral("Cannot create the folder ") + priecinok);
-  QFile subor(cesta);
-  if (subor.exists() && !subor.remove()) return zlyhalo(subor.errorString());
-  if (!subor.open(QIODevice::WriteOnly)) return zlyhalo(subor.errorString());
-  auto zapis = [&](const QString& text) { return subor.write(platform::toCp1250(text)) >= 0; };
-  if (!zapis(TitulkyUdalosti().join(QLatin1Char('\t')) + kNovyRiadok)) return zlyhalo(subor.errorString());
-
+void ZapisExportUdalosti(VystupnySubor& subor, const PodmienkaUdalosti& podmienka, const QDateTime& od,
+                         const QDateTime& po) {
+  subor.Text(TitulkyUdalosti().join(QLatin1Char('\t')) + kNovyRiadok);
   // The rows come as data, their times as stored: nothing is read back from
   // the list's display texts.
   auto rs = OtvorUdalosti(podmienka.a(QStringLiteral("u.datumcas >= ? AND u.datumcas <= ?"), {od, po}), true);
-  if (!rs)
-    return zlyhalo(gGlobalnaDatabaza ? gGlobalnaDatabaza->lastError().description : QStringLiteral("No database"));
+  if (!rs) {
+    subor.Zlyhanie(gGlobalnaDatabaza ? gGlobalnaDatabaza->lastError().description : QStringLiteral("No database"));
+    return;
+  }
   DekoderUdalosti dekoder(podmienka);
-  while (!rs->Eof()) {
+  while (!rs->Eof() && subor.ok()) {
     std::vector<SurovaUdalost> davka;
     for (; !rs->Eof() && int(davka.size()) < kDavka; rs->MoveNext()) davka.push_back(CitajUdalost(*rs));
-    if (rs->lastError()) return zlyhalo(rs->lastError().description);
+    if (rs->lastError()) {
+      subor.Zlyhanie(rs->lastError().description);
+      return;
+    }
     const std::vector<RiadokUdalosti> riadky = dekoder.DekodujOdNajstarsej(davka);
-    for (size_t i = 0; i < davka.size(); ++i)
-      if (!zapis(RiadokSuboru(davka[i].hodnoty[0].toDateTime(), riadky[i]))) return zlyhalo(subor.errorString());
+    for (size_t i = 0; i < davka.size(); ++i) subor.Text(RiadokSuboru(davka[i].hodnoty[0].toDateTime(), riadky[i]));
   }
-  if (!subor.flush()) return zlyhalo(subor.errorString());
-  subor.close();
-  if (subor.error() != QFileDevice::NoError) return zlyhalo(subor.errorString());
-  return true;
 }
 
 void ExportujUdalosti(const PodmienkaUdalosti& podmienka) {
@@ -97,21 +77,10 @@ void ExportujUdalosti(const PodmienkaUdalosti& podmienka) {
     platform::MsgBox(Preloz(QStringLiteral("Začiatočný dátum/čas nemôže byť neskôr ako koncový datum/čas")),
                      platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
   }
-  const QString cesta =
-      QDir(gAdresarAplikacie + QStringLiteral("EXPORT")).filePath(NazovSuboruExportu(platform::Now()));
-  for (;;) {
-    QString chyba;
-    if (ZapisExportUdalosti(cesta, podmienka, od, po, &chyba)) break;
-    const platform::MsgResult odpoved =
-        platform::MsgBox(Preloz(QStringLiteral("Chyba bola počas exportovania údajov do súboru")) + kNovyRiadok +
-                             QDir::toNativeSeparators(cesta) + kNovyRiadok + chyba + kNovyRiadok + kNovyRiadok +
-                             Preloz(QStringLiteral("Skúsiť znova?")),
-                         platform::MsgButtons::YesNoCancel, platform::MsgIcon::Exclamation);
-    if (odpoved != platform::MsgResult::Yes) return;
-  }
-  // A file the desktop cannot open is not reported: the file is written.
-  platform::OpenFile(cesta);
-  platform::MsgBox(Preloz(QStringLiteral("Požadované údaje zo záznamníka boli exportované do súboru")) + kNovyRiadok +
-                       QDir::toNativeSeparators(cesta),
-                   platform::MsgButtons::OK, platform::MsgIcon::Information);
+  // One moment for every try: a retry writes the same file.
+  ExportDoSuboru e;
+  e.druh = QStringLiteral("zaznamnik");
+  e.hotovo = QStringLiteral("Požadované údaje zo záznamníka boli exportované do súboru");
+  e.novyCasPriOpakovani = false;
+  ExportujDoSuboru(e, [&](VystupnySubor& subor, const QDateTime&) { ZapisExportUdalosti(subor, podmienka, od, po); });
 }

@@ -9,6 +9,8 @@
 
 #include "link/UdalostiSKlucami.h"
 
+class VystupnySubor;
+
 // The whole export of the listing with this condition (the one of the list's
 // last refresh): asks for the range, writes the file (offering a retry when
 // writing fails), opens it and says where it is.
@@ -17,9 +19,8 @@ void ExportujUdalosti(const PodmienkaUdalosti& podmienka);
 // "zaznamnik.YYMMDDhhmmss.txt" of the moment of the export.
 QString NazovSuboruExportu(const QDateTime& kedy);
 
-// One try at writing the file: header line and the rows from `od` to `po`
-// (both included), oldest first, in the installation's code page with CR LF
-// line ends; an existing file of the name is replaced. False with the reason
-// in `chyba` when any step failed.
-bool ZapisExportUdalosti(const QString& cesta, const PodmienkaUdalosti& podmienka, const QDateTime& od,
-                         const QDateTime& po, QString* chyba);
+// The file's content: header line and the rows from `od` to `po` (both
+// included), oldest first, in the installation's code page with CR LF line
+// ends. A failed query is told to the file, which is then not put in place.
+void ZapisExportUdalosti(VystupnySubor& subor, const PodmienkaUdalosti& podmienka, const QDateTime& od,
+                         const QDateTime& po);

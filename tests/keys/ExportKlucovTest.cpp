@@ -3,11 +3,14 @@
 // by a complete new file.
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 
 #include "KeysFixture.h"
+#include "common/VystupnySubor.h"
 #include "keys/ExportKlucov.h"
 #include "platform/Cp1250.h"
+#include "support/MalyDisk.h"
 
 namespace keystest {
 namespace {
@@ -201,6 +204,34 @@ TEST_F(ExportKlucovTest, AFailureLeavesTheOldFileAndNoPartOfTheNewOne) {
   EXPECT_FALSE(ExportujKluce(p));
   EXPECT_TRUE(boxes.texts().value(0).startsWith(QString::fromUtf8("Chyba bola počas exportovania\r\n")));
   EXPECT_FALSE(QDir(folder.file(QStringLiteral("chyba"))).exists());
+}
+
+// A real small file system, full: the old file stays and the box names the
+// cause and the file. Needs the right to mount.
+TEST_F(ExportKlucovTest, AFullDiskKeepsTheOldFileAndSaysSo) {
+  testing_support::MalyDisk disk;
+  if (!disk.Pripoj(folder.file("maly"), 128)) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  PoziadavkaExportu p = request(Kategoria::Vsetky);
+  p.subor = disk.cesta() + QStringLiteral("/kluce.txt");
+  {
+    QFile f(p.subor);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("stary obsah");
+  }
+  disk.Zapln();  // to its last byte
+  boxes.answer(MsgResult::Yes).answer(MsgResult::OK);
+  EXPECT_FALSE(ExportujKluce(p));
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[1].text,
+            QString::fromUtf8("Chyba bola počas exportovania\r\nNa disku nie je dosť miesta: ") + p.subor);
+  EXPECT_EQ(boxes.shown()[1].icon, platform::MsgIcon::Critical);
+  disk.Uvolni();
+  QFile f(p.subor);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("stary obsah"));
+  EXPECT_EQ(QDir(disk.cesta()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("kluce.txt")});
+  EXPECT_TRUE(desktop.files.isEmpty());
 }
 
 TEST_F(ExportKlucovTest, ProposedNameLiesInTheExportFolder) {

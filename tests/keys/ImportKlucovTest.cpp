@@ -45,7 +45,7 @@ const QString kSubor = QString::fromUtf8(
     "[hlavicka]\n"
     "1=ffffffffffffffff ignored section\n"
     "[inicializacia]\n"
-    "PocetKlucov= 7 \n"
+    "PocetKlucov= 6 \n"
     "1=  010203040506070F   Ján  Novák  \n"
     "1PCK=7\n"
     "1P=správca budovy\n"
@@ -68,10 +68,10 @@ TEST_F(ImportKlucovTest, AddsTheNewKeysOfAWindows1250FileToTheChosenGroups) {
             VysledokImportu::Importovany);
 
   EXPECT_EQ(novych, 3);
-  EXPECT_EQ(odmietnutych, 2);  // "abc" and the missing line 7
+  EXPECT_EQ(odmietnutych, 1);  // "abc"
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8("Kľúče boli importované\r\nPočet nových kľúčov: 3\r\n"
-                                                     "Počet odmietnutých identifikátorov: 2"));
+                                                     "Počet odmietnutých identifikátorov: 1"));
   EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Information);
   EXPECT_TRUE(gZmenaPriradeniaKlucov);
 
@@ -148,6 +148,36 @@ TEST_F(ImportKlucovTest, ALineTheRegisterRefusesRollsTheWholeImportBack) {
   EXPECT_EQ(count(QStringLiteral("zoznam_klucov")), 0);
   EXPECT_EQ(count(QStringLiteral("kluce_v_skupinach")), 0);
   EXPECT_TRUE(boxes.texts().value(0).startsWith(QString::fromUtf8("Chyba bola počas importovania\r\n")));
+}
+
+// A file that announces more keys than it holds is damaged: refused whole,
+// whether the missing line is the last, one in the middle or one left empty.
+TEST_F(ImportKlucovTest, AFileShorterThanItsCountIsRefusedWhole) {
+  const struct {
+    const char* nazov;
+    QString kluce;
+  } pripady[] = {
+      {"the last line missing", "1=" + kKlucA + "\n2=" + kKlucB + "\n3=" + kKlucC + "\n4=" + kKlucD + "\n"},
+      {"a line in the middle missing", "1=" + kKlucA + "\n2=" + kKlucB + "\n4=" + kKlucC + "\n5=" + kKlucD + "\n"},
+      {"a line empty", "1=" + kKlucA + "\n2=" + kKlucB + "\n3=  \n4=" + kKlucC + "\n5=" + kKlucD + "\n"},
+  };
+  for (const auto& c : pripady) {
+    SCOPED_TRACE(c.nazov);
+    boxes.clear();
+    gZmenaPriradeniaKlucov = false;
+    const QString subor = lockFile(QStringLiteral("[inicializacia]\nPocetKlucov=5\n") + c.kluce);
+    boxes.answer(MsgResult::OK);
+    int novych = -1;
+    EXPECT_EQ(ImportujKluce(toGroups(subor, {QStringLiteral("Správa")}), {}, &novych), VysledokImportu::Zruseny);
+    EXPECT_EQ(novych, 0);
+    EXPECT_EQ(count(QStringLiteral("zoznam_klucov")), 0);
+    EXPECT_EQ(count(QStringLiteral("kluce_v_skupinach")), 0);
+    EXPECT_EQ(gGlobalnaDatabaza->TransactionLevel(), 0);
+    EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8("Chyba bola počas importovania\r\n"
+                                                           "Súbor je poškodený: udáva 5 kľúčov, obsahuje 4")});
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Critical);
+    EXPECT_TRUE(gZmenaPriradeniaKlucov);
+  }
 }
 
 TEST_F(ImportKlucovTest, ChecksComeBeforeAnythingIsWritten) {

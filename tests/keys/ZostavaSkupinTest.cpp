@@ -1,15 +1,20 @@
 // The group report: its file name, its layout line by line (code page, CR LF
 // line ends), a group without devices or members, a device or key missing
-// from its table, the editor opened without a shell, and the retry after a
-// failed write.
+// from its table, the editor opened without a shell, the retry after a
+// failed write, and a killed program or a full disk leaving no part of it.
+
+#include <signal.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "KeysFixture.h"
+#include "common/VystupnySubor.h"
 #include "keys/ZostavaSkupin.h"
 #include "platform/Cp1250.h"
+#include "support/MalyDisk.h"
 
 namespace keystest {
 namespace {
@@ -34,6 +39,15 @@ class ZostavaSkupinTest : public KeysTest {
     sql(QStringLiteral("INSERT INTO priradenie_zariadeni_ku_skupinam (sietova_adresa, nazov_skupiny, "
                        "kod_povolenych_casovych_zon) VALUES (?, ?, 1)"),
         {adresa, g});
+  }
+  // One whole report of kKedy through the program's file writer.
+  bool write(const QString& cesta, QString* chyba) {
+    QDir().mkpath(QFileInfo(cesta).absolutePath());
+    VystupnySubor subor(cesta);
+    ZapisZostavuSkupin(subor, kKedy);
+    const bool ok = subor.Dokonci();
+    *chyba = subor.chyba().Popis();
+    return ok;
   }
   QString report(const QString& path) {
     QFile f(path);
@@ -90,7 +104,7 @@ TEST_F(ZostavaSkupinTest, Layout) {
   const QString cesta = folder.file("EXPORT/skupiny.261213101530.txt");
   folder.write("EXPORT/skupiny.261213101530.txt", "an older report of the same second");
   QString chyba;
-  ASSERT_TRUE(ZapisZostavuSkupin(cesta, kKedy, &chyba)) << chyba.toStdString();
+  ASSERT_TRUE(write(cesta, &chyba)) << chyba.toStdString();
   const QStringList riadky{
       QStringLiteral("Skupiny majiteľov kľúčov"),
       QString(),
@@ -135,7 +149,7 @@ TEST_F(ZostavaSkupinTest, Layout) {
 TEST_F(ZostavaSkupinTest, NoGroupsGiveTheHeadAlone) {
   QString chyba;
   const QString cesta = folder.file("EXPORT/x.txt");
-  ASSERT_TRUE(ZapisZostavuSkupin(cesta, kKedy, &chyba));
+  ASSERT_TRUE(write(cesta, &chyba));
   EXPECT_EQ(report(cesta),
             "Skupiny majiteľov kľúčov\r\n\r\nDátum: " + DlhyDatumCas(kKedy) + "\r\nPočet skupín: 0\r\n\r\n");
 }
@@ -179,6 +193,63 @@ TEST_F(ZostavaSkupinTest, AFailedWriteOffersARetryWithANewMoment) {
   EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Exclamation);
   EXPECT_EQ(boxes.shown()[0].buttons, platform::MsgButtons::YesNoCancel);
   EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("skupiny.261213101531.txt")));
+}
+
+// The program killed while the report is written: nothing of it is left
+// under its name, and an older report of the same second stays as it was.
+TEST_F(ZostavaSkupinTest, AKillDuringTheWriteLeavesNoPartOfTheReport) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  testing_support::TestClock hodiny(kKedy);
+  // A report of several of the writer's pieces.
+  group(QStringLiteral("Veľká"));
+  ASSERT_TRUE(gGlobalnaDatabaza->BeginTrans());
+  for (int i = 0; i < 4000; ++i) member(QStringLiteral("%1").arg(i, 16, 16, QLatin1Char('0')), QStringLiteral("Veľká"));
+  ASSERT_TRUE(gGlobalnaDatabaza->CommitTrans());
+  const QString nazov = QStringLiteral("EXPORT/skupiny.261213101530.txt");
+  for (const bool starsia : {false, true}) {
+    SCOPED_TRACE(starsia ? "an older report of the same name" : "no older report");
+    if (starsia) folder.write(nazov, "starsia zostava");
+    EXPECT_EXIT(
+        {
+          int zapisy = 0;
+          NastavPoruchuZapisuPreTest([&](KrokZapisu krok, const QString&) {
+            if (krok == KrokZapisu::Zapis && ++zapisy == 2) ::raise(SIGKILL);
+            return 0;
+          });
+          ExportujZoznamSkupin();
+          ::_exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    if (starsia)
+      EXPECT_EQ(folder.read(nazov), QByteArray("starsia zostava"));
+    else
+      EXPECT_FALSE(QFile::exists(folder.file(nazov)));
+  }
+  // The next report is written whole beside what the killed one left.
+  boxes.answer(platform::MsgResult::OK);
+  hodiny.advanceSecs(1);
+  ExportujZoznamSkupin();
+  EXPECT_TRUE(report(folder.file("EXPORT/skupiny.261213101531.txt")).endsWith(" 4000\t(0000000000000f9f)\r\n\r\n"));
+}
+
+// A real small file system, full: the report's box names the cause, and no
+// part of the report is left. Needs the right to mount.
+TEST_F(ZostavaSkupinTest, AFullDiskIsNamedAndLeavesNoPartOfTheReport) {
+  testing_support::MalyDisk disk;
+  if (!disk.Pripoj(folder.file("maly"), 256)) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  gAdresarAplikacie = disk.cesta() + '/';
+  ASSERT_TRUE(QDir().mkpath(disk.cesta() + "/EXPORT"));
+  testing_support::TestClock hodiny(kKedy);
+  group(QStringLiteral("A"));
+  disk.Zapln();  // to its last byte
+  boxes.answer(platform::MsgResult::No);
+  ExportujZoznamSkupin();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "Chyba bola počas exportovania údajov do súboru\r\n" + disk.cesta() +
+                                       "/EXPORT/skupiny.261213101530.txt\r\nNa disku nie je dosť miesta\r\n\r\n"
+                                       "Skúsiť znova?");
+  EXPECT_TRUE(QDir(disk.cesta() + "/EXPORT").entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_TRUE(desktop.files.isEmpty());
 }
 
 }  // namespace

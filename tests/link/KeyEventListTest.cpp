@@ -6,6 +6,7 @@
 
 #include "PollingFixture.h"
 #include "common/ProgramovyAdresar.h"
+#include "common/VystupnySubor.h"
 #include "link/ExportUdalosti.h"
 #include "link/FotkaMajitela.h"
 #include "link/UdalostiSKlucami.h"
@@ -278,9 +279,9 @@ TEST_F(KeyEventListTest, TheFileReplacesOneOfTheSameNameAndKeepsRowsAtTheBounds)
   const QString path = folder.file("EXPORT/" + NazovSuboruExportu(at(15, 14, 30, 5)));
   EXPECT_TRUE(path.endsWith("zaznamnik.260115143005.txt"));
   folder.write("EXPORT/zaznamnik.260115143005.txt", QByteArray(5000, 'x'));
-  QString chyba;
-  ASSERT_TRUE(ZapisExportUdalosti(path, PodmienkaZFiltra(all(), platform::Today()), at(10, 8), at(10, 9), &chyba))
-      << chyba.toStdString();
+  VystupnySubor subor(path);
+  ZapisExportUdalosti(subor, PodmienkaZFiltra(all(), platform::Today()), at(10, 8), at(10, 9));
+  ASSERT_TRUE(subor.Dokonci()) << subor.chyba().Popis().toStdString();
   const QStringList lines = QString::fromLatin1(folder.read("EXPORT/zaznamnik.260115143005.txt")).split("\r\n");
   ASSERT_EQ(lines.size(), 4);
   EXPECT_TRUE(lines[1].startsWith("#26-01-10 08-00-00#\t3\t\t0123456789abcdef"));

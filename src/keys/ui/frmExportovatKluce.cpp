@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/VystupnySubor.h"
 #include "keys/ExportKlucov.h"
 #include "keys/ui/KeyWindows.h"
 #include "keys/ui/VyberPriradenia.h"

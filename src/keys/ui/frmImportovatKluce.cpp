@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -25,7 +26,7 @@ frmImportovatKluce::frmImportovatKluce(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmImportovatKluce"));
   setWindowTitle(QStringLiteral("Importovať kľúče"));
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
-  setFixedSize(TwipsNaPixely(6300), TwipsNaPixely(4800));
+  setFixedSize(TwipsNaPixely(6300), TwipsNaPixely(5220));
 
   fraPriradenie_ = Prvok<QGroupBox>(this, "fraPriradenie");
   fraPriradenie_->setTitle(QStringLiteral("Priradenie kľúčov"));
@@ -59,16 +60,21 @@ frmImportovatKluce::frmImportovatKluce(QWidget* parent) : QDialog(parent) {
   cmdNazovSuboru_->setAutoDefault(false);
   UmiestniVTwipoch(cmdNazovSuboru_, 5760, 3420, 420, 315);
 
+  prgPriebeh_ = Prvok<QProgressBar>(this, "prgPriebeh");
+  prgPriebeh_->setRange(0, 1);
+  prgPriebeh_->setValue(0);
+  prgPriebeh_->setTextVisible(false);
+  UmiestniVTwipoch(prgPriebeh_, 120, 3900, 6060, 300);
   lblLog_ = Prvok<QLabel>(this, "lblLog");
-  UmiestniVTwipoch(lblLog_, 120, 4020, 2520, 315);
+  UmiestniVTwipoch(lblLog_, 120, 4440, 2520, 315);
   cmdOk_ = Prvok<QPushButton>(this, "cmdOk");
   cmdOk_->setText(QStringLiteral("Importovať"));
   cmdOk_->setDefault(true);
-  UmiestniVTwipoch(cmdOk_, 2760, 3960, 1620, 450);
+  UmiestniVTwipoch(cmdOk_, 2760, 4380, 1620, 450);
   cmdCancel_ = Prvok<QPushButton>(this, "cmdCancel");
   cmdCancel_->setText(QStringLiteral("Naspäť"));
   cmdCancel_->setAutoDefault(false);
-  UmiestniVTwipoch(cmdCancel_, 4560, 3960, 1620, 450);
+  UmiestniVTwipoch(cmdCancel_, 4560, 4380, 1620, 450);
 
   for (int i = 0; i < 2; ++i)
     connect(optPriradenie_[i], &QRadioButton::toggled, this, [this, i](bool zapnute) {
@@ -136,12 +142,24 @@ void frmImportovatKluce::cmdOk_Click() {
         break;
     }
   };
-  priebeh.stav = [this](const QString& text) { ZobrazStav(lblLog_, text); };
-  priebeh.zaneprazdneny = [](bool ano) {
-    if (ano)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The label and the bar are painted together, now and then: painting every
+  // one of thousands of keys would take longer than importing it.
+  priebeh.stav = [this](const QString& text) {
+    if (text.isEmpty())
+      ZobrazStav(lblLog_, text);
     else
+      lblLog_->setText(text);
+  };
+  priebeh.postup = [this](int i, int n) { ZobrazPostup(prgPriebeh_, i, n); };
+  priebeh.zaneprazdneny = [this](bool ano) {
+    if (ano) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
       QApplication::restoreOverrideCursor();
+      prgPriebeh_->setTextVisible(false);
+      prgPriebeh_->setRange(0, 1);
+      prgPriebeh_->setValue(0);
+    }
   };
   if (ImportujKluce(p, priebeh) == VysledokImportu::Importovany) accept();
 }

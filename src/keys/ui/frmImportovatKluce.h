@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -36,4 +37,5 @@ class frmImportovatKluce : public QDialog {
   QLineEdit* txtNazovSuboru_;
   QPushButton *cmdNazovSuboru_, *cmdOk_, *cmdCancel_;
   QLabel* lblLog_;
+  QProgressBar* prgPriebeh_;  // the keys done while the import runs
 };

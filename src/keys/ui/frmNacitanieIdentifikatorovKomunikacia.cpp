@@ -1,6 +1,7 @@
 #include "keys/ui/frmNacitanieIdentifikatorovKomunikacia.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -20,14 +21,19 @@ frmNacitanieIdentifikatorovKomunikacia::frmNacitanieIdentifikatorovKomunikacia(Q
   setWindowTitle(QStringLiteral("Načítanie identifikátorov - komunikácia"));
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
   setWindowFlag(Qt::WindowCloseButtonHint, false);
-  setFixedSize(TwipsNaPixely(5400), TwipsNaPixely(1440));
+  setFixedSize(TwipsNaPixely(5400), TwipsNaPixely(1860));
 
   lblLog_ = Prvok<QLabel>(this, "lblLog");
   UmiestniVTwipoch(lblLog_, 240, 180, 4920, 315);
+  prgPriebeh_ = Prvok<QProgressBar>(this, "prgPriebeh");
+  prgPriebeh_->setRange(0, 1);
+  prgPriebeh_->setValue(0);
+  prgPriebeh_->setTextVisible(false);
+  UmiestniVTwipoch(prgPriebeh_, 240, 600, 4920, 300);
   cmdPrerusit_ = Prvok<QPushButton>(this, "cmdPrerusit");
   cmdPrerusit_->setText(QStringLiteral("Prerušiť"));
   cmdPrerusit_->setAutoDefault(false);
-  UmiestniVTwipoch(cmdPrerusit_, 1920, 720, 1560, 450);
+  UmiestniVTwipoch(cmdPrerusit_, 1920, 1140, 1560, 450);
   connect(cmdPrerusit_, &QPushButton::clicked, this, &frmNacitanieIdentifikatorovKomunikacia::cmdPrerusit_Click);
 
   PripojKlavesuFormulara(this);
@@ -52,7 +58,9 @@ void frmNacitanieIdentifikatorovKomunikacia::Form_Activate() {
   zacate_ = true;
   pracuje_ = true;
   PriebehNacitania priebeh;
-  priebeh.stav = [this](const QString& text) { ZobrazStav(lblLog_, text); };
+  // The label and the bar are painted together, now and then (see ZobrazPostup).
+  priebeh.stav = [this](const QString& text) { lblLog_->setText(text); };
+  priebeh.postup = [this](int i, int n) { ZobrazPostup(prgPriebeh_, i, n); };
   priebeh.prerusene = [this] { return prerusit_; };
   vysledok_ = NacitanieIdentifikatorovZoZariadeni(poziadavka_, priebeh).ulozene;
   pracuje_ = false;

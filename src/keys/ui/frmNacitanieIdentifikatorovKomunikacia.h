@@ -1,7 +1,7 @@
 #pragma once
 
 // The progress of a read-back of key identifiers from a device: the running
-// step and the stop button. The work runs when the window first shows, and
+// step, a bar with its count and the stop button. The work runs when the window first shows, and
 // the window closes itself at its end.
 
 #include <QDialog>
@@ -11,6 +11,7 @@
 #include "keys/NacitanieIdentifikatorov.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 class frmNacitanieIdentifikatorovKomunikacia : public QDialog {
@@ -41,5 +42,6 @@ class frmNacitanieIdentifikatorovKomunikacia : public QDialog {
   bool pracuje_ = false;
   bool vysledok_ = false;
   QLabel* lblLog_;
+  QProgressBar* prgPriebeh_;  // the identifiers read, then written
   QPushButton* cmdPrerusit_;
 };

@@ -166,6 +166,23 @@ QString ProfileValue(const QStringList& lines, const QString& section, const QSt
   return value;
 }
 
+ProfileSection::ProfileSection(const QStringList& lines, const QString& section) {
+  const Range r = findSection(lines, section);
+  if (r.header < 0) return;
+  for (int i = r.header + 1; i < r.end; ++i) {
+    const auto k = keyOf(lines[i]);
+    if (!k) continue;
+    const QString name = k->toCaseFolded();
+    if (!values_.contains(name)) values_.insert(name, valueOf(lines[i]));
+  }
+}
+
+QString ProfileSection::value(const QString& key, const QString& defaultValue, int bufferSize) const {
+  QString value = values_.value(key.trimmed().toCaseFolded(), defaultValue);
+  if (bufferSize > 0 && value.size() > bufferSize - 1) value.truncate(bufferSize - 1);
+  return value;
+}
+
 bool SetProfileValue(QStringList& lines, const QString& sectionIn, const QString& keyIn, const QString& valueIn) {
   const QString section = jedenRiadok(sectionIn);
   const QString key = jedenRiadok(keyIn);

@@ -11,6 +11,7 @@
 // with the Profile* line functions, and asks StampOf whether the file has
 // changed on disk since.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -51,6 +52,18 @@ bool SaveProfile(const QString& file, const QStringList& lines, QString* error =
 // the changing ones return false when they found nothing to change.
 QString ProfileValue(const QStringList& lines, const QString& section, const QString& key,
                      const QString& defaultValue = {}, int bufferSize = 255);
+// The values of one section, read once for a reader that looks up many keys
+// (a file of thousands of keys): the value ProfileValue gives for each key
+// (the first section of the name, the first key of a name within it), found
+// in constant time.
+class ProfileSection {
+ public:
+  ProfileSection(const QStringList& lines, const QString& section);
+  QString value(const QString& key, const QString& defaultValue = {}, int bufferSize = 255) const;
+
+ private:
+  QHash<QString, QString> values_;  // by the key's case-folded name
+};
 bool SetProfileValue(QStringList& lines, const QString& section, const QString& key, const QString& value);
 bool RemoveProfileKey(QStringList& lines, const QString& section, const QString& key);
 bool RemoveProfileSection(QStringList& lines, const QString& section);

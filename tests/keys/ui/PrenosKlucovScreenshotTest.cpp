@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTest>
 
@@ -63,6 +64,11 @@ TEST_F(PrenosKlucovScreenshotTest, Screenshot) {
   frmNacitanieIdentifikatorovKomunikacia komunikacia;
   komunikacia.findChild<QLabel*>(QStringLiteral("lblLog"))
       ->setText(QString::fromUtf8("Zistenie identifikátora 37/120"));
+  auto* bar = komunikacia.findChild<QProgressBar*>(QStringLiteral("prgPriebeh"));
+  bar->setRange(0, 120);
+  bar->setValue(37);
+  bar->setFormat(QStringLiteral("%v/%m"));
+  bar->setTextVisible(true);
   Save(komunikacia, QStringLiteral("frmNacitanieIdentifikatorovKomunikacia"), false);
 }
 

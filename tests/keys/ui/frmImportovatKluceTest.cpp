@@ -1,10 +1,12 @@
 // The key import window driven through its controls: the file dialog at its
-// first showing, the two assignment lists, the checks and a whole import.
+// first showing, the two assignment lists, the checks and a whole import
+// with its progress painted as it runs.
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -17,6 +19,20 @@ namespace keystest {
 namespace {
 
 using platform::MsgResult;
+
+// Records the text of a progress bar at every painting of it.
+class ZaznamKreslenia : public QObject {
+ public:
+  ZaznamKreslenia(QProgressBar* bar, QStringList& texty) : bar_(bar), texty_(texty) { bar->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == bar_ && e->type() == QEvent::Paint && bar_->isTextVisible()) texty_ << bar_->text();
+    return false;
+  }
+
+ private:
+  QProgressBar* bar_;
+  QStringList& texty_;
+};
 
 class frmImportovatKluceTest : public KeyWindowsTest {
  public:
@@ -74,8 +90,15 @@ TEST_F(frmImportovatKluceTest, AsksForTheFileAtOnceAndImportsIntoTheSelectedGrou
   EXPECT_EQ(skupiny->selectedItems().size(), 1);
   select(w, "lstZariadenia", QStringLiteral("3-Vchod"));  // hidden: not used
 
+  // What the bar shows each time it is painted while the import runs.
+  QStringList nakreslene;
+  auto* bar = c<QProgressBar>(w, "prgPriebeh");
+  EXPECT_FALSE(bar->isTextVisible());
+  ZaznamKreslenia zaznam(bar, nakreslene);
   boxes.answer(MsgResult::OK);
   c<QPushButton>(w, "cmdOk")->click();
+  nakreslene.removeDuplicates();  // a repaint may paint the bar more than once
+  EXPECT_EQ(nakreslene, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2")}));
   EXPECT_EQ(boxes.texts().last(), QString::fromUtf8("Kľúče boli importované\r\nPočet nových kľúčov: 2"));
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_FALSE(w.isVisible());
