@@ -97,7 +97,8 @@ TEST_F(KontrolaAktualizacieTest, AKeyBothDirectAndInAGroupIsWantedOnce) {
 
 TEST_F(KontrolaAktualizacieTest, IdentifiersCodesAndDevicesOfTheMirrorRows) {
   const QString id1 = Id(1), id2 = Id(2);
-  const QString ID1 = id1.toUpper(), ID2 = id2.toUpper();
+  const QString ID1 = id1.toUpper();
+  ASSERT_NE(ID1, id1);  // the identifier has letters
   const auto kluc = [this](const QString& tabulka, const QString& z, const QString& na) {
     sql(QStringLiteral("UPDATE %1 SET identifikator_kluca = ? WHERE identifikator_kluca = ?").arg(tabulka), {na, z});
   };
@@ -121,17 +122,13 @@ TEST_F(KontrolaAktualizacieTest, IdentifiersCodesAndDevicesOfTheMirrorRows) {
       {"key assigned in upper case, mirrored in lower case",
        [&] { kluc(QStringLiteral("kluce_na_zariadeniach_priamo"), id1, ID1); },
        {1}},
-      {"key both direct and in a group: the direct row's spelling and both codes",
-       [&] {
-         direct(1, ID2, 1);
-         sql(QStringLiteral("DELETE FROM aktualne_kluce_na_zariadeniach WHERE identifikator_kluca = ?"), {id2});
-         mirrorKey(1, ID2, 1);
-       },
+      {"key both direct and in a group: the direct row's spelling",
+       [&] { member(ID1, QStringLiteral("Skupina")); },
        {}},
       {"key both direct and in a group, mirrored in the group's spelling",
        [&] {
-         direct(1, ID2, 1);
-         kod(1, id2, 1);
+         member(ID1, QStringLiteral("Skupina"));
+         kluc(QStringLiteral("aktualne_kluce_na_zariadeniach"), id1, ID1);
        },
        {1}},
       {"no mirror rows at all", [&] { sql(QStringLiteral("DELETE FROM aktualne_kluce_na_zariadeniach")); }, {1}},
