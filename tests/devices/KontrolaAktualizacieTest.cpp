@@ -107,6 +107,15 @@ TEST_F(KontrolaAktualizacieTest, IdentifiersCodesAndDevicesOfTheMirrorRows) {
                        "sietova_adresa = ? AND identifikator_kluca = ?"),
         {k, adresa, id});
   };
+  // Device 2, zones 1 and 2, key 1 direct with code 6 and mirrored with 2.
+  const auto druhe = [this, &id1] {
+    device(2, 1);
+    params(2, 3);
+    mirrorZone(2, 1);
+    mirrorZone(2, 2);
+    direct(2, id1, 6);
+    mirrorKey(2, id1, 2);
+  };
   struct Pripad {
     const char* nazov;
     std::function<void()> zmena;
@@ -144,24 +153,10 @@ TEST_F(KontrolaAktualizacieTest, IdentifiersCodesAndDevicesOfTheMirrorRows) {
          kod(1, id2, QVariant(QMetaType(QMetaType::Int)));
        },
        {1}},
-      {"a second device matching its own rows",
-       [&] {
-         device(2, 1);
-         params(2, 3);
-         mirrorZone(2, 1);
-         mirrorZone(2, 2);
-         direct(2, id1, 6);
-         mirrorKey(2, id1, 2);
-       },
-       {}},
+      {"a second device matching its own rows", druhe, {}},
       {"a second device whose mirror holds the first one's key as well",
        [&] {
-         device(2, 1);
-         params(2, 3);
-         mirrorZone(2, 1);
-         mirrorZone(2, 2);
-         direct(2, id1, 6);
-         mirrorKey(2, id1, 2);
+         druhe();
          mirrorKey(2, id2, 5);
        },
        {2}},
