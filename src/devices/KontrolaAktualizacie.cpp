@@ -97,31 +97,27 @@ class Kontrola {
 
   std::optional<bool> KluceSaLisia(int adresa, int maska, bool vsetkyZariadenia) {
     std::optional<PriradeniaKlucov> lenTohto;
-    const PriradeniaKlucov* priradenia = nullptr;
+    PriradeniaKlucov* priradenia = nullptr;
     if (vsetkyZariadenia) {
-      // Every device will be compared: read each assignment table once.
-      if (!priradenia_) priradenia_ = PriradeniaKlucov::NacitajVsetky(db_);
+      // Every device will be compared: each assignment table and the key
+      // mirror are read once, as numbers.
+      if (!priradenia_) {
+        priradenia_ = PriradeniaKlucov::NacitajVsetky(db_);
+        if (priradenia_ && !priradenia_->NacitajZrkadlo(db_)) priradenia_.reset();
+      }
       if (!priradenia_) return std::nullopt;
       priradenia = &*priradenia_;
     } else {
       lenTohto = PriradeniaKlucov::NacitajPreZariadenie(db_, adresa);
-      if (!lenTohto) return std::nullopt;
+      if (!lenTohto || !lenTohto->NacitajZrkadlo(db_, adresa)) return std::nullopt;
       priradenia = &*lenTohto;
     }
-    auto rs = db_.OpenRecordset(QStringLiteral("SELECT identifikator_kluca, kod_povolenych_casovych_zon FROM "
-                                               "aktualne_kluce_na_zariadeniach WHERE sietova_adresa = ?"),
-                                {adresa}, jet::RecordsetType::ForwardOnly);
-    if (!rs) return std::nullopt;
-    zrkadlo_.clear();
-    for (; !rs->Eof(); rs->MoveNext()) zrkadlo_.emplace_back(rs->Fields(0).toString(), rs->Fields(1));
-    if (rs->lastError().failed()) return std::nullopt;
-    return !priradenia->ZhodujeSaSoZrkadlom(adresa, maska, zrkadlo_);
+    return !priradenia->ZhodujeSaSoZrkadlom(adresa, maska);
   }
 
   jet::Database& db_;
   std::optional<QHash<int, QVariantList>> systemoveZony_;
   std::optional<PriradeniaKlucov> priradenia_;
-  std::vector<std::pair<QString, QVariant>> zrkadlo_;
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The update-need check: the mark, the zone set and its contents, the keys
 // and their codes, the devices each entry examines, and reads that fail.
 
+#include <algorithm>
+#include <functional>
+
 #include "DevicesFixture.h"
 #include "devices/KontrolaAktualizacie.h"
 
@@ -116,6 +119,84 @@ TEST_F(KontrolaAktualizacieTest, AKeyBothDirectAndInAGroupIsWantedOnce) {
   member(Id(1), QStringLiteral("Skupina"));  // code 1 & 5, as the mirror holds it
   EXPECT_FALSE(jeden());
   EXPECT_TRUE(zbieraj().empty());
+}
+
+TEST_F(KontrolaAktualizacieTest, IdentifiersCodesAndDevicesOfTheMirrorRows) {
+  const QString id1 = Id(1), id2 = Id(2);
+  const QString ID1 = id1.toUpper();
+  ASSERT_NE(ID1, id1);  // the identifier has letters
+  const auto kluc = [this](const QString& tabulka, const QString& z, const QString& na) {
+    sql(QStringLiteral("UPDATE %1 SET identifikator_kluca = ? WHERE identifikator_kluca = ?").arg(tabulka), {na, z});
+  };
+  const auto kod = [this](int adresa, const QString& id, const QVariant& k) {
+    sql(QStringLiteral("UPDATE aktualne_kluce_na_zariadeniach SET kod_povolenych_casovych_zon = ? WHERE "
+                       "sietova_adresa = ? AND identifikator_kluca = ?"),
+        {k, adresa, id});
+  };
+  // Device 2, zones 1 and 2, key 1 direct with code 6 and mirrored with 2.
+  const auto druhe = [this, &id1] {
+    device(2, 1);
+    params(2, 3);
+    mirrorZone(2, 1);
+    mirrorZone(2, 2);
+    direct(2, id1, 6);
+    mirrorKey(2, id1, 2);
+  };
+  struct Pripad {
+    const char* nazov;
+    std::function<void()> zmena;
+    std::vector<int> ocakavane;  // devices that need an update
+  };
+  const std::vector<Pripad> pripady = {
+      {"key assigned and mirrored in upper case",
+       [&] {
+         kluc(QStringLiteral("kluce_na_zariadeniach_priamo"), id1, ID1);
+         kluc(QStringLiteral("aktualne_kluce_na_zariadeniach"), id1, ID1);
+       },
+       {}},
+      {"key assigned in upper case, mirrored in lower case",
+       [&] { kluc(QStringLiteral("kluce_na_zariadeniach_priamo"), id1, ID1); },
+       {1}},
+      {"key both direct and in a group: the direct row's spelling",
+       [&] { member(ID1, QStringLiteral("Skupina")); },
+       {}},
+      {"key both direct and in a group, mirrored in the group's spelling",
+       [&] {
+         member(ID1, QStringLiteral("Skupina"));
+         kluc(QStringLiteral("aktualne_kluce_na_zariadeniach"), id1, ID1);
+       },
+       {1}},
+      {"no mirror rows at all", [&] { sql(QStringLiteral("DELETE FROM aktualne_kluce_na_zariadeniach")); }, {1}},
+      {"an empty group code is no zone, mirrored as 0",
+       [&] {
+         sql(QStringLiteral("UPDATE priradenie_zariadeni_ku_skupinam SET kod_povolenych_casovych_zon = Null"));
+         kod(1, id2, 0);
+       },
+       {}},
+      {"an empty group code against an empty mirror code",
+       [&] {
+         sql(QStringLiteral("UPDATE priradenie_zariadeni_ku_skupinam SET kod_povolenych_casovych_zon = Null"));
+         kod(1, id2, QVariant(QMetaType(QMetaType::Int)));
+       },
+       {1}},
+      {"a second device matching its own rows", druhe, {}},
+      {"a second device whose mirror holds the first one's key as well",
+       [&] {
+         druhe();
+         mirrorKey(2, id2, 5);
+       },
+       {2}},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.nazov);
+    ASSERT_TRUE(gGlobalnaDatabaza->BeginTrans());
+    p.zmena();
+    std::vector<int> adresy = zbieraj();
+    std::sort(adresy.begin(), adresy.end());
+    EXPECT_EQ(adresy, p.ocakavane);
+    EXPECT_EQ(jeden(), p.ocakavane == std::vector<int>{1});
+    gGlobalnaDatabaza->Rollback();
+  }
 }
 
 TEST_F(KontrolaAktualizacieTest, EachEntryExaminesItsOwnDevices) {

@@ -40,11 +40,15 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/jet/Catalog.h"
 #include "platform/jet/JetErrors.h"
+
+struct sqlite3_stmt;
 
 namespace jet {
 
@@ -84,6 +88,23 @@ struct RecordsetState;  // the rows, position and edit buffer of one recordset
 }  // namespace internal
 
 class Recordset;
+
+// One row of Database::ReadRows: its values read straight from the engine,
+// without a QVariant or QString per value. Valid only inside the call that
+// hands it over.
+class RowView {
+ public:
+  bool IsNull(int index) const;
+  // The value as an integer: a Boolean reads -1 or 0, Null reads 0.
+  qint64 Int(int index) const;
+  // Text as stored (UTF-8); empty for Null.
+  std::string_view Utf8(int index) const;
+
+ private:
+  friend class Database;
+  explicit RowView(sqlite3_stmt* st) : st_(st) {}
+  sqlite3_stmt* st_;
+};
 
 class Database {
  public:
@@ -128,6 +149,12 @@ class Database {
   // that table. nullptr on failure. Positional parameters are '?'.
   std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const QVariantList& params = {},
                                            RecordsetType type = RecordsetType::Dynaset);
+  // Runs a query and hands its rows to `row` one by one, in the order of
+  // the query, until they end or `row` returns false: for reads of millions
+  // of rows into the caller's own arrays. False (lastError() set) when the
+  // query cannot run or fails on the way; rows handed over before then were
+  // read. Counted by FailNthCall like OpenRecordset.
+  bool ReadRows(const QString& sql, const QVariantList& params, const std::function<bool(const RowView&)>& row);
 
   // Transactions nest: an inner BeginTrans is a savepoint that its own
   // Rollback undoes without ending the outer transaction. When a commit or a
@@ -208,7 +235,7 @@ class Database {
   // Test seam: the n-th call from now on (1 = the next one) fails with error
   // 3999 before it touches the file; 0 switches it off. Counted are the calls
   // of Database that reach the file (Open/CreateDatabase, Execute,
-  // OpenRecordset, BeginTrans, CommitTrans, catalog, properties, CompactTo)
+  // OpenRecordset, ReadRows, BeginTrans, CommitTrans, catalog, properties, CompactTo)
   // and Recordset Update and Delete; Rollback is never failed, so that a
   // test can always undo. The failure happens once.
   static void FailNthCall(int n);

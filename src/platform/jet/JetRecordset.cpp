@@ -283,6 +283,50 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
   return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
+bool Database::ReadRows(const QString& sql, const QVariantList& params,
+                        const std::function<bool(const RowView&)>& row) {
+  JET_BEGIN_CALL(false);
+  if (TouchesHidden(sql)) {
+    c.err = NotSupported();
+    return false;
+  }
+  QString translated;
+  if (!Translate(c, sql, &translated)) return false;
+  sqlite3_stmt* st = Prepare(c, translated, params);
+  if (!st) return false;
+  if (!sqlite3_stmt_readonly(st)) {
+    Release(c, translated, st, false);
+    c.err = MakeError(kErrNotAQuery, QStringLiteral("Invalid operation: only a query can be opened as a recordset."));
+    return false;
+  }
+  // Listed as a running reader: a Close from inside `row` finalizes it.
+  c.readers.insert(&st);
+  const RowView view(st);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    if (!row(view) || !st) {
+      rc = SQLITE_DONE;
+      break;
+    }
+  c.readers.remove(&st);
+  if (!st) {
+    c.err = Closed();
+    return false;
+  }
+  if (rc != SQLITE_DONE) c.err = MapSqliteError(c.db, rc);
+  Release(c, translated, st);
+  return rc == SQLITE_DONE;
+}
+
+bool RowView::IsNull(int index) const { return sqlite3_column_type(st_, index) == SQLITE_NULL; }
+
+qint64 RowView::Int(int index) const { return sqlite3_column_int64(st_, index); }
+
+std::string_view RowView::Utf8(int index) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, index));  // text first, then its size
+  return p ? std::string_view(p, size_t(sqlite3_column_bytes(st_, index))) : std::string_view();
+}
+
 #define RS_BEGIN_CALL(failValue) \
   if (!d) return failValue;      \
   d->err = Error{};              \

@@ -1,6 +1,7 @@
 #include "platform/jet/JetText.h"
 
 #include <QChar>
+#include <algorithm>
 #include <array>
 
 namespace jet {
@@ -161,6 +162,21 @@ SortOrder SortOrderOfLocale(const QString& locale) {
 }
 
 int CompareText(SortOrder order, const char* a, int aLen, const char* b, int bLen) {
+  // Index keys that lie next to each other share a long start (identifiers,
+  // names of one family): equal plain ASCII characters weigh the same on
+  // both sides in both passes below, so the comparison starts after them.
+  // Not after a 'c', which may begin "ch" on one side only.
+  {
+    const int n = std::min(aLen, bLen);
+    int i = 0;
+    while (i < n && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) ++i;
+    if (i == aLen && i == bLen) return 0;
+    while (i > 0 && (a[i - 1] == 'c' || a[i - 1] == 'C')) --i;
+    a += i;
+    b += i;
+    aLen -= i;
+    bLen -= i;
+  }
   const auto* pa = reinterpret_cast<const unsigned char*>(a);
   const auto* pb = reinterpret_cast<const unsigned char*>(b);
   // Letters first (accents and the order's own letters), then the folded code

@@ -507,6 +507,64 @@ TEST_F(JetDb, WritesWhileAForwardOnlyReaderIsOpen) {
   EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT SUM(poradie) FROM kluce")), 6);
 }
 
+TEST_F(JetDb, ReadRowsHandsOverRawValues) {
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO kluce (id, meno, typ, flag, poradie) VALUES (?, ?, ?, ?, ?)"),
+                           {QStringLiteral("Ab"), QString::fromUtf8("Čaba"), 7, true, 100000}));
+  ASSERT_TRUE(Insert(QStringLiteral("c"), {}, 2));
+  ASSERT_TRUE(Insert(QStringLiteral("d"), {}, 3));
+  struct Riadok {
+    std::string id, meno;
+    bool menoNull;
+    qint64 typ, flag, poradie;
+  };
+  std::vector<Riadok> riadky;
+  const QString sql = QStringLiteral("SELECT id, meno, typ, flag, poradie FROM kluce WHERE typ <> ? ORDER BY id");
+  const auto zbieraj = [&](const jet::RowView& r) {
+    riadky.push_back({std::string(r.Utf8(0)), std::string(r.Utf8(1)), r.IsNull(1), r.Int(2), r.Int(3), r.Int(4)});
+    return true;
+  };
+  ASSERT_TRUE(db_->ReadRows(sql, {3}, zbieraj)) << db_->lastError().description.toStdString();
+  ASSERT_EQ(riadky.size(), 2u);
+  // text as stored (UTF-8, letter case kept), integers, a Boolean as -1, Null as Null
+  EXPECT_EQ(riadky[0].id, "Ab");
+  EXPECT_EQ(riadky[0].meno,
+            "\xC4\x8C"
+            "aba");
+  EXPECT_FALSE(riadky[0].menoNull);
+  EXPECT_EQ(riadky[0].typ, 7);
+  EXPECT_EQ(riadky[0].flag, -1);
+  EXPECT_EQ(riadky[0].poradie, 100000);
+  EXPECT_EQ(riadky[1].id, "c");
+  EXPECT_TRUE(riadky[1].menoNull);
+  EXPECT_EQ(riadky[1].meno, "");
+  EXPECT_EQ(riadky[1].flag, 0);
+
+  // Stopping early is no failure; the statement serves the next call.
+  int videne = 0;
+  EXPECT_TRUE(db_->ReadRows(sql, {0}, [&](const jet::RowView&) { return ++videne < 2; }));
+  EXPECT_EQ(videne, 2);
+  riadky.clear();
+  EXPECT_TRUE(db_->ReadRows(sql, {0}, zbieraj));
+  EXPECT_EQ(riadky.size(), 3u);
+
+  // Failures: an unknown table, a statement that is no query, the seam.
+  EXPECT_FALSE(db_->ReadRows(QStringLiteral("SELECT x FROM nic"), {}, zbieraj));
+  EXPECT_NE(db_->lastError().number, 0);
+  EXPECT_FALSE(db_->ReadRows(QStringLiteral("DELETE FROM kluce"), {}, zbieraj));
+  EXPECT_EQ(db_->lastError().number, 3219);
+  Database::FailNthCall(1);
+  EXPECT_FALSE(db_->ReadRows(sql, {0}, zbieraj));
+  EXPECT_EQ(db_->lastError().number, 3999);
+  EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 3);
+
+  // A close from inside ends the read as an error, without a crash.
+  EXPECT_FALSE(db_->ReadRows(sql, {0}, [&](const jet::RowView&) {
+    db_->Close();
+    return true;
+  }));
+  EXPECT_EQ(db_->lastError().number, 3420);
+}
+
 TEST_F(JetDb, OutsideTextNeverChangesAStatement) {
   ASSERT_TRUE(Insert(QStringLiteral("a"), QStringLiteral("x")));
   const QString evil = QStringLiteral("x' OR '1'='1");
@@ -528,6 +586,8 @@ TEST_F(JetDb, EveryCallOnAClosedConnectionIsAnError) {
   std::vector<std::pair<const char*, std::function<bool()>>> calls = {
       {"Execute", [&] { return db_->Execute(QStringLiteral("DELETE FROM kluce")); }},
       {"OpenRecordset", [&] { return db_->OpenRecordset(QStringLiteral("kluce")) != nullptr; }},
+      {"ReadRows",
+       [&] { return db_->ReadRows(QStringLiteral("SELECT id FROM kluce"), {}, [](auto&) { return true; }); }},
       {"BeginTrans", [&] { return db_->BeginTrans(); }},
       {"CommitTrans", [&] { return db_->CommitTrans(); }},
       {"Rollback", [&] { return db_->Rollback(); }},

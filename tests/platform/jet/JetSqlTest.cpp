@@ -121,9 +121,20 @@ TEST(JetText, EqualityIgnoresCaseNotAccents) {
     const char* b;
     bool equal;
   } cases[] = {
-      {"Čaba", "čaba", true},  {"ČABA", "čaba", true}, {"Ľudovít Štúr", "ľudovít ŠTÚR", true},
-      {"Čaba", "Caba", false}, {"ŽENA", "žena", true}, {"abc", "abd", false},
-      {"", "", true},          {"a", "", false},       {"Ä", "ä", true},
+      {"Čaba", "čaba", true},
+      {"ČABA", "čaba", true},
+      {"Ľudovít Štúr", "ľudovít ŠTÚR", true},
+      {"Čaba", "Caba", false},
+      {"ŽENA", "žena", true},
+      {"abc", "abd", false},
+      {"", "", true},
+      {"a", "", false},
+      {"Ä", "ä", true},
+      // a long common start, as neighbouring index keys have
+      {"0100000000000ABC", "0100000000000abc", true},
+      {"0100000000000abc", "0100000000000abd", false},
+      {"0100000000000abc", "0100000000000ab", false},
+      {"Novák Čaba", "Novák čaba", true},
   };
   for (const auto& c : cases) {
     for (jet::SortOrder order : {jet::SortOrder::General, jet::SortOrder::Czech}) {
@@ -143,8 +154,17 @@ TEST(JetText, OrderDependsOnLocale) {
   } cases[] = {
       {"čaba", "cudzí", -1, 1},  // General: č sorts as c; Czech: č after all c
       {"chata", "hrad", -1, 1},  // Czech: ch after h
-      {"šimon", "sova", -1, 1},  {"Zuzana", "žena", 1, -1}, {"ábel", "adam", -1, -1},
-      {"Adam", "boris", -1, -1}, {"10", "9", -1, -1},       {"a", "B", -1, -1},
+      {"šimon", "sova", -1, 1},
+      {"Zuzana", "žena", 1, -1},
+      {"ábel", "adam", -1, -1},
+      {"Adam", "boris", -1, -1},
+      {"10", "9", -1, -1},
+      {"a", "B", -1, -1},
+      // a common start that ends in "c": "ch" on one side only
+      {"kocha", "kocka", -1, 1},
+      {"Kocka", "kocha", 1, -1},
+      {"xcc", "xcch", -1, -1},
+      {"0100000000000abc", "0100000000000abd", -1, -1},
   };
   for (const auto& c : cases) {
     auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
