@@ -187,6 +187,12 @@ QByteArray CakajNaOdpoved() {
   return prijate;
 }
 
+// The length of an event frame of a module type; 0 for a type that has none.
+int DlzkaRamca(int typ) {
+  if (typ == 0) return kDlzkaRamcaTyp0;
+  return typ == 1 || typ == 2 ? kDlzkaRamcaTyp12 : 0;
+}
+
 void Krok(const QByteArray& prikaz, const QString& nazov, bool* ok, const StavPrace& lblLog) {
   if (*ok) *ok = PosliPrikazDDS(prikaz, nazov, lblLog);
 }
@@ -213,11 +219,16 @@ bool PosliPrikazDDS(const QByteArray& prikaz, const QString& nazov, const StavPr
     const QByteArray odpoved = CakajNaOdpoved();
     if (!gDDSPort) return false;
     if (!odpoved.isEmpty()) {
-      const int prvy = static_cast<unsigned char>(odpoved[0]);
-      if (prvy == static_cast<unsigned char>(kDDSPotvrdenie)) {
-        Prijmi(odpoved.mid(1));
+      // Whole event frames the module sent just before the acknowledgement
+      // are events, not the answer: they go to the receiving side.
+      const int dlzka = DlzkaRamca(TypDDS());
+      qsizetype i = 0;
+      while (dlzka > 0 && odpoved.size() - i > dlzka && SuctovaKontrolaDDS(odpoved.mid(i, dlzka))) i += dlzka;
+      if (static_cast<unsigned char>(odpoved[i]) == static_cast<unsigned char>(kDDSPotvrdenie)) {
+        Prijmi(odpoved.left(i) + odpoved.mid(i + 1));
         return true;
       }
+      const int prvy = static_cast<unsigned char>(odpoved[0]);
       if (prvy == kDDSZaciatokVypisu && kod == kDDSReadEeprom) {
         Prijmi(odpoved);
         return true;

@@ -52,8 +52,9 @@ constexpr qsizetype kNajviacPrijatych = 256 * 1024;
 // for its acknowledgement: up to three attempts, each ending 1 s after sending
 // when nothing comes, else 0.5 s after the last byte. The label shows the name,
 // from the second attempt with "#" and its number. Bytes that were waiting
-// unread, that follow an acknowledgement or that answer nothing go to the
-// receiving side. The wait sleeps in the message loop.
+// unread, whole event frames before the acknowledgement, bytes after it and
+// bytes that answer nothing go to the receiving side. The wait sleeps in the
+// message loop.
 bool PosliPrikazDDS(const QByteArray& prikaz, const QString& nazov, const StavPrace& lblLog = {});
 
 // The three command sequences.

@@ -115,6 +115,14 @@ class DdsTest : public ::testing::Test {
     return out;
   }
 
+  QStringList journal() {
+    QStringList out;
+    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT udalost FROM zurnal ORDER BY datumcas"), {},
+                                               jet::RecordsetType::Snapshot);
+    for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).toString();
+    return out;
+  }
+
   // Ticks of the link, with the message loop running between them, until
   // the condition holds or the real time is up.
   bool tickUntil(const std::function<bool()>& done, int timeoutMs = 4000) {

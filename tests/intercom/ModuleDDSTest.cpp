@@ -231,11 +231,15 @@ TEST_F(Link, ACommandKeepsTheEventBytesInFlight) {
   record({0x0A, 0x0C});
   sim.AfterNextAck(ddssim::Frame0(Ev(1, 4100, 0x0A)));
   ASSERT_TRUE(PosliPrikazDDS(PrikazDDS(kDDSSetOnline), "Set ONLINE"));
-  sim.SetReplyDelayMs(100);
-  sim.SendRaw(ddssim::Frame0(Ev(1, 4100, 0x0C)));
+  // An event frame just before the acknowledgement: the first attempt holds.
+  sim.SetReplyDelayMs(60);
+  sim.SendRaw(ddssim::Frame0(Ev(1, 4100, 0x0C)), 20);
   ASSERT_TRUE(PosliPrikazDDS(PrikazDDS(kDDSSetOnline), "Set ONLINE"));
+  EXPECT_EQ(sim.Commands().size(), 2u);
   ASSERT_TRUE(answered(2));
-  EXPECT_EQ(answers(), kU + kU);
+  clock.advanceMs(kTichoVRamciMs);
+  tickFor(100);
+  EXPECT_EQ(answers(), kU + kU);  // nothing left over to be refused
   EXPECT_EQ(stored().size(), 2);
 }
 
@@ -287,14 +291,8 @@ TEST_F(Link, AnEventIsAcknowledgedOnlyOnceStored) {
   EXPECT_EQ(stored().size(), 1);
   EXPECT_EQ(handed.udalosti.size(), 1u);
   EXPECT_FALSE(UkladanieUdalostiZlyhava());
-  const QStringList journal = [&] {
-    QStringList out;
-    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT udalost FROM zurnal ORDER BY datumcas"), {},
-                                               jet::RecordsetType::Snapshot);
-    for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).toString();
-    return out;
-  }();
-  EXPECT_TRUE(journal.contains(QString::fromUtf8("Ukladanie udalostí obnovené"))) << journal.join('\n').toStdString();
+  const QStringList lines = journal();
+  EXPECT_TRUE(lines.contains(QString::fromUtf8("Ukladanie udalostí obnovené"))) << lines.join('\n').toStdString();
 }
 
 TEST_F(Link, ReceivedBytesAreBoundedWhenNothingDecodesThem) {
@@ -325,12 +323,8 @@ TEST_F(Link, APortThatGoesAwayIsReopenedUnderItsName) {
   sim.SendEvent(Ev(1, 4100, 0x0A));
   ASSERT_TRUE(answered(1));
   EXPECT_EQ(stored().size(), 1);
-  QStringList journal;
-  auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT udalost FROM zurnal ORDER BY datumcas"), {},
-                                             jet::RecordsetType::Snapshot);
-  for (; rs && !rs->Eof(); rs->MoveNext()) journal << rs->Fields(0).toString();
-  EXPECT_EQ(journal, QStringList({QString::fromUtf8("Komunikačný port %1 sa odpojil").arg(link),
-                                  QString::fromUtf8("Komunikačný port %1 je znova pripojený").arg(link)}));
+  EXPECT_EQ(journal(), QStringList({QString::fromUtf8("Komunikačný port %1 sa odpojil").arg(link),
+                                    QString::fromUtf8("Komunikačný port %1 je znova pripojený").arg(link)}));
 }
 
 }  // namespace
