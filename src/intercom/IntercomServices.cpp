@@ -4,11 +4,7 @@ std::unique_ptr<claComm> gDDSPort;
 std::unique_ptr<claComm> gGSMPort;
 std::unique_ptr<claAsyncModem> gGSMModem;
 
-// The intercom and GSM subsystem is not built yet: the module counts as
-// ready and the timers do nothing.
-bool PripojDDSPriSpusteni() { return true; }
-void OdpojDDSPriUkonceni() {}
-void ObsluzKomunikaciuDDS() {}
+// The GSM modem's supervision is not built yet: its timer does nothing.
 void ObsluzGSM(const StavPrace&) {}
 
 void claAsyncModem::Inicializacia(claComm* port, CVexIni* ini, const QString& sekcia) {

@@ -18,12 +18,14 @@ extern std::unique_ptr<claComm> gGSMPort;
 // Driver of the GSM modem, bound to gGSMPort.
 extern std::unique_ptr<claAsyncModem> gGSMModem;
 
+// The intercom link (intercom/ModuleDDS.h):
 // Brings the intercom module online at start-up where its type ([MAIN]
-// TYP_DDS) needs it; true when it is ready.
+// TYP_DDS) needs it, and keeps that type for the shutdown; true when it is
+// ready (false: the caller closes the port).
 bool PripojDDSPriSpusteni();
-// Takes the module offline at shutdown where its type needs it.
-void OdpojDDSPriUkonceni();
-// One tick of the intercom link.
+// Takes a type-2 module offline at shutdown, so that it records by itself.
+bool OdpojDDSPriUkonceni();
+// One tick of the intercom link (the main window's 1 ms timer).
 void ObsluzKomunikaciuDDS();
 // One tick of the GSM modem supervision and caller handling; `krokPreverenia`
 // shows the step of the modem check.

@@ -5,7 +5,8 @@
 
 namespace {
 
-// Owner text of the intercom's directory row of this code (address 255).
+// Owner text of the intercom's directory row of this code (address 255):
+// name, floor and flat, each with its blank only when it has a value.
 QString MajitelKodu(qint32 kod) {
   if (!gGlobalnaDatabaza) return {};
   auto rs = gGlobalnaDatabaza->OpenRecordset(
@@ -13,9 +14,11 @@ QString MajitelKodu(qint32 kod) {
                      "AND kod_telefonu = ?"),
       {kod}, jet::RecordsetType::ForwardOnly);
   if (!rs || rs->Eof()) return {};
-  return (rs->Fields(0).toString() + QLatin1Char(' ') + rs->Fields(1).toString() + QLatin1Char(' ') +
-          rs->Fields(2).toString())
-      .trimmed();
+  QString t;
+  if (!rs->Fields(0).isNull()) t += rs->Fields(0).toString() + QLatin1Char(' ');
+  if (!rs->Fields(1).isNull()) t += rs->Fields(1).toString() + QLatin1Char(' ');
+  if (!rs->Fields(2).isNull()) t += rs->Fields(2).toString();
+  return t.trimmed();
 }
 
 }  // namespace
@@ -23,12 +26,15 @@ QString MajitelKodu(qint32 kod) {
 QString PopisAdresyDDS(qint32 adresa) {
   if (adresa >= 1 && adresa <= 8) return Preloz(QStringLiteral("EV")) + QLatin1Char(' ') + QString::number(adresa);
   if (adresa < 4096 || adresa > 8096) return QStringLiteral("???");
-  const qint32 h = (adresa - 4096) % 4;
-  const qint32 kod = (adresa - 4096) / 4;
+  const qint32 x = adresa - 4096;
+  const qint32 h = x % 4;
+  const qint32 kod = x / 4;
   QString t = h == 0 ? QStringLiteral("DTH ") : Preloz(QStringLiteral("DTV")) + QString::number(h) + QLatin1Char(' ');
-  const QString klavesnica = kod >= 1296 ? QStringLiteral("XXXX")
-                                         : QString::number(kod / 216 + 1) + QString::number((kod % 216) / 36 + 1) +
-                                               QString::number((kod % 36) / 6 + 1) + QString::number(kod % 6 + 1);
+  // The keypad form is that of the whole address, handset included: the
+  // handsets of one phone are dialled differently.
+  const QString klavesnica = x >= 1296 ? QStringLiteral("XXXX")
+                                       : QString::number(x / 216 + 1) + QString::number((x % 216) / 36 + 1) +
+                                             QString::number((x % 36) / 6 + 1) + QString::number(x % 6 + 1);
   t += QLatin1Char('(') + Preloz(QStringLiteral("SČ")) + QLatin1Char(':') +
        QStringLiteral("%1").arg(kod, 3, 10, QLatin1Char('0')) + QLatin1Char(' ') + Preloz(QStringLiteral("IČ")) +
        QLatin1Char(':') + klavesnica + QLatin1Char(')');

@@ -39,6 +39,8 @@ int Main(int argc, char** argv) {
 #endif
   // The device windows open the intercom's phone list, which lies above them.
   NastavPrepojeneOknaZariadeni({{}, {}, &UkazZoznamTelefonov});
+  // The intercom's command sequences show their progress window.
+  PripojOknaDDS();
   StartAplikacie();
   return app.exec();
 }

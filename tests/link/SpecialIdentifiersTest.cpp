@@ -88,7 +88,7 @@ TEST_F(SpecialIdentifiersTest, IntercomRowsCarryTheSecretCallStateFromOldestToNe
   EXPECT_EQ(ring.bunky[5], QStringLiteral("Zvoní utajený hovor"));
   EXPECT_EQ(ring.bunky[1], QStringLiteral("DDS"));
   EXPECT_EQ(ring.bunky[2], QStringLiteral("EV 3"));
-  EXPECT_EQ(ring.bunky[4], QStringLiteral("DTV1 (SČ:005 IČ:1116)"));  // 4117: handset 1, code 5
+  EXPECT_EQ(ring.bunky[4], QStringLiteral("DTV1 (SČ:005 IČ:1144)"));  // 4117: handset 1, code 5
   RiadokUdalosti again = row(QStringLiteral("D100030015101a00"));
   pass.UpravRiadokUdalosti(again);
   EXPECT_EQ(again.bunky[5], QStringLiteral("Začal utajený hovor"));
@@ -104,11 +104,34 @@ TEST_F(SpecialIdentifiersTest, IntercomAddressTexts) {
   sql(QStringLiteral(
       "INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, meno_majitela, poschodie, cislo_bytu) "
       "VALUES (255, 5, 'Novák', '2', '12')"));
-  EXPECT_EQ(PopisAdresyDDS(8), QStringLiteral("EV 8"));
-  EXPECT_EQ(PopisAdresyDDS(4096 + 4 * 5), QStringLiteral("Novák 2 12 DTH (SČ:005 IČ:1116)"));
-  EXPECT_EQ(PopisAdresyDDS(4096 + 4 * 215 + 2), QStringLiteral("DTV2 (SČ:215 IČ:1666)"));
-  EXPECT_EQ(PopisAdresyDDS(0), QStringLiteral("???"));
-  EXPECT_EQ(PopisAdresyDDS(9000), QStringLiteral("???"));
+  // A floor without a value adds no blank; a directory of a device is not the intercom's.
+  sql(
+      QStringLiteral("INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, meno_majitela, cislo_bytu) "
+                     "VALUES (255, 6, 'Malá', '7')"));
+  sql(QStringLiteral("INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, meno_majitela) VALUES (3, 7, 'X')"));
+  const struct {
+    qint32 address;
+    const char* text;
+  } cases[] = {
+      {3, "EV 3"},
+      {8, "EV 8"},
+      {0, "???"},
+      {9, "???"},
+      {4095, "???"},
+      {8097, "???"},
+      {4097, "DTV1 (SČ:000 IČ:1112)"},
+      {4099, "DTV3 (SČ:000 IČ:1114)"},
+      {4100, "DTH (SČ:001 IČ:1115)"},
+      {4101, "DTV1 (SČ:001 IČ:1116)"},
+      {4096 + 50, "DTV2 (SČ:012 IČ:1233)"},
+      {4096 + 1295, "DTV3 (SČ:323 IČ:6666)"},
+      {4096 + 1296, "DTH (SČ:324 IČ:XXXX)"},
+      {8096, "DTH (SČ:1000 IČ:XXXX)"},
+      {4096 + 4 * 5, "Novák 2 12 DTH (SČ:005 IČ:1143)"},
+      {4096 + 4 * 6, "Malá 7 DTH (SČ:006 IČ:1151)"},
+      {4096 + 4 * 7, "DTH (SČ:007 IČ:1155)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PopisAdresyDDS(c.address), QString::fromUtf8(c.text)) << c.address;
 }
 
 }  // namespace

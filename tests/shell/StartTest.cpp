@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "common/ProgramovyAdresar.h"
 #include "db/Kompaktnenie.h"
 #include "db/ModuleDB.h"
+#include "ddssim/DdsSimulator.h"
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
 #include "link/KomunikacnyPort.h"
@@ -356,6 +358,37 @@ TEST_F(StartTest, IntercomOnTheSimulatedLineOpens) {
   HlavneOkno()->AktualizujStav();
   EXPECT_FALSE(HlavneOkno()->findChild<QWidget*>("cmdZoznamDDS")->isHidden());
   EXPECT_TRUE(HlavneOkno()->findChild<QWidget*>("lblDDSPortNeotvoreny")->isHidden());
+}
+
+// Started with the intercom on a type-1 module: the start brings the module
+// online, and the main window's intercom timer records its events.
+TEST_F(StartTest, IntercomEventsAreRecordedFromTheStart) {
+  ddssim::DdsSimulator sim;
+  sim.SetType(1);
+  const QString line = sim.StartPty();
+  ASSERT_FALSE(line.isEmpty());
+  folder.write("kalvort.ini",
+               "[MAIN]\r\nPORT=NOCOM\r\nPOVOLIT_DDS=TRUE\r\nTYP_DDS=1\r\nDDS_PORT=" + line.toLatin1() + "\r\n");
+  dialogs.answer(MsgResult::Yes);
+  StartAplikacie();
+  ASSERT_TRUE(gDDSPort);
+  EXPECT_TRUE(gDDSPort->Opened());
+  ASSERT_GE(sim.Commands().size(), 2u);
+  EXPECT_EQ(sim.Commands()[0].code, ddssim::kSetTime);
+  EXPECT_EQ(sim.Commands()[1].code, ddssim::kSetOnline);
+  HlavneOkno()->AktualizujStav();
+  ASSERT_TRUE(gGlobalnaDatabaza->Execute("INSERT INTO dds_kody_na_zaznamenanie (kod_dds) VALUES (10)"));
+  sim.SendEvent({3, 4096 + 8, 0x0A, 0, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7))});
+  QElapsedTimer t;
+  t.start();
+  while (sim.Answers().isEmpty() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(sim.Answers(), QByteArray(1, 0x55));
+  auto rs = gGlobalnaDatabaza->OpenRecordset("SELECT identifikator_kluca, datumcas FROM udalosti_s_klucami", {},
+                                             jet::RecordsetType::Snapshot);
+  ASSERT_TRUE(rs && !rs->Eof());
+  EXPECT_EQ(rs->Fields(0).toString(), "D100030008100a00");
+  EXPECT_EQ(rs->Fields(1).toDateTime(), QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+  HlavneOkno()->ZastavCasovace();
 }
 
 TEST_F(StartTest, LastDatabaseOutsideTheProgramFolderCountsAsEmpty) {

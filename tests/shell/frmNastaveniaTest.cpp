@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "bussim/BusSimulator.h"
+#include "ddssim/DdsSimulator.h"
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/HesloSpravcu.h"
@@ -235,7 +236,8 @@ TEST_F(frmNastaveniaTest, StartOptionBoxesWriteTheirKeys) {
 }
 
 TEST_F(frmNastaveniaTest, IntercomAndGsmBoxesCloseTheirPortsAndShowTheirState) {
-  bussim::BusSimulator dds, gsm;
+  ddssim::DdsSimulator dds;  // the intercom module answers its initialisation after a port change
+  bussim::BusSimulator gsm;
   const QString ddsPty = dds.StartPty(), gsmPty = gsm.StartPty();
   gIniSubor.setIniString("SERIOVE_PORTY", "COM4", ddsPty);
   gIniSubor.setIniString("MAIN", "POVOLIT_DDS", "TRUE");
@@ -283,6 +285,8 @@ TEST_F(frmNastaveniaTest, IntercomAndGsmBoxesCloseTheirPortsAndShowTheirState) {
   klik("cmdDDSCommPort");
   ASSERT_TRUE(gDDSPort);
   EXPECT_EQ(c<QLabel>("lblDDSKomunkacnyPort")->text(), "COM4");
+  ASSERT_EQ(dds.Commands().size(), 2u);  // the module initialised: Set TIME, Erase EEPROM
+  EXPECT_EQ(dds.Commands()[1].code, ddssim::kEraseEeprom);
   zaskrtni("chkPovolitGSM", true);
   dialogs.answerInput(gsmPty);
   klik("cmdGSMCommPort");

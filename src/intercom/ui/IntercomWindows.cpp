@@ -1,8 +1,24 @@
 #include "intercom/ui/IntercomWindows.h"
 
-// The intercom windows are not built yet: nothing opens, and the module
-// counts as initialised.
-void UkazZoznamTelefonov(int) {}
+#include "intercom/ModuleDDS.h"
+#include "intercom/ui/frmDDSSpecialnaKomunikacia.h"
+#include "intercom/ui/frmTypDDS.h"
+#include "intercom/ui/frmZoznamTelefonov.h"
+#include "ui/HlavneOkno.h"
+
+// The GSM numbers are not built yet: nothing opens.
 void UkazGSMOtvaranieDveri() {}
-bool InicializujDDS() { return true; }
-void UkazTypDDS() {}
+
+void UkazZoznamTelefonov(int sietovaAdresa) {
+  frmZoznamTelefonov okno(sietovaAdresa, HlavneOknoAplikacie());
+  okno.exec();
+}
+
+bool InicializujDDS() { return TotalnaInicializaciaDDS(); }
+
+void UkazTypDDS() {
+  frmTypDDS okno(HlavneOknoAplikacie());
+  okno.exec();
+}
+
+void PripojOknaDDS() { NastavOknoKomunikacieDDS(&UkazDDSKomunikaciu); }

@@ -12,3 +12,5 @@ bool InicializujDDS();
 // The intercom module type window: offers the types 0-2 of [MAIN] TYP_DDS,
 // stores the chosen one and initialises the module. Modal.
 void UkazTypDDS();
+// Hands the intercom's progress window to the link's command sequences.
+void PripojOknaDDS();

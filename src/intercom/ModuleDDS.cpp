@@ -1,0 +1,321 @@
+#include "intercom/ModuleDDS.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
+#include "common/QueryHelpers.h"
+#include "intercom/IntercomServices.h"
+#include "intercom/KodyDDSNaZaznamenanie.h"
+#include "intercom/RamceDDS.h"
+#include "link/PoruchaUkladania.h"
+#include "link/SpracovanieUdalosti.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Numeric.h"
+
+StavDDS gStavDDS;
+
+namespace {
+
+constexpr quint8 kAdresaServera = 255;
+constexpr int kPokusyPrikazu = 3;
+constexpr int kCakanieNaOdpovedMs = 1000;
+constexpr int kCakaniePoBajteMs = 500;
+constexpr int kCitanieMs = 5;  // how often a waiting command looks at the port
+
+OknoKomunikacieDDS gOknoKomunikacie;
+
+// Holds a counter up for as long as the object lives.
+class Drzi {
+ public:
+  explicit Drzi(int& n) : n_(n) { ++n_; }
+  ~Drzi() { --n_; }
+  Drzi(const Drzi&) = delete;
+  Drzi& operator=(const Drzi&) = delete;
+
+ private:
+  int& n_;
+};
+
+void Orez(QByteArray& b) {
+  if (b.size() > kNajviacPrijatych) b.remove(0, b.size() - kNajviacPrijatych);
+}
+
+// Bytes from the module join the receiving side's buffer.
+void Prijmi(const QByteArray& bajty) {
+  if (bajty.isEmpty()) return;
+  gStavDDS.bufferPrijmu += bajty;
+  gStavDDS.poslednyBajtMs = platform::ElapsedMs();
+  Orez(gStavDDS.bufferPrijmu);
+}
+
+void Odpovedz(char bajt) {
+  if (gDDSPort) gDDSPort->CommOutput(QByteArray(1, bajt));
+}
+
+// Refuses what the buffer holds: the module sends again what it has not had
+// acknowledged.
+void Odmietni() {
+  Odpovedz(kDDSOdmietnutie);
+  gStavDDS.bufferPrijmu.clear();
+}
+
+// One row in the key-event log, in its own transaction, through the storing
+// stall of the polled records.
+bool UlozUdalost(const QDateTime& cas, const QString& id) {
+  if (!gGlobalnaDatabaza) return false;
+  jet::Database& db = *gGlobalnaDatabaza;
+  const auto chyba = [&db] {
+    HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description);
+    return false;
+  };
+  if (!db.BeginTrans()) return chyba();
+  if (!db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                                 "smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
+                  {kAdresaServera, cas, id}) ||
+      !db.CommitTrans()) {
+    chyba();
+    db.Rollback();
+    return false;
+  }
+  HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
+  return true;
+}
+
+enum class Prijatie { Ulozene, Vynechane, Chyba };
+
+// One frame (without its check byte) whose six data bytes are `data`.
+Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDateTime& cas) {
+  StavDDS& s = gStavDDS;
+  const qint64 teraz = platform::ElapsedMs();
+  if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs) return Prijatie::Vynechane;
+  const auto u = [&](int i) { return static_cast<int>(static_cast<unsigned char>(data[i])); };
+  const int b = u(2) | u(3) << 8;
+  const int kod = u(4);
+  bool zaznamenat = true;
+  if (b >= 4096 && b <= 8096)
+    zaznamenat = VratCisloZoSQL(QStringLiteral("SELECT nezaznamenat_udalosti FROM zoznam_telefonov WHERE "
+                                               "sietova_adresa = 255 AND kod_telefonu = ?"),
+                                {(b - 4096) / 4}) == 0;
+  if (zaznamenat)
+    zaznamenat =
+        VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM dds_kody_na_zaznamenanie WHERE kod_dds = ?"), {kod}) != 0;
+  // Remembered only once it is stored or kept out on purpose: a frame that
+  // could not be stored comes again and must not read as a repeat.
+  if (zaznamenat && !UlozUdalost(cas, IdentifikatorUdalostiDDS(data))) return Prijatie::Chyba;
+  s.poslednyRamec = ramec;
+  s.ignorovatRovnakyDoMs = teraz + kOknoOpakovaniaMs;
+  return zaznamenat ? Prijatie::Ulozene : Prijatie::Vynechane;
+}
+
+// Decodes the frames at the head of the buffer; `dlzka` with the check byte.
+void Dekoduj(int dlzka) {
+  StavDDS& s = gStavDDS;
+  while (!s.bufferPrijmu.isEmpty()) {
+    if (s.bufferPrijmu.size() < dlzka) {
+      // The rest of a frame may still be on its way; a frame cut off by a
+      // silence is refused.
+      if (platform::ElapsedMs() - s.poslednyBajtMs >= kTichoVRamciMs) Odmietni();
+      return;
+    }
+    const QByteArray ramec = s.bufferPrijmu.left(dlzka);
+    if (!SuctovaKontrolaDDS(ramec)) {
+      Odmietni();
+      return;
+    }
+    const QByteArray bezKontroly = ramec.left(dlzka - 1);
+    QByteArray data;
+    QDateTime cas;
+    if (dlzka == kDlzkaRamcaTyp0) {
+      data = bezKontroly;
+      cas = platform::Now();
+    } else {
+      data = bezKontroly.mid(1, 6);
+      const auto u = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(bezKontroly[i])); };
+      cas = CasOd1992(u(7) | u(8) << 8 | u(9) << 16 | u(10) << 24);
+    }
+    const Prijatie p = PrijmiRamec(bezKontroly, data, cas);
+    if (p == Prijatie::Chyba) {
+      Odmietni();
+      return;
+    }
+    Odpovedz(kDDSPotvrdenie);
+    s.bufferPrijmu.remove(0, dlzka);
+    if (p == Prijatie::Ulozene) SpracujUdalostSKlucom(kAdresaServera, cas, IdentifikatorUdalostiDDS(data), 1);
+  }
+}
+
+void SpracujUdalostiDDSTyp0() { Dekoduj(kDlzkaRamcaTyp0); }
+
+void SpracujUdalostiDDSTyp12() {
+  StavDDS& s = gStavDDS;
+  if (!s.casNastaveny || platform::ElapsedMs() >= s.dalsiaSynchronizaciaMs) {
+    if (!PosliPrikazDDS(PrikazSetTime(platform::Now()), QStringLiteral("Set TIME"))) return;
+    s.casNastaveny = true;
+    s.dalsiaSynchronizaciaMs = platform::ElapsedMs() + kOdstupSynchronizacieMs;
+  }
+  Dekoduj(kDlzkaRamcaTyp12);
+}
+
+// What the module answered within one attempt: everything that came until
+// 1 s passed without a byte after sending, or 0.5 s after the last byte.
+QByteArray CakajNaOdpoved() {
+  QByteArray prijate;
+  QEventLoop slucka;
+  QTimer koniec;
+  koniec.setSingleShot(true);
+  QTimer citanie;
+  citanie.setInterval(kCitanieMs);
+  QObject::connect(&koniec, &QTimer::timeout, &slucka, &QEventLoop::quit);
+  QObject::connect(&citanie, &QTimer::timeout, &slucka, [&] {
+    if (!gDDSPort) {
+      slucka.quit();
+      return;
+    }
+    const QByteArray kus = gDDSPort->CommInput();
+    if (kus.isEmpty()) return;
+    prijate += kus;
+    Orez(prijate);
+    koniec.start(kCakaniePoBajteMs);
+  });
+  koniec.start(kCakanieNaOdpovedMs);
+  citanie.start();
+  slucka.exec();
+  return prijate;
+}
+
+// The length of an event frame of a module type; 0 for a type that has none.
+int DlzkaRamca(int typ) {
+  if (typ == 0) return kDlzkaRamcaTyp0;
+  return typ == 1 || typ == 2 ? kDlzkaRamcaTyp12 : 0;
+}
+
+void Krok(const QByteArray& prikaz, const QString& nazov, bool* ok, const StavPrace& lblLog) {
+  if (*ok) *ok = PosliPrikazDDS(prikaz, nazov, lblLog);
+}
+
+}  // namespace
+
+int TypDDS() {
+  return static_cast<int>(
+      platform::RoundHalfEven(gIniSubor.IniNumeric(QStringLiteral("MAIN"), QStringLiteral("TYP_DDS"))));
+}
+
+void VynulujDDS() { gStavDDS = StavDDS(); }
+
+bool PosliPrikazDDS(const QByteArray& prikaz, const QString& nazov, const StavPrace& lblLog) {
+  if (!gDDSPort) return false;
+  const QByteArray ramec = prikaz.left(kDlzkaPrikazuDDS - 1) + KontrolnyBajtDDS(prikaz.left(kDlzkaPrikazuDDS - 1));
+  const int kod = static_cast<unsigned char>(ramec[0]);
+  for (int pokus = 1; pokus <= kPokusyPrikazu; ++pokus) {
+    OznamStav(lblLog, pokus == 1 ? nazov : nazov + QLatin1Char('#') + QString::number(pokus));
+    // What waits unread is the module's, not the answer: it goes to the
+    // receiving side instead of being thrown away.
+    Prijmi(gDDSPort->CommInput());
+    gDDSPort->CommOutput(ramec);
+    const QByteArray odpoved = CakajNaOdpoved();
+    if (!gDDSPort) return false;
+    if (!odpoved.isEmpty()) {
+      // Whole event frames the module sent just before the acknowledgement
+      // are events, not the answer: they go to the receiving side.
+      const int dlzka = DlzkaRamca(TypDDS());
+      qsizetype i = 0;
+      while (dlzka > 0 && odpoved.size() - i > dlzka && SuctovaKontrolaDDS(odpoved.mid(i, dlzka))) i += dlzka;
+      if (static_cast<unsigned char>(odpoved[i]) == static_cast<unsigned char>(kDDSPotvrdenie)) {
+        Prijmi(odpoved.left(i) + odpoved.mid(i + 1));
+        return true;
+      }
+      const int prvy = static_cast<unsigned char>(odpoved[0]);
+      if (prvy == kDDSZaciatokVypisu && kod == kDDSReadEeprom) {
+        Prijmi(odpoved);
+        return true;
+      }
+    }
+    // No acknowledgement: what came may be an event in flight.
+    Prijmi(odpoved);
+  }
+  return false;
+}
+
+bool SekvenciaDDS(RezimDDS rezim, const StavPrace& lblLog) {
+  if (!gDDSPort) return true;
+  Drzi pauza(gStavDDS.sekvenciaBezi);
+  for (;;) {
+    bool ok = true;
+    // Set TIME carries the moment it is built, each round anew.
+    Krok(PrikazSetTime(platform::Now()), QStringLiteral("Set TIME"), &ok, lblLog);
+    switch (rezim) {
+      case RezimDDS::TotalnaInicializacia:
+        Krok(PrikazDDS(kDDSEraseEeprom), QStringLiteral("Erase EEPROM"), &ok, lblLog);
+        break;
+      case RezimDDS::Offline: {
+        Krok(PrikazDDS(kDDSEraseEeprom), QStringLiteral("Erase EEPROM"), &ok, lblLog);
+        const auto filtre = PrikazyFiltrov(ok ? KodyDDSNaZaznamenanie() : std::vector<int>{});
+        Krok(filtre[0], QStringLiteral("Filter 1"), &ok, lblLog);
+        Krok(filtre[1], QStringLiteral("Filter 2"), &ok, lblLog);
+        Krok(PrikazDDS(kDDSSetOffline), QStringLiteral("Set OFFLINE"), &ok, lblLog);
+        break;
+      }
+      case RezimDDS::Online:
+        Krok(PrikazDDS(kDDSSetOnline), QStringLiteral("Set ONLINE"), &ok, lblLog);
+        if (ok && TypDDS() == 2) Krok(PrikazReadEeprom(), QStringLiteral("Read EEPROM"), &ok, lblLog);
+        break;
+    }
+    if (ok) return true;
+    if (platform::MsgBox(Preloz(QString::fromUtf8("Nebolo možné korektne komunikovať s DDS.")),
+                         platform::MsgButtons::RetryCancel) != platform::MsgResult::Retry)
+      return false;
+  }
+}
+
+OknoKomunikacieDDS NastavOknoKomunikacieDDS(OknoKomunikacieDDS okno) {
+  return std::exchange(gOknoKomunikacie, std::move(okno));
+}
+
+namespace {
+bool Spusti(RezimDDS rezim) { return gOknoKomunikacie ? gOknoKomunikacie(rezim) : SekvenciaDDS(rezim, {}); }
+}  // namespace
+
+bool TotalnaInicializaciaDDS() { return Spusti(RezimDDS::TotalnaInicializacia); }
+bool PrepniDoOfflineModu() { return Spusti(RezimDDS::Offline); }
+bool PrepniDoOnlineModu() { return Spusti(RezimDDS::Online); }
+
+void ObsluzKomunikaciuDDS() {
+  StavDDS& s = gStavDDS;
+  // A clock setting waits with the message loop running; a further tick
+  // meanwhile, or one during a command sequence, does nothing.
+  if (!gDDSPort || s.vTiku || s.sekvenciaBezi > 0) return;
+  s.vTiku = true;
+  struct Koniec {
+    ~Koniec() { gStavDDS.vTiku = false; }
+  } koniec;
+  // Read whatever the port's state: a serial device that went away is
+  // opened again by its reads.
+  Prijmi(gDDSPort->CommInput());
+  switch (TypDDS()) {
+    case 0:
+      SpracujUdalostiDDSTyp0();
+      break;
+    case 1:
+    case 2:
+      SpracujUdalostiDDSTyp12();
+      break;
+    default:
+      break;
+  }
+}
+
+bool PripojDDSPriSpusteni() {
+  if (!gDDSPort || !gDDSPort->Opened()) return true;
+  gStavDDS.typPriSpusteni = TypDDS();
+  if (gStavDDS.typPriSpusteni == 1 || gStavDDS.typPriSpusteni == 2) return PrepniDoOnlineModu();
+  return true;
+}
+
+bool OdpojDDSPriUkonceni() {
+  if (gDDSPort && gDDSPort->Opened() && gStavDDS.typPriSpusteni == 2) return PrepniDoOfflineModu();
+  return true;
+}

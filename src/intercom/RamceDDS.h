@@ -1,0 +1,62 @@
+#pragma once
+
+// The bytes of the intercom (DDS) link: the check byte of its frames, the
+// command frames the server sends, the module's time (seconds since
+// 1992-01-01) and the identifier under which an intercom event is stored.
+// Texts carry one byte per character (QByteArray).
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <vector>
+
+// What the server answers to an event frame.
+constexpr char kDDSPotvrdenie = 0x55;   // "U": taken
+constexpr char kDDSOdmietnutie = 0x00;  // refused: everything received so far is dropped
+
+// Frame lengths with the check byte: module type 0, types 1 and 2, commands.
+constexpr int kDlzkaRamcaTyp0 = 7;
+constexpr int kDlzkaRamcaTyp12 = 12;
+constexpr int kDlzkaPrikazuDDS = 12;
+
+// Command codes.
+constexpr int kDDSSetOnline = 0x03;
+constexpr int kDDSSetOffline = 0x05;
+constexpr int kDDSSetTime = 0x07;
+constexpr int kDDSReadEeprom = 0x09;
+constexpr int kDDSEraseEeprom = 0x0B;
+constexpr int kDDSFilter1 = 0x0F;
+constexpr int kDDSFilter2 = 0x13;
+// The first byte of the module's recorder read-out (answer to Read EEPROM).
+constexpr int kDDSZaciatokVypisu = 0x17;
+
+// The byte that brings the sum of the bytes and itself to 0 modulo 256.
+char KontrolnyBajtDDS(const QByteArray& bajty);
+// The bytes add up to 0 modulo 256 (check byte included).
+bool SuctovaKontrolaDDS(const QByteArray& ramec);
+
+// Seconds from 1992-01-01 00:00:00 to a local date and time (the module's
+// clock runs on the server's local time, zones aside), and back.
+quint32 SekundyOd1992(const QDateTime& cas);
+QDateTime CasOd1992(quint32 sekundy);
+
+// The 11 bytes of a command (code and ten parameter bytes), without the check
+// byte; PosliPrikazDDS adds it.
+QByteArray PrikazDDS(int kod, const QByteArray& parametre = {});
+QByteArray PrikazSetTime(const QDateTime& cas);
+QByteArray PrikazReadEeprom();
+// The two recording filters from the chosen event codes: slots of codes not
+// chosen hold 255; codes without a slot are ignored.
+std::array<QByteArray, 2> PrikazyFiltrov(const std::vector<int>& zvoleneKody);
+
+// The 16-character identifier of an intercom event: "D100" and the six data
+// bytes (A low, A high, B low, B high, code, status) in lower-case hex.
+QString IdentifikatorUdalostiDDS(const QByteArray& sestBajtov);
+
+// The nineteen event codes with their names (the check boxes' captions).
+struct KodUdalostiDDS {
+  int kod;
+  const char* nazov;  // UTF-8
+};
+const std::vector<KodUdalostiDDS>& KodyUdalostiDDS();

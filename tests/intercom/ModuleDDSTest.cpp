@@ -1,0 +1,331 @@
+// The intercom link against the intercom simulator on a pseudo-terminal:
+// event frames of every module type, their answers, what is stored under
+// which identifier and time, repeats, the two filters, the module's clock
+// set every 30 minutes, and the faults the link must survive (frames in
+// pieces, wrong check bytes, events in flight during a command, a refused
+// write, a port that goes away).
+
+#include <QTimer>
+
+#include "DdsFixture.h"
+#include "intercom/RamceDDS.h"
+#include "link/Zurnal.h"
+#include "support/FailingDisk.h"
+
+namespace ddstest {
+namespace {
+
+const QByteArray kU(1, 0x55);
+const QByteArray kNak(1, 0x00);
+
+ddssim::Event Ev(int a, int b, int code, int status = 0, QDateTime when = {}) { return {a, b, code, status, when}; }
+
+QByteArray SetTimeFrame(const QDateTime& t) {
+  const QByteArray p = PrikazSetTime(t);
+  return p + KontrolnyBajtDDS(p);
+}
+
+QStringList Codes(const std::vector<ddssim::Command>& cs) {
+  QStringList out;
+  for (const auto& c : cs) out << QString::number(c.code, 16);
+  return out;
+}
+
+class Link : public DdsTest {};
+
+TEST_F(Link, Type0FrameIsStoredWithTheServersTimeThenAcknowledged) {
+  plugIn(0);
+  record({0x0A});
+  EXPECT_EQ(ddssim::Frame0(Ev(1, 4096 + 48, 0x0A)).toHex(), QByteArray("010030100a00b5"));
+  sim.SendEvent(Ev(1, 4096 + 48, 0x0A));
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(answers(), kU);
+  EXPECT_EQ(stored(), QStringList{"D100010030100a00 2024-01-01 00:00:00"});
+  ASSERT_EQ(handed.udalosti.size(), 1u);
+  EXPECT_EQ(handed.udalosti[0].adresa, 255);
+  EXPECT_EQ(handed.udalosti[0].id, "D100010030100a00");
+  EXPECT_EQ(handed.udalosti[0].kod, 1);
+  EXPECT_TRUE(sim.Commands().empty());  // a type-0 module's clock is not set
+}
+
+TEST_F(Link, Type1SetsTheClockFirstAndStoresTheFramesOwnTime) {
+  plugIn(1);
+  record({0x0A});
+  ASSERT_TRUE(tickUntil([&] { return sim.Commands().size() == 1; }));
+  EXPECT_EQ(sim.Commands()[0].raw.toHex(), SetTimeFrame(QDateTime(QDate(2024, 1, 1), QTime(0, 0))).toHex());
+  EXPECT_EQ(sim.ModuleClock().date(), QDate(2024, 1, 1));
+  sim.SendRaw(QByteArray::fromHex("170100301 00a0004030201 94"));
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(answers(), kU);
+  EXPECT_EQ(stored(), QStringList{"D100010030100a00 1992-07-14 16:57:40"});
+  sim.SendEvent(Ev(2, 4096 + 4, 0x0A, 0, QDateTime(QDate(1992, 1, 1), QTime(0, 0))));
+  ASSERT_TRUE(answered(2));
+  EXPECT_TRUE(stored().contains("D100020004100a00 1992-01-01 00:00:00"));
+}
+
+TEST_F(Link, TwoFramesAtOnceAreTakenInOrderAndABadOneBehindIsRefused) {
+  plugIn(0);
+  record({0x0A, 0x0C});
+  const QByteArray first = ddssim::Frame0(Ev(1, 4100, 0x0A)), second = ddssim::Frame0(Ev(1, 4100, 0x0C));
+  sim.SetResend(0, 0);
+  sim.SendRaw(first + second);
+  ASSERT_TRUE(answered(2));
+  EXPECT_EQ(answers(), kU + kU);
+  ASSERT_EQ(handed.udalosti.size(), 2u);
+  EXPECT_EQ(handed.udalosti[0].id, "D100010004100a00");
+  EXPECT_EQ(handed.udalosti[1].id, "D100010004100c00");
+
+  QByteArray bad = ddssim::Frame0(Ev(3, 4100, 0x0A));
+  bad[6] = char(bad[6] + 1);
+  sim.SendRaw(ddssim::Frame0(Ev(2, 4100, 0x0A)) + bad + ddssim::Frame0(Ev(4, 4100, 0x0A)));
+  ASSERT_TRUE(answered(4));
+  tickFor(100);
+  EXPECT_EQ(answers(), kU + kU + kU + kNak);  // the good frame behind the bad one went with it
+  EXPECT_EQ(stored().size(), 3);
+}
+
+// A frame whose pieces come apart in time is put together, for both frame
+// lengths; only a silence inside a frame gets the refusal.
+TEST_F(Link, AFrameInPiecesIsAssembledNotRefused) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    plugIn(type);
+    record({0x0E});
+    sim.ClearLog();
+    if (type == 1) {
+      ASSERT_TRUE(tickUntil([&] { return sim.Commands().size() == 1; }));
+    }
+    const int before = stored().size();
+    sim.SendEvent(Ev(5, 4096 + 400, 0x0E, 0, QDateTime(QDate(2024, 1, 1), QTime(0, 0, type))),
+                  {.splitAt = 3, .gapMs = 80});
+    ASSERT_TRUE(answered(1));
+    tickFor(150);
+    EXPECT_EQ(answers(), kU);
+    EXPECT_EQ(stored().size(), before + 1);
+    sql(QStringLiteral("DELETE FROM dds_kody_na_zaznamenanie"));
+    gDDSPort.reset();
+    sim.Stop();
+    VynulujDDS();
+  }
+}
+
+TEST_F(Link, AFrameCutOffBySilenceIsRefusedAndDropped) {
+  plugIn(0);
+  record({0x0A});
+  sim.SendRaw(ddssim::Frame0(Ev(1, 4100, 0x0A)).left(3));
+  ASSERT_TRUE(tickUntil([&] { return gStavDDS.bufferPrijmu.size() == 3; }));
+  tickFor(50);
+  EXPECT_TRUE(answers().isEmpty());  // the clock stood still: no silence yet
+  clock.advanceMs(kTichoVRamciMs);
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(answers(), kNak);
+  EXPECT_TRUE(gStavDDS.bufferPrijmu.isEmpty());
+  EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(Link, ABadCheckByteIsRefusedAndTheModulesNextSendingIsStored) {
+  plugIn(0);
+  record({0x0A});
+  sim.SendEvent(Ev(1, 4100, 0x0A), {.badCheck = true});
+  ASSERT_TRUE(answered(2));
+  EXPECT_EQ(answers(), kNak + kU);
+  EXPECT_EQ(stored().size(), 1);
+}
+
+// The same frame at 0 s, 3 s and 6 s: three answers, recorded at 0 s and 6 s;
+// after another frame in between it is recorded whatever the time.
+TEST_F(Link, RepeatsWithinFiveSecondsAreAcknowledgedButNotRecorded) {
+  plugIn(0);
+  record({0x0A, 0x0C});
+  const auto e = Ev(1, 4100, 0x0A);
+  sim.SendEvent(e);
+  ASSERT_TRUE(answered(1));
+  clock.advanceSecs(3);
+  sim.SendEvent(e);
+  ASSERT_TRUE(answered(2));
+  clock.advanceSecs(3);
+  sim.SendEvent(e);
+  ASSERT_TRUE(answered(3));
+  sim.SendEvent(Ev(1, 4100, 0x0C));
+  ASSERT_TRUE(answered(4));
+  sim.SendEvent(e);
+  ASSERT_TRUE(answered(5));
+  EXPECT_EQ(answers(), QByteArray(5, 0x55));
+  EXPECT_EQ(stored(), QStringList({"D100010004100a00 2024-01-01 00:00:00", "D100010004100a00 2024-01-01 00:00:06",
+                                   "D100010004100a00 2024-01-01 00:00:06", "D100010004100c00 2024-01-01 00:00:06"}));
+  EXPECT_EQ(handed.udalosti.size(), 4u);
+}
+
+TEST_F(Link, EventTypeAndPhoneFiltersKeepEventsOutButAnswerThem) {
+  plugIn(0);
+  record({0x0A});
+  phone(12, true);
+  phone(13, true, 7);  // a device's own phone list: not the intercom's
+  phone(1000, true);
+  const struct {
+    const char* name;
+    ddssim::Event e;
+    bool stored;
+  } cases[] = {
+      {"code not chosen", Ev(1, 4100, 0x0C), false},
+      {"B is a phone not to be recorded", Ev(1, 4096 + 48 + 2, 0x0A), false},
+      {"the same phone as A", Ev(4096 + 48, 1, 0x0A), true},
+      {"code 13 marked only at a device", Ev(1, 4096 + 52, 0x0A), true},
+      {"B = 8096 is phone 1000", Ev(2, 8096, 0x0A), false},
+      {"B = 8097 is no phone", Ev(2, 8097, 0x0A), true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const int before = stored().size();
+    sim.SendEvent(c.e);
+    ASSERT_TRUE(answered(++n)) << c.name;
+    EXPECT_EQ(answers().right(1), kU) << c.name;
+    EXPECT_EQ(stored().size(), before + (c.stored ? 1 : 0)) << c.name;
+  }
+}
+
+TEST_F(Link, TheModulesClockIsSetEveryThirtyMinutesOfTheTestClock) {
+  plugIn(1);
+  ASSERT_TRUE(tickUntil([&] { return sim.Commands().size() == 1; }));
+  clock.advanceSecs(29 * 60 + 59);
+  tickFor(100);
+  EXPECT_EQ(sim.Commands().size(), 1u);
+  clock.advanceSecs(1);
+  ASSERT_TRUE(tickUntil([&] { return sim.Commands().size() == 2; }));
+  EXPECT_EQ(sim.Commands()[1].raw.toHex(), SetTimeFrame(QDateTime(QDate(2024, 1, 1), QTime(0, 30))).toHex());
+}
+
+// Without an acknowledgement of Set TIME nothing is decoded: the frame waits
+// in the buffer, and no byte of it is lost to the attempts.
+TEST_F(Link, AClockSettingWithoutAnswerHoldsTheFramesBack) {
+  plugIn(2);
+  record({0x0A});
+  sim.SetPolicy(ddssim::Policy::Withhold, 3);
+  sim.SendEvent(Ev(1, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9))));
+  ObsluzKomunikaciuDDS();  // three attempts of about a second each
+  EXPECT_EQ(Codes(sim.Commands()), QStringList({"7", "7", "7"}));
+  EXPECT_TRUE(answers().isEmpty());
+  EXPECT_EQ(gStavDDS.bufferPrijmu.size(), kDlzkaRamcaTyp12);
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(Codes(sim.Commands()).size(), 4);
+  EXPECT_EQ(stored(), QStringList{"D100010004100a00 2023-05-06 07:08:09"});
+}
+
+// A tick whose clock setting waits is not entered again by further ticks.
+TEST_F(Link, ATickIsNotEnteredAgainWhileItWaits) {
+  plugIn(1);
+  sim.SetPolicy(ddssim::Policy::Withhold, 3);
+  QTimer more;
+  more.setInterval(1);
+  QObject::connect(&more, &QTimer::timeout, [] { ObsluzKomunikaciuDDS(); });
+  more.start();
+  ObsluzKomunikaciuDDS();
+  more.stop();
+  EXPECT_EQ(sim.Commands().size(), 3u);
+}
+
+// An event right behind the acknowledgement, or arriving while a command
+// waits, reaches the receiving side.
+TEST_F(Link, ACommandKeepsTheEventBytesInFlight) {
+  plugIn(0);
+  record({0x0A, 0x0C});
+  sim.AfterNextAck(ddssim::Frame0(Ev(1, 4100, 0x0A)));
+  ASSERT_TRUE(PosliPrikazDDS(PrikazDDS(kDDSSetOnline), "Set ONLINE"));
+  // An event frame just before the acknowledgement: the first attempt holds.
+  sim.SetReplyDelayMs(60);
+  sim.SendRaw(ddssim::Frame0(Ev(1, 4100, 0x0C)), 20);
+  ASSERT_TRUE(PosliPrikazDDS(PrikazDDS(kDDSSetOnline), "Set ONLINE"));
+  EXPECT_EQ(sim.Commands().size(), 2u);
+  ASSERT_TRUE(answered(2));
+  clock.advanceMs(kTichoVRamciMs);
+  tickFor(100);
+  EXPECT_EQ(answers(), kU + kU);  // nothing left over to be refused
+  EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(Link, ACommandTriesThreeTimesAndShowsTheAttempt) {
+  plugIn(0);
+  QStringList shown;
+  sim.SetPolicy(ddssim::Policy::Withhold, 2);
+  EXPECT_TRUE(PosliPrikazDDS(PrikazDDS(kDDSSetOnline), "Set ONLINE", [&](const QString& t) { shown << t; }));
+  EXPECT_EQ(shown, QStringList({"Set ONLINE", "Set ONLINE#2", "Set ONLINE#3"}));
+  shown.clear();
+  sim.SetPolicy(ddssim::Policy::Nak, 3);
+  EXPECT_FALSE(PosliPrikazDDS(PrikazDDS(kDDSSetOffline), "Set OFFLINE", [&](const QString& t) { shown << t; }));
+  EXPECT_EQ(shown.size(), 3);
+  EXPECT_EQ(sim.Commands().size(), 6u);
+  // Read EEPROM alone takes a read-out beginning 0x17.
+  sim.SetType(2);
+  sim.AddRecorderEvent(Ev(1, 4100, 0x0A, 0, QDateTime(QDate(2020, 2, 2), QTime(2, 2, 2))));
+  EXPECT_EQ(gStavDDS.bufferPrijmu, QByteArray(3, 0x00));  // the refusals went to the receiving side
+  gStavDDS.bufferPrijmu.clear();
+  EXPECT_TRUE(PosliPrikazDDS(PrikazReadEeprom(), "Read EEPROM"));
+  EXPECT_TRUE(gStavDDS.bufferPrijmu.startsWith(char(0x17)));
+}
+
+// The database refuses the row: the frame is refused, the stall shows as for
+// the polled records, and the module's next sending is stored once the
+// database takes it again; nothing was acknowledged before.
+TEST_F(Link, AnEventIsAcknowledgedOnlyOnceStored) {
+  testing_support::FailingDisk disk;
+  struct Zatvor {
+    ~Zatvor() {
+      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+      gGlobalnaDatabaza.reset();
+    }
+  } zatvor;
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  plugIn(0);
+  record({0x0A});
+  sim.SetResend(1000, 100);
+  disk.failAllFiles(true);
+  sim.SendEvent(Ev(1, 4100, 0x0A));
+  ASSERT_TRUE(answered(2));
+  EXPECT_EQ(answers(), kNak + kNak);
+  EXPECT_TRUE(UkladanieUdalostiZlyhava());
+  EXPECT_TRUE(handed.udalosti.empty());
+  disk.failAllFiles(false);
+  ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
+  EXPECT_FALSE(answers().chopped(1).contains(kU));
+  EXPECT_EQ(stored().size(), 1);
+  EXPECT_EQ(handed.udalosti.size(), 1u);
+  EXPECT_FALSE(UkladanieUdalostiZlyhava());
+  const QStringList lines = journal();
+  EXPECT_TRUE(lines.contains(QString::fromUtf8("Ukladanie udalostí obnovené"))) << lines.join('\n').toStdString();
+}
+
+TEST_F(Link, ReceivedBytesAreBoundedWhenNothingDecodesThem) {
+  plugIn(0);
+  setType(7);
+  sim.SendRaw(QByteArray(kNajviacPrijatych + 5000, 0x11));
+  ASSERT_TRUE(
+      tickUntil([&] { return sim.RawSent().size() == kNajviacPrijatych + 5000 && gDDSPort->InBufferCount() == 0; }));
+  tickFor(50);
+  EXPECT_EQ(gStavDDS.bufferPrijmu.size(), kNajviacPrijatych);
+  EXPECT_TRUE(answers().isEmpty());
+}
+
+TEST_F(Link, APortThatGoesAwayIsReopenedUnderItsName) {
+  const QString link = folder.file("ttyDDS");
+  sim.SetType(0);
+  setType(0);
+  ASSERT_FALSE(sim.StartPty(link).isEmpty());
+  gDDSPort = std::make_unique<claComm>();
+  gDDSPort->setPortName(link);
+  ASSERT_TRUE(gDDSPort->OpenPort());
+  record({0x0A});
+  sim.Stop();
+  ASSERT_TRUE(tickUntil([&] { return gDDSPort->LinkaOdpojena(); }));
+  ASSERT_FALSE(sim.StartPty(link).isEmpty());
+  clock.advanceMs(claComm::kObnovaLinkyMs);
+  ASSERT_TRUE(tickUntil([&] { return gDDSPort->Opened(); }));
+  sim.SendEvent(Ev(1, 4100, 0x0A));
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(stored().size(), 1);
+  EXPECT_EQ(journal(), QStringList({QString::fromUtf8("Komunikačný port %1 sa odpojil").arg(link),
+                                    QString::fromUtf8("Komunikačný port %1 je znova pripojený").arg(link)}));
+}
+
+}  // namespace
+}  // namespace ddstest

@@ -1,0 +1,56 @@
+// The bytes of the intercom link: command frames with their check byte, the
+// module's time, the recording filters and the identifier of a stored event.
+
+#include <gtest/gtest.h>
+
+#include "intercom/RamceDDS.h"
+
+namespace {
+
+QByteArray Hex(const char* h) { return QByteArray::fromHex(h); }
+QByteArray Framed(const QByteArray& prikaz) { return prikaz + KontrolnyBajtDDS(prikaz); }
+
+TEST(RamceDDS, CommandFramesCarryTheirCheckByte) {
+  const struct {
+    const char* name;
+    QByteArray command;
+    QByteArray frame;
+  } cases[] = {
+      {"Set TIME at 2024-01-01 00:00:00", PrikazSetTime(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0))),
+       Hex("0700fc303c00000000000091")},
+      {"Set TIME whose check byte is 0", PrikazSetTime(QDateTime(QDate(2024, 1, 1), QTime(0, 2, 25))),
+       Hex("0791fc303c00000000000000")},
+      {"Set ONLINE", PrikazDDS(kDDSSetOnline), Hex("0300000000000000000000fd")},
+      {"Set OFFLINE", PrikazDDS(kDDSSetOffline), Hex("0500000000000000000000fb")},
+      {"Read EEPROM", PrikazReadEeprom(), Hex("090000f87f00000000000080")},
+      {"Erase EEPROM", PrikazDDS(kDDSEraseEeprom), Hex("0b00000000000000000000f5")},
+      {"Filter 1, nothing chosen", PrikazyFiltrov({})[0], Hex("0fffffffffffffffffffffFB")},
+      {"Filter 2, nothing chosen", PrikazyFiltrov({})[1], Hex("13ffffffffffffffffffffF7")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Framed(c.command).toHex(), c.frame.toHex()) << c.name;
+}
+
+TEST(RamceDDS, FiltersHoldTheChosenCodesInTheirSlots) {
+  const auto f = PrikazyFiltrov({0x0A, 0x31, 0x11 /* no slot */});
+  EXPECT_EQ(f[0].mid(1).toHex(), Hex("ff0affffffffffffffff").toHex());
+  EXPECT_EQ(f[1].mid(1).toHex(), Hex("ffffffffffffffff31ff").toHex());
+  // Every one of the nineteen codes has its slot.
+  std::vector<int> all;
+  for (const auto& k : KodyUdalostiDDS()) all.push_back(k.kod);
+  const auto full = PrikazyFiltrov(all);
+  EXPECT_EQ(full[0].mid(1).count(char(0xFF)) + full[1].mid(1).count(char(0xFF)), 1);
+}
+
+TEST(RamceDDS, ModuleTimeCountsFrom1992) {
+  EXPECT_EQ(CasOd1992(0), QDateTime(QDate(1992, 1, 1), QTime(0, 0, 0)));
+  EXPECT_EQ(CasOd1992(0x01020304), QDateTime(QDate(1992, 7, 14), QTime(16, 57, 40)));
+  EXPECT_EQ(SekundyOd1992(QDateTime(QDate(1992, 7, 14), QTime(16, 57, 40))), 0x01020304u);
+}
+
+TEST(RamceDDS, TheStoredIdentifierIsD100AndTheSixBytes) {
+  EXPECT_EQ(IdentifikatorUdalostiDDS(Hex("01003010 0a00")), QStringLiteral("D100010030100a00"));
+  EXPECT_TRUE(SuctovaKontrolaDDS(Hex("010030100a00b5")));
+  EXPECT_FALSE(SuctovaKontrolaDDS(Hex("010030100a00b6")));
+}
+
+}  // namespace
