@@ -12,10 +12,10 @@ namespace jet {
 
 using internal::Column;
 using internal::Connection;
-using internal::MapSqliteError;
 using internal::DropTable;
 using internal::LoadTableDef;
 using internal::MakeError;
+using internal::MapSqliteError;
 using internal::NotFound;
 using internal::Prepare;
 using internal::QuoteName;
