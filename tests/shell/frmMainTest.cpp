@@ -202,6 +202,8 @@ int IdleSteps(frmMain& w, int ms) {
 // steps then follow the line: the timer waits for the polling's deadline
 // instead of firing every millisecond through the wait for a reply.
 TEST_F(frmMainTest, TheIdleProgramWakesTenTimesASecond) {
+  // An alarm left asked for by an earlier case would open its window modally.
+  gZobrazitAlarmy = false;
   window().show();
   QTest::qWait(200);
   auto expectIdle = [&](const char* what) {
