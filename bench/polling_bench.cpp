@@ -158,7 +158,7 @@ double VypytujAkoOkno(int ciel) {
         QString::number(ciel))
       slucka.quit();
   });
-  QTimer::singleShot(600000, [&] {
+  QTimer::singleShot(600000, &slucka, [&] {
     std::fprintf(stderr, "polling does not advance\n");
     std::exit(1);
   });
