@@ -1,29 +1,44 @@
 // What one polled record costs the program as the key-event log grows: the
 // program's own database (its real layout and indexes), its INI file, the
-// polling step and the online processing, the bus port on a pseudo-terminal
-// and the simulator answering without line pacing. The log is filled to 0,
-// 1 million and 4 million events through the database layer and the
-// database opened again as at a start; then 500 records are polled.
+// polling step and the online processing, the bus port on a pseudo-terminal.
+// The log is filled to 0, 1 million and 4 million events through the
+// database layer and the database opened again as at a start; then 500
+// records are polled twice at each size:
 //
-// Measured is the program's time per record: the wall time spent inside the
-// polling steps (sending the request, handling the reply: the look-ups, the
-// duplicate test, the storing commit, the INI write, the online processing),
-// with one step per millisecond as the main window's timer gives them. The
-// time the line takes is not the program's: on the wire at 9600 bit/s a
+// - unpaced: the simulator answers at once, one step per millisecond as the
+//   old timer gave them; measured is the wall time spent inside the steps;
+// - paced: the simulator puts its bytes on the line at 9600 bit/s, and the
+//   polling is driven as the main window drives it (its timer set to the
+//   polling's next deadline, a reply's arrival running the step at once);
+//   measured is the processor time of the program's thread over the whole
+//   run (steps, event loop, the port's reads, the log's copy into the file),
+//   the simulator's own thread apart.
+//
+// At the largest size the paced run is repeated with the key-event viewer
+// open (it refreshes on every processed event).
+//
+// The time the line takes is not the program's: on the wire at 9600 bit/s a
 // record takes 58 ms, the yardstick of the last column.
 //
 //   KALVORT_BENCH_DIR=/disk/folder build-bench/bench/bench_polling_bench
 //
 // (KALVORT_BENCH_SIZES=0,100000 measures at other sizes of the log)
 //
-// prints one line per size:
+// prints per size:
 //   polling: <rows> rows, <ms> ms per record, <pct>% of wire time
+//   polling paced: <rows> rows, <ms> ms per record, <pct>% of wire time
+// and once:
+//   polling paced, viewer open: <rows> rows, <ms> ms per record, <pct>% of wire time
 
-#include <QCoreApplication>
+#include <time.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <vector>
 
@@ -33,10 +48,12 @@
 #include "db/ModuleDB.h"
 #include "link/BusFrame.h"
 #include "link/KomunikacnyPort.h"
+#include "link/OznamyLinky.h"
 #include "link/PosliPrikaz.h"
 #include "link/StavVypytovania.h"
 #include "link/Vypytovanie.h"
 #include "link/claComm.h"
+#include "link/ui/frmUdalostiSKlucami.h"
 #include "platform/Clock.h"
 #include "platform/sound/RecordingSound.h"
 #include "support/Harness.h"
@@ -111,11 +128,53 @@ double Vypytuj(int ciel) {
   return vnutri;
 }
 
+double CpuMsVlakna() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Polls until the device's pointer reaches `ciel` as the main window does:
+// a timer set after every step to the polling's advice, and the step run at
+// once when a reply arrives. Returns the processor milliseconds of this
+// thread over the run.
+double VypytujAkoOkno(int ciel) {
+  QTimer timKomunikacia;
+  bool vKroku = false;
+  const auto krok = [&] {
+    if (vKroku) return;
+    vKroku = true;
+    KrokVypytovania();
+    NastavCasovacVypytovania(timKomunikacia);
+    vKroku = false;
+  };
+  QObject::connect(&timKomunikacia, &QTimer::timeout, krok);
+  QObject::connect(&Oznamy(), &OznamyLinky::odpovedVypytovaniaPrisla, &timKomunikacia, krok);
+  QEventLoop slucka;
+  // The end is looked for a few times a second: the look costs next to nothing.
+  QTimer koniec;
+  QObject::connect(&koniec, &QTimer::timeout, [&] {
+    if (gIniSubor.IniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QString::number(kAdresa)) ==
+        QString::number(ciel))
+      slucka.quit();
+  });
+  QTimer::singleShot(600000, &slucka, [&] {
+    std::fprintf(stderr, "polling does not advance\n");
+    std::exit(1);
+  });
+  const double cpu = CpuMsVlakna();
+  timKomunikacia.start(1);
+  koniec.start(200);
+  slucka.exec();
+  return CpuMsVlakna() - cpu;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::PinLocalTimeZone();  // as the program's own start does
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   QTemporaryDir adresar(AdresarMerania() + QStringLiteral("/pollbench-XXXXXX"));
   testing_support::ScriptedDialogs boxes;
   platform::RecordingSound zvuk;
@@ -180,6 +239,37 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "records were not stored\n");
       return 1;
     }
+
+    // The same at the line's pace, driven as the main window drives it; at
+    // the largest size once more with the key-event viewer open.
+    sim.SetPaced(true);
+    sim.SetReplyDelayMs(1);
+    const bool posledna = velkost == velkosti.back();
+    for (int sOknom = 0; sOknom <= (posledna ? 1 : 0); ++sOknom) {
+      std::unique_ptr<frmUdalostiSKlucami> prehliadac;
+      if (sOknom) {
+        prehliadac = std::make_unique<frmUdalostiSKlucami>();
+        prehliadac->show();
+        QCoreApplication::processEvents();
+      }
+      const int pred = PocetRiadkov();
+      for (int i = 0; i < kZaznamov; ++i) {
+        cas = cas.addSecs(11);
+        sim.AddEvent(kAdresa, cas, QStringLiteral("%1").arg(i * 41 % 5000, 16, 16, QLatin1Char('0')).toLatin1(), '1');
+      }
+      ukazovatel = (ukazovatel + kZaznamov) % 1800;
+      const double msPaced = VypytujAkoOkno(ukazovatel) / kZaznamov;
+      std::printf("polling paced%s: %d rows, %.3f ms per record, %.2f%% of wire time\n", sOknom ? ", viewer open" : "",
+                  pred, msPaced, 100.0 * msPaced / naLinke);
+      std::fflush(stdout);
+      sim.ClearLog();
+      if (PocetRiadkov() != pred + kZaznamov) {
+        std::fprintf(stderr, "records were not stored\n");
+        return 1;
+      }
+    }
+    sim.SetPaced(false);
+    sim.SetReplyDelayMs(0);
   }
   gKomunikacnyPort.reset();
   sim.Stop();

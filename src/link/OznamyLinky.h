@@ -46,6 +46,9 @@ class OznamyLinky : public QObject {
   void synchronizaciaCasuNaRade();
   // A presentation or a vote was recorded: the voting panel rewrites its counts.
   void stavHlasovaniaZmeneny();
+  // The reply the polling waits for may be complete on the bus port: the
+  // main window runs the next polling step now instead of at its timer.
+  void odpovedVypytovaniaPrisla();
   // The tunnel's connection is lost and the program ends after its message:
   // every window stops its timers now, so that nothing runs behind the box.
   void spojenieStratene();

@@ -1,6 +1,8 @@
 #include "link/PosliPrikaz.h"
 
 #include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
 
 #include "link/BusFrame.h"
 #include "link/StavVypytovania.h"
@@ -52,8 +54,25 @@ const QByteArray kPrazdnaSprava = "*** prijata prazdna sprava ***\r\n";
 
 double CasDna() { return platform::Now().time().msecsSinceStartOfDay() / 1000.0; }
 
-void SpracujSpravy() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+void CakajNaUdalosti(claComm* port, qint64 terminMs) {
+  const qint64 zostava = terminMs - platform::ElapsedMs();
+  if (!QCoreApplication::instance()) {
+    // No event loop (a tool without one): nothing can arrive but bytes.
+    if (zostava > 0 && !(port && port->MozeMatVstup()))
+      QThread::msleep(static_cast<unsigned long>(std::min<qint64>(zostava, 1)));
+    return;
+  }
+  if (zostava <= 0 || (port && port->MozeMatVstup())) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  // The deadline wakes the loop when nothing else does; bytes on the port
+  // wake it through the port's notifier.
+  QTimer budik;
+  budik.setSingleShot(true);
+  budik.setTimerType(Qt::PreciseTimer);
+  budik.start(static_cast<int>(std::min<qint64>(zostava, 24 * 3600 * 1000)));
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void PockajNaVolnuLinku(claComm* port) {
@@ -61,7 +80,7 @@ void PockajNaVolnuLinku(claComm* port) {
   for (;;) {
     VymenaNaLinke* naLinke = Caka(gNaLinke, port) ? gNaLinke : Caka(&gVypytovanie, port) ? &gVypytovanie : nullptr;
     if (!naLinke) return;
-    SpracujSpravy();
+    CakajNaUdalosti(port, naLinke->terminMs);
     // What arrives meanwhile is the reply of the exchange on the line.
     if (Caka(naLinke, port)) naLinke->prijate->append(port->CommInput());
   }
@@ -102,7 +121,7 @@ QByteArray PosliPrikaz(claComm* port, int sietovaAdresa, const QByteArray& prika
     gNaLinke = &moja;
 
     do {
-      SpracujSpravy();
+      CakajNaUdalosti(port, moja.terminMs);
       if (port) prijate.append(port->CommInput());
       QByteArray text;
       if (!VyberOdpovedZariadenia(prijate, moja.adresa, text)) continue;

@@ -32,13 +32,25 @@ void UkonciKomunikaciu();
 void ResetujKomunikaciu();
 
 // The polling rests for as long as the object lives, whichever way the
-// exchange ends.
+// exchange ends; every pause of the program is one of these (a window that
+// holds one while it is open keeps it in a std::optional member).
 class PrestavkaVypytovania {
  public:
   PrestavkaVypytovania() { ZacniKomunikaciu(); }
-  ~PrestavkaVypytovania() { UkonciKomunikaciu(); }
+  ~PrestavkaVypytovania() {
+    if (drzi_) UkonciKomunikaciu();
+  }
   PrestavkaVypytovania(const PrestavkaVypytovania&) = delete;
   PrestavkaVypytovania& operator=(const PrestavkaVypytovania&) = delete;
+  // Ends every pause, this one with them, and restarts the polling
+  // (ResetujKomunikaciu): a window after which the devices are read afresh.
+  void UkonciVsetky() {
+    drzi_ = false;
+    ResetujKomunikaciu();
+  }
+
+ private:
+  bool drzi_ = true;
 };
 // Plans the clock synchronisation of all devices for now.
 void NaplanujSynchronizaciuCasu();
@@ -46,8 +58,11 @@ void NaplanujSynchronizaciuCasu();
 // The time of day in seconds since midnight, for the rules tied to midnight;
 // waits and gaps run on the monotonic clock (platform::ElapsedMs).
 double CasDna();
-// Lets the message loop run once (pending events and timers).
-void SpracujSpravy();
+// Lets the message loop run once, sleeping until something happens: bytes
+// on the port (when given), a window event, a timer, or the monotonic
+// deadline terminMs (platform::ElapsedMs). Returns at once when the port may
+// have input already. Every wait of the link is a loop over this call.
+void CakajNaUdalosti(claComm* port, qint64 terminMs);
 
 // Waits, with the message loop running, until no exchange has a frame on the
 // line of this port (used before writing anything unframed, e.g. a wake-up).

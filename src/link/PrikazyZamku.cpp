@@ -169,12 +169,12 @@ void PrikazZobud(claComm* port, const std::function<bool()>& prerusit) {
   const qint64 zaciatok = platform::ElapsedMs();
   while (platform::ElapsedMs() - zaciatok < 1000) {
     if (prerusit && prerusit()) break;
-    SpracujSpravy();
+    CakajNaUdalosti(port, zaciatok + 1000);
     if (port) prijate.append(port->CommInput());
     if (prijate.contains("OK") && prijate.contains("\r\n")) break;
   }
   const qint64 pauza = platform::ElapsedMs();
-  while (platform::ElapsedMs() - pauza < 500) SpracujSpravy();
+  while (platform::ElapsedMs() - pauza < 500) CakajNaUdalosti(nullptr, pauza + 500);
 }
 
 std::optional<QByteArray> VyberRiadokCitaca(QByteArray& prijate) {

@@ -47,13 +47,12 @@ void OtvorDvereKluca(const QString& id) {
     for (; !rs->Eof(); rs->MoveNext()) ciele.push_back(rs->Fields(0));
   }
   for (const QVariant& ciel : ciele) {
-    ZacniKomunikaciu();
+    PrestavkaVypytovania prestavka;
     bool ok = false;
     const qlonglong adresa = ciel.toLongLong(&ok);
     // 255 is the server itself: a frame to it would only be heard by nobody.
     if (!ciel.isNull() && ok && adresa >= 0 && adresa <= 254)
       PosliPrikaz(gKomunikacnyPort.get(), static_cast<int>(adresa), PrikazOtvorDvere(), 0.3, 3);
-    UkonciKomunikaciu();
   }
 }
 

@@ -1,7 +1,5 @@
 #include "link/TCPIPClientPort.h"
 
-#include <QCoreApplication>
-
 #include "common/Preloz.h"
 #include "link/OznamyLinky.h"
 #include "link/PosliPrikaz.h"
@@ -43,6 +41,7 @@ bool TCPIPVyberRiadok(QByteArray& buffer, QByteArray& payload) {
 TCPIPClientPort::TCPIPClientPort() {
   connect(&sckClient, &QAbstractSocket::errorOccurred, this, &TCPIPClientPort::OnSocketError);
   connect(&sckClient, &QAbstractSocket::disconnected, this, &TCPIPClientPort::sckClient_Close);
+  connect(&sckClient, &QIODevice::readyRead, this, &TCPIPClientPort::prislo);
 }
 
 TCPIPClientPort::~TCPIPClientPort() {
@@ -88,7 +87,7 @@ bool TCPIPClientPort::OpenPort(const QString& host, int port) {
     const auto state = sckClient.state();
     const bool connecting = state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState;
     if (!connecting || errorReported_ || platform::ElapsedMs() / 1000 >= deadline) break;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    CakajNaUdalosti(nullptr, deadline * 1000);
   }
   PokracujUkoncenim();
   if (errorReported_ || sckClient.state() != QAbstractSocket::ConnectedState) {
@@ -147,6 +146,12 @@ void TCPIPClientPort::PrijmiDoBuffera(const QByteArray& data) {
 void TCPIPClientPort::CommOutput(const QByteArray& text) {
   PokracujUkoncenim();
   SendLine("SEND=" + text);
+}
+
+bool TCPIPClientPort::MaVstup() const {
+  // A caught end of the program is raised again by the next read.
+  if (endException_) return true;
+  return JePripojeny() && (sckClient.bytesAvailable() > 0 || lineBuffer_.contains("\r\n"));
 }
 
 bool TCPIPClientPort::JePripojeny() const {

@@ -47,6 +47,12 @@ class TCPIPClientPort : public QObject {
   // Sends the bytes as one "SEND=" line; dropped while not connected.
   void CommOutput(const QByteArray& text);
   bool JePripojeny() const;
+  // A line is complete in the buffer, or bytes wait in the socket.
+  bool MaVstup() const;
+
+ signals:
+  // Bytes arrived from the gateway.
+  void prislo();
 
  private:
   void SendLine(const QByteArray& text);

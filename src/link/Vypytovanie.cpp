@@ -1,5 +1,9 @@
 #include "link/Vypytovanie.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <vector>
@@ -122,12 +126,20 @@ struct OdlozeneUkazovatele {
   std::map<int, QString> odpovede;
   int zaznamov = 0;
   qint64 odMs = 0;       // monotonic reading of the oldest value kept, or of the last refused write
-  bool zlyhalo = false;  // the last write was refused: tried again after kOdlozenieNajviacMs
+  bool zlyhalo = false;  // the last write was refused: tried again after kOpakovanieZapisuMs
   bool prazdne() const { return ukazovatele.empty() && odpovede.empty(); }
 };
 OdlozeneUkazovatele gOdlozene;
 constexpr int kOdlozenychNajviac = 256;
-constexpr qint64 kOdlozenieNajviacMs = 1000;
+// A busy line at 9600 bit/s brings kOdlozenychNajviac records in about 15 s:
+// the time bound only holds values of a slow trickle, which the end of the
+// device's turn writes anyway.
+constexpr qint64 kOdlozenieNajviacMs = 15000;
+// A refused write is tried again at this pace.
+constexpr qint64 kOpakovanieZapisuMs = 1000;
+// The write-ahead log is copied into the file between steps once it holds
+// this many pages (a few thousand events), never inside a record's commit.
+constexpr int kStranLoguNaKopiu = 8000;
 
 void ZacniOdkladat() {
   if (gOdlozene.prazdne()) gOdlozene.odMs = platform::ElapsedMs();
@@ -185,8 +197,8 @@ bool UlozOdlozene() {
 
 bool UlozOdlozeneAkTreba() {
   if (gOdlozene.prazdne()) return true;
-  if (gOdlozene.zaznamov < kOdlozenychNajviac && platform::ElapsedMs() - gOdlozene.odMs < kOdlozenieNajviacMs)
-    return true;
+  const qint64 lehota = gOdlozene.zlyhalo ? kOpakovanieZapisuMs : kOdlozenieNajviacMs;
+  if (gOdlozene.zaznamov < kOdlozenychNajviac && platform::ElapsedMs() - gOdlozene.odMs < lehota) return true;
   return UlozOdlozene();
 }
 
@@ -197,12 +209,63 @@ bool ZapisUkazovatel(int adresa, int ukazovatel) {
   return ZapisIni({{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}});
 }
 
-// Commits not flushed one by one, for as long as the object lives.
+// The log's copy into the file, after the step that asked for it.
+void SkopirujLog() {
+  if (gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() && gGlobalnaDatabaza->LogPages() >= kStranLoguNaKopiu)
+    gGlobalnaDatabaza->CheckpointLog();
+}
+
+// Commits not flushed one by one and not copying the log into the file, for
+// as long as the object lives; a log grown long is copied after the step.
 struct NeodkladneCommity {
-  explicit NeodkladneCommity(jet::Database& db) : db(db) { db.SetDurableCommits(false); }
-  ~NeodkladneCommity() { db.SetDurableCommits(true); }
+  explicit NeodkladneCommity(jet::Database& db) : db(db) {
+    db.SetDurableCommits(false);
+    db.DeferCheckpoints(true);
+  }
+  ~NeodkladneCommity() {
+    db.DeferCheckpoints(false);
+    db.SetDurableCommits(true);
+    static bool naplanovane = false;
+    if (db.LogPages() >= kStranLoguNaKopiu && !naplanovane && QCoreApplication::instance()) {
+      naplanovane = true;
+      QTimer::singleShot(0, [] {
+        naplanovane = false;
+        SkopirujLog();
+      });
+    }
+  }
   jet::Database& db;
 };
+
+// The reply of the request on the line is told to the main window as soon as
+// its last line end arrives, so the step runs at once and not at the timer.
+void SledujOdpovede(claComm& port) {
+  static QPointer<PrichodNaLinku> sledovany;
+  if (sledovany == &port.Prichod()) return;
+  sledovany = &port.Prichod();
+  QObject::connect(sledovany, &PrichodNaLinku::prislo, &Oznamy(), [](bool koniecRiadku) {
+    if (koniecRiadku && gStavVypytovania == StavVypytovaniaOdpoved && gPocitadloKomunikacie == 0)
+      emit Oznamy().odpovedVypytovaniaPrisla();
+  });
+}
+
+// The time of day for the rest after midnight, read from the wall clock at
+// most once a second (and at every step around midnight) and carried on by
+// the monotonic clock in between.
+struct CasDnaVypytovania {
+  qint64 citaneMs = -1;  // monotonic reading when the wall clock was read
+  double casDna = 0;     // seconds since midnight then
+  double Teraz(qint64 ms) {
+    const double odhad = casDna + (ms - citaneMs) / 1000.0;
+    if (citaneMs < 0 || ms - citaneMs >= 1000 || ms < citaneMs || odhad >= 86399.0 || odhad < 31.0) {
+      citaneMs = ms;
+      casDna = CasDna();
+      return casDna;
+    }
+    return odhad;
+  }
+};
+CasDnaVypytovania gCasDna;
 
 // --- states -----------------------------------------------------------------
 
@@ -282,6 +345,7 @@ bool StavPoziadavka(qint64 ms) {
   const QByteArray payload = z.dotazNaUkazovatel ? PrikazZistiPointer() : PrikazCitajZaznam(ukazovatel);
   gKomunikacnyPort->CommInput();
   z.Prijate.clear();
+  SledujOdpovede(*gKomunikacnyPort);
   gKomunikacnyPort->CommOutput(VytvorSpravu(z.Zariadenie.adresa, payload));
   // Until its reply is in or its time is up, a foreground command waits for
   // this request instead of talking over the device's reply.
@@ -458,7 +522,9 @@ void ChybnyZaznam(int slot) {
 }
 
 bool StavOdpoved(qint64 ms) {
-  z.Prijate.append(gKomunikacnyPort->CommInput());
+  // Bytes are read when the port has them; a step without them costs no
+  // read. The deadline reads once more (bytes whose arrival was not yet told).
+  if (gKomunikacnyPort->MozeMatVstup() || ms > z.CasAkcieMs) z.Prijate.append(gKomunikacnyPort->CommInput());
   QByteArray text;
   if (!VyberOdpovedZariadenia(z.Prijate, z.Zariadenie.adresa, text)) {
     if (ms > z.CasAkcieMs) {
@@ -564,6 +630,7 @@ void ZahodOdlozeneUkazovatele() { gOdlozene = {}; }
 
 void VynulujVypytovanie() {
   UlozOdlozene();
+  gCasDna = CasDnaVypytovania();
   ZrusPoziadavkuVypytovania();
   z = ZaznamVypytovania();
   gPlanSynchronizacie = PlanSynchronizacie();
@@ -584,7 +651,7 @@ void KrokVypytovania() {
   UlozOdlozeneAkTreba();
   if (ms == z.CasKrokuMs) return;
   z.CasKrokuMs = ms;
-  if (CasDna() < 30.0) {
+  if (gCasDna.Teraz(ms) < 30.0) {
     z.CasAkcieMs = ms;
     return;
   }
@@ -597,9 +664,31 @@ void KrokVypytovania() {
   if (gStavVypytovania == StavVypytovaniaOdpoved) StavOdpoved(ms);
 }
 
+namespace {
+bool Necinne(qint64 ms) {
+  return !gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || !gKomunikacnyPort || gPocitadloKomunikacie > 0 ||
+         gCasDna.Teraz(ms) < 30.0 || (gStavVypytovania == StavVypytovaniaZoznam && z.prazdnyZoznam);
+}
+}  // namespace
+
 int OdstupKrokovVypytovaniaMs() {
-  const bool necinne = !gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || !gKomunikacnyPort ||
-                       gPocitadloKomunikacie > 0 || CasDna() < 30.0 ||
-                       (gStavVypytovania == StavVypytovaniaZoznam && z.prazdnyZoznam);
-  return necinne ? kOdstupNecinnychKrokovMs : 1;
+  const qint64 ms = platform::ElapsedMs();
+  if (Necinne(ms)) return kOdstupNecinnychKrokovMs;
+  qint64 odstup = 1;
+  // Waiting: the step is due at the deadline (a reply wakes it earlier).
+  if (gStavVypytovania == StavVypytovaniaVyber)
+    odstup = z.CasAkcieMs - ms;
+  else if (gStavVypytovania == StavVypytovaniaOdpoved && !gKomunikacnyPort->MozeMatVstup())
+    odstup = z.CasAkcieMs - ms + 1;  // overdue only once the deadline has passed
+  return static_cast<int>(std::clamp<qint64>(odstup, 1, kLehotaOdpovedeMs + 1));
+}
+
+void NastavCasovacVypytovania(QTimer& casovac) {
+  const bool necinne = Necinne(platform::ElapsedMs());
+  const int odstup = OdstupKrokovVypytovaniaMs();
+  // A steady rhythm (every step now, or the idle one) runs on; a deadline
+  // starts the timer afresh.
+  if (casovac.isActive() && casovac.interval() == odstup && (odstup == 1 || necinne)) return;
+  casovac.setTimerType(necinne ? Qt::CoarseTimer : Qt::PreciseTimer);
+  casovac.start(odstup);
 }

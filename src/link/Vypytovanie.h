@@ -14,6 +14,8 @@
 #include <QString>
 #include <optional>
 
+class QTimer;
+
 // One non-blocking step of the polling.
 void KrokVypytovania();
 
@@ -25,14 +27,20 @@ extern bool gPrvyCyklusVypytovania;
 // back their live reactions meanwhile.
 extern bool gNacitavanieStarychZaznamov;
 
-// How long the caller may wait before the next step, in milliseconds: 1 while
-// the polling talks to a device (a reply may arrive at any moment, a device
-// waits its 0.01 s), kOdstupNecinnychKrokovMs while it has nothing to do: no
-// database or bus port, a foreground exchange holds the pause, the first
-// seconds after midnight, or no device to poll. A step taken later than this
-// advice is harmless: the polling works from the clock, not from counted steps.
+// How long the caller may wait before the next step, in milliseconds: until
+// the polling's next deadline while it waits (the 0.01 s between devices, the
+// 0.3 s for a reply: the reply's arrival is told by
+// OznamyLinky::odpovedVypytovaniaPrisla, and the step then runs at once), 1
+// when it has something to do now, kOdstupNecinnychKrokovMs while it has
+// nothing to do: no database or bus port, a foreground exchange holds the
+// pause, the first seconds after midnight, or no device to poll. A step taken
+// earlier or later than this advice is harmless: the polling works from the
+// clock, not from counted steps.
 constexpr int kOdstupNecinnychKrokovMs = 100;
 int OdstupKrokovVypytovaniaMs();
+// Starts the polling's timer again with the advice above (and a precise
+// timer while the polling talks to a device). Called after every step.
+void NastavCasovacVypytovania(QTimer& casovac);
 
 // Forgets the polling's working record (current device, list, attempts):
 // the next step starts a new pass. The pointers in the INI stay (kept ones
@@ -41,9 +49,9 @@ void VynulujVypytovanie();
 
 // The pointers and last replies of a burst of stored records are kept in
 // memory and written to the INI file after the database's log is flushed:
-// at most every 256 records or 1 s, at the end of each device's turn, and
-// here. False when the flush or the write was refused (the stall is shown;
-// the devices are read again from their written pointers).
+// at most every 256 records or 15 s (256 records on a busy line at
+// 9600 bit/s), at the end of each device's turn, and here. False when the flush or the write was refused (the stall is
+// shown; the devices are read again from their written pointers).
 bool UlozOdlozeneUkazovatele();
 // What a sudden end of the program loses: the kept values, unwritten.
 void ZahodOdlozeneUkazovatele();

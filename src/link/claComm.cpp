@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 
 #include "common/CVexIni.h"
@@ -95,12 +98,14 @@ bool claComm::OpenPort() {
       Fail(kChybaArgument, QStringLiteral("Invalid procedure call or argument"));
       return false;
     }
+    QObject::connect(tunnel_.get(), &TCPIPClientPort::prislo, &prichod_, [this] { emit prichod_.prislo(true); });
     return tunnel_->OpenPort(host, static_cast<int>(port));
   }
 
   using R = platform::SerialPort::OpenResult;
   switch (serial_.Open(DevicePath(), CurrentSettings())) {
     case R::Ok:
+      SledujLinku();
       return true;
     case R::NotAvailable:
       Fail(kChybaHardverNedostupny, QStringLiteral("The hardware is not available"));
@@ -120,13 +125,86 @@ bool claComm::OpenPort() {
 
 void claComm::ClosePort() {
   tunnel_.reset();
+  NesledujLinku();
   serial_.Close();
   odpojena_ = false;
+  prijate_.clear();
+}
+
+void claComm::SledujLinku() {
+  NesledujLinku();
+  if (!serial_.IsOpen() || !QCoreApplication::instance()) return;
+  sledovanie_ = new QSocketNotifier(serial_.Descriptor(), QSocketNotifier::Read, &prichod_);
+  QObject::connect(sledovanie_, &QSocketNotifier::activated, &prichod_, [this] { PrijmiZLinky(); });
+  if (!davka_) {
+    davka_ = new QTimer(&prichod_);
+    davka_->setSingleShot(true);
+    davka_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(davka_, &QTimer::timeout, &prichod_, [this] { PrijmiDavku(); });
+  }
+}
+
+void claComm::NesledujLinku() {
+  if (davka_) davka_->stop();
+  if (!sledovanie_) return;
+  sledovanie_->setEnabled(false);
+  sledovanie_->deleteLater();
+  sledovanie_ = nullptr;
+}
+
+bool claComm::CitajDoPrijatych() {
+  const qsizetype pred = prijate_.size();
+  for (;;) {
+    const QByteArray kus = serial_.Read(kKusCitania);
+    prijate_.append(kus);
+    if (kus.size() < kKusCitania) break;
+  }
+  return prijate_.size() > pred;
+}
+
+void claComm::PrijmiZLinky() {
+  // The notifier fires for as long as the driver holds bytes: take them all.
+  const qsizetype pred = prijate_.size();
+  if (!CitajDoPrijatych()) {
+    // Readable without bytes: the device hung up or went away.
+    if (serial_.HungUp()) StrazLinky();
+    return;
+  }
+  const bool koniecRiadku = prijate_.indexOf('\n', pred) >= 0;
+  if (!koniecRiadku) {
+    // A frame begun: its rest is gathered for a few byte times.
+    sledovanie_->setEnabled(false);
+    davka_->start(std::max(1, (kBajtovNaDavku * 10 * 1000 + baudRate_ - 1) / std::max(1, baudRate_)));
+  }
+  emit prichod_.prislo(koniecRiadku);
+}
+
+void claComm::PrijmiDavku() {
+  if (!sledovanie_ || !serial_.IsOpen()) return;
+  const qsizetype pred = prijate_.size();
+  if (!CitajDoPrijatych()) {
+    // The line went quiet (or away): the notifier watches it again.
+    sledovanie_->setEnabled(true);
+    return;
+  }
+  const bool koniecRiadku = prijate_.indexOf('\n', pred) >= 0;
+  if (koniecRiadku)
+    sledovanie_->setEnabled(true);
+  else
+    davka_->start();
+  emit prichod_.prislo(koniecRiadku);
+}
+
+bool claComm::MozeMatVstup() const {
+  if (!injected_.isEmpty() || !prijate_.isEmpty()) return true;
+  if (tunnel_) return tunnel_->MaVstup();
+  return serial_.IsOpen() && !sledovanie_;
 }
 
 void claComm::StrazLinky() {
   if (serial_.IsOpen()) {
     if (!serial_.HungUp()) return;
+    NesledujLinku();
     serial_.Close();
     odpojena_ = true;
     dalsiPokusMs_ = platform::ElapsedMs() + kObnovaLinkyMs;
@@ -136,6 +214,7 @@ void claComm::StrazLinky() {
   if (!odpojena_ || platform::ElapsedMs() < dalsiPokusMs_) return;
   dalsiPokusMs_ = platform::ElapsedMs() + kObnovaLinkyMs;
   if (serial_.Open(DevicePath(), CurrentSettings()) != platform::SerialPort::OpenResult::Ok) return;
+  SledujLinku();
   odpojena_ = false;
   ZapisDoZurnalu(Preloz(QString::fromUtf8("Komunikačný port ~!1 je znova pripojený"), portName_), 255);
 }
@@ -227,7 +306,7 @@ bool claComm::RLSDStatus() const { return serial_.ModemStatus() & platform::kMod
 int claComm::OutBufferCount() const { return serial_.IsOpen() ? serial_.OutputQueued() : 0; }
 
 int claComm::InBufferCount() const {
-  return serial_.IsOpen() ? serial_.InputQueued() + static_cast<int>(injected_.size()) : 0;
+  return serial_.IsOpen() ? serial_.InputQueued() + static_cast<int>(injected_.size() + prijate_.size()) : 0;
 }
 
 void claComm::PutToInputBuffer(const QByteArray& text) { injected_.append(text); }
@@ -240,6 +319,8 @@ QByteArray claComm::CommInput(int* lineErrors) {
     result.append(tunnel_->CommInput());
   } else if (serial_.IsOpen()) {
     result.swap(injected_);
+    result.append(prijate_);
+    prijate_.clear();
     if (lineErrors) *lineErrors = 0;
     // Only what the driver reports as queued now; later bytes wait for the
     // next call.

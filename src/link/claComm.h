@@ -3,7 +3,9 @@
 // One serial line of the program (the device bus, the intercom, the GSM
 // modem), opened on a serial device or, for a port name holding "TCPIP",
 // through the TCP/IP tunnel. Bytes in, bytes out; the class knows nothing of
-// frames. Callers poll CommInput from timers and wait loops.
+// frames. Bytes are taken from the line when they arrive (while an event loop
+// runs) and kept for the next CommInput; Prichod() tells of them, so that a
+// wait sleeps in the event loop until the line has something.
 //
 // Port names: "COMn" (any case) opens the device that the INI section
 // [SERIOVE_PORTY] names under the key COMn, else /dev/ttyS(n-1); an absolute
@@ -11,13 +13,25 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
 #include "platform/serial/SerialPort.h"
 
+class QSocketNotifier;
+class QTimer;
 class TCPIPClientPort;
+
+// Tells that bytes arrived on a port (taken from the line and kept for the
+// next CommInput): `koniecRiadku` when an LF came with them, so a listener
+// that waits for a whole frame can let the bytes of its middle pass.
+class PrichodNaLinku : public QObject {
+  Q_OBJECT
+ signals:
+  void prislo(bool koniecRiadku);
+};
 
 // The error state of a port: the number and text of the last failure.
 struct CommError {
@@ -81,6 +95,14 @@ class claComm {
   QByteArray CommInput(int* lineErrors = nullptr);
   // Sends the bytes; on a closed port they are only shown and logged.
   void CommOutput(const QByteArray& text);
+  // Whether CommInput may return something now: bytes kept or injected, a
+  // whole tunnel line waiting; also true while no event loop watches the
+  // line (then only a read can tell). False means a wait may sleep until
+  // Prichod() tells of bytes.
+  bool MozeMatVstup() const;
+  // Tells of bytes arriving (the serial line through a notifier on its
+  // descriptor, the tunnel through its socket).
+  PrichodNaLinku& Prichod() { return prichod_; }
 
   // Where the traffic is shown while it is set (the main window's traffic
   // box, the bus monitor): every byte in and out, rendered by
@@ -125,6 +147,17 @@ class claComm {
   QString DevicePath() const;
   // Notices a serial device that went away and opens it again when due.
   void StrazLinky();
+  // Watches the open serial line for bytes (needs an event loop), or stops.
+  void SledujLinku();
+  void NesledujLinku();
+  // The notifier's slot: takes what the driver holds into prijate_. The
+  // rest of a frame begun follows byte by byte at the line's rate: it is
+  // taken kBajtovNaDavku byte times later in one read (as a UART's buffer
+  // gathers them), not with a wake-up per byte.
+  void PrijmiZLinky();
+  void PrijmiDavku();
+  bool CitajDoPrijatych();  // true when bytes came
+  static constexpr int kBajtovNaDavku = 8;
 
   std::unique_ptr<TCPIPClientPort> tunnel_;
   int dtrControl_ = 0;
@@ -142,4 +175,8 @@ class claComm {
   CommError err_;
   bool odpojena_ = false;    // the serial device went away and is to be reopened
   qint64 dalsiPokusMs_ = 0;  // monotonic time of the next attempt
+  QByteArray prijate_;       // bytes taken from the line when they arrived, not yet read
+  PrichodNaLinku prichod_;
+  QSocketNotifier* sledovanie_ = nullptr;  // owned by prichod_ (deleted later: it may be in its own slot)
+  QTimer* davka_ = nullptr;                // owned by prichod_: the next read of a frame begun
 };

@@ -242,6 +242,9 @@ frmMain::frmMain(QWidget* parent)
     return t;
   };
   timKomunikacia_ = timer("timKomunikacia", 1, true, &frmMain::timKomunikacia_Timer);
+  connect(&Oznamy(), &OznamyLinky::odpovedVypytovaniaPrisla, this, [this] {
+    if (timKomunikacia_->isActive()) timKomunikacia_Timer();
+  });
   timHodiny_ = timer("timHodiny", 100, true, &frmMain::timHodiny_Timer);
   timAlarm_ = timer("timAlarm", 100, true, &frmMain::timAlarm_Timer);
   timDDS_ = timer("timDDS", 1, false, &frmMain::timDDS_Timer);
@@ -356,13 +359,9 @@ void frmMain::timKomunikacia_Timer() {
   lblKomunikaciaVypnuta_->setVisible(!port);
   KrokVypytovania();
   ZobrazPoruchuUkladania();
-  // Every millisecond only while the polling talks to a device: an idle
-  // program does not wake a thousand times a second for nothing.
-  const int odstup = OdstupKrokovVypytovaniaMs();
-  if (timKomunikacia_->interval() != odstup) {
-    timKomunikacia_->setTimerType(odstup < 10 ? Qt::PreciseTimer : Qt::CoarseTimer);
-    timKomunikacia_->setInterval(odstup);  // restarts the timer, which takes the new type
-  }
+  // The next step when the polling has something due (a reply's arrival
+  // runs it earlier): the program sleeps while the line carries the bytes.
+  if (timKomunikacia_->isActive()) NastavCasovacVypytovania(*timKomunikacia_);
 }
 
 void frmMain::timHodiny_Timer() {

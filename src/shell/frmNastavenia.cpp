@@ -239,7 +239,7 @@ frmNastavenia::frmNastavenia(QWidget* parent)
 frmNastavenia::~frmNastavenia() { Form_Unload(); }
 
 void frmNastavenia::Form_Load() {
-  ZacniKomunikaciu();
+  prestavka_.emplace();
 
   bool precitany = false;
   const QString nazovSiete = VlastnostGlobalnejDatabazy(db::kNazovSiete, &precitany);
@@ -282,7 +282,7 @@ void frmNastavenia::Form_Unload() {
   uvolnene_ = true;
   gPrvyCyklusVypytovania = false;
   gNacitavanieStarychZaznamov = true;
-  ResetujKomunikaciu();
+  if (prestavka_) prestavka_->UkonciVsetky();
 }
 
 void frmNastavenia::done(int result) {

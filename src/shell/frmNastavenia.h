@@ -8,6 +8,9 @@
 // paused while the window is open and starts afresh when it closes.
 
 #include <QDialog>
+#include <optional>
+
+#include "link/PosliPrikaz.h"
 
 class QCheckBox;
 class QFrame;
@@ -80,4 +83,5 @@ class frmNastavenia : public QDialog {
   QPushButton* cmdKonfiguraciaOtvoreniaNaZakladePrilozeniaKlucaNaInomZariadeni_;
   QPushButton* cmdCancel_;
   bool uvolnene_ = false;
+  std::optional<PrestavkaVypytovania> prestavka_;  // held while the window is open
 };

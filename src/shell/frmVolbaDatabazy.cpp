@@ -96,7 +96,7 @@ frmVolbaDatabazy::frmVolbaDatabazy(QWidget* parent)
   // Load.
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
   PrelozFormular(this);
-  ZacniKomunikaciu();
+  prestavka_.emplace();
   programovyAdresar_ = gAdresarAplikacie;
   if (!programovyAdresar_.endsWith(QLatin1Char('/'))) programovyAdresar_ += QLatin1Char('/');
   const volba::Zaciatok z = volba::ZaciatokVolby(programovyAdresar_, gIniSubor.IniString(kMain, kPoslednaDatabaza));
@@ -110,7 +110,8 @@ frmVolbaDatabazy::~frmVolbaDatabazy() { Form_Unload(); }
 void frmVolbaDatabazy::Form_Unload() {
   if (uvolnene_) return;
   uvolnene_ = true;
-  ResetujKomunikaciu();
+  // The devices are read afresh after the database may have changed.
+  if (prestavka_) prestavka_->UkonciVsetky();
 }
 
 void frmVolbaDatabazy::done(int result) {

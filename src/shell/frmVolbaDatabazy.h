@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "link/PosliPrikaz.h"
 #include "shell/VolbaDatabazy.h"
 
 class QLineEdit;
@@ -58,4 +59,5 @@ class frmVolbaDatabazy : public QDialog {
   QString programovyAdresar_;
   QString aktualnyAdresar_;
   bool uvolnene_ = false;
+  std::optional<PrestavkaVypytovania> prestavka_;  // held while the window is open
 };

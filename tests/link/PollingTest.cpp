@@ -342,6 +342,7 @@ TEST_F(PollingTest, AFailureAtAnyStatementOfStoringNeitherLosesNorDoublesTheEven
     ASSERT_TRUE(pollUntil([&] { return gStavVypytovania == StavVypytovaniaOdpoved; }));
     ASSERT_TRUE(sim->WaitForFrames(1, 1000));
     QThread::msleep(30);
+    QCoreApplication::processEvents();  // the port takes the reply off the line
     jet::Database::FailNthCall(n);
     KrokVypytovania();
     failedSomewhere += jet::Database::CallsSinceFailArmed() >= n;

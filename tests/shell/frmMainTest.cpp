@@ -1,6 +1,5 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -187,57 +186,35 @@ TEST_F(frmMainTest, AStallOfStoringShowsItsLabelWhileItLasts) {
   EXPECT_FALSE(shown("lblUdalostiSaNeukladaju"));
 }
 
-// What the process costs while the event loop runs for `ms` of real time:
-// its CPU time as a share of that time, and how often the communication
-// timer fired.
-struct Naklady {
-  double cpu;
-  int krokov;
-};
-Naklady IdleCost(frmMain& w, int ms) {
-  auto cpuUs = [] {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
-  };
+// How often the communication timer fires while the event loop runs for
+// `ms` of real time. (What the idle program costs the processor is measured
+// in bench/foreground_bench: a loaded machine would fail a timed test.)
+int IdleSteps(frmMain& w, int ms) {
   int krokov = 0;
   const auto pocitadlo =
       QObject::connect(w.findChild<QTimer*>("timKomunikacia"), &QTimer::timeout, &w, [&] { ++krokov; });
   QCoreApplication::processEvents();
-  const double start = cpuUs();
-  QElapsedTimer wall;
-  wall.start();
   // An event loop of its own: QTest::qWait would wake every few milliseconds.
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
-  const Naklady n{(cpuUs() - start) / (wall.nsecsElapsed() / 1e3), krokov};
   QObject::disconnect(pocitadlo);
-  return n;
-}
-
-// The share of a core is only telling on a machine with a core to spare.
-bool MachineHasACoreToSpare() {
-  double load = 0;
-  return getloadavg(&load, 1) == 1 && load < QThread::idealThreadCount() - 1;
+  return krokov;
 }
 
 // The idle program (no bus, or a bus without a device to poll) wakes ten
-// times a second instead of a thousand and stays under one per cent of a
-// core; a device to poll brings the millisecond steps back.
-TEST_F(frmMainTest, TheIdleProgramStaysUnderOnePerCentOfACore) {
+// times a second instead of a thousand; a device to poll is polled, and the
+// steps then follow the line: the timer waits for the polling's deadline
+// instead of firing every millisecond through the wait for a reply.
+TEST_F(frmMainTest, TheIdleProgramWakesTenTimesASecond) {
+  // An alarm left asked for by an earlier case would open its window modally.
+  gZobrazitAlarmy = false;
   window().show();
   QTest::qWait(200);
   auto expectIdle = [&](const char* what) {
     SCOPED_TRACE(what);
     EXPECT_EQ(window().findChild<QTimer*>("timKomunikacia")->interval(), kOdstupNecinnychKrokovMs);
-    const Naklady n = IdleCost(window(), 3000);
-    EXPECT_LE(n.krokov, 3000 / kOdstupNecinnychKrokovMs + 2);
-    if (MachineHasACoreToSpare()) {
-      EXPECT_LT(n.cpu, 0.01);
-    } else {
-      std::cout << what << ": " << n.cpu * 100 << " % of a core on a machine without a core to spare\n";
-    }
+    EXPECT_LE(IdleSteps(window(), 1000), 1000 / kOdstupNecinnychKrokovMs + 2);
   };
   expectIdle("no bus port");
 
@@ -249,10 +226,18 @@ TEST_F(frmMainTest, TheIdleProgramStaysUnderOnePerCentOfACore) {
   QTest::qWait(300);
   expectIdle("a bus without devices");
 
+  // A device that stays silent: each of its requests waits its 0.3 s, in
+  // far fewer timer steps than milliseconds.
+  bussim::Fault stale;
+  stale.kind = bussim::FaultKind::NoAnswer;
+  stale.address = 3;
+  stale.count = -1;
+  sim.AddFault(stale);
   sql("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, nevypytovat, komm_ok) VALUES (3, 1, False, True)");
   sim.AddDevice(3, 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !sim.Payloads(3).empty(); }, 2000));
-  EXPECT_EQ(window().findChild<QTimer*>("timKomunikacia")->interval(), 1);
+  EXPECT_LT(IdleSteps(window(), 1000), 100);
+  EXPECT_GE(sim.Payloads(3).size(), 3u);
   gKomunikacnyPort.reset();
   sim.Stop();
   gCasSynchronizacie = NulovyDatum();

@@ -75,8 +75,7 @@ frmHladanieKluca::frmHladanieKluca(QWidget* parent) : QDialog(parent) {
   // Loading: the reader gets the bus port to itself while the window is open.
   PripojKlavesuFormulara(this);
   PrelozFormular(this);
-  ZacniKomunikaciu();
-  pozastavene_ = true;
+  prestavka_.emplace();
   citacka_.Vyprazdni();
   timZadanieIdentifikatora_->start();
   txtIdentifikatorKluca_Change();
@@ -89,9 +88,7 @@ frmHladanieKluca::~frmHladanieKluca() {
 
 void frmHladanieKluca::Form_Unload() {
   timZadanieIdentifikatora_->stop();
-  if (!pozastavene_) return;
-  pozastavene_ = false;
-  UkonciKomunikaciu();
+  prestavka_.reset();
 }
 
 void frmHladanieKluca::done(int r) {

@@ -6,8 +6,10 @@
 // paused while the window is open, so the reader's lines reach it.
 
 #include <QDialog>
+#include <optional>
 
 #include "keys/CitackaKlucov.h"
+#include "link/PosliPrikaz.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,7 +36,7 @@ class frmHladanieKluca : public QDialog {
   void Form_Unload();
 
   CitackaKlucov citacka_{false};
-  bool pozastavene_ = false;  // this window holds one polling pause
+  std::optional<PrestavkaVypytovania> prestavka_;  // held while the window is open
 
   QLabel *lblIdentifikatorKluca_, *lblVlastnostiKluca_;
   QLineEdit* txtIdentifikatorKluca_;

@@ -257,8 +257,8 @@ frmVlastnostiKluca::frmVlastnostiKluca(const QString& identifikator, QWidget* pa
 }
 
 frmVlastnostiKluca::~frmVlastnostiKluca() {
-  // A window that goes without closing (a test, the program's end) gives its pause back too.
-  if (pozastavene_) UkonciKomunikaciu();
+  // A window that goes without closing (a test, the program's end) gives its pause back too
+  // (the member's own end).
 }
 
 void frmVlastnostiKluca::Form_Load() {
@@ -316,10 +316,7 @@ void frmVlastnostiKluca::NastavZamok(bool zamknuty) {
 
 void frmVlastnostiKluca::PripravNovyKluc() {
   ulozenyIdentifikator_.clear();
-  if (!pozastavene_) {
-    ZacniKomunikaciu();
-    pozastavene_ = true;
-  }
+  if (!prestavka_) prestavka_.emplace();
   NastavZamok(false);
   cmdGenerovanieKoduPreKlavesnicu_->show();
   citacka_.Vyprazdni();
@@ -378,18 +375,12 @@ void frmVlastnostiKluca::VlastnostiKluca(const QString& id) {
 
 void frmVlastnostiKluca::done(int r) {
   timZadanieIdentifikatora_->stop();
-  if (pozastavene_ && JeOdomknuty()) {
-    UkonciKomunikaciu();
-    pozastavene_ = false;
-  }
+  if (JeOdomknuty()) prestavka_.reset();
   QDialog::done(r);
 }
 
 void frmVlastnostiKluca::cmdPodobnyKluc_Click() {
-  if (!JeOdomknuty() && !pozastavene_) {
-    ZacniKomunikaciu();
-    pozastavene_ = true;
-  }
+  if (!JeOdomknuty() && !prestavka_) prestavka_.emplace();
   NastavZamok(false);
   txtIdentifikatorKluca_->clear();
   if (chkAutomatickyGenerovatNoveMenoAPoradoveCislo_->isChecked())

@@ -8,8 +8,10 @@
 #include <QDialog>
 #include <QString>
 #include <map>
+#include <optional>
 
 #include "keys/CitackaKlucov.h"
+#include "link/PosliPrikaz.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -68,7 +70,7 @@ class frmVlastnostiKluca : public QDialog {
 
   QString ulozenyIdentifikator_;
   CitackaKlucov citacka_{true};
-  bool pozastavene_ = false;  // this window holds one polling pause
+  std::optional<PrestavkaVypytovania> prestavka_;  // the polling's pause while a new key is read
 
   QLineEdit *txtIdentifikatorKluca_, *txtMenoMajitela_, *txtPoradoveCislo_, *txtPoschodie_, *txtCisloBytu_;
   QLineEdit* txtPoznamka_;

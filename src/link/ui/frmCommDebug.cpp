@@ -36,7 +36,7 @@ frmCommDebug::frmCommDebug(QWidget* parent) : QDialog(parent) {
   connect(Timer1_, &QTimer::timeout, this, &frmCommDebug::Timer1_Timer);
 
   PrelozFormular(this);
-  ZacniKomunikaciu();
+  prestavka_.emplace();
   if (gKomunikacnyPort) {
     ulozenaZobrazenie_ = gKomunikacnyPort->DebugTextbox();
     gKomunikacnyPort->setDebugTextbox(ZobrazenieVOkne(txtCommDebug_));
@@ -56,7 +56,7 @@ void frmCommDebug::Form_Unload() {
   uvolnene_ = true;
   Timer1_->stop();
   if (gKomunikacnyPort) gKomunikacnyPort->setDebugTextbox(ulozenaZobrazenie_);
-  UkonciKomunikaciu();
+  prestavka_.reset();
 }
 
 void frmCommDebug::Timer1_Timer() {

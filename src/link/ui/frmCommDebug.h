@@ -6,7 +6,9 @@
 // box that showed it before.
 
 #include <QDialog>
+#include <optional>
 
+#include "link/PosliPrikaz.h"
 #include "link/claComm.h"
 
 class QPlainTextEdit;
@@ -36,4 +38,5 @@ class frmCommDebug : public QDialog {
   claComm::ZobrazeniePrevadzky ulozenaZobrazenie_;
   bool zaneprazdnene_ = false;
   bool uvolnene_ = false;
+  std::optional<PrestavkaVypytovania> prestavka_;  // held while the window is open
 };

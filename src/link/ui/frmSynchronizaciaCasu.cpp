@@ -66,13 +66,14 @@ void frmSynchronizaciaCasu::Form_Activate() {
   spustene_ = true;
   titul_ = windowTitle();
   prerusenie_ = false;
-  ZacniKomunikaciu();
-  PriebehSynchronizacie priebeh;
-  priebeh.nadpis = [this](const QString& t) { setWindowTitle(t); };
-  priebeh.log = [this](const QString& t) { NastavLog(t); };
-  priebeh.prerusene = [this] { return prerusenie_; };
-  SynchronizujCasZariadeni(gKomunikacnyPort.get(), titul_, priebeh);
-  UkonciKomunikaciu();
+  {
+    PrestavkaVypytovania prestavka;
+    PriebehSynchronizacie priebeh;
+    priebeh.nadpis = [this](const QString& t) { setWindowTitle(t); };
+    priebeh.log = [this](const QString& t) { NastavLog(t); };
+    priebeh.prerusene = [this] { return prerusenie_; };
+    SynchronizujCasZariadeni(gKomunikacnyPort.get(), titul_, priebeh);
+  }
   hotovo_ = true;
   accept();
 }

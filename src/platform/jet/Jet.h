@@ -176,6 +176,15 @@ class Database {
   // Flushes every commit made so far to the disk; false (with lastError())
   // when the disk refuses.
   bool SyncLog();
+  // While deferred, a commit never copies the write-ahead log into the file
+  // (a copy of thousands of pages takes a tenth of a second and more): a
+  // writer that must stay quick leaves it to CheckpointLog when it has time.
+  // LogPages() is the log's length after the last deferred commit.
+  void DeferCheckpoints(bool defer);
+  int LogPages() const;
+  // Copies the log into the file as far as it can without waiting; false
+  // (with lastError()) when the disk refuses.
+  bool CheckpointLog();
 
   // Schema catalog. Hidden bookkeeping tables never appear in TableNames().
   QStringList TableNames();

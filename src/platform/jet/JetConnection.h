@@ -33,6 +33,9 @@ class Connection {
   QHash<QString, sqlite3_stmt*> stmtCache;  // SQLite text -> prepared statement
   QSet<sqlite3_stmt**> readers;             // statements of open ForwardOnly recordsets
   QHash<QString, QString> translateCache;   // engine text -> SQLite text
+  int autoCheckpoint = -1;                  // the automatic copy's threshold in pages (-1: not read yet)
+  bool checkpointsDeferred = false;         // commits leave the log's copy to CheckpointLog
+  int logPages = 0;                         // the write-ahead log's length after the last deferred commit
 
   ~Connection() { Close(); }
 

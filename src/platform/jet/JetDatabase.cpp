@@ -324,6 +324,47 @@ bool Database::SyncLog() {
   return false;
 }
 
+namespace {
+int ZapamatajDlzkuLogu(void* connection, sqlite3*, const char*, int pages) {
+  static_cast<internal::Connection*>(connection)->logPages = pages;
+  return SQLITE_OK;
+}
+}  // namespace
+
+void Database::DeferCheckpoints(bool defer) {
+  if (!conn_ || !conn_->db) return;
+  internal::Connection& c = *conn_;
+  if (defer == c.checkpointsDeferred) return;
+  c.checkpointsDeferred = defer;
+  if (defer) {
+    // The automatic copy's threshold, given back when the deferral ends.
+    if (c.autoCheckpoint < 0) {
+      c.autoCheckpoint = 1000;  // SQLite's own default
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(c.db, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW)
+        c.autoCheckpoint = sqlite3_column_int(st, 0);
+      sqlite3_finalize(st);
+    }
+    sqlite3_wal_hook(c.db, &ZapamatajDlzkuLogu, &c);
+  } else {
+    sqlite3_wal_autocheckpoint(c.db, c.autoCheckpoint);
+  }
+}
+
+int Database::LogPages() const { return conn_ && conn_->db ? conn_->logPages : 0; }
+
+bool Database::CheckpointLog() {
+  JET_BEGIN_CALL(false);
+  const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+    c.err = MapSqliteError(c.db, rc);
+    return false;
+  }
+  c.logPages = 0;
+  return true;
+}
+
 bool Database::Rollback() {
   // Not subject to the failure seam: undoing must work after any failure.
   JET_OPEN_CALL(false);

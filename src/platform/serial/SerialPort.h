@@ -43,6 +43,9 @@ class SerialPort {
   OpenResult Open(const QString& devicePath, const LineSettings& settings);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
+  // The open line's descriptor (-1 while closed), for watching it in an
+  // event loop; reads and writes go through this class.
+  int Descriptor() const { return fd_; }
   // The device hung up or went away (a USB adapter unplugged, the far end
   // of a pseudo-terminal closed): nothing will pass until it is opened again.
   bool HungUp() const;
