@@ -1,36 +1,46 @@
-// The key-event viewer's first screen over a big log: the listing's query
-// opened and its first batch read and decoded, as the viewer's grid does when
-// it opens, and the longest pause while the grid reads on batch by batch.
+// The first screen of the key-event viewer and of the journal viewer over a
+// year's log, for each kind of filter: the first batch read (and, for the
+// key events, decoded), as the grid does when the window opens or refreshes.
 //
-//   one year: about 3.9 million events of 2 000 keys at 60 devices, unfiltered
-//             and for one key in one month;
-//   100 000 events: the first batch and every further batch while all rows
-//             are read (the longest one is the longest freeze of the window).
+// The year: 4 million events of 10 000 keys at 254 locks, spread evenly over
+// 2026, and 1 million journal lines (one in ten of the system, address 255).
+// The database is built once in KALVORT_BENCH_DIR as viewer_year_254.mdb (it
+// takes several minutes, longer on a busy machine) and kept for later runs.
 //
-// The year's database is built once in KALVORT_BENCH_DIR (it takes a minute
-// or two) and kept there as viewer_year.mdb for later runs.
-
-#include <benchmark/benchmark.h>
+//   KALVORT_BENCH_DIR=/disk/folder build-bench/bench/bench_viewer_bench
+//
+// prints one line per filter, the best of a few runs:
+//   viewer: <filter>, <ms> ms
+//   journal: <filter>, <ms> ms
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <random>
 
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "db/ModuleDB.h"
 #include "link/UdalostiSKlucami.h"
+#include "link/ZoznamZurnalu.h"
 #include "platform/jet/Jet.h"
 #include "support/Harness.h"
 
 namespace {
 
 constexpr int kDavka = 256;  // rows the grid reads per step
-constexpr int kKlucov = 2000;
-constexpr int kZariadeni = 60;
+constexpr int kKlucov = 10000;
+constexpr int kZariadeni = 254;
+// KALVORT_BENCH_EVENTS=1000000 builds a smaller log (a quarter of the
+// journal lines with it) in a file of its own.
+int kUdalosti = 4000000;
+int kRiadkovZurnalu = 1000000;
+const QDateTime kKoniec(QDate(2026, 12, 31), QTime(23, 59, 59));
+constexpr qint64 kRok = 365LL * 86400;
 
 QString BenchDir() {
   const QByteArray env = qgetenv("KALVORT_BENCH_DIR");
@@ -39,15 +49,21 @@ QString BenchDir() {
 
 QString Kluc(int i) { return QStringLiteral("%1").arg(0x1000 + i, 16, 16, QLatin1Char('0')); }
 
-// A database with `udalosti` events spread evenly over `dni` days before
-// 2026-12-31, random keys and devices; built unless the file exists.
-bool PripravDatabazu(const QString& cesta, int udalosti, int dni) {
+bool Zlyhalo(const char* co) {
+  std::fprintf(stderr, "%s: %s\n", co, qPrintable(gGlobalnaDatabaza->lastError().description));
+  return false;
+}
+
+// The devices, keys, events and journal lines; built unless the file exists.
+bool PripravDatabazu(const QString& cesta) {
   testing_support::ScriptedDialogs boxes;
   boxes.answer(platform::MsgResult::Yes);
   const bool existovala = QFile::exists(cesta);
   if (!OtvorGlobalnuDatabazu(cesta, nullptr)) return false;
   if (existovala) return true;
+  std::fprintf(stderr, "building %s ...\n", qPrintable(cesta));
   jet::Database& db = *gGlobalnaDatabaza;
+  db.SetDurableCommits(false);
   db.BeginTrans();
   for (int a = 1; a <= kZariadeni; ++a) {
     db.Execute(QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, umiestnenie, komm_ok, "
@@ -61,127 +77,112 @@ bool PripravDatabazu(const QString& cesta, int udalosti, int dni) {
     db.Execute(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, poschodie, cislo_bytu, "
                               "typ_systemoveho_kluca, flag_navsteva) VALUES (?, ?, '2', '14', 0, False)"),
                {Kluc(k), QStringLiteral("Majiteľ %1").arg(k)});
-  db.CommitTrans();
+  if (!db.CommitTrans()) return Zlyhalo("devices and keys");
   std::mt19937 nahoda(7);
-  const QDateTime koniec(QDate(2026, 12, 31), QTime(23, 59, 59));
-  const qint64 rozpatie = qint64(dni) * 86400;
   const QString vloz = QStringLiteral(
       "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, "
       "?, ?)");
-  for (int i = 0; i < udalosti; i += 5000) {
+  // Keys from kKlucov on have no events (the key filter that finds nothing).
+  for (int i = 0; i < kUdalosti; i += 20000) {
     db.BeginTrans();
-    for (int j = i; j < std::min(udalosti, i + 5000); ++j) {
-      const QDateTime kedy = koniec.addSecs(-rozpatie + rozpatie * j / udalosti);
-      if (!db.Execute(vloz,
-                      {int(1 + nahoda() % kZariadeni), kedy, Kluc(int(nahoda() % kKlucov)), int(1 + nahoda() % 2)}))
-        return false;
+    for (int j = i; j < std::min(kUdalosti, i + 20000); ++j) {
+      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / kUdalosti);
+      db.Execute(vloz, {int(1 + nahoda() % kZariadeni), kedy, Kluc(int(nahoda() % kKlucov)), int(1 + nahoda() % 2)});
     }
-    db.CommitTrans();
+    if (!db.CommitTrans()) return Zlyhalo("events");
   }
-  return true;
+  const QString zapis = QStringLiteral("INSERT INTO zurnal (datumcas, sietova_adresa, udalost) VALUES (?, ?, ?)");
+  for (int i = 0; i < kRiadkovZurnalu; i += 20000) {
+    db.BeginTrans();
+    for (int j = i; j < std::min(kRiadkovZurnalu, i + 20000); ++j) {
+      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / kRiadkovZurnalu);
+      const int adresa = j % 10 == 0 ? 255 : int(1 + nahoda() % kZariadeni);
+      db.Execute(zapis, {kedy, adresa, QStringLiteral("Komunikácia so zariadením %1 je v poriadku").arg(adresa)});
+    }
+    if (!db.CommitTrans()) return Zlyhalo("journal");
+  }
+  db.SetDurableCommits(true);
+  return db.SyncLog();
 }
 
-// Opens the listing and reads and decodes its first batch; the rows read.
+// The best of five runs, in milliseconds.
+double Najlepsi(const std::function<int()>& beh, int* riadkov) {
+  double najlepsi = 1e12;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer t;
+    t.start();
+    *riadkov = beh();
+    najlepsi = std::min(najlepsi, t.nsecsElapsed() / 1e6);
+  }
+  return najlepsi;
+}
+
+// Reads and decodes the listing's first batch as the grid does; the rows.
 int PrvaObrazovka(const PodmienkaUdalosti& p) {
-  auto rs = OtvorUdalosti(p);
-  if (!rs) return -1;
+  CitacUdalosti citac(p);
   DekoderUdalosti dekoder(p);
   std::vector<SurovaUdalost> davka;
-  for (; !rs->Eof() && int(davka.size()) < kDavka; rs->MoveNext()) davka.push_back(CitajUdalost(*rs));
+  if (!citac.Citaj(kDavka, &davka)) return -1;
   return int(dekoder.DekodujOdNajnovsej(davka).size());
 }
 
-struct Rok {
-  testing_support::TempProgramFolder folder;
-  bool ok = false;
-  Rok() {
-    gIniSubor.setFileName(folder.file("kalvort.ini"));
-    ok = PripravDatabazu(BenchDir() + QStringLiteral("/viewer_year.mdb"), 3900000, 365);
-  }
-  ~Rok() {
-    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-    gGlobalnaDatabaza.reset();
-  }
-};
-
-Rok& RokUdalosti() {
-  static Rok rok;
-  return rok;
+int PrvaObrazovkaZurnalu(const QString& adresa) {
+  CitacOdNajnovsich citac(DotazZurnalu(adresa));
+  std::vector<std::vector<QVariant>> riadky;
+  if (!citac.Citaj(*gGlobalnaDatabaza, kDavka, &riadky)) return -1;
+  return int(riadky.size());
 }
-
-void BM_PrvaObrazovkaRokBezFiltra(benchmark::State& state) {
-  if (!RokUdalosti().ok) return state.SkipWithError("cannot build the database");
-  FilterUdalosti f;
-  f.lenDnes = false;
-  const PodmienkaUdalosti p = PodmienkaZFiltra(f, QDate(2026, 12, 31));
-  int riadkov = 0;
-  for (auto _ : state) riadkov = PrvaObrazovka(p);
-  state.counters["rows"] = riadkov;
-}
-BENCHMARK(BM_PrvaObrazovkaRokBezFiltra)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_PrvaObrazovkaRokJedenKlucMesiac(benchmark::State& state) {
-  if (!RokUdalosti().ok) return state.SkipWithError("cannot build the database");
-  FilterUdalosti f;
-  f.lenDnes = false;
-  f.kluc = Kluc(1234);
-  f.od = QDateTime(QDate(2026, 6, 1), QTime(0, 0));
-  f.po = QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59));
-  const PodmienkaUdalosti p = PodmienkaZFiltra(f, QDate(2026, 12, 31));
-  int riadkov = 0;
-  for (auto _ : state) riadkov = PrvaObrazovka(p);
-  state.counters["rows"] = riadkov;
-}
-BENCHMARK(BM_PrvaObrazovkaRokJedenKlucMesiac)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// 100 000 events in a database of their own: the first batch, then every
-// batch the grid reads while scrolled to the end; reported: the first
-// screen, the longest further batch and the whole read.
-void BM_StoTisicUdalosti(benchmark::State& state) {
-  testing_support::TempProgramFolder folder;
-  gIniSubor.setFileName(folder.file("kalvort.ini"));
-  if (!PripravDatabazu(folder.file("kalvort.mdb"), 100000, 30)) return state.SkipWithError("cannot build");
-  FilterUdalosti f;
-  f.lenDnes = false;
-  const PodmienkaUdalosti p = PodmienkaZFiltra(f, QDate(2026, 12, 31));
-  double prva = 0, najdlhsia = 0;
-  int riadkov = 0;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    auto rs = OtvorUdalosti(p);
-    DekoderUdalosti dekoder(p);
-    bool prvaDavka = true;
-    riadkov = 0;
-    while (rs && !rs->Eof()) {
-      QElapsedTimer d;
-      d.start();
-      std::vector<SurovaUdalost> davka;
-      for (; !rs->Eof() && int(davka.size()) < kDavka; rs->MoveNext()) davka.push_back(CitajUdalost(*rs));
-      riadkov += int(dekoder.DekodujOdNajnovsej(davka).size());
-      const double ms = d.nsecsElapsed() / 1e6;
-      if (prvaDavka) {
-        prva = t.nsecsElapsed() / 1e6;
-        prvaDavka = false;
-      } else {
-        najdlhsia = std::max(najdlhsia, ms);
-      }
-    }
-  }
-  state.counters["rows"] = riadkov;
-  state.counters["first_screen_ms"] = prva;
-  state.counters["longest_batch_ms"] = najdlhsia;
-  gGlobalnaDatabaza->Close();
-  gGlobalnaDatabaza.reset();
-}
-BENCHMARK(BM_StoTisicUdalosti)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  testing_support::TempProgramFolder folder;
+  gIniSubor.setFileName(folder.file("kalvort.ini"));
+  if (const int n = qEnvironmentVariableIntValue("KALVORT_BENCH_EVENTS"); n > 0) {
+    kUdalosti = n;
+    kRiadkovZurnalu = n / 4;
+  }
+  const QString nazov = kUdalosti == 4000000 ? QStringLiteral("/viewer_year_254.mdb")
+                                             : QStringLiteral("/viewer_year_254_%1.mdb").arg(kUdalosti);
+  if (!PripravDatabazu(BenchDir() + nazov)) return 1;
+  std::printf("log: %d events, %d journal lines\n", kUdalosti, kRiadkovZurnalu);
+
+  struct Pripad {
+    const char* nazov;
+    FilterUdalosti filter;
+  };
+  auto filter = [](QString adresy, QString kluc, std::optional<QDateTime> od = {}, std::optional<QDateTime> po = {}) {
+    FilterUdalosti f;
+    f.lenDnes = false;
+    f.adresy = std::move(adresy);
+    f.kluc = std::move(kluc);
+    f.od = od;
+    f.po = po;
+    return f;
+  };
+  const Pripad pripady[] = {
+      {"one key", filter({}, Kluc(1234))},
+      {"a key with no events", filter({}, Kluc(kKlucov + 5))},
+      {"devices 17 42 99", filter(QStringLiteral("17 42 99"), {})},
+      {"one day",
+       filter({}, {}, QDateTime(QDate(2026, 6, 15), QTime(0, 0)), QDateTime(QDate(2026, 6, 15), QTime(23, 59, 59)))},
+      {"the whole log", filter({}, {})},
+  };
+  for (const Pripad& p : pripady) {
+    const PodmienkaUdalosti podmienka = PodmienkaZFiltra(p.filter, kKoniec.date());
+    int riadkov = 0;
+    const double ms = Najlepsi([&] { return PrvaObrazovka(podmienka); }, &riadkov);
+    std::printf("viewer: %s, %.1f ms (%d rows)\n", p.nazov, ms, riadkov);
+    std::fflush(stdout);
+  }
+  for (const char* adresa : {"255", ""}) {
+    int riadkov = 0;
+    const double ms = Najlepsi([&] { return PrvaObrazovkaZurnalu(QString::fromLatin1(adresa)); }, &riadkov);
+    std::printf("journal: %s, %.1f ms (%d rows)\n", *adresa ? "address 255" : "the whole journal", ms, riadkov);
+    std::fflush(stdout);
+  }
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
   return 0;
 }

@@ -25,6 +25,10 @@ const std::vector<IndexDotazu>& IndexyDotazov() {
       {"dialkove_ovladanie_vyvolane_prilozenym_klucom", "idxIdentifikatorKluca", {"identifikator_kluca"}},
       {"prezentacia", "idxIdentifikatorKluca", {"identifikator_kluca"}},
       {"hlasove_vyzvy_zariadenia", "idxIdHlasovejVyzvy", {"id_hlasovej_vyzvy"}},
+      // The journal of one device newest first (the journal viewer's
+      // address filter): the layout's index of the address alone leaves
+      // every line of the device to be sorted by time.
+      {"zurnal", "idxSietovaAdresaDatumCas", {"sietova_adresa", "datumcas"}},
   };
   return indexy;
 }

@@ -1,8 +1,10 @@
 #include "link/UdalostiSKlucami.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "common/CVexIni.h"
+#include "common/CitacOdNajnovsich.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "platform/DateText.h"
@@ -16,13 +18,17 @@ enum Bunka { kDatum = 0, kAdresa = 1, kUmiestnenie = 2, kIdentifikator = 3, kMaj
 // Tables joined so that an event without a device, a name of its code or an
 // owner row still shows; an owner text made of the key row's five fields,
 // four blanks when there is no owner row.
-const char* const kStlpce =
+const char* const kVyber =
     "SELECT u.datumcas, u.sietova_adresa, z.umiestnenie, u.identifikator_kluca, "
     "k.meno_majitela & ' ' & k.poradove_cislo_pre_rovnake_meno & ' ' & k.poschodie & ' ' & k.cislo_bytu & ' ' & "
-    "k.poznamka AS majitel, p.pomenovanie "
-    "FROM ((udalosti_s_klucami AS u LEFT JOIN zariadenia AS z ON u.sietova_adresa = z.sietova_adresa) "
+    "k.poznamka AS majitel, p.pomenovanie";
+const char* const kZdroj =
+    " FROM ((udalosti_s_klucami AS u LEFT JOIN zariadenia AS z ON u.sietova_adresa = z.sietova_adresa) "
     "LEFT JOIN pomenovanie_dp AS p ON (u.sietova_adresa = p.sietova_adresa AND u.smer_vstupu_kod = p.index_dp)) "
     "LEFT JOIN zoznam_klucov AS k ON u.identifikator_kluca = k.identifikator_kluca";
+
+// The identifier is at most this long (the field's size).
+constexpr int kDlzkaIdentifikatora = 16;
 
 // Ringing rows of the intercom (event code 24 in the fifth byte).
 const char* const kVzorZvonenia = "D100????????18*";
@@ -53,6 +59,8 @@ PodmienkaUdalosti PodmienkaUdalosti::a(const QString& dalsia, const QVariantList
   PodmienkaUdalosti p = *this;
   p.sql = sql.isEmpty() ? dalsia : QStringLiteral("(") + sql + QStringLiteral(") AND ") + dalsia;
   p.parametre += dalsieParametre;
+  p.ostatne = ostatne.isEmpty() ? dalsia : QStringLiteral("(") + ostatne + QStringLiteral(") AND ") + dalsia;
+  p.ostatneParametre += dalsieParametre;
   return p;
 }
 
@@ -85,9 +93,53 @@ QString VzorKlucaZFiltra(const QString& text) {
   return vzor + QLatin1Char('*');
 }
 
+std::optional<RozsahKluca> RozsahKlucaZFiltra(const QString& text) {
+  QString zaciatok;
+  for (QChar c : text.trimmed()) {
+    if (c == QLatin1Char('?') || c == QLatin1Char('*')) break;
+    zaciatok += c;
+  }
+  if (zaciatok.isEmpty()) return std::nullopt;
+  RozsahKluca r;
+  r.od = zaciatok;
+  // In Czech order "ch" is one letter after "h": an identifier that goes on
+  // with "h" after a final "c" sorts beyond the identifiers that begin with
+  // the text. The span then ends after those of the text without that "c".
+  QString koren = zaciatok;
+  if (koren.endsWith(QLatin1Char('c'), Qt::CaseInsensitive)) koren.chop(1);
+  if (!koren.isEmpty()) {
+    // The last code point sorts after every character; an identifier that
+    // begins with the text is shorter than this bound or differs from it
+    // before its end.
+    r.po = koren;
+    for (int i = 0; i < kDlzkaIdentifikatora; ++i) r.po += QString::fromUcs4(U"\U0010FFFF", 1);
+  }
+  return r;
+}
+
 PodmienkaUdalosti PodmienkaZFiltra(const FilterUdalosti& f, const QDate& dnes) {
   PodmienkaUdalosti p;
-  const std::vector<qint32> adresy = AdresyZFiltra(f.adresy);
+  if (!f.kluc.trimmed().isEmpty()) {
+    // The engine's LIKE is a function, which no index serves: a span of the
+    // key index does, and LIKE stays the exact test.
+    if (const auto r = RozsahKlucaZFiltra(f.kluc)) {
+      p = p.a(QStringLiteral("u.identifikator_kluca >= ?"), {r->od});
+      p.rozsahKluca = {r->od};
+      if (!r->po.isEmpty()) {
+        p = p.a(QStringLiteral("u.identifikator_kluca < ?"), {r->po});
+        p.rozsahKluca << r->po;
+      }
+    }
+    p = p.a(QStringLiteral("u.identifikator_kluca LIKE ?"), {VzorKlucaZFiltra(f.kluc)});
+  }
+  if (f.lenDnes) {
+    p = p.a(QStringLiteral("u.datumcas >= ?"), {QDateTime(dnes, QTime(0, 0))});
+  } else {
+    if (f.od) p = p.a(QStringLiteral("u.datumcas >= ?"), {*f.od});
+    if (f.po) p = p.a(QStringLiteral("u.datumcas <= ?"), {*f.po});
+  }
+  // The addresses go first in the whole condition, in the order typed.
+  std::vector<qint32> adresy = AdresyZFiltra(f.adresy);
   if (!adresy.empty()) {
     QStringList casti;
     QVariantList hodnoty;
@@ -95,14 +147,12 @@ PodmienkaUdalosti PodmienkaZFiltra(const FilterUdalosti& f, const QDate& dnes) {
       casti << QStringLiteral("u.sietova_adresa = ?");
       hodnoty << a;
     }
-    p = p.a(QStringLiteral("(") + casti.join(QStringLiteral(" OR ")) + QStringLiteral(")"), hodnoty);
-  }
-  if (!f.kluc.trimmed().isEmpty()) p = p.a(QStringLiteral("u.identifikator_kluca LIKE ?"), {VzorKlucaZFiltra(f.kluc)});
-  if (f.lenDnes) {
-    p = p.a(QStringLiteral("u.datumcas >= ?"), {QDateTime(dnes, QTime(0, 0))});
-  } else {
-    if (f.od) p = p.a(QStringLiteral("u.datumcas >= ?"), {*f.od});
-    if (f.po) p = p.a(QStringLiteral("u.datumcas <= ?"), {*f.po});
+    const QString skupina = QStringLiteral("(") + casti.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    p.sql = p.sql.isEmpty() ? skupina : skupina + QStringLiteral(" AND (") + p.sql + QStringLiteral(")");
+    p.parametre = hodnoty + p.parametre;
+    std::sort(adresy.begin(), adresy.end());
+    adresy.erase(std::unique(adresy.begin(), adresy.end()), adresy.end());
+    p.adresy = std::move(adresy);
   }
   return p;
 }
@@ -116,9 +166,11 @@ QStringList TitulkyUdalosti() {
 
 std::unique_ptr<jet::Recordset> OtvorUdalosti(const PodmienkaUdalosti& podmienka, bool najstarsieNajprv) {
   if (!gGlobalnaDatabaza) return nullptr;
+  // Events of the same second in the order they were written.
   return gGlobalnaDatabaza->OpenRecordset(
-      QString::fromLatin1(kStlpce) + podmienka.kdeSQL() +
-          (najstarsieNajprv ? QStringLiteral(" ORDER BY u.datumcas") : QStringLiteral(" ORDER BY u.datumcas DESC")),
+      QString::fromLatin1(kVyber) + QString::fromLatin1(kZdroj) + podmienka.kdeSQL() +
+          (najstarsieNajprv ? QStringLiteral(" ORDER BY u.datumcas, u.rowid")
+                            : QStringLiteral(" ORDER BY u.datumcas DESC, u.rowid DESC")),
       podmienka.parametre, jet::RecordsetType::ForwardOnly);
 }
 
@@ -126,6 +178,115 @@ SurovaUdalost CitajUdalost(const jet::Recordset& rs) {
   SurovaUdalost u;
   for (int i = 0; i < 6; ++i) u.hodnoty[size_t(i)] = rs.Fields(i);
   return u;
+}
+
+namespace {
+
+// Events of a span of keys up to this many are read through the key index
+// and sorted; a span that holds more is dense enough in the log for the
+// walk along the time's index to fill a batch soon.
+constexpr int kMalyRozsahKluca = 2000;
+
+// Whether the listing (of all addresses) reads its key span and sorts it:
+// the span's events are counted through the key index, up to the limit.
+bool ZoraditRozsahKluca(const PodmienkaUdalosti& p) {
+  if (p.rozsahKluca.isEmpty() || !p.adresy.empty() || !gGlobalnaDatabaza) return false;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      p.rozsahKluca.size() > 1
+          ? QStringLiteral("SELECT identifikator_kluca FROM udalosti_s_klucami WHERE identifikator_kluca >= ? AND "
+                           "identifikator_kluca < ?")
+          : QStringLiteral("SELECT identifikator_kluca FROM udalosti_s_klucami WHERE identifikator_kluca >= ?"),
+      p.rozsahKluca, jet::RecordsetType::ForwardOnly);
+  int n = 0;
+  for (; rs && !rs->Eof() && n <= kMalyRozsahKluca; rs->MoveNext()) ++n;
+  return rs && n <= kMalyRozsahKluca;
+}
+
+// The reading of one address's log (or of the whole condition).
+DotazOdNajnovsich DotazPreAdresu(const PodmienkaUdalosti& p, std::optional<qint32> adresa, bool zoradit) {
+  DotazOdNajnovsich d;
+  d.zoradit = zoradit;
+  d.vyber = QString::fromLatin1(kVyber) + QStringLiteral(", u.rowid") + QString::fromLatin1(kZdroj);
+  d.cas = QStringLiteral("u.datumcas");
+  d.id = QStringLiteral("u.rowid");
+  d.stlpecCasu = 0;
+  d.stlpecId = 6;
+  if (!adresa) {
+    d.podmienka = p.sql;
+    d.parametre = p.parametre;
+  } else {
+    d.podmienka = QStringLiteral("u.sietova_adresa = ?");
+    d.parametre = {*adresa};
+    if (!p.ostatne.isEmpty()) {
+      d.podmienka += QStringLiteral(" AND (") + p.ostatne + QStringLiteral(")");
+      d.parametre += p.ostatneParametre;
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+struct CitacUdalosti::Zdroj {
+  CitacOdNajnovsich citac;
+  std::deque<std::vector<QVariant>> zasoba;  // rows read but not yet handed on
+};
+
+CitacUdalosti::CitacUdalosti(const PodmienkaUdalosti& podmienka) {
+  if (podmienka.adresy.size() < 2) {
+    zdroje_.push_back(
+        Zdroj{CitacOdNajnovsich(DotazPreAdresu(podmienka, std::nullopt, ZoraditRozsahKluca(podmienka))), {}});
+  } else {
+    for (qint32 a : podmienka.adresy)
+      zdroje_.push_back(Zdroj{CitacOdNajnovsich(DotazPreAdresu(podmienka, a, false)), {}});
+  }
+}
+
+CitacUdalosti::~CitacUdalosti() = default;
+
+bool CitacUdalosti::Koniec() const {
+  for (const Zdroj& z : zdroje_)
+    if (!z.zasoba.empty() || !z.citac.Koniec()) return false;
+  return true;
+}
+
+bool CitacUdalosti::Citaj(int n, std::vector<SurovaUdalost>* riadky) {
+  if (!gGlobalnaDatabaza) return false;
+  for (int vydane = 0; vydane < n; ++vydane) {
+    // The newest record at the head of any address's rows.
+    Zdroj* najnovsi = nullptr;
+    for (Zdroj& z : zdroje_) {
+      if (z.zasoba.empty() && !z.citac.Koniec()) {
+        std::vector<std::vector<QVariant>> nove;
+        if (!z.citac.Citaj(*gGlobalnaDatabaza, n, &nove)) return false;
+        z.zasoba.insert(z.zasoba.end(), std::make_move_iterator(nove.begin()), std::make_move_iterator(nove.end()));
+      }
+      if (z.zasoba.empty()) continue;
+      if (!najnovsi) {
+        najnovsi = &z;
+        continue;
+      }
+      const auto& a = z.zasoba.front();
+      const auto& b = najnovsi->zasoba.front();
+      const QDateTime ca = a[0].toDateTime(), cb = b[0].toDateTime();
+      if (ca > cb || (ca == cb && a[6].toLongLong() > b[6].toLongLong())) najnovsi = &z;
+    }
+    if (!najnovsi) break;
+    // The whole record: the rows of its owner rows follow one another.
+    const qint64 id = najnovsi->zasoba.front()[6].toLongLong();
+    while (!najnovsi->zasoba.empty() && najnovsi->zasoba.front()[6].toLongLong() == id) {
+      SurovaUdalost u;
+      for (int i = 0; i < 6; ++i) u.hodnoty[size_t(i)] = std::move(najnovsi->zasoba.front()[size_t(i)]);
+      riadky->push_back(std::move(u));
+      najnovsi->zasoba.pop_front();
+    }
+  }
+  return true;
+}
+
+QString DotazDavkyUdalosti(const PodmienkaUdalosti& podmienka, std::optional<qint32> adresa, bool poZazname) {
+  const bool zoradit = !adresa && podmienka.adresy.size() < 2 && ZoraditRozsahKluca(podmienka);
+  return CitacOdNajnovsich(DotazPreAdresu(podmienka, adresa, zoradit)).Dotaz(poZazname);
 }
 
 RiadokUdalosti ZobrazenyRiadok(const SurovaUdalost& u) {

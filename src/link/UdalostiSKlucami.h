@@ -36,6 +36,14 @@ struct FilterUdalosti {
 struct PodmienkaUdalosti {
   QString sql;  // empty: no condition
   QVariantList parametre;
+  // The same apart: the addresses of the address filter (none: any) and the
+  // rest of the condition, so that the listing can read the log of each
+  // address by its own index.
+  std::vector<qint32> adresy;
+  QString ostatne;
+  QVariantList ostatneParametre;
+  // The span of the key index the key filter reads (from, to), when it has one.
+  QVariantList rozsahKluca;
   // The condition joined with a further one by AND.
   PodmienkaUdalosti a(const QString& dalsia, const QVariantList& dalsieParametre) const;
   QString kdeSQL() const { return sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sql; }
@@ -48,6 +56,15 @@ std::vector<qint32> AdresyZFiltra(const QString& text);
 // "*" and "?" stay wildcards, every other character (%, _, #, [ included)
 // matches itself.
 QString VzorKlucaZFiltra(const QString& text);
+// The span of the key index that holds every identifier the key filter can
+// match: from its literal beginning (the text before the first wildcard) to
+// the end of identifiers that begin with it, in the database's text order.
+// No lower bound (nothing) when the text begins with a wildcard; no upper
+// bound (an empty text) when none can be told.
+struct RozsahKluca {
+  QString od, po;
+};
+std::optional<RozsahKluca> RozsahKlucaZFiltra(const QString& text);
 // The whole condition of a filter; `dnes` is today's date.
 PodmienkaUdalosti PodmienkaZFiltra(const FilterUdalosti& filter, const QDate& dnes);
 
@@ -66,6 +83,29 @@ struct SurovaUdalost {
   std::array<QVariant, 6> hodnoty;
 };
 SurovaUdalost CitajUdalost(const jet::Recordset& rs);
+
+// The list's rows newest first (records of the same second newest written
+// first), batch by batch, each batch a short read of its own: nothing stays
+// open in the database between two batches. With several addresses the log
+// of each address is read by its own index and the records merged.
+class CitacUdalosti {
+ public:
+  explicit CitacUdalosti(const PodmienkaUdalosti& podmienka);
+  ~CitacUdalosti();
+  // Appends the rows of up to `n` further events (an event of a key with
+  // several owner rows gives one row each); false when the database refuses.
+  bool Citaj(int n, std::vector<SurovaUdalost>* riadky);
+  bool Koniec() const;
+
+ private:
+  struct Zdroj;
+  std::vector<Zdroj> zdroje_;
+};
+
+// The query of one batch of the listing, as CitacUdalosti runs it now on the
+// log of one address (or of any when `adresa` is none), for the plan tests:
+// the first batch, or the one after a record.
+QString DotazDavkyUdalosti(const PodmienkaUdalosti& podmienka, std::optional<qint32> adresa, bool poZazname);
 
 // The displayed row of a raw one before the pseudo-identifiers are decoded:
 // the date and time in the general date format, the address in decimal,

@@ -1,6 +1,5 @@
 #include "link/ZoznamZurnalu.h"
 
-#include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "platform/Numeric.h"
 
@@ -9,17 +8,19 @@ QStringList TitulkyZurnalu() {
           Preloz(QStringLiteral("Popis udalosti"))};
 }
 
-std::unique_ptr<jet::Recordset> OtvorZurnal(const QString& adresaText) {
-  if (!gGlobalnaDatabaza) return nullptr;
-  QString sql = QStringLiteral(
-      "SELECT j.datumcas, j.sietova_adresa, z.umiestnenie, j.udalost FROM zurnal AS j LEFT JOIN zariadenia AS z ON "
-      "j.sietova_adresa = z.sietova_adresa");
-  QVariantList parametre;
+DotazOdNajnovsich DotazZurnalu(const QString& adresaText) {
+  DotazOdNajnovsich d;
+  d.vyber = QStringLiteral(
+      "SELECT j.datumcas, j.sietova_adresa, z.umiestnenie, j.udalost, j.rowid FROM zurnal AS j LEFT JOIN zariadenia "
+      "AS z ON j.sietova_adresa = z.sietova_adresa");
+  d.cas = QStringLiteral("j.datumcas");
+  d.id = QStringLiteral("j.rowid");
+  d.stlpecCasu = 0;
+  d.stlpecId = 4;
   const QString adresa = adresaText.trimmed();
   if (!adresa.isEmpty() && platform::IsNumeric(adresa)) {
-    sql += QStringLiteral(" WHERE j.sietova_adresa = ?");
-    parametre << platform::ToNumber(adresa);
+    d.podmienka = QStringLiteral("j.sietova_adresa = ?");
+    d.parametre << platform::ToNumber(adresa);
   }
-  sql += QStringLiteral(" ORDER BY j.datumcas DESC");
-  return gGlobalnaDatabaza->OpenRecordset(sql, parametre, jet::RecordsetType::ForwardOnly);
+  return d;
 }

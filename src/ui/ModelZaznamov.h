@@ -2,7 +2,10 @@
 
 // The rows of a query for a grid, read as the view scrolls to them: the key
 // event and journal logs hold millions of rows, so nothing reads them all at
-// once. The titles are the field names.
+// once. Each batch is a read of its own: between batches (and across a
+// refresh) the grid holds nothing open in the database, so that the
+// write-ahead log can start over however long the window stays open. The
+// titles are the field names.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -10,9 +13,29 @@
 #include <memory>
 #include <vector>
 
+#include "common/CitacOdNajnovsich.h"
+
 namespace jet {
 class Recordset;
 }
+
+// Where a grid's rows come from, batch by batch.
+class ZdrojRiadkov {
+ public:
+  virtual ~ZdrojRiadkov() = default;
+  // The names of the columns.
+  virtual QStringList Nazvy() const = 0;
+  // Appends up to `n` rows that follow those read so far (a source may give
+  // a few more to keep a record's rows together); nothing may stay open in
+  // the database when it returns. False when the database refused the read.
+  virtual bool Citaj(int n, std::vector<std::vector<QVariant>>* riadky) = 0;
+  // No row follows.
+  virtual bool Koniec() const = 0;
+};
+
+// A log on the program's database listed newest first (CitacOdNajnovsich),
+// its first columns shown under these names (one name a column).
+std::unique_ptr<ZdrojRiadkov> ZdrojOdNajnovsich(DotazOdNajnovsich dotaz, QStringList nazvy);
 
 class ModelZaznamov : public QAbstractTableModel {
   Q_OBJECT
@@ -21,14 +44,17 @@ class ModelZaznamov : public QAbstractTableModel {
   explicit ModelZaznamov(QObject* parent = nullptr);
   ~ModelZaznamov() override;
 
-  // Shows the rows of an open recordset (ForwardOnly, so that the rows are not
-  // all read when it opens) and reads its first batch; the model owns it until
-  // Zatvor or the next NastavZaznamy. nullptr empties the model.
+  // Shows the rows of a source and reads its first batch; the model owns it
+  // until Zatvor or the next NastavZdroj. nullptr empties the model. When
+  // the first batch is refused, the model stays as it was: false.
+  bool NastavZdroj(std::unique_ptr<ZdrojRiadkov> zdroj);
+  // The same for an open recordset (ForwardOnly, so that the rows are not all
+  // read when it opens): it is paused after every batch.
   void NastavZaznamy(std::unique_ptr<jet::Recordset> zaznamy);
-  // Closes the recordset and empties the model, titles included.
+  // Closes the source and empties the model, titles included.
   void Zatvor();
-  // A recordset is held (it may have no rows).
-  bool MaZaznamy() const { return zaznamy_ != nullptr; }
+  // A source is held (it may have no rows).
+  bool MaZaznamy() const { return zdroj_ != nullptr; }
 
   // Rows read per step; the view asks for the next step as it scrolls.
   void setDavka(int riadkov) { davka_ = riadkov > 0 ? riadkov : 1; }
@@ -44,7 +70,7 @@ class ModelZaznamov : public QAbstractTableModel {
   QVariant hodnota(int riadok, int stlpec) const;
 
  private:
-  std::unique_ptr<jet::Recordset> zaznamy_;
+  std::unique_ptr<ZdrojRiadkov> zdroj_;
   QStringList nazvy_;
   std::vector<std::vector<QVariant>> riadky_;
   int davka_ = 256;

@@ -119,6 +119,10 @@ std::vector<Dotaz> DotazyZaznamov() {
        "ORDER BY datumcas",
        {},
        "__jetq:udalosti_s_klucami:idxSmerVstupuKodDatumCas"},
+      {"journal: one address, newest first",
+       "SELECT datumcas, udalost FROM zurnal WHERE sietova_adresa = ? ORDER BY datumcas DESC, rowid DESC",
+       {255},
+       "__jetq:zurnal:idxSietovaAdresaDatumCas"},
   };
 }
 

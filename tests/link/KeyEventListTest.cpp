@@ -11,6 +11,7 @@
 #include "link/FotkaMajitela.h"
 #include "link/UdalostiSKlucami.h"
 #include "platform/Cp1250.h"
+#include "platform/jet/JetText.h"
 
 namespace linktest {
 namespace {
@@ -32,18 +33,25 @@ class KeyEventListTest : public LinkTest {
   }
   static QDateTime at(int day, int h, int m = 0, int s = 0) { return QDateTime(QDate(2026, 1, day), QTime(h, m, s)); }
 
-  // Every row of the listing, decoded in batches of `davka` as the list reads them.
+  // Every row of the listing, decoded in batches of `davka` events as the
+  // list reads them; the export's one query gives the same rows.
   Rows list(const FilterUdalosti& f, size_t davka = 1000) {
     const PodmienkaUdalosti p = PodmienkaZFiltra(f, platform::Today());
-    auto rs = OtvorUdalosti(p);
-    EXPECT_TRUE(rs) << gGlobalnaDatabaza->lastError().description.toStdString();
+    CitacUdalosti citac(p);
     DekoderUdalosti dekoder(p);
     Rows out;
-    while (rs && !rs->Eof()) {
+    for (int i = 0; i < 1000 && !citac.Koniec(); ++i) {
       std::vector<SurovaUdalost> batch;
-      for (; !rs->Eof() && batch.size() < davka; rs->MoveNext()) batch.push_back(CitajUdalost(*rs));
+      EXPECT_TRUE(citac.Citaj(int(davka), &batch)) << gGlobalnaDatabaza->lastError().description.toStdString();
       for (auto& r : dekoder.DekodujOdNajnovsej(batch)) out.push_back(r);
     }
+    auto rs = OtvorUdalosti(p);
+    EXPECT_TRUE(rs) << gGlobalnaDatabaza->lastError().description.toStdString();
+    QStringList jeden;
+    for (; rs && !rs->Eof(); rs->MoveNext()) jeden << ZobrazenyRiadok(CitajUdalost(*rs)).bunky[0];
+    QStringList citane;
+    for (const auto& r : out) citane << r.bunky[0];
+    EXPECT_EQ(citane, jeden);
     return out;
   }
   static QStringList ids(const Rows& rows) {
@@ -128,6 +136,8 @@ TEST_F(KeyEventListTest, FiltersReachTheQueryAsBoundValues) {
       {"a picked day ends at 23:59:59", "", "", false, at(14, 0), at(14, 23, 59, 59), {"5", "8"}},
       {"no from-bound", "", "", false, {}, at(11, 8), {"DDS", "1"}},
       {"filters together", "4 5 8", "0123", false, at(13, 8), {}, {"5", "8", "4"}},
+      {"an address twice lists its events once", "8 8 5", "", false, {}, {}, {"5", "8"}},
+      {"a star first reads no span of the key index", "", "*def", false, {}, {}, {"5", "8", "4", "1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,6 +158,173 @@ TEST_F(KeyEventListTest, FiltersReachTheQueryAsBoundValues) {
   const PodmienkaUdalosti p = PodmienkaZFiltra(f, platform::Today());
   EXPECT_FALSE(p.sql.contains(QStringLiteral("OR 1=1")));
   EXPECT_TRUE(list(f).empty());
+}
+
+// Events of one second newest written first, and a batch that ends inside
+// such a second, or at an event with several owner rows, goes on where it
+// ended: with several addresses each address's log is read apart and merged.
+TEST_F(KeyEventListTest, BatchesGoOnAfterTheLastEventWhateverTheFilter) {
+  sql(
+      QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, typ_systemoveho_kluca, "
+                     "flag_navsteva) VALUES ('00000000000000aa', 'Eva', 0, False), ('00000000000000aa', 'Ida', 0, "
+                     "False)"));
+  const QDateTime t = at(10, 8);
+  // Written in this order; 1 and 3 share the second of 2 and 4.
+  event(1, t, QStringLiteral("0000000000000001"));
+  event(2, t, QStringLiteral("00000000000000aa"));
+  event(3, t.addSecs(-5), QStringLiteral("0000000000000003"));
+  event(1, t, QStringLiteral("0000000000000004"));
+  event(2, t.addSecs(-5), QStringLiteral("0000000000000005"));
+  event(3, t, QStringLiteral("00000000000000aa"));
+  event(2, t.addSecs(9), QStringLiteral("0000000000000007"));
+  struct Case {
+    const char* adresy;
+    QStringList expected;  // address/identifier's last two characters
+  } cases[] = {
+      {"", {"2/07", "3/aa", "3/aa", "1/04", "2/aa", "2/aa", "1/01", "2/05", "3/03"}},
+      {"1 2 3", {"2/07", "3/aa", "3/aa", "1/04", "2/aa", "2/aa", "1/01", "2/05", "3/03"}},
+      {"3, 1", {"3/aa", "3/aa", "1/04", "1/01", "3/03"}},
+      {"2", {"2/07", "2/aa", "2/aa", "2/05"}},
+  };
+  for (const Case& c : cases) {
+    for (size_t davka : {size_t(1), size_t(2), size_t(4), size_t(100)}) {
+      SCOPED_TRACE(std::string(c.adresy) + " in batches of " + std::to_string(davka));
+      FilterUdalosti f = all();
+      f.adresy = QString::fromLatin1(c.adresy);
+      QStringList got;
+      for (const auto& r : list(f, davka)) got << r.bunky[1] + "/" + r.bunky[3].right(2);
+      EXPECT_EQ(got, c.expected);
+    }
+  }
+}
+
+// The span of the key index holds every identifier the pattern matches, in
+// both text orders of a database (Czech: "ch" is one letter after "h").
+TEST_F(KeyEventListTest, TheKeySpanHoldsEveryMatchInBothTextOrders) {
+  struct Case {
+    const char* text;
+    const char* od;  // nullptr: no span at all
+    bool horna;      // an upper bound
+    std::vector<const char*> zhody;
+  } cases[] = {
+      {"0123456789abcdef", "0123456789abcdef", true, {"0123456789ABCDEF"}},
+      {"  d1 ", "d1", true, {"D100030015101800", "d1", "d1zz"}},
+      {"ab?d", "ab", true, {"abcd", "ABxd"}},
+      {"ac", "ac", true, {"ac", "ach", "acH0", "ACh1", "aczz"}},
+      {"c", "c", false, {"c", "ch", "cz"}},
+      {"01#[", "01#[", true, {"01#[", "01#[x"}},
+      {"?1", nullptr, false, {}},
+      {"*", nullptr, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto r = RozsahKlucaZFiltra(QString::fromUtf8(c.text));
+    ASSERT_EQ(r.has_value(), c.od != nullptr);
+    if (!r) continue;
+    EXPECT_EQ(r->od, QString::fromUtf8(c.od));
+    EXPECT_EQ(!r->po.isEmpty(), c.horna);
+    for (jet::SortOrder order : {jet::SortOrder::General, jet::SortOrder::Czech}) {
+      for (const char* id : c.zhody) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(jet::LikeMatch(VzorKlucaZFiltra(QString::fromUtf8(c.text)), QString::fromUtf8(id)));
+        EXPECT_GE(jet::CompareText(order, QString::fromUtf8(id), r->od), 0);
+        if (!r->po.isEmpty()) {
+          EXPECT_LT(jet::CompareText(order, QString::fromUtf8(id), r->po), 0);
+        }
+      }
+    }
+  }
+}
+
+// Every batch of every filter reads the log off an index in the order it
+// lists it, or (a span of keys) sorts only the events of the span: one key,
+// a key without events, a list of devices (each through its (address, time)
+// index), a day, the whole log. Nothing walks the log testing every row.
+TEST_F(KeyEventListTest, EveryFilterReadsItsBatchesFromAnIndex) {
+  struct Case {
+    const char* name;
+    QString adresy, kluc;
+    std::optional<QDateTime> od, po;
+    bool dnes;
+    const char* index;  // a regular expression the first step of the plan must match
+    int triedi;         // the span's events are sorted (1), not (0), either (-1)
+  } cases[] = {
+      {"one key",
+       "",
+       "0123456789abcdef",
+       {},
+       {},
+       false,
+       R"(SEARCH u USING INDEX __jet\w+:udalosti_s_klucami:idxIdentifikatorKluca\w* \(identifikator_kluca>\? AND identifikator_kluca<\?\))",
+       true},
+      {"a key today",
+       "",
+       "0123456789abcdef",
+       {},
+       {},
+       true,
+       R"(SEARCH u USING INDEX \S+:idx(IdentifikatorKluca|DatumCas))",
+       -1},
+      {"one device",
+       "17",
+       "",
+       {},
+       {},
+       false,
+       R"(SEARCH u USING INDEX __jetq:udalosti_s_klucami:idxSietovaAdresaDatumCas \(sietova_adresa=\?)",
+       false},
+      {"devices",
+       "17 42 99",
+       "",
+       {},
+       {},
+       false,
+       R"(SEARCH u USING INDEX __jetq:udalosti_s_klucami:idxSietovaAdresaDatumCas \(sietova_adresa=\?)",
+       false},
+      {"one day", "", "", at(15, 0), at(15, 23, 59, 59), false,
+       R"(SEARCH u USING INDEX __jetidx:udalosti_s_klucami:idxDatumCas \(datumcas>\? AND datumcas<\?\))", false},
+      {"the whole log",
+       "",
+       "",
+       {},
+       {},
+       false,
+       R"((SCAN|SEARCH) u USING INDEX __jetidx:udalosti_s_klucami:idxDatumCas)",
+       false},
+  };
+  for (const Case& c : cases) {
+    FilterUdalosti f;
+    f.adresy = c.adresy;
+    f.kluc = c.kluc;
+    f.od = c.od;
+    f.po = c.po;
+    f.lenDnes = c.dnes;
+    const PodmienkaUdalosti p = PodmienkaZFiltra(f, platform::Today());
+    std::vector<std::optional<qint32>> adresy;
+    if (p.adresy.size() < 2) adresy.push_back(std::nullopt);
+    for (qint32 a : p.adresy)
+      if (p.adresy.size() >= 2) adresy.push_back(a);
+    for (const auto& adresa : adresy) {
+      for (bool dalsia : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (dalsia ? ", a later batch" : ", the first batch"));
+        QVariantList params;
+        if (adresa) {
+          params << *adresa << p.ostatneParametre;
+        } else {
+          params = p.parametre;
+        }
+        if (dalsia) params << at(15, 8) << at(15, 8) << 1000;
+        const QStringList plan = gGlobalnaDatabaza->QueryPlan(DotazDavkyUdalosti(p, adresa, dalsia), params);
+        ASSERT_FALSE(plan.isEmpty()) << gGlobalnaDatabaza->lastError().description.toStdString();
+        const QString text = plan.join(" | ");
+        EXPECT_TRUE(plan[0].contains(QRegularExpression(QString::fromLatin1(c.index)))) << text.toStdString();
+        if (c.triedi >= 0) {
+          EXPECT_EQ(text.contains("TEMP B-TREE"), c.triedi == 1) << text.toStdString();
+        }
+        EXPECT_FALSE(text.contains(QRegularExpression("SCAN (u|z|p|k)\\b(?! USING INDEX)"))) << text.toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(KeyEventListTest, TheSecretCallStateRunsFromTheOldestRowAcrossBatches) {

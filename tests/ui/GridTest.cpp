@@ -87,6 +87,31 @@ TEST_F(GridTest, ModelReadsRowsOnlyAsTheViewScrollsToThem) {
   EXPECT_EQ(model.hodnota(999, 0).toInt(), 999 % 255);
 }
 
+// Each batch is a read of its own: between two, the database is not being
+// read (a table can be dropped, which SQLite refuses while any statement
+// still reads), and the batches still add up to every row in order.
+TEST_F(GridTest, NothingIsReadBetweenBatches) {
+  journal(1000, "riadok");
+  model.setDavka(300);
+  open("SELECT sietova_adresa, udalost FROM zurnal");
+  ASSERT_EQ(model.rowCount(), 300);
+  jet::TableDef t;
+  t.name = "pomocna";
+  t.fields = {jet::FieldDef{"a", jet::FieldType::Long}};
+  ASSERT_TRUE(gGlobalnaDatabaza->CreateTableDef(t)) << gGlobalnaDatabaza->lastError().description.toStdString();
+  EXPECT_TRUE(gGlobalnaDatabaza->DeleteTableDef("pomocna")) << gGlobalnaDatabaza->lastError().description.toStdString();
+  while (model.canFetchMore({})) model.fetchMore({});
+  ASSERT_EQ(model.rowCount(), 1000);
+  for (int r = 0; r < 1000; ++r) ASSERT_EQ(model.hodnota(r, 0).toInt(), r % 255) << r;
+
+  // A new query replaces the old one, which is read no more.
+  model.setDavka(10);
+  open("SELECT udalost FROM zurnal WHERE sietova_adresa = 3");
+  EXPECT_EQ(model.columnCount(), 1);
+  ASSERT_TRUE(gGlobalnaDatabaza->CreateTableDef(t));
+  EXPECT_TRUE(gGlobalnaDatabaza->DeleteTableDef("pomocna")) << gGlobalnaDatabaza->lastError().description.toStdString();
+}
+
 TEST_F(GridTest, QueryWithoutRowsShowsTheTitlesAndClosingEmptiesTheModel) {
   open("SELECT datumcas, udalost FROM zurnal");
   EXPECT_TRUE(model.MaZaznamy());

@@ -5,16 +5,43 @@
 
 #include "platform/jet/Jet.h"
 
+namespace {
+
+// The listing's raw rows, batch by batch, each batch a read of its own.
+class ZdrojUdalosti final : public ZdrojRiadkov {
+ public:
+  explicit ZdrojUdalosti(const PodmienkaUdalosti& podmienka) : citac_(podmienka) {}
+  QStringList Nazvy() const override { return TitulkyUdalosti(); }
+  bool Citaj(int n, std::vector<std::vector<QVariant>>* riadky) override {
+    std::vector<SurovaUdalost> nove;
+    if (!citac_.Citaj(n, &nove)) return false;
+    for (SurovaUdalost& u : nove) riadky->emplace_back(u.hodnoty.begin(), u.hodnoty.end());
+    return true;
+  }
+  bool Koniec() const override { return citac_.Koniec(); }
+
+ private:
+  CitacUdalosti citac_;
+};
+
+}  // namespace
+
 ModelUdalosti::ModelUdalosti(QObject* parent) : ModelSTitulkami(parent) { NastavTitulky(TitulkyUdalosti()); }
 
 bool ModelUdalosti::Nacitaj(const PodmienkaUdalosti& podmienka) {
-  auto rs = OtvorUdalosti(podmienka);
   NastavTitulky(TitulkyUdalosti());
-  if (!rs) return false;
-  podmienka_ = podmienka;
-  dekoder_ = std::make_unique<DekoderUdalosti>(podmienka);
+  auto dekoder = std::make_unique<DekoderUdalosti>(podmienka);
+  // The decoded rows go with the rows they were decoded from: kept when the
+  // database refuses the new listing, dropped with them otherwise.
+  std::vector<RiadokUdalosti> stare = std::move(riadky_);
   riadky_.clear();
-  NastavZaznamy(std::move(rs));  // reads the first batch through fetchMore
+  if (!NastavZdroj(std::make_unique<ZdrojUdalosti>(podmienka))) {
+    riadky_ = std::move(stare);
+    return false;
+  }
+  podmienka_ = podmienka;
+  dekoder_ = std::move(dekoder);
+  Dekoduj();
   return true;
 }
 

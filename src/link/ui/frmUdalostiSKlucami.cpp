@@ -30,6 +30,10 @@
 namespace {
 
 constexpr int kVyskaQuery = 1095;  // twips
+// While the list follows new events it is read again at most this often (a
+// burst of polled records asks after every one); the refresh that comes
+// after a burst shows every event of it.
+constexpr qint64 kOdstupObnovyMs = 250;
 constexpr int kSirkaFotky = 2400, kVyskaFotky = 3000;
 
 template <typename T>
@@ -154,7 +158,7 @@ frmUdalostiSKlucami::frmUdalostiSKlucami(QWidget* parent) : QDialog(parent) {
   // The online processing of every key event asks for a refresh while the
   // list follows new events.
   connect(&Oznamy(), &OznamyLinky::udalostSKlucomSpracovana, this, [this] {
-    if (chkAutomatickaAktualizacia_->isChecked()) Form_Load();
+    if (chkAutomatickaAktualizacia_->isChecked()) ObnovaPoUdalosti();
   });
   PripojKlavesuFormulara(this);
   Form_Load();
@@ -166,11 +170,20 @@ void frmUdalostiSKlucami::Form_Load() {
     txtOd_->setText(platform::GeneralDateText(QDateTime(platform::Today(), QTime(0, 0))));
     txtDo_->clear();
   }
-  timPrekresli_->start();
+  timPrekresli_->start(1);
+}
+
+void frmUdalostiSKlucami::ObnovaPoUdalosti() {
+  // A refresh already due reads this event too.
+  if (timPrekresli_->isActive()) return;
+  const qint64 uplynulo = platform::ElapsedMs() - poslednaObnova_;
+  Form_Load();
+  if (poslednaObnova_ >= 0 && uplynulo < kOdstupObnovyMs) timPrekresli_->start(int(kOdstupObnovyMs - uplynulo));
 }
 
 void frmUdalostiSKlucami::timPrekresli_Timer() {
   timPrekresli_->stop();
+  poslednaObnova_ = platform::ElapsedMs();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FilterUdalosti filter;
   filter.adresy = txtSietovaAdresa_->text();

@@ -44,6 +44,9 @@ class frmUdalostiSKlucami : public QDialog {
 
  private:
   void Form_Resize();
+  // The online processing's request after an event: a refresh, at most one
+  // in a short while.
+  void ObnovaPoUdalosti();
   void chkAutomatickaAktualizacia_Click();
   void DatumZmeneny(QLineEdit* box, std::optional<QDateTime>& hranica);
   void Kalendar(QLineEdit* box, bool koniecDna);
@@ -69,4 +72,5 @@ class frmUdalostiSKlucami : public QDialog {
 
   std::optional<QDateTime> od_, po_;  // the bounds of the date boxes
   std::optional<QDateTime> fotkaDo_;  // the photo shows until then; none: it stays
+  qint64 poslednaObnova_ = -1;        // monotonic ms of the last refresh; -1: none yet
 };

@@ -13,7 +13,6 @@
 #include "link/ZoznamZurnalu.h"
 #include "link/Zurnal.h"
 #include "link/ui/ModelSTitulkami.h"
-#include "platform/jet/Jet.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
 #include "ui/PrelozFormular.h"
@@ -83,7 +82,7 @@ void frmZurnal::Form_Load() {
   PrelozFormular(this);
   gZmenaZurnalu = false;
   // A failing query leaves the grid as it was.
-  if (auto rs = OtvorZurnal(txtSietovaAdresa_->text())) model_->NastavZaznamy(std::move(rs));
+  model_->NastavZdroj(ZdrojOdNajnovsich(DotazZurnalu(txtSietovaAdresa_->text()), TitulkyZurnalu()));
   model_->NastavTitulky(TitulkyZurnalu());
   PrisposobSirkyStlpcov(grdFlexgrid_);
 }

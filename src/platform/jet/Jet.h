@@ -265,6 +265,12 @@ class Recordset {
 
   bool IsOpen() const;
   void Close();
+  // ForwardOnly: ends the read of the database between two stretches of
+  // reading (the current row stays readable), so that the write-ahead log
+  // can start over while the caller waits; the next MoveNext runs the query
+  // again and steps past the rows read so far. Rows written or deleted
+  // meanwhile shift what follows. Other types: nothing to do.
+  void Pause();
 
   bool Eof() const;  // EOF (a macro name in C); also true when closed
   bool Bof() const;

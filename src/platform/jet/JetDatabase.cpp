@@ -37,6 +37,9 @@ Error NoTransaction() {
 
 constexpr const char* kFormatMarker = "kalvort-jet 1";
 
+// Bytes the write-ahead log's file is cut back to when the log starts over.
+constexpr qint64 kLogSizeLimit = 4 * 1024 * 1024;
+
 // A file that is not ours is left exactly as it was: the format is checked
 // (under the lock) before anything is written.
 bool FormatIsOurs(Connection& c) {
@@ -67,6 +70,10 @@ bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   // (the copy flushes the file, a stall of its own on a slow disk).
   RawExec(c, QStringLiteral("PRAGMA cache_size=-16384"));
   RawExec(c, QStringLiteral("PRAGMA wal_autocheckpoint=8000"));
+  // The log starts over after a checkpoint, but its file keeps the size it
+  // once reached (a long transaction, a reader that held it back) unless it
+  // is cut back when it starts over.
+  RawExec(c, QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogSizeLimit));
   if (exclusive) {
     // Take the write lock now: a second opener fails here, not at its first write.
     if (!RawExec(c, QStringLiteral("BEGIN EXCLUSIVE"))) return false;

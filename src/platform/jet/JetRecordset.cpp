@@ -59,10 +59,13 @@ struct internal::RecordsetState {
   std::vector<char> deleted;
   qsizetype pos = 0;
   QString sql;  // the SQLite text of the statement, its key in the cache
-  // ForwardOnly: the running statement and its current row
+  // ForwardOnly: the running statement and its current row; paused, the
+  // statement is given back and its parameters kept to run it again
   sqlite3_stmt* stmt = nullptr;
   bool fwdEof = true;
   int fwdCount = 0;
+  bool paused = false;
+  QVariantList params;
   enum class Mode { None, Adding, Editing } mode = Mode::None;
   std::map<int, QVariant> buffer;
   mutable Error err;
@@ -89,7 +92,37 @@ struct internal::RecordsetState {
     stmt = nullptr;
   }
 
+  // Runs the paused query again and steps past the rows read before.
+  bool Resume() {
+    paused = false;
+    stmt = Prepare(*conn, sql, params);
+    if (!stmt) {
+      err = conn->err;
+      fwdEof = true;
+      rows.clear();
+      return false;
+    }
+    conn->readers.insert(&stmt);
+    for (int i = 0; i < fwdCount; ++i) {
+      const int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_ROW) continue;
+      // Fewer rows than before: the listing ends where it now ends.
+      fwdEof = true;
+      rows.clear();
+      if (rc != SQLITE_DONE) err = MapSqliteError(conn->db, rc);
+      FinalizeReader();
+      return rc == SQLITE_DONE;
+    }
+    return true;
+  }
+
   bool StepForward() {
+    if (paused && !Resume()) return false;
+    if (!stmt) {
+      fwdEof = true;
+      rows.clear();
+      return true;
+    }
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
       std::vector<QVariant> row;
@@ -261,6 +294,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
   }
   if (type == RecordsetType::ForwardOnly) {
     impl->stmt = st;
+    impl->params = params;
     c.readers.insert(&impl->stmt);
     if (!impl->StepForward()) {
       c.err = impl->err;
@@ -337,8 +371,15 @@ bool Recordset::IsOpen() const { return d && d->open && d->conn && d->conn->db; 
 void Recordset::Close() {
   if (!d) return;
   d->FinalizeReader();
+  d->paused = false;
   d->open = false;
   d->rows.clear();
+}
+
+void Recordset::Pause() {
+  if (!d || d->type != RecordsetType::ForwardOnly || !d->stmt) return;
+  d->FinalizeReader();
+  d->paused = true;
 }
 
 bool Recordset::Eof() const {

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -213,6 +214,27 @@ TEST_F(frmUdalostiSKlucamiTest, SelectingARowShowsTheOwnersPhotoForItsTime) {
   EXPECT_TRUE(photo->isVisible());
   grid()->setCurrentIndex(QModelIndex());
   EXPECT_FALSE(photo->isVisible());
+}
+
+// A burst of processed events, each asking for a refresh: the list is read
+// again at most four times a second, and the refresh after the burst shows
+// every event of it.
+TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll) {
+  open();
+  int obnovy = 0;
+  QObject::connect(grid()->model(), &QAbstractItemModel::modelReset, [&] { ++obnovy; });
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < 200; ++i) {
+    event(1 + i % 5, platform::Now(), QStringLiteral("%1").arg(i, 16, 16, QLatin1Char('0')));
+    emit Oznamy().udalostSKlucomSpracovana();
+    QCoreApplication::processEvents();
+  }
+  const qint64 ms = t.elapsed();
+  EXPECT_LE(obnovy, 2 + ms / 250) << ms << " ms";
+  refresh();
+  EXPECT_EQ(grid()->model()->rowCount(), 200);
+  EXPECT_EQ(cell(0, 3), QStringLiteral("%1").arg(199, 16, 16, QLatin1Char('0')));
 }
 
 TEST_F(frmUdalostiSKlucamiTest, TheExportWritesTheListOfTheLastRefresh) {
