@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kSirkaOkna = 11400, kVyskaOkna = 8340;
-constexpr int kXPopisu = 120, kSirkaPopisu = 1620, kXVstupu = 1800;
+constexpr int kXPopisu = 120, kSirkaPopisu = 1860, kXVstupu = 2040;
 constexpr int kVyskaVstupu = 315, kRiadok = 420;
 
 template <typename T>
