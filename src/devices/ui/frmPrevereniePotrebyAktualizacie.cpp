@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
 
 #include "ui/HlavneOkno.h"

@@ -129,6 +129,7 @@ void frmZurnal::RozsirStlpecUdalosti() {
   int ostatne = 0;
   for (int c = 0; c < posledny; ++c) ostatne += grdFlexgrid_->columnWidth(c);
   const int zvysok = grdFlexgrid_->viewport()->width() - ostatne;
-  grdFlexgrid_->setColumnWidth(
-      posledny, std::max({grdFlexgrid_->columnWidth(posledny), zvysok, grdFlexgrid_->sizeHintForColumn(posledny)}));
+  // The widest text of the rows on screen (the view's own measure).
+  const int text = static_cast<const QAbstractItemView*>(grdFlexgrid_)->sizeHintForColumn(posledny);
+  grdFlexgrid_->setColumnWidth(posledny, std::max({grdFlexgrid_->columnWidth(posledny), zvysok, text}));
 }
