@@ -214,13 +214,15 @@ bool Beh::Spusti() {
   // 11. Keys.
   const int pocet = static_cast<int>(kluce_.kluce.size());
   for (int i = 0; i < pocet; ++i) {
+    OznamPriebeh(priebeh_.kluce, i, pocet);
     const KlucNaZariadeni& k = kluce_.kluce[i];
     if (!Krok(
-            Preloz(QStringLiteral("Poslanie kľúča(~!1/~!2)"), i + 1, pocet),
+            Preloz(QStringLiteral("Poslanie kľúča (~!1/~!2)"), i + 1, pocet),
             [&] { return PrikazZapisKluc(i, k.identifikator, zony ? std::optional<int>(k.kod) : std::nullopt); },
             OdpovedJeOK, "Nebola korektná odpoveď na príkaz o zapísanie kľúča.Skúsiť znova?"))
       return false;
   }
+  OznamPriebeh(priebeh_.kluce, pocet, pocet);
 
   // 12. Mirrors: a device that took no zones is recorded as holding none.
   if (!ZapisZrkadloZariadenia(db, adresa_, maska_, zony_, kluce_, false,

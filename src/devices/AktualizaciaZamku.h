@@ -16,12 +16,15 @@
 #include <QString>
 #include <functional>
 
+#include "common/StavPrace.h"
+
 class claComm;
 
 struct PriebehAktualizacieZamku {
   std::function<void(const QString&)> nadpis;  // ":address-location" of the device, once known
   std::function<void(const QString&)> log;     // the step at work
   std::function<bool()> prerusene;             // the operator confirmed the interruption
+  PriebehPrace kluce;                          // keys sent of all, while they go out
 };
 
 // True when every step completed.

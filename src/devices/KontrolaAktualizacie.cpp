@@ -124,7 +124,8 @@ class Kontrola {
 
 VysledokKontrolyAktualizacie SkontrolujPotrebuAktualizacie(jet::Database& db,
                                                            const ParametreKontrolyAktualizacie& parametre,
-                                                           const std::function<void(const QString&)>& priebeh) {
+                                                           const std::function<void(const QString&)>& priebeh,
+                                                           const PriebehPrace& pocet) {
   VysledokKontrolyAktualizacie vysledok;
   const bool vsetky = parametre.sietovaAdresa < 0;
   QString sql = QStringLiteral("SELECT sietova_adresa, umiestnenie, treba_aktualizovat FROM zariadenia");
@@ -154,7 +155,10 @@ VysledokKontrolyAktualizacie SkontrolujPotrebuAktualizacie(jet::Database& db,
   // (the direct assignments have no index by device), at the first device
   // that gets as far as its keys.
   const bool vsetkyKluce = vsetky;
-  for (const Zariadenie& z : zariadenia) {
+  const int spolu = static_cast<int>(zariadenia.size());
+  for (int i = 0; i < spolu; ++i) {
+    const Zariadenie& z = zariadenia[size_t(i)];
+    OznamPriebeh(pocet, i, spolu);
     bool treba = z.oznacene;
     if (!treba) {
       if (priebeh) priebeh(QString::number(z.adresa) + QLatin1Char(' ') + z.umiestnenie);
@@ -170,9 +174,10 @@ VysledokKontrolyAktualizacie SkontrolujPotrebuAktualizacie(jet::Database& db,
 }
 
 VysledokKontrolyAktualizacie SkontrolujPotrebuAktualizacie(const ParametreKontrolyAktualizacie& parametre,
-                                                           const std::function<void(const QString&)>& priebeh) {
+                                                           const std::function<void(const QString&)>& priebeh,
+                                                           const PriebehPrace& pocet) {
   if (!gGlobalnaDatabaza) return {};
-  return SkontrolujPotrebuAktualizacie(*gGlobalnaDatabaza, parametre, priebeh);
+  return SkontrolujPotrebuAktualizacie(*gGlobalnaDatabaza, parametre, priebeh, pocet);
 }
 
 std::vector<ZariadenieNaAktualizaciu> ZariadeniaNaOnlineAktualizaciu() {

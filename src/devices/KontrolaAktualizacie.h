@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/StavPrace.h"
+
 namespace jet {
 class Database;
 }
@@ -29,13 +31,16 @@ struct VysledokKontrolyAktualizacie {
   std::vector<int> adresy;  // devices that need an update, in the order examined
 };
 
-// The run. `priebeh` receives the device being compared ("address location").
+// The run. `priebeh` receives the device being compared ("address location"),
+// `pocet` how many of the devices were looked at.
 VysledokKontrolyAktualizacie SkontrolujPotrebuAktualizacie(jet::Database& db,
                                                            const ParametreKontrolyAktualizacie& parametre,
-                                                           const std::function<void(const QString&)>& priebeh = {});
+                                                           const std::function<void(const QString&)>& priebeh = {},
+                                                           const PriebehPrace& pocet = {});
 // The same on the program's open database (no database: nothing to update).
 VysledokKontrolyAktualizacie SkontrolujPotrebuAktualizacie(const ParametreKontrolyAktualizacie& parametre,
-                                                           const std::function<void(const QString&)>& priebeh = {});
+                                                           const std::function<void(const QString&)>& priebeh = {},
+                                                           const PriebehPrace& pocet = {});
 
 // The devices that can be programmed online (every type but battery modules,
 // polled or not), by address: address and location.

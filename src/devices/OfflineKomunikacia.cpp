@@ -160,13 +160,15 @@ bool Beh::Preprogramuj(jet::Database& db) {
   }
   const int pocet = static_cast<int>(obsah_.kluce.kluce.size());
   for (int i = 0; i < pocet; ++i) {
+    OznamPriebeh(priebeh_.kluce, i, pocet);
     const KlucNaZariadeni& k = obsah_.kluce.kluce[i];
     if (!Krok(
-            Preloz(QStringLiteral("Poslanie kľúča(~!1/~!2)"), i + 1, pocet),
+            Preloz(QStringLiteral("Poslanie kľúča (~!1/~!2)"), i + 1, pocet),
             [&] { return PrikazZapisKluc(i, k.identifikator, int(k.kod)); }, OdpovedJeOK,
             "Nebola korektná odpoveď na príkaz o zapísanie kľúča.Skúsiť znova?"))
       return false;
   }
+  OznamPriebeh(priebeh_.kluce, pocet, pocet);
   return ZapisZrkadloZariadenia(db, adresa_, obsah_.maska, obsah_.zony, obsah_.kluce, true);
 }
 

@@ -15,12 +15,15 @@
 #include <QString>
 #include <functional>
 
+#include "common/StavPrace.h"
+
 class claComm;
 
 struct PriebehOfflineKomunikacie {
   std::function<void(const QString&)> nadpis;  // ":address-location" of the module, once known
   std::function<void(const QString&)> log;     // the step at work
   std::function<bool()> prerusene;             // the operator confirmed the interruption
+  PriebehPrace kluce;                          // keys sent of all, while they go out
 };
 
 // True when the run went to its end: the module reprogrammed when it had to

@@ -9,7 +9,6 @@
 #include "common/Preloz.h"
 #include "devices/StavZariadeni.h"
 #include "keys/ChybaTransakcie.h"
-#include "keys/FotkaMajitela.h"
 #include "keys/IdentifikatorKluca.h"
 #include "keys/OznamyKlucov.h"
 #include "keys/VlastnostiKluca.h"
@@ -39,7 +38,7 @@ std::optional<qint32> PoradoveCislo(const QString& text) {
 
 // Writes the rows; the error that stopped the writing (number 0: none).
 jet::Error ZapisRiadky(jet::Database& db, const UdajeKluca& u, const QString& id, const QVariant& poradove,
-                       const QString& fotka, int rozhodovaci) {
+                       int rozhodovaci) {
   auto kluc = db.OpenRecordset(QStringLiteral("SELECT * FROM zoznam_klucov WHERE identifikator_kluca = ?"), {id});
   if (!kluc) return db.lastError();
   if (u.novy ? !kluc->AddNew() : !kluc->Edit()) return kluc->lastError();
@@ -55,7 +54,7 @@ jet::Error ZapisRiadky(jet::Database& db, const UdajeKluca& u, const QString& id
       {"nezahrnut_do_dochadzky", u.nezahrnutDoDochadzky},
       {"flag_navsteva", u.navsteva},
       {"nezaznamenat_udalosti_s_klucom", u.nezaznamenatUdalosti},
-      {"fotka_subor", fotka},
+      {"fotka_subor", u.fotka},
       {"rozhodovaci_modul", rozhodovaci},
       {"pravo_na_hlasovanie", u.pravoNaHlasovanie},
   };
@@ -147,15 +146,6 @@ bool UlozKluc(const UdajeKluca& u, const std::function<void(PoleKluca)>& presunF
   if (u.priradenie == UdajeKluca::Priradenie::NaZariadenie && u.zariadenia.empty() &&
       !Pokracovat(QStringLiteral("Kľúč nie je priradený na žiadne zariadenie. Pokračovať?")))
     return false;
-  // 6. The photo: the picture file's content; a file that has gone is no photo.
-  QString chyba;
-  const auto fotka = ZaznamFotkyZoSuboru(u.fotkaSubor, &chyba);
-  if (!fotka) {
-    fokus(PoleKluca::ZmenitFotku);
-    Upozornenie(Preloz(QStringLiteral("Nebolo možné načítať súbor")) + QStringLiteral("\r\n") + u.fotkaSubor +
-                QStringLiteral("\r\n") + chyba);
-    return false;
-  }
   // 7. A decision-module key says what it means.
   int rozhodovaci = 0;
   if (u.rozhodovaciModul) {
@@ -172,7 +162,7 @@ bool UlozKluc(const UdajeKluca& u, const std::function<void(PoleKluca)>& presunF
     ZrusTransakciuSChybou(db, db.lastError());
     return false;
   }
-  jet::Error chybaZapisu = ZapisRiadky(db, u, id, poradove, *fotka, rozhodovaci);
+  jet::Error chybaZapisu = ZapisRiadky(db, u, id, poradove, rozhodovaci);
   if (!chybaZapisu.failed() && !db.CommitTrans()) chybaZapisu = db.lastError();
   if (chybaZapisu.failed()) {
     ZrusTransakciuSChybou(db, chybaZapisu);

@@ -17,7 +17,7 @@ struct UdajeKluca {
        pravoNaHlasovanie = false;
   bool rozhodovaciModul = false;
   int volbaRozhodovaciehoModulu = -1;  // -1 none chosen, 0 "Áno", 1 "Nie"
-  QString fotkaSubor;                  // the picture file the photo area shows; empty: no photo
+  QString fotka;                       // the photo record of the photo area; empty: no photo
   enum class Priradenie { DoSkupiny, NaZariadenie } priradenie = Priradenie::DoSkupiny;
   QStringList skupiny;  // ticked groups, in list order
   struct Zariadenie {
@@ -28,7 +28,7 @@ struct UdajeKluca {
 };
 
 // The control a failed check sends the user back to.
-enum class PoleKluca { Identifikator, PoradoveCislo, ZmenitFotku, RozhodovaciModul };
+enum class PoleKluca { Identifikator, PoradoveCislo, RozhodovaciModul };
 
 // Checks and, when everything passes, writes the key; true when it was saved,
 // with the stored identifier (lower case, no blanks) in `ulozenyIdentifikator`.

@@ -158,7 +158,8 @@ frmMain::frmMain(QWidget* parent)
   txtCommDebug_ = new QPlainTextEdit(this);
   txtCommDebug_->setObjectName(QStringLiteral("txtCommDebug"));
   txtCommDebug_->setReadOnly(true);
-  UmiestniVTwipoch(txtCommDebug_, 1440, 120, 4695, 6135);
+  // It ends above the clock/traffic toggle, which stands below its right end.
+  UmiestniVTwipoch(txtCommDebug_, 1440, 120, 4695, 5820);
   picHodiny_ = new QFrame(this);
   picHodiny_->setObjectName(QStringLiteral("picHodiny"));
   picHodiny_->setGeometry(txtCommDebug_->geometry());

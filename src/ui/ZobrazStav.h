@@ -4,6 +4,7 @@
 
 class QLabel;
 class QProgressBar;
+class QWidget;
 
 // Sets a progress label's text and paints it at once, so that it shows while
 // the caller keeps working without returning to the message loop.
@@ -15,3 +16,11 @@ void ZobrazStav(QLabel* status, const QString& text);
 // thousands of steps that does not return to the message loop shows its
 // progress without spending its time on painting.
 void ZobrazPostup(QProgressBar* bar, int i, int n);
+
+// Sets a progress bar to `hotovo` of `spolu` steps and paints it at once; the
+// bar is hidden while the count is not known (`spolu` 0).
+void ZobrazPriebeh(QProgressBar* bar, int hotovo, int spolu);
+
+// The progress bar `prgPriebeh` of a window of long work, hidden until a
+// count comes; the caller places it.
+QProgressBar* VytvorPriebeh(QWidget* okno);

@@ -20,7 +20,9 @@ frmHeslo::frmHeslo(QWidget* parent)
   lblPrompt_ = new QLabel(this);
   lblPrompt_->setObjectName(QStringLiteral("lblPrompt"));
   lblPrompt_->setWordWrap(true);
-  lblPrompt_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The prompt's last line stands right above the box; longer prompts take
+  // the room above.
+  lblPrompt_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   UmiestniVTwipoch(lblPrompt_, 120, 120, 3255, 855);
 
   txtHeslo_ = new QLineEdit(this);

@@ -44,6 +44,7 @@ class AktualizaciaZamkuTest : public devicestest::DevicesTest {
     p.nadpis = [this](const QString& t) { nadpis += t; };
     p.log = [this](const QString& t) { logy << t; };
     p.prerusene = std::move(prerusene);
+    p.kluce = [this](int hotovo, int spolu) { pocty << QStringLiteral("%1/%2").arg(hotovo).arg(spolu); };
     // The main window's polling timer keeps ticking during the run.
     QTimer polling;
     QObject::connect(&polling, &QTimer::timeout, [this] { krok(); });
@@ -89,6 +90,7 @@ class AktualizaciaZamkuTest : public devicestest::DevicesTest {
 
   QString nadpis;
   QStringList logy;
+  QStringList pocty;  // the progress of the keys, "sent/all"
 };
 
 TEST_F(AktualizaciaZamkuTest, ProgramsALockAndALunchTerminalCommandByCommand) {
@@ -108,7 +110,9 @@ TEST_F(AktualizaciaZamkuTest, ProgramsALockAndALunchTerminalCommandByCommand) {
     EXPECT_FALSE(marked(typ));
     EXPECT_TRUE(boxes.shown().empty());
   }
-  EXPECT_TRUE(logy.contains(QStringLiteral("Poslanie kľúča(2/2)")));
+  EXPECT_TRUE(logy.contains(QStringLiteral("Poslanie kľúča (2/2)")));
+  // The progress counts the keys, before each and once all went out.
+  EXPECT_EQ(pocty, QStringList({"0/2", "1/2", "2/2", "0/2", "1/2", "2/2"}));
   EXPECT_TRUE(logy.contains(QStringLiteral("Časová zóna #8")));
   // What the device holds is what the mirror says.
   const bussim::Device d = sim->DeviceState(1);

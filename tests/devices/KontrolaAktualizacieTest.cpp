@@ -214,7 +214,11 @@ TEST_F(KontrolaAktualizacieTest, EachEntryExaminesItsOwnDevices) {
   EXPECT_EQ(prvy.adresy.size(), 1u);  // stops at the first
 
   mark(5, false);
-  EXPECT_FALSE(SkontrolujPotrebuAktualizacie(bezBaterii).trebaAktualizovat);
+  QStringList pocty;  // devices looked at of all, for the progress bar
+  EXPECT_FALSE(SkontrolujPotrebuAktualizacie(bezBaterii, {}, [&](int hotovo, int spolu) {
+                 pocty << QStringLiteral("%1/%2").arg(hotovo).arg(spolu);
+               }).trebaAktualizovat);
+  EXPECT_EQ(pocty, QStringList({"0/2", "1/2"}));  // without the battery module 7 and the unpolled 8
   std::vector<int> adresy = zbieraj();
   std::sort(adresy.begin(), adresy.end());
   EXPECT_EQ(adresy, std::vector<int>{7});

@@ -39,6 +39,7 @@ class OfflineKomunikaciaTest : public devicestest::BateriovyModulTest {
     p.nadpis = [this](const QString& t) { nadpis += t; };
     p.log = [this](const QString& t) { logy << t; };
     p.prerusene = [this] { return prerusit && prerusit(); };
+    p.kluce = [this](int hotovo, int spolu) { pocty << QStringLiteral("%1/%2").arg(hotovo).arg(spolu); };
     sim->ClearLog();
     const bool r = KomunikujOffline(gKomunikacnyPort.get(), kModul, p);
     EXPECT_EQ(gPocitadloKomunikacie, 0);
@@ -72,6 +73,7 @@ class OfflineKomunikaciaTest : public devicestest::BateriovyModulTest {
 
   QString nadpis;
   QStringList logy;
+  QStringList pocty;  // the progress of the keys, "sent/all"
   std::function<bool()> prerusit;
 };
 
@@ -121,7 +123,8 @@ TEST_F(OfflineKomunikaciaTest, ReprogramsAModuleThatNeedsAnUpdate) {
   EXPECT_FALSE(marked(kModul));
   EXPECT_EQ(udalosti(), zRekordera());
   EXPECT_EQ(ulozenyPtr(), 4);
-  EXPECT_TRUE(logy.contains(QStringLiteral("Poslanie kľúča(1/1)")));
+  EXPECT_TRUE(logy.contains(QStringLiteral("Poslanie kľúča (1/1)")));
+  EXPECT_EQ(pocty, QStringList({"0/1", "1/1"}));
   EXPECT_TRUE(logy.contains(QStringLiteral("Časová zóna #8")));
   const bussim::Device d = sim->DeviceState(kModul);
   ASSERT_EQ(d.keys.size(), 1u);

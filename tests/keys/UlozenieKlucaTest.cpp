@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 
 #include "KeysFixture.h"
-#include "keys/FotkaMajitela.h"
+#include "common/FotkaMajitela.h"
 #include "keys/OznamyKlucov.h"
 #include "keys/UlozenieKluca.h"
 
@@ -51,7 +51,6 @@ class KeySaveTest : public KeysTest {
 
 TEST_F(KeySaveTest, NewKeyIsStoredTrimmedInLowerCaseWithEveryField) {
   QSignalSpy prekreslenie(&OznamyKlucovSystemu(), &OznamyKlucov::zoznamKlucovZmeneny);
-  folder.write("foto.jpeg", QByteArray("\x00\x01\xff", 3));
   UdajeKluca u = novy(QStringLiteral("  010203040506070F "));
   u.meno = QStringLiteral(" Anna Nová ");
   u.poradoveCislo = QStringLiteral(" 3 ");
@@ -61,7 +60,7 @@ TEST_F(KeySaveTest, NewKeyIsStoredTrimmedInLowerCaseWithEveryField) {
   u.alarm = u.navsteva = u.pravoNaHlasovanie = true;
   u.rozhodovaciModul = true;
   u.volbaRozhodovaciehoModulu = 1;
-  u.fotkaSubor = folder.file("foto.jpeg");
+  u.fotka = ZlozZaznamFotky({QStringLiteral("jpeg"), QByteArray("\x00\x01\xff", 3)});
   u.skupiny = {QStringLiteral("Správa"), QStringLiteral("Byt 1")};
   QString id;
   ASSERT_TRUE(save(u, nullptr, &id));
@@ -87,7 +86,7 @@ TEST_F(KeySaveTest, NewKeyIsStoredTrimmedInLowerCaseWithEveryField) {
   EXPECT_TRUE(rs->Fields("pravo_na_hlasovanie").toBool());
   EXPECT_EQ(rs->Fields("rozhodovaci_modul").toInt(), 2);
   EXPECT_EQ(rs->Fields("fotka_subor").toString(),
-            ZlozZaznamFotky(QStringLiteral("jpeg"), QByteArray("\x00\x01\xff", 3)));
+            ZlozZaznamFotky({QStringLiteral("jpeg"), QByteArray("\x00\x01\xff", 3)}));
   EXPECT_EQ(memberships(kKlucA), (QStringList{QStringLiteral("Byt 1"), QStringLiteral("Správa")}));
   EXPECT_TRUE(direct(kKlucA).isEmpty());
 }
@@ -126,9 +125,6 @@ TEST_F(KeySaveTest, ChecksInOrderWithTheirMessagesAndFocus) {
          u.poradoveCislo = QStringLiteral("3");
        },
        QStringLiteral("Už existuje majiteľ kľúča s požadovaným poradovým číslom"), PoleKluca::PoradoveCislo},
-      {"unreadable photo", [this](UdajeKluca& u) { u.fotkaSubor = folder.path(); },
-       QStringLiteral("Nebolo možné načítať súbor\r\n") + folder.path() + QStringLiteral("\r\n"),
-       PoleKluca::ZmenitFotku},
       {"decision module without its meaning",
        [](UdajeKluca& u) {
          u.rozhodovaciModul = true;

@@ -8,7 +8,6 @@
 #include "common/ProgramovyAdresar.h"
 #include "common/VystupnySubor.h"
 #include "link/ExportUdalosti.h"
-#include "link/FotkaMajitela.h"
 #include "link/UdalostiSKlucami.h"
 #include "platform/Cp1250.h"
 #include "platform/jet/JetText.h"
@@ -465,41 +464,7 @@ TEST_F(KeyEventListTest, TheFileReplacesOneOfTheSameNameAndKeepsRowsAtTheBounds)
   EXPECT_TRUE(lines[2].startsWith("#26-01-10 09-00-00#"));
 }
 
-TEST_F(KeyEventListTest, ThePhotoComesFromTheKeyOrThePhoneDirectory) {
-  const QString jpg = platform::fromCp1250(QByteArray("\xff\xd8\x00\x01photo", 9));
-  sql(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, fotka_subor, "
-                     "typ_systemoveho_kluca, flag_navsteva) VALUES ('0123456789abcdef', 'Ján', ?, 0, False)"),
-      {QStringLiteral("jpg;") + jpg});
-  sql(
-      QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, fotka_subor, "
-                     "typ_systemoveho_kluca, flag_navsteva) VALUES ('00000000000000aa', 'Eva', 'photo', 0, False)"));
-  // Flat code 5: B = 4096 + 4 * 5 = 0x1014; lock phone code 42 at address 9.
-  sql(
-      QStringLiteral("INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, fotka_subor) VALUES (255, 5, "
-                     "'png;P'), (9, 42, 'bmp;B')"));
-  struct Case {
-    const char* name;
-    QString id;
-    int adresa;
-    std::optional<QByteArray> expected;
-  } cases[] = {
-      {"key", "0123456789ABCDEF", 3, QByteArray("\xff\xd8\x00\x01photo", 9)},
-      {"record without an extension", "00000000000000aa", 3, std::nullopt},
-      {"no key row", "1234", 3, std::nullopt},
-      {"empty identifier", "", 3, std::nullopt},
-      {"intercom: the called flat", "D100030014100c00", 255, QByteArray("P")},
-      {"lock phone code", "dddddddd0000002a", 9, QByteArray("B")},
-      {"lock phone code at another lock", "dddddddd0000002a", 8, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto f = NajdiFotkuMajitela(c.id, c.adresa);
-    ASSERT_EQ(f.has_value(), c.expected.has_value());
-    if (f) {
-      EXPECT_EQ(f->data, *c.expected);
-    }
-  }
-  EXPECT_EQ(NajdiFotkuMajitela("0123456789abcdef", -1)->pripona, "jpg");
+TEST_F(KeyEventListTest, ThePhotosTimeIsInSeconds) {
   // The photo's time: seconds, a negative or missing value meaning "stays".
   EXPECT_EQ(CasZobrazeniaFotky(), 0);
   gIniSubor.setIniString("MAIN", "CAS_ZOBRAZENIA_OBRAZKU_V_ONLINE_SLEDOVANI", "5");

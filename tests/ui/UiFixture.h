@@ -44,7 +44,8 @@ class UiDbTest : public ::testing::Test {
     ASSERT_TRUE(gGlobalnaDatabaza->CreateTableDef({"zoznam_klucov",
                                                    {{"identifikator_kluca", FieldType::Text, 16, true},
                                                     {"meno_majitela", FieldType::Text, 50, false, true},
-                                                    {"typ_systemoveho_kluca", FieldType::Byte}},
+                                                    {"typ_systemoveho_kluca", FieldType::Byte},
+                                                    {"fotka_subor", FieldType::Memo, 0, false, true}},
                                                    {}}));
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 class frmAktualizaciaZamku : public QDialog {
@@ -29,6 +30,7 @@ class frmAktualizaciaZamku : public QDialog {
   void lblLog_Change(const QString& text);
 
   QLabel* lblLog_;
+  QProgressBar* prgPriebeh_;
   QPushButton* cmdPrerusit_;
   int adresa_;
   bool prerusit_ = false;

@@ -1,8 +1,8 @@
 #include "devices/ui/frmOfflineKomunikacia.h"
 
 #include <QEvent>
-#include <QFont>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -14,20 +14,22 @@
 #include "ui/HlavneOkno.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
+#include "ui/ZobrazStav.h"
 
 frmOfflineKomunikacia::frmOfflineKomunikacia(int sietovaAdresa, QWidget* parent)
     : QDialog(parent), adresa_(sietovaAdresa) {
   setObjectName(QStringLiteral("frmOfflineKomunikacia"));
   setWindowTitle(QStringLiteral("Offline komunikácia"));
-  setFont(QFont(QStringLiteral("Arial"), 8));
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
-  setFixedSize(TwipsNaPixely(5400), TwipsNaPixely(1500));
+  setFixedSize(TwipsNaPixely(5400), TwipsNaPixely(1740));
   lblLog_ = new QLabel(this);
   lblLog_->setObjectName(QStringLiteral("lblLog"));
   UmiestniVTwipoch(lblLog_, 120, 120, 5160, 375);
+  prgPriebeh_ = VytvorPriebeh(this);
+  UmiestniVTwipoch(prgPriebeh_, 120, 540, 5160, 255);
   cmdPrerusit_ = new QPushButton(QStringLiteral("Prerušiť"), this);
   cmdPrerusit_->setObjectName(QStringLiteral("cmdPrerusit"));
-  UmiestniVTwipoch(cmdPrerusit_, 1920, 720, 1560, 495);
+  UmiestniVTwipoch(cmdPrerusit_, 1920, 960, 1560, 495);
   connect(cmdPrerusit_, &QPushButton::clicked, this, &frmOfflineKomunikacia::cmdPrerusit_Click);
   PrelozFormular(this);
   lblLog_->clear();
@@ -76,6 +78,7 @@ void frmOfflineKomunikacia::Form_Activate() {
   priebeh.nadpis = [this, titul](const QString& t) { setWindowTitle(titul + t); };
   priebeh.log = [this](const QString& t) { lblLog_Change(t); };
   priebeh.prerusene = [this] { return prerusit_; };
+  priebeh.kluce = [this](int hotovo, int spolu) { ZobrazPriebeh(prgPriebeh_, hotovo, spolu); };
   uspech_ = KomunikujOffline(gKomunikacnyPort.get(), adresa_, priebeh);
   hotovo_ = true;
   accept();

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 class frmOfflineKomunikacia : public QDialog {
@@ -33,6 +34,7 @@ class frmOfflineKomunikacia : public QDialog {
   void lblLog_Change(const QString& text);
 
   QLabel* lblLog_;
+  QProgressBar* prgPriebeh_;
   QPushButton* cmdPrerusit_;
   int adresa_;
   bool prerusit_ = false;

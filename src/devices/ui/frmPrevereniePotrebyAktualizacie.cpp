@@ -1,25 +1,27 @@
 #include "devices/ui/frmPrevereniePotrebyAktualizacie.h"
 
 #include <QEvent>
-#include <QFont>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
 
 #include "ui/HlavneOkno.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
+#include "ui/ZobrazStav.h"
 
 frmPrevereniePotrebyAktualizacie::frmPrevereniePotrebyAktualizacie(const ParametreKontrolyAktualizacie& parametre,
                                                                    QWidget* parent)
     : QDialog(parent), parametre_(parametre) {
   setObjectName(QStringLiteral("frmPrevereniePotrebyAktualizacie"));
   setWindowTitle(QStringLiteral("Preverenie potreby aktualizácie"));
-  setFont(QFont(QStringLiteral("Arial"), 8));
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
-  setFixedSize(TwipsNaPixely(5400), TwipsNaPixely(900));
+  setFixedSize(TwipsNaPixely(5400), TwipsNaPixely(960));
   lblLog_ = new QLabel(this);
   lblLog_->setObjectName(QStringLiteral("lblLog"));
-  UmiestniVTwipoch(lblLog_, 120, 240, 5160, 375);
+  UmiestniVTwipoch(lblLog_, 120, 120, 5160, 375);
+  prgPriebeh_ = VytvorPriebeh(this);
+  UmiestniVTwipoch(prgPriebeh_, 120, 540, 5160, 255);
   PrelozFormular(this);
   spustene_ = false;
   lblLog_->clear();
@@ -46,7 +48,9 @@ void frmPrevereniePotrebyAktualizacie::lblLog_Change(const QString& text) {
 void frmPrevereniePotrebyAktualizacie::Form_Activate() {
   if (spustene_) return;
   spustene_ = true;
-  vysledok_ = SkontrolujPotrebuAktualizacie(parametre_, [this](const QString& t) { lblLog_Change(t); });
+  vysledok_ = SkontrolujPotrebuAktualizacie(
+      parametre_, [this](const QString& t) { lblLog_Change(t); },
+      [this](int hotovo, int spolu) { ZobrazPriebeh(prgPriebeh_, hotovo, spolu); });
   accept();
 }
 

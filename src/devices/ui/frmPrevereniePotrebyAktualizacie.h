@@ -10,6 +10,7 @@
 #include "devices/KontrolaAktualizacie.h"
 
 class QLabel;
+class QProgressBar;
 
 class frmPrevereniePotrebyAktualizacie : public QDialog {
   Q_OBJECT
@@ -28,6 +29,7 @@ class frmPrevereniePotrebyAktualizacie : public QDialog {
   void lblLog_Change(const QString& text);
 
   QLabel* lblLog_;
+  QProgressBar* prgPriebeh_;
   ParametreKontrolyAktualizacie parametre_;
   VysledokKontrolyAktualizacie vysledok_;
   bool spustene_ = false;  // the run has started in this showing

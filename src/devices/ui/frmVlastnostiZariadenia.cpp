@@ -270,11 +270,14 @@ frmVlastnostiZariadenia::frmVlastnostiZariadenia(QWidget* parent) : QDialog(pare
   PrelozFormular(this);
   PripojKlavesuFormulara(this);
 
-  // The type list; the network lock is chosen first.
-  for (const QString& polozka : PolozkyTypovZariadeni()) cboTypZariadenia_->addItem(polozka);
+  // The type list; the network lock is chosen first. The list shows the
+  // descriptions; each entry keeps its whole text, code included, as its data
+  // (a wide list of the desktop would show the blanks and the code).
+  for (const QString& polozka : PolozkyTypovZariadeni())
+    cboTypZariadenia_->addItem(polozka.left(polozka.lastIndexOf(u'-')).trimmed(), polozka);
   cboTypZariadenia_->setCurrentIndex(-1);
   for (int i = 0; i < cboTypZariadenia_->count(); ++i) {
-    if (KodTypuZTextu(cboTypZariadenia_->itemText(i)) == kTypSietovyZamok) {
+    if (KodTypuZTextu(cboTypZariadenia_->itemData(i).toString()) == kTypSietovyZamok) {
       cboTypZariadenia_->setCurrentIndex(i);
       break;
     }
@@ -292,10 +295,10 @@ void frmVlastnostiZariadenia::ZrkadliZaskrtnutie(const QString& nazov, bool zask
 }
 
 void frmVlastnostiZariadenia::cboTypZariadenia_Click() {
-  if (cboTypZariadenia_->currentText().isEmpty()) return;
+  if (cboTypZariadenia_->currentData().toString().isEmpty()) return;
   for (const QString& panel : PaneleTypov())
     if (auto* f = findChild<QGroupBox*>(panel)) f->hide();
-  const ViditelnostTypu v = ViditelnostPreTyp(KodTypuZTextu(cboTypZariadenia_->currentText()).value_or(0));
+  const ViditelnostTypu v = ViditelnostPreTyp(KodTypuZTextu(cboTypZariadenia_->currentData().toString()).value_or(0));
   if (!v.panel.isEmpty())
     if (auto* f = findChild<QGroupBox*>(v.panel)) f->show();
   if (v.menitCasoveZony) ctlCasoveZony_->setVisible(v.casoveZony);
@@ -335,7 +338,7 @@ void frmVlastnostiZariadenia::Zobraz(const UdajeZariadenia& u) {
 UdajeZariadenia frmVlastnostiZariadenia::Udaje() const {
   UdajeZariadenia u;
   u.sietovaAdresa = txtSietovaAdresa_->text();
-  u.typ = cboTypZariadenia_->currentText();
+  u.typ = cboTypZariadenia_->currentData().toString();
   u.umiestnenie = txtUmiestnenie_->text();
   u.kontaktnaOsoba = txtKontaktnaOsoba_->text();
   u.nevypytovat = chkDocasneVypnutPolling_->isChecked();
@@ -372,7 +375,7 @@ void frmVlastnostiZariadenia::PripravZariadenie(int sietovaAdresa) {
   Zobraz(u);
   lstDovodyOdchodov_Click();
   for (int i = 0; i < cboTypZariadenia_->count(); ++i) {
-    if (KodTypuZTextu(cboTypZariadenia_->itemText(i)) == typ) {
+    if (KodTypuZTextu(cboTypZariadenia_->itemData(i).toString()) == typ) {
       cboTypZariadenia_->setCurrentIndex(i);
       break;
     }

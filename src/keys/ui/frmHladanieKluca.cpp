@@ -7,7 +7,6 @@
 
 #include "keys/HladanieKluca.h"
 #include "keys/OznamyKlucov.h"
-#include "keys/ui/ctlFotkaUzivatela.h"
 #include "keys/ui/frmVlastnostiKluca.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
@@ -16,6 +15,7 @@
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
+#include "ui/ctlFotkaUzivatela.h"
 
 namespace {
 

@@ -26,7 +26,8 @@ frmPomenovanieSpecialnychKlucov::frmPomenovanieSpecialnychKlucov(QWidget* parent
   setObjectName(QStringLiteral("frmPomenovanieSpecialnychKlucov"));
   setWindowTitle(QStringLiteral("Pomenovanie špeciálnych kľúčov"));
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
-  setFixedSize(TwipsNaPixely(3480), TwipsNaPixely(2160));
+  // Wide enough for the whole title.
+  setFixedSize(TwipsNaPixely(4800), TwipsNaPixely(2160));
 
   // The template pair the rows are made from. The label reaches to the box's
   // right edge, so that the whole identifier fits in the program's font.
@@ -40,11 +41,11 @@ frmPomenovanieSpecialnychKlucov::frmPomenovanieSpecialnychKlucov(QWidget* parent
   cmdOk_ = new QPushButton(QStringLiteral("OK"), this);
   cmdOk_->setObjectName(QStringLiteral("cmdOk"));
   cmdOk_->setDefault(true);
-  UmiestniVTwipoch(cmdOk_, 600, 1500, 1260, 420);
+  UmiestniVTwipoch(cmdOk_, 1920, 1500, 1260, 420);
   cmdCancel_ = new QPushButton(QStringLiteral("Naspäť"), this);
   cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel_->setAutoDefault(false);
-  UmiestniVTwipoch(cmdCancel_, 1995, 1500, 1260, 420);
+  UmiestniVTwipoch(cmdCancel_, 3315, 1500, 1260, 420);
 
   connect(cmdOk_, &QPushButton::clicked, this, &frmPomenovanieSpecialnychKlucov::cmdOk_Click);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -14,18 +14,17 @@
 
 #include "common/Preloz.h"
 #include "devices/ui/ctlCasoveZony.h"
-#include "keys/FotkaMajitela.h"
 #include "keys/IdentifikatorKluca.h"
 #include "keys/UlozenieKluca.h"
 #include "keys/VlastnostiKluca.h"
 #include "keys/ui/KeyWindows.h"
-#include "keys/ui/OblastFotky.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/ui/LinkWindows.h"
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
+#include "ui/OblastFotky.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
@@ -34,7 +33,7 @@
 namespace {
 
 constexpr int kSirkaOkna = 11400, kVyskaOkna = 8340;
-constexpr int kXPopisu = 120, kSirkaPopisu = 1620, kXVstupu = 1800;
+constexpr int kXPopisu = 120, kSirkaPopisu = 1860, kXVstupu = 2040;
 constexpr int kVyskaVstupu = 315, kRiadok = 420;
 
 template <typename T>
@@ -296,7 +295,7 @@ void frmVlastnostiKluca::Form_Load() {
     riadok->setCheckState(Qt::Unchecked);
   }
   optPriradenie_[0]->setChecked(true);
-  picFotka_->NastavFotkuSubor(QString());
+  picFotka_->NastavFotku(std::nullopt);
   ZobrazStavHlasovejVyzvy();
 }
 
@@ -346,7 +345,7 @@ void frmVlastnostiKluca::NaplnKluc(const QString& id) {
     chkRozhodovaciModul_->setChecked(false);
   }
   chkRozhodovaciModul_Click();
-  picFotka_->NastavFotkuSubor(ZapisDocasnuFotku(k.fotka));
+  picFotka_->NastavFotku(RozlozZaznamFotky(k.fotka));
 
   for (const QString& skupina : k.skupiny)
     for (int i = 0; i < lstSkupiny_->count(); ++i)
@@ -390,7 +389,7 @@ void frmVlastnostiKluca::cmdPodobnyKluc_Click() {
   chkAutomatickyGenerovatNoveMenoAPoradoveCislo_->show();
   cmdPodobnyKluc_->hide();
   timZadanieIdentifikatora_->start();
-  picFotka_->NastavFotkuSubor(QString());
+  picFotka_->NastavFotku(std::nullopt);
 }
 
 void frmVlastnostiKluca::cmdGenerovanieKoduPreKlavesnicu_Click() {
@@ -484,7 +483,7 @@ void frmVlastnostiKluca::cmdOk_Click() {
   u.pravoNaHlasovanie = chkPravoNaHlasovanie_->isChecked();
   u.rozhodovaciModul = chkRozhodovaciModul_->isChecked();
   u.volbaRozhodovaciehoModulu = skupinaRozhodovaciModul_->checkedId();
-  u.fotkaSubor = picFotka_->FotkaSubor();
+  u.fotka = picFotka_->ZaznamFotky();
   u.priradenie = !fraPriradenieNaZariadenie_->isHidden() ? UdajeKluca::Priradenie::NaZariadenie
                                                          : UdajeKluca::Priradenie::DoSkupiny;
   for (int i = 0; i < lstSkupiny_->count(); ++i)
@@ -503,9 +502,6 @@ void frmVlastnostiKluca::cmdOk_Click() {
         break;
       case PoleKluca::PoradoveCislo:
         txtPoradoveCislo_->setFocus();
-        break;
-      case PoleKluca::ZmenitFotku:
-        picFotka_->cmdZmenitFotku()->setFocus();
         break;
       case PoleKluca::RozhodovaciModul:
         chkRozhodovaciModul_->setFocus();

@@ -15,7 +15,6 @@
 #include "keys/ZoznamKlucov.h"
 #include "keys/ui/KeyWindows.h"
 #include "keys/ui/ModelZoznamuKlucov.h"
-#include "keys/ui/ctlFotkaUzivatela.h"
 #include "keys/ui/frmVlastnostiKluca.h"
 #include "link/ui/LinkWindows.h"
 #include "ui/HlavneOkno.h"
@@ -25,6 +24,7 @@
 #include "ui/PrisposobSirkyStlpcov.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
+#include "ui/ctlFotkaUzivatela.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "link/ExportUdalosti.h"
 #include "link/OznamyLinky.h"
 #include "link/UdalostiSKlucami.h"
-#include "link/ui/FotkaVProhliadaci.h"
 #include "link/ui/ModelUdalosti.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
@@ -25,6 +24,7 @@
 #include "ui/PrelozFormular.h"
 #include "ui/PrisposobSirkyStlpcov.h"
 #include "ui/Twips.h"
+#include "ui/ctlFotkaUzivatela.h"
 #include "ui/frmCalendar.h"
 
 namespace {
@@ -127,7 +127,7 @@ frmUdalostiSKlucami::frmUdalostiSKlucami(QWidget* parent) : QDialog(parent) {
   cmdDoKalendar_->setAutoDefault(false);
   cmdAktualizovat_->setDefault(true);
 
-  ctlFotkaUzivatela1_ = new FotkaVProhliadaci(this);
+  ctlFotkaUzivatela1_ = new ctlFotkaUzivatela(this);
   ctlFotkaUzivatela1_->setObjectName(QStringLiteral("ctlFotkaUzivatela1"));
   ctlFotkaUzivatela1_->resize(TwipsNaPixely(kSirkaFotky), TwipsNaPixely(kVyskaFotky));
   ctlFotkaUzivatela1_->setVisible(false);

@@ -19,7 +19,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class ModelUdalosti;
-class FotkaVProhliadaci;
+class ctlFotkaUzivatela;
 
 class frmUdalostiSKlucami : public QDialog {
   Q_OBJECT
@@ -66,7 +66,7 @@ class frmUdalostiSKlucami : public QDialog {
   QPushButton* cmdAktualizovat_;
   QPushButton* cmdExportovatUdalosti_;
   QPushButton* cmdNaspat_;
-  FotkaVProhliadaci* ctlFotkaUzivatela1_;
+  ctlFotkaUzivatela* ctlFotkaUzivatela1_;
   QTimer* timPrekresli_;
   QTimer* timSkrytieObrazku_;
 

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 #include "link/ZoznamZurnalu.h"
 #include "link/Zurnal.h"
@@ -85,6 +86,7 @@ void frmZurnal::Form_Load() {
   model_->NastavZdroj(ZdrojOdNajnovsich(DotazZurnalu(txtSietovaAdresa_->text()), TitulkyZurnalu()));
   model_->NastavTitulky(TitulkyZurnalu());
   PrisposobSirkyStlpcov(grdFlexgrid_);
+  RozsirStlpecUdalosti();
 }
 
 void frmZurnal::timZurnal_Timer() {
@@ -114,4 +116,19 @@ void frmZurnal::Form_Resize() {
                    height() - cmdNaspat_->height() - TwipsNaPixely(60));
   grdFlexgrid_->setGeometry(0, 0, width(), fraQuery_->y());
   PrisposobSirkyStlpcov(grdFlexgrid_);
+  RozsirStlpecUdalosti();
+}
+
+// The event texts are what the journal is read for: their column takes the
+// rest of the grid's width, and as much as the longest text on screen needs
+// (the grid then scrolls sideways), so that no text is cut.
+void frmZurnal::RozsirStlpecUdalosti() {
+  const int posledny = grdFlexgrid_->model()->columnCount() - 1;
+  if (posledny < 0) return;
+  int ostatne = 0;
+  for (int c = 0; c < posledny; ++c) ostatne += grdFlexgrid_->columnWidth(c);
+  const int zvysok = grdFlexgrid_->viewport()->width() - ostatne;
+  // The widest text of the rows on screen (the view's own measure).
+  const int text = static_cast<const QAbstractItemView*>(grdFlexgrid_)->sizeHintForColumn(posledny);
+  grdFlexgrid_->setColumnWidth(posledny, std::max({grdFlexgrid_->columnWidth(posledny), zvysok, text}));
 }

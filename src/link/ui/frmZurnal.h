@@ -32,6 +32,7 @@ class frmZurnal : public QDialog {
 
  private:
   void Form_Resize();
+  void RozsirStlpecUdalosti();
 
   QTableView* grdFlexgrid_;
   ModelSTitulkami* model_;

@@ -3,6 +3,7 @@
 // drawn.
 
 #include <QGroupBox>
+#include <QProgressBar>
 
 #include "OknaFixture.h"
 #include "devices/TypZariadenia.h"
@@ -10,6 +11,7 @@
 #include "devices/ui/frmOfflineKomunikacia.h"
 #include "devices/ui/frmVlastnostiZariadenia.h"
 #include "devices/ui/frmZoznamZariadeni.h"
+#include "ui/ZobrazStav.h"
 
 namespace devicestest {
 namespace {
@@ -59,8 +61,8 @@ TEST_F(ScreenshotTest, Screenshot) {
   {
     // Drawn without showing it: a shown window starts its run.
     frmOfflineKomunikacia okno(9);
-    okno.findChild<QLabel*>(QStringLiteral("lblLog"))
-        ->setText(QString::fromUtf8("Zistenie pointra na najnovší záznam"));
+    okno.findChild<QLabel*>(QStringLiteral("lblLog"))->setText(QString::fromUtf8("Poslanie kľúča (12/40)"));
+    ZobrazPriebeh(okno.findChild<QProgressBar*>(QStringLiteral("prgPriebeh")), 11, 40);
     uloz(&okno, "frmOfflineKomunikacia");
   }
   for (int typ : {1, 2, 3, 4}) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "devices/ui/frmAktualizaciaZamku.h"
 #include "devices/ui/frmPrevereniePotrebyAktualizacie.h"
 #include "ui/KlavesaFormulara.h"
+#include "ui/ZobrazStav.h"
 
 namespace {
 
@@ -210,10 +212,12 @@ TEST_F(frmAktualizaciaDBKlucovZariadeniTest, Screenshot) {
   // first activation.
   frmPrevereniePotrebyAktualizacie kontrola{ParametreKontrolyAktualizacie{}};
   kontrola.findChild<QLabel*>(QStringLiteral("lblLog"))->setText(QStringLiteral("120 Dochádzka vrátnica"));
+  ZobrazPriebeh(kontrola.findChild<QProgressBar*>(QStringLiteral("prgPriebeh")), 3, 4);
   uloz(kontrola.grab(), QStringLiteral("frmPrevereniePotrebyAktualizacie"));
   frmAktualizaciaZamku zamok(1);
   zamok.setWindowTitle(zamok.windowTitle() + QStringLiteral(":1-Hlavný vchod"));
-  zamok.findChild<QLabel*>(QStringLiteral("lblLog"))->setText(QStringLiteral("Poslanie kľúča(1234/2000)"));
+  zamok.findChild<QLabel*>(QStringLiteral("lblLog"))->setText(QStringLiteral("Poslanie kľúča (1234/2000)"));
+  ZobrazPriebeh(zamok.findChild<QProgressBar*>(QStringLiteral("prgPriebeh")), 1233, 2000);
   uloz(zamok.grab(), QStringLiteral("frmAktualizaciaZamku"));
 }
 

@@ -18,7 +18,7 @@ class frmVlastnostiZariadeniaTest : public OknaTest {
   QComboBox* typ() { return prvok<QComboBox>(okno_.get(), "cboTypZariadenia"); }
   void zvolTyp(int kod) {
     for (int i = 0; i < typ()->count(); ++i)
-      if (KodTypuZTextu(typ()->itemText(i)) == kod) typ()->setCurrentIndex(i);
+      if (KodTypuZTextu(typ()->itemData(i).toString()) == kod) typ()->setCurrentIndex(i);
   }
   QStringList dovody() {
     QStringList out;
@@ -52,7 +52,12 @@ TEST_F(frmVlastnostiZariadeniaTest, ANewDeviceShowsTheStandardSettings) {
   okno().show();
   EXPECT_EQ(okno().windowTitle(), "Vlastnosti zariadenia");
   EXPECT_EQ(typ()->count(), 4);
-  EXPECT_EQ(KodTypuZTextu(typ()->currentText()), 1);
+  EXPECT_EQ(KodTypuZTextu(typ()->currentData().toString()), 1);
+  // The list shows the descriptions only; the codes stay in the entries' data.
+  for (int i = 0; i < typ()->count(); ++i) {
+    EXPECT_FALSE(typ()->itemText(i).contains(u'-')) << typ()->itemText(i).toStdString();
+    EXPECT_EQ(typ()->itemText(i), typ()->itemText(i).trimmed());
+  }
   EXPECT_EQ(viditelnyPanel(), "fraStandardnySietovyZamok");
   EXPECT_EQ(prvok<QLineEdit>(okno_.get(), "txtSietovaAdresa")->text(), "20");
   EXPECT_TRUE(prvok<QLineEdit>(okno_.get(), "txtSietovaAdresa")->isReadOnly());

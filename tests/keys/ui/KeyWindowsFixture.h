@@ -12,11 +12,12 @@
 #include <functional>
 
 #include "bussim/BusSimulator.h"
-#include "keys/FotkaMajitela.h"
+#include "common/FotkaMajitela.h"
 #include "keys/KeysFixture.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/claComm.h"
+#include "support/ui/Picture.h"
 
 namespace keystest {
 
@@ -30,16 +31,7 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
   return true;
 }
 
-// The bytes of a picture of that size in the format.
-inline QByteArray Picture(int w, int h, const char* format = "PNG") {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(QColor(40, 120, 200));
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, format);
-  return bytes;
-}
+using testing_support::Picture;
 
 // The member of a control array with this index.
 template <typename T>

@@ -34,7 +34,7 @@ TEST_F(KeyScreenshotTest, Screenshot) {
   for (const char* g : {"Byt 1", "Byt 2", "Správa budovy"})
     sql(QStringLiteral("INSERT INTO skupiny_majitelov_klucov (nazov_skupiny) VALUES (?)"), {QString::fromUtf8(g)});
   key(kKlucA, QStringLiteral("Ľubica Šťastná"), 1, true, false,
-      ZlozZaznamFotky(QStringLiteral("png"), Picture(120, 160)));
+      ZlozZaznamFotky({QStringLiteral("png"), Picture(120, 160)}));
   key(kKlucB, QStringLiteral("Ľubica Šťastná"), 2, false, true);
   key(kKlucC, QStringLiteral("Ondrej Čierny"));
   key(kKlucD, QStringLiteral("Peter Horváth"));

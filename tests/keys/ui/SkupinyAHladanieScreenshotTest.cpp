@@ -41,7 +41,7 @@ TEST_F(SkupinyAHladanieScreenshotTest, Screenshot) {
   for (const QString& g : {byt, QStringLiteral("Správa budovy"), QStringLiteral("Upratovanie")})
     sql(QStringLiteral("INSERT INTO skupiny_majitelov_klucov (nazov_skupiny) VALUES (?)"), {g});
   key(kKlucA, QStringLiteral("Ľubica Šťastná"), 1, false, false,
-      ZlozZaznamFotky(QStringLiteral("png"), Picture(120, 160)));
+      ZlozZaznamFotky({QStringLiteral("png"), Picture(120, 160)}));
   key(kKlucB, QStringLiteral("Ľubica Šťastná"), 2);
   key(kKlucC, QStringLiteral("Ondrej Čierny"));
   sql(QStringLiteral("UPDATE zoznam_klucov SET poschodie = '3', cislo_bytu = '12' WHERE identifikator_kluca = ?"),

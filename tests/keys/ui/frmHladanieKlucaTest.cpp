@@ -10,10 +10,10 @@
 
 #include "KeyWindowsFixture.h"
 #include "keys/OznamyKlucov.h"
-#include "keys/ui/ctlFotkaUzivatela.h"
 #include "keys/ui/frmHladanieKluca.h"
 #include "keys/ui/frmZoznamKlucov.h"
 #include "support/ui/ModalWindows.h"
+#include "ui/ctlFotkaUzivatela.h"
 
 namespace keystest {
 namespace {
@@ -23,7 +23,7 @@ class frmHladanieKlucaTest : public KeyWindowsTest {
   void SetUp() override {
     KeyWindowsTest::SetUp();
     key(kKlucA.toUpper(), QStringLiteral("Zora"), 2, false, false,
-        ZlozZaznamFotky(QStringLiteral("png"), Picture(60, 80)));
+        ZlozZaznamFotky({QStringLiteral("png"), Picture(60, 80)}));
     key(kKlucB, QString());
   }
   QLineEdit* box(QWidget& w) { return w.findChild<QLineEdit*>(QStringLiteral("txtIdentifikatorKluca")); }
@@ -57,6 +57,21 @@ TEST_F(frmHladanieKlucaTest, EveryChangeLooksTheKeyUp) {
   box(w)->setText(QStringLiteral("   "));
   EXPECT_TRUE(label(w).isEmpty());
   EXPECT_FALSE(properties(w)->isEnabled());
+}
+
+// The identifier of an intercom call names the called flat, whose photo the
+// intercom directory holds: shown beside the not-found text.
+TEST_F(frmHladanieKlucaTest, AnIntercomCallersPhotoIsShown) {
+  // Flat code 12: participant B = 4096 + 4 * 12 = 0x1030, bytes 3 and 4 low first.
+  sql(QStringLiteral("INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, meno_majitela, fotka_subor) VALUES "
+                     "(255, 12, 'Byt 12', ?)"),
+      {ZlozZaznamFotky({QStringLiteral("png"), Picture(50, 50)})});
+  frmHladanieKluca w;
+  box(w)->setText(QStringLiteral("D100010030100a00"));
+  EXPECT_EQ(label(w), QStringLiteral("Žiaľ, tento kľúč\r\nsa nenachádza v databáze"));
+  EXPECT_TRUE(photoShown(w));
+  box(w)->setText(QStringLiteral("D100010001000a00"));  // a door station has no photo
+  EXPECT_FALSE(photoShown(w));
 }
 
 TEST_F(frmHladanieKlucaTest, PollingPausedWhileOpen) {

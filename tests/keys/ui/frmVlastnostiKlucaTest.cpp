@@ -17,6 +17,8 @@
 #include "keys/ui/KeyWindows.h"
 #include "keys/ui/frmVlastnostiKluca.h"
 #include "support/ui/ModalWindows.h"
+#include "ui/OblastFotky.h"
+#include "ui/ctlFotkaUzivatela.h"
 
 namespace keystest {
 namespace {
@@ -80,7 +82,7 @@ TEST_F(frmVlastnostiKlucaTest, NewKeyMode) {
 
 TEST_F(frmVlastnostiKlucaTest, ExistingKeyModeAndSimilarKey) {
   folder.write("x.png", Picture(40, 20));
-  key(kKlucA, QStringLiteral("Anna"), 3, true, false, ZlozZaznamFotky(QStringLiteral("png"), folder.read("x.png")));
+  key(kKlucA, QStringLiteral("Anna"), 3, true, false, ZlozZaznamFotky({QStringLiteral("png"), folder.read("x.png")}));
   sql(QStringLiteral("UPDATE zoznam_klucov SET poschodie = '2', rozhodovaci_modul = 1"));
   sql(QStringLiteral("INSERT INTO kluce_v_skupinach (identifikator_kluca, nazov_skupiny) VALUES (?, 'Správa')"),
       {kKlucA});
@@ -116,7 +118,7 @@ TEST_F(frmVlastnostiKlucaTest, ExistingKeyModeAndSimilarKey) {
   EXPECT_EQ(Indexed<ctlCasoveZony>(&w, "ctlCasoveZony", 3)->ZistiKodOznacenychCasovychZon(), 5);
   EXPECT_EQ(c<QLabel>(w, "lblHlasovaVyzva")->text(), QStringLiteral("Existuje hlasová výzva"));
   EXPECT_TRUE(c<QLabel>(w, "lblHlasovaVyzva")->font().bold());
-  EXPECT_EQ(folder.read("tmpfotka.png"), folder.read("x.png"));
+  EXPECT_EQ(c<OblastFotky>(w, "picFotka")->Fotka(), (FotkaMajitela{QStringLiteral("png"), folder.read("x.png")}));
   EXPECT_FALSE(c<QLabel>(w, "imgFotka")->isHidden());
 
   // The zone control of the device clicked last shows while it is ticked.
@@ -160,6 +162,25 @@ TEST_F(frmVlastnostiKlucaTest, ExistingKeyModeAndSimilarKey) {
             0);
   w.reject();
   EXPECT_EQ(gPocitadloKomunikacie, 0);
+}
+
+// Another owner's photo shown elsewhere while the key is open, with the same
+// extension, does not reach the key: the window saves the bytes it read.
+TEST_F(frmVlastnostiKlucaTest, SavingKeepsTheKeysOwnPhotoWhileAnotherControlShowsAnother) {
+  const FotkaMajitela vlastna{QStringLiteral("jpeg"), Picture(40, 20, "JPG")};
+  const FotkaMajitela cudzia{QStringLiteral("jpeg"), Picture(30, 60, "JPG")};
+  key(kKlucA, QStringLiteral("Anna"), {}, false, false, ZlozZaznamFotky(vlastna));
+  key(kKlucB, QStringLiteral("Boris"), {}, false, false, ZlozZaznamFotky(cudzia));
+  frmVlastnostiKluca w(kKlucA);
+  w.NaplnKluc(kKlucA);
+  EXPECT_FALSE(c<QLabel>(w, "imgFotka")->isHidden());  // a "jpeg;" record shows
+  ctlFotkaUzivatela inyOwner;
+  ASSERT_TRUE(inyOwner.identifikator_kluca(kKlucB, -1));
+  boxes.answer(platform::MsgResult::Yes);  // no group ticked: save all the same
+  click(w, "cmdOk");
+  EXPECT_EQ(
+      value(QStringLiteral("SELECT fotka_subor FROM zoznam_klucov WHERE identifikator_kluca = ?"), {kKlucA}).toString(),
+      ZlozZaznamFotky(vlastna));
 }
 
 TEST_F(frmVlastnostiKlucaTest, SavingAnExistingKeyClosesTheWindowAndRedrawsTheList) {

@@ -10,9 +10,9 @@
 
 #include "KeyWindowsFixture.h"
 #include "keys/OznamyKlucov.h"
-#include "keys/ui/ctlFotkaUzivatela.h"
 #include "keys/ui/frmZoznamKlucov.h"
 #include "support/ui/ModalWindows.h"
+#include "ui/ctlFotkaUzivatela.h"
 
 namespace keystest {
 namespace {
@@ -21,7 +21,7 @@ class frmZoznamKlucovTest : public KeyWindowsTest {
  public:
   void SetUp() override {
     KeyWindowsTest::SetUp();
-    key(kKlucA, QStringLiteral("Zuzana"), 2, true, false, ZlozZaznamFotky(QStringLiteral("png"), Picture(100, 50)));
+    key(kKlucA, QStringLiteral("Zuzana"), 2, true, false, ZlozZaznamFotky({QStringLiteral("png"), Picture(100, 50)}));
     key(kKlucB, QStringLiteral("Zuzana"), 1, false, true);
     key(kKlucC, QStringLiteral("Adam"));
     key(kKlucD, QStringLiteral("Chrapko"));
@@ -78,7 +78,7 @@ TEST_F(frmZoznamKlucovTest, PhotoFollowsTheSelectedRow) {
   w.PrekresliZoznamKlucov(kKlucA);
   EXPECT_EQ(current(w), 3);
   EXPECT_FALSE(photo(w)->isHidden());
-  EXPECT_EQ(folder.read("tmpfotka.png"), Picture(100, 50));
+  EXPECT_EQ(photo(w)->Fotka(), (FotkaMajitela{QStringLiteral("png"), Picture(100, 50)}));
   grid(w)->setCurrentIndex(grid(w)->model()->index(0, 0));
   EXPECT_TRUE(photo(w)->isHidden());
   // A key stored in capitals is not reselected: the wanted identifier is lower-cased.

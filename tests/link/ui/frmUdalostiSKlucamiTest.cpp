@@ -17,9 +17,9 @@
 #include "common/ProgramovyAdresar.h"
 #include "link/OznamyLinky.h"
 #include "link/PollingFixture.h"
-#include "link/ui/FotkaVProhliadaci.h"
 #include "link/ui/frmUdalostiSKlucami.h"
 #include "platform/Cp1250.h"
+#include "ui/ctlFotkaUzivatela.h"
 
 namespace linktest {
 namespace {
@@ -180,21 +180,23 @@ TEST_F(frmUdalostiSKlucamiTest, TheFiltersApplyAtTheNextRefresh) {
   EXPECT_EQ(column(1).first(), "6");
 }
 
+// The photo is read by the same rule as in the key windows: a "jpeg;" record
+// shows here as well.
 TEST_F(frmUdalostiSKlucamiTest, SelectingARowShowsTheOwnersPhotoForItsTime) {
   QImage image(40, 60, QImage::Format_RGB32);
   image.fill(Qt::blue);
-  QByteArray png;
-  QBuffer buffer(&png);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  image.save(&buffer, "JPG");
   sql(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, fotka_subor, "
                      "typ_systemoveho_kluca, flag_navsteva) VALUES ('0123456789abcdef', 'Ján', ?, 0, False)"),
-      {QStringLiteral("png;") + platform::fromCp1250(png)});
+      {QStringLiteral("jpeg;") + platform::fromCp1250(jpeg)});
   event(3, at(15, 8), QStringLiteral("0123456789abcdef"));
   event(3, at(15, 9), QStringLiteral("fedcba9876543210"));
   gIniSubor.setIniString("MAIN", "CAS_ZOBRAZENIA_OBRAZKU_V_ONLINE_SLEDOVANI", "5");
   open();
-  auto* photo = c<FotkaVProhliadaci>("ctlFotkaUzivatela1");
+  auto* photo = c<ctlFotkaUzivatela>("ctlFotkaUzivatela1");
   EXPECT_FALSE(photo->isVisible());  // the newest row's key has no photo
   grid()->setCurrentIndex(grid()->model()->index(1, 2));
   EXPECT_TRUE(photo->isVisible());

@@ -64,5 +64,17 @@ TEST_F(frmZurnalTest, FiltersByAddressAndFollowsNewLines) {
   EXPECT_EQ(rows().size(), 4);
 }
 
+TEST_F(frmZurnalTest, TheEventTextIsNotCut) {
+  const QString dlhy = QString::fromUtf8("Nebola korektná odpoveď na príkaz o zistenie pointra na najnovší záznam");
+  ZapisDoZurnalu(dlhy, 255);
+  okno = std::make_unique<frmZurnal>();
+  okno->show();
+  auto* grid = okno->findChild<QTableView*>("grdFlexgrid");
+  EXPECT_GE(grid->columnWidth(3), QFontMetrics(grid->font()).horizontalAdvance(dlhy));
+  int spolu = 0;
+  for (int c = 0; c < 4; ++c) spolu += grid->columnWidth(c);
+  EXPECT_GE(spolu, grid->viewport()->width());  // no strip left free at the right
+}
+
 }  // namespace
 }  // namespace linktest

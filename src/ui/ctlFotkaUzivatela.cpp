@@ -1,11 +1,9 @@
-#include "keys/ui/ctlFotkaUzivatela.h"
+#include "ui/ctlFotkaUzivatela.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 
-#include "keys/FotkaMajitela.h"
-#include "keys/ui/RamFotky.h"
+#include "ui/RamFotky.h"
 
 ctlFotkaUzivatela::ctlFotkaUzivatela(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ctlFotkaUzivatela"));
@@ -26,6 +24,7 @@ void ctlFotkaUzivatela::resizeEvent(QResizeEvent* e) {
 }
 
 bool ctlFotkaUzivatela::BezFotky() {
+  fotka_.reset();
   imgFotka_->clear();
   imgFotka_->hide();
   tmpFotka_->clear();
@@ -37,10 +36,11 @@ bool ctlFotkaUzivatela::identifikator_kluca(const QString& id, int adresa) {
   // The frame fills the control also before its first showing.
   picFotkaUzivatela_->setGeometry(rect());
   imgFotka_->clear();
-  const QString subor = ZapisDocasnuFotku(NajdiZaznamFotky(id, adresa));
-  if (subor.isEmpty() || !QFileInfo::exists(subor)) return BezFotky();
-  QPixmap obrazok;
-  if (!obrazok.load(subor)) return BezFotky();
+  auto fotka = NajdiFotkuMajitela(id, adresa);
+  if (!fotka) return BezFotky();
+  const QPixmap obrazok = ObrazokFotky(*fotka);
+  if (obrazok.isNull()) return BezFotky();
+  fotka_ = std::move(fotka);
   tmpFotka_->setPixmap(obrazok);
   tmpFotka_->resize(obrazok.size());
   const QRect plocha = picFotkaUzivatela_->contentsRect();

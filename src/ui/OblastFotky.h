@@ -2,12 +2,15 @@
 
 // The photo area of an owner editor (a key, a phone entry): a frame with a
 // strip holding the change button, the caption "Fotka" and the delete button,
-// and the photo below the strip, scaled to fit. It keeps the path of the
-// picture file it shows; the editor stores that file when it saves.
+// and the photo below the strip, scaled to fit. It keeps the bytes of the
+// photo it shows, read when the photo is chosen or the owner opened; the
+// editor stores exactly those when it saves.
 
 #include <QString>
+#include <optional>
 
-#include "keys/ui/RamFotky.h"
+#include "common/FotkaMajitela.h"
+#include "ui/RamFotky.h"
 
 class QLabel;
 class QPushButton;
@@ -18,11 +21,13 @@ class OblastFotky : public RamFotky {
  public:
   explicit OblastFotky(QWidget* parent = nullptr);
 
-  // The picture file shown; empty: no photo.
-  QString FotkaSubor() const { return fotkaSubor_; }
-  // Sets the file and draws it.
-  void NastavFotkuSubor(const QString& cesta);
-  // Draws the file (scaled below the strip) or the cross.
+  // The photo shown; nothing: no photo.
+  const std::optional<FotkaMajitela>& Fotka() const { return fotka_; }
+  // The record to store: empty text when there is no photo.
+  QString ZaznamFotky() const { return fotka_ ? ZlozZaznamFotky(*fotka_) : QString(); }
+  // Sets the photo and draws it.
+  void NastavFotku(std::optional<FotkaMajitela> fotka);
+  // Draws the photo (scaled below the strip) or the cross.
   void ZobrazFotku();
 
   // Asks for a picture file until one loads (or the dialog is cancelled).
@@ -44,5 +49,5 @@ class OblastFotky : public RamFotky {
   QLabel* lblFotka_;
   QLabel* imgFotka_;
   QLabel* tmpFotka_;
-  QString fotkaSubor_;
+  std::optional<FotkaMajitela> fotka_;
 };

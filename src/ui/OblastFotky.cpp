@@ -1,13 +1,10 @@
-#include "keys/ui/OblastFotky.h"
+#include "ui/OblastFotky.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 
 #include "common/Preloz.h"
-#include "keys/FotkaMajitela.h"
 #include "platform/Dialogs.h"
 #include "ui/Twips.h"
 
@@ -57,17 +54,16 @@ void OblastFotky::resizeEvent(QResizeEvent* e) {
   ZobrazFotku();
 }
 
-void OblastFotky::NastavFotkuSubor(const QString& cesta) {
-  fotkaSubor_ = cesta;
+void OblastFotky::NastavFotku(std::optional<FotkaMajitela> fotka) {
+  fotka_ = std::move(fotka);
   ZobrazFotku();
 }
 
 void OblastFotky::ZobrazFotku() {
   imgFotka_->clear();
   imgFotka_->hide();
-  QPixmap obrazok;
-  const QString subor = fotkaSubor_.trimmed();
-  if (subor.isEmpty() || !QFileInfo::exists(subor) || !obrazok.load(subor) || obrazok.isNull()) {
+  const QPixmap obrazok = fotka_ ? ObrazokFotky(*fotka_) : QPixmap();
+  if (obrazok.isNull()) {
     tmpFotka_->clear();
     NastavBezFotky(true);
     return;
@@ -90,15 +86,18 @@ void OblastFotky::cmdZmenitFotku_Click() {
   for (;;) {
     const QString cesta = platform::dialogs().fileDialog(ziadost);
     if (cesta.isEmpty()) return;
-    QImageReader citac(cesta);
-    if (citac.read().isNull()) {
+    // The bytes tested are the bytes kept: the file may change or go before
+    // the owner is saved.
+    QString chyba;
+    auto fotka = FotkaZoSuboru(cesta, &chyba);
+    if (!fotka || ObrazokFotky(*fotka, &chyba).isNull()) {
       platform::MsgBox(Preloz(QStringLiteral("Nebolo možné načítať súbor ako obrázok")) + QStringLiteral("\r\n") +
-                           cesta + QStringLiteral("\r\n") + citac.errorString(),
+                           cesta + QStringLiteral("\r\n") + chyba,
                        platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
       ziadost.fileName = cesta;
       continue;
     }
-    NastavFotkuSubor(cesta);
+    NastavFotku(std::move(fotka));
     return;
   }
 }
@@ -107,5 +106,5 @@ void OblastFotky::cmdVymazatFotku_Click() {
   if (platform::MsgBox(Preloz(QStringLiteral("Vymazať fotku?")), platform::MsgButtons::YesNoCancel,
                        platform::MsgIcon::Question, {}, 1) != platform::MsgResult::Yes)
     return;
-  NastavFotkuSubor(QString());
+  NastavFotku(std::nullopt);
 }
