@@ -46,7 +46,7 @@ enum class VysledokImportu {
 struct PriebehImportu {
   std::function<void(PoleImportu)> presunFokus;  // before a check's message
   StavPrace stav;                                // "i/N" while running, empty at the end
-  std::function<void(int i, int n)> postup;      // key i of n is being imported
+  PriebehPrace postup;                           // key i of n is being imported
   std::function<void(bool)> zaneprazdneny;       // the busy pointer on / off
 };
 

@@ -39,9 +39,9 @@ struct PoziadavkaNacitania {
 };
 
 struct PriebehNacitania {
-  StavPrace stav;                            // the progress line
-  std::function<void(int i, int n)> postup;  // identifier i of n is being read, then written
-  std::function<bool()> prerusene;           // a stop was asked for (looked at after each reply)
+  StavPrace stav;                   // the progress line
+  PriebehPrace postup;              // identifier i of n is being read, then written
+  std::function<bool()> prerusene;  // a stop was asked for (looked at after each reply)
 };
 
 struct VysledokNacitania {

@@ -5,14 +5,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/FotkaMajitela.h"
 #include "common/Preloz.h"
 #include "intercom/ZoznamTelefonov.h"
-#include "keys/FotkaMajitela.h"
-#include "keys/ui/OblastFotky.h"
 #include "link/ui/LinkWindows.h"
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
+#include "ui/OblastFotky.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
@@ -88,7 +88,7 @@ frmVlastnostiTelefonu::frmVlastnostiTelefonu(int sietovaAdresa, qint32 kod, std:
     const int n = DlzkaPolaTelefonu(QLatin1String(polia[i]));
     dlzky[i]->setMaxLength(n > 0 ? n : 32767);
   }
-  picFotka_->NastavFotkuSubor(QString());
+  picFotka_->NastavFotku(std::nullopt);
   txtKodTelefonu_->setText(TextKoduTelefonu(sietovaAdresa_, kod_));
   txtMenoMajitela_->setFocus();
 }
@@ -101,19 +101,10 @@ void frmVlastnostiTelefonu::NacitajTelefon() {
   txtCisloBytu_->setText(z->cisloBytu);
   txtPoznamka_->setText(z->poznamka);
   chkNezaznamenatUdalosti_->setChecked(z->nezaznamenat);
-  picFotka_->NastavFotkuSubor(z->fotka.isEmpty() ? QString() : ZapisDocasnuFotku(z->fotka));
+  picFotka_->NastavFotku(RozlozZaznamFotky(z->fotka));
 }
 
 void frmVlastnostiTelefonu::cmdOk_Click() {
-  QString chyba;
-  const auto fotka = ZaznamFotkyZoSuboru(picFotka_->FotkaSubor(), &chyba);
-  if (!fotka) {
-    picFotka_->cmdZmenitFotku()->setFocus();
-    platform::MsgBox(Preloz(QString::fromUtf8("Nebolo možné načítať súbor")) + QStringLiteral("\r\n") +
-                         picFotka_->FotkaSubor() + QStringLiteral("\r\n") + chyba,
-                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    return;
-  }
   ZaznamTelefonu z;
   z.sietovaAdresa = sietovaAdresa_;
   z.kod = txtKodTelefonu_->text().toInt();
@@ -122,7 +113,7 @@ void frmVlastnostiTelefonu::cmdOk_Click() {
   z.cisloBytu = txtCisloBytu_->text();
   z.poznamka = txtPoznamka_->text();
   z.nezaznamenat = chkNezaznamenatUdalosti_->isChecked();
-  z.fotka = *fotka;
+  z.fotka = picFotka_->ZaznamFotky();
   if (const auto c = UlozTelefon(z)) {
     platform::MsgBox(QString::number(c->cislo) + QStringLiteral("\r\n") + c->popis, platform::MsgButtons::OK,
                      platform::MsgIcon::Critical);

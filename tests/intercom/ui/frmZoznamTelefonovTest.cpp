@@ -12,12 +12,12 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/FotkaMajitela.h"
 #include "intercom/DdsFixture.h"
 #include "intercom/ZoznamTelefonov.h"
 #include "intercom/ui/Snimka.h"
 #include "intercom/ui/frmVlastnostiTelefonu.h"
 #include "intercom/ui/frmZoznamTelefonov.h"
-#include "keys/FotkaMajitela.h"
 #include "support/ui/ModalWindows.h"
 
 namespace ddstest {
@@ -127,7 +127,7 @@ TEST_F(PhoneDirectory, PropertiesSaveTheEntryWholeWithItsPhoto) {
   sql(QStringLiteral(
           "INSERT INTO zoznam_telefonov (sietova_adresa, kod_telefonu, meno_majitela, poschodie, cislo_bytu, "
           "poznamka, nezaznamenat_udalosti, fotka_subor) VALUES (3, 7, 'Old', '1', '2', 'n', True, ?)"),
-      {ZlozZaznamFotky(QStringLiteral("png"), png)});
+      {ZlozZaznamFotky(FotkaMajitela{QStringLiteral("png"), png})});
   frmZoznamTelefonov okno(3);
   EXPECT_EQ(okno.AktualnyKod(), std::nullopt);  // no row chosen after loading
   okno.PrekresliZoznamTelefonov(7);
@@ -144,7 +144,7 @@ TEST_F(PhoneDirectory, PropertiesSaveTheEntryWholeWithItsPhoto) {
   ASSERT_TRUE(z);
   EXPECT_EQ(z->poznamka, "nová");
   EXPECT_EQ(z->meno, "Old");
-  EXPECT_EQ(z->fotka, ZlozZaznamFotky(QStringLiteral("png"), png));  // the photo written back
+  EXPECT_EQ(z->fotka, ZlozZaznamFotky(FotkaMajitela{QStringLiteral("png"), png}));  // the photo written back
   EXPECT_EQ(codes(3), QStringList{"7"});
 }
 
