@@ -133,7 +133,10 @@ TEST_F(frmNacitanieIdentifikatorovKonfigTest, AReadBackAssignsOnlyToTheListOfThe
 }
 
 TEST_F(frmNacitanieIdentifikatorovKonfigTest, TheStopButtonEndsTheReadingWithNothingWritten) {
-  sim->SetReplyDelayMs(150);
+  // As long as the reply's 0.3 s deadline allows, so that the stop comes
+  // before the first reply even when a loaded machine runs the watching
+  // timer late.
+  sim->SetReplyDelayMs(250);
   frmNacitanieIdentifikatorovKonfig w;
   w.show();
   c<QComboBox>(w, "cboZdrojoveZariadenie")->setCurrentIndex(0);

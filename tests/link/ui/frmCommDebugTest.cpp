@@ -30,6 +30,9 @@ TEST_F(frmCommDebugTest, SendsATypedPayloadShowsTheReplyAndPausesPolling) {
     boxes.answerInput("M?").answerInput(" 7 ");
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(boxes.pending(), 0u);
+    // The simulator logs the frame on its own thread: a loaded machine can
+    // keep it from doing so before the send returns.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !payloads(7).empty(); }, 2000));
     ASSERT_EQ(payloads(7).size(), 1u);
     EXPECT_EQ(payloads(7)[0], QByteArray("M?"));
     // The outgoing frame at once, the reply (within the send's short wait or
