@@ -4,10 +4,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -18,6 +16,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include "simpty/SimPty.h"
 
 namespace bussim {
 
@@ -501,29 +501,17 @@ BusSimulator::~BusSimulator() { Stop(); }
 
 QString BusSimulator::StartPty(const QString& link) {
   Stop();
-  int master = -1, slave = -1;
-  char name[256] = {};
-  if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return {};
-  termios t{};
-  if (::tcgetattr(slave, &t) == 0) {
-    cfmakeraw(&t);
-    cfsetispeed(&t, B9600);
-    cfsetospeed(&t, B9600);
-    ::tcsetattr(slave, TCSANOW, &t);
-  }
-  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-  d_->masterFd = master;
-  d_->slaveFd = slave;  // held open so the master never sees a hang-up
+  const simpty::Pty pty = simpty::OtvorPty();
+  if (pty.path.isEmpty()) return {};
+  d_->masterFd = pty.master;
+  d_->slaveFd = pty.slave;
   d_->tcp = false;
   d_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   d_->stop = false;
   d_->thread = std::thread([this] { d_->Run(); });
-  slavePath_ = QString::fromLocal8Bit(name);
+  slavePath_ = pty.path;
   if (!link.isEmpty()) {
-    QFile::remove(link);
-    if (!QFile::link(slavePath_, link)) return {};
+    if (!simpty::Prepoj(slavePath_, link)) return {};
     link_ = link;
   }
   return slavePath_;
