@@ -46,3 +46,13 @@ void PrisposobSirkyStlpcov(QTableView* grid) {
     vyber->clearSelection();
   }
 }
+
+void NastavMriezkuZoznamu(QTableView* grid, QAbstractItemModel* model, QAbstractItemView::SelectionMode rezim) {
+  grid->setModel(model);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(rezim);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+  grid->setWordWrap(false);
+}

@@ -3,9 +3,16 @@
 // Fitting the columns of a list grid to the grid's width, run after a grid is
 // filled or resized.
 
+#include <QAbstractItemView>
 #include <vector>
 
+class QAbstractItemModel;
 class QTableView;
+
+// Makes `grid` a list grid over `model`: whole rows selected (`rezim`), no
+// editing, no row headers, rows one line of its font high, no wrapping.
+void NastavMriezkuZoznamu(QTableView* grid, QAbstractItemModel* model,
+                          QAbstractItemView::SelectionMode rezim = QAbstractItemView::SingleSelection);
 
 // Column widths that share `sirkaGridu` among the columns in proportion to the
 // widths of their titles plus one margin each; the total also counts the width

@@ -76,13 +76,7 @@ frmZoznamTelefonov::frmZoznamTelefonov(int sietovaAdresa, QWidget* parent)
   datData_ = new ModelSTitulkami(this);
   grdFlexgrid_ = new QTableView(this);
   grdFlexgrid_->setObjectName(QStringLiteral("grdFlexgrid"));
-  grdFlexgrid_->setModel(datData_);
-  grdFlexgrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdFlexgrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdFlexgrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdFlexgrid_->verticalHeader()->hide();
-  grdFlexgrid_->verticalHeader()->setDefaultSectionSize(grdFlexgrid_->fontMetrics().height() + 4);
-  grdFlexgrid_->setWordWrap(false);
+  NastavMriezkuZoznamu(grdFlexgrid_, datData_);
   grdFlexgrid_->installEventFilter(this);
 
   connect(grdFlexgrid_, &QTableView::doubleClicked, this, [this] { cmdVlastnostiTelefonu_Click(); });

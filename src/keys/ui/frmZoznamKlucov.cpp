@@ -79,13 +79,7 @@ frmZoznamKlucov::frmZoznamKlucov(QWidget* parent) : QDialog(parent) {
   model_ = new ModelZoznamuKlucov(zaznamy_, this);
   grdFlexgrid_ = new QTableView(this);
   grdFlexgrid_->setObjectName(QStringLiteral("grdFlexgrid"));
-  grdFlexgrid_->setModel(model_);
-  grdFlexgrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdFlexgrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  grdFlexgrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdFlexgrid_->verticalHeader()->hide();
-  grdFlexgrid_->verticalHeader()->setDefaultSectionSize(grdFlexgrid_->fontMetrics().height() + 4);
-  grdFlexgrid_->setWordWrap(false);
+  NastavMriezkuZoznamu(grdFlexgrid_, model_, QAbstractItemView::ExtendedSelection);
   grdFlexgrid_->installEventFilter(this);
 
   picStatus_ = new QWidget(this);

@@ -67,13 +67,7 @@ frmZoznamSkupinMajitelov::frmZoznamSkupinMajitelov(QWidget* parent) : QDialog(pa
   datData_ = new ModelSTitulkami(this);
   grdFlexgrid_ = new QTableView(this);
   grdFlexgrid_->setObjectName(QStringLiteral("grdFlexgrid"));
-  grdFlexgrid_->setModel(datData_);
-  grdFlexgrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdFlexgrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdFlexgrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdFlexgrid_->verticalHeader()->hide();
-  grdFlexgrid_->verticalHeader()->setDefaultSectionSize(grdFlexgrid_->fontMetrics().height() + 4);
-  grdFlexgrid_->setWordWrap(false);
+  NastavMriezkuZoznamu(grdFlexgrid_, datData_);
   grdFlexgrid_->installEventFilter(this);
 
   picStatus_ = new QWidget(this);

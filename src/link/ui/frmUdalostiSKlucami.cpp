@@ -63,13 +63,7 @@ frmUdalostiSKlucami::frmUdalostiSKlucami(QWidget* parent) : QDialog(parent) {
 
   grdFlexgrid_ = Prvok<QTableView>(this, "grdFlexgrid");
   model_ = new ModelUdalosti(this);
-  grdFlexgrid_->setModel(model_);
-  grdFlexgrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdFlexgrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdFlexgrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdFlexgrid_->verticalHeader()->setVisible(false);
-  grdFlexgrid_->verticalHeader()->setDefaultSectionSize(grdFlexgrid_->fontMetrics().height() + 4);
-  grdFlexgrid_->setWordWrap(false);
+  NastavMriezkuZoznamu(grdFlexgrid_, model_);
 
   fraQuery_ = Prvok<QFrame>(this, "fraQuery");
   Popis(fraQuery_, "lblSietovaAdresa", "Sieťová adresa", 120, 210, 1500, 255);

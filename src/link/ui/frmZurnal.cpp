@@ -35,13 +35,7 @@ frmZurnal::frmZurnal(QWidget* parent) : QDialog(parent) {
   grdFlexgrid_ = new QTableView(this);
   grdFlexgrid_->setObjectName(QStringLiteral("grdFlexgrid"));
   model_ = new ModelSTitulkami(this);
-  grdFlexgrid_->setModel(model_);
-  grdFlexgrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdFlexgrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdFlexgrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdFlexgrid_->verticalHeader()->setVisible(false);
-  grdFlexgrid_->verticalHeader()->setDefaultSectionSize(grdFlexgrid_->fontMetrics().height() + 4);
-  grdFlexgrid_->setWordWrap(false);
+  NastavMriezkuZoznamu(grdFlexgrid_, model_);
 
   fraQuery_ = new QFrame(this);
   fraQuery_->setObjectName(QStringLiteral("fraQuery"));
