@@ -12,16 +12,17 @@
 #include "intercom/DdsFixture.h"
 #include "intercom/KodyDDSNaZaznamenanie.h"
 #include "intercom/ui/IntercomWindows.h"
-#include "intercom/ui/Snimka.h"
 #include "intercom/ui/frmDDSSpecialnaKomunikacia.h"
 #include "intercom/ui/frmTypDDS.h"
 #include "intercom/ui/frmTypyDDSZaznamenanychUdalosti.h"
 #include "support/ui/ModalWindows.h"
+#include "support/ui/Snimka.h"
 
 namespace ddstest {
 namespace {
 
 using platform::MsgResult;
+using testing_support::UlozSnimku;
 
 std::vector<int> Sorted(std::vector<int> v) {
   std::sort(v.begin(), v.end());
@@ -156,11 +157,7 @@ TEST_F(IntercomWindows, Screenshot) {
   priebeh.findChild<QLabel*>(QStringLiteral("lblLog"))->setText(QStringLiteral("Set TIME#2"));
   // Drawn without running its sequence (no port: it would close at once).
   priebeh.setAttribute(Qt::WA_DontShowOnScreen, false);
-  const QPixmap picture = priebeh.grab();
-  const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) {
-    EXPECT_TRUE(picture.save(QDir(dir).filePath("frmDDSSpecialnaKomunikacia.png")));
-  }
+  UlozSnimku(priebeh, QStringLiteral("frmDDSSpecialnaKomunikacia"), false);
 }
 
 }  // namespace

@@ -15,15 +15,16 @@
 #include "common/FotkaMajitela.h"
 #include "intercom/DdsFixture.h"
 #include "intercom/ZoznamTelefonov.h"
-#include "intercom/ui/Snimka.h"
 #include "intercom/ui/frmVlastnostiTelefonu.h"
 #include "intercom/ui/frmZoznamTelefonov.h"
 #include "support/ui/ModalWindows.h"
+#include "support/ui/Snimka.h"
 
 namespace ddstest {
 namespace {
 
 using platform::MsgResult;
+using testing_support::UlozSnimku;
 
 class PhoneDirectory : public DdsTest {
  public:

@@ -14,24 +14,14 @@
 #include "keys/ui/frmImportovatKluce.h"
 #include "keys/ui/frmNacitanieIdentifikatorovKomunikacia.h"
 #include "keys/ui/frmNacitanieIdentifikatorovKonfig.h"
+#include "support/ui/Snimka.h"
 
 namespace keystest {
 namespace {
 
 class PrenosKlucovScreenshotTest : public KeyWindowsTest {
  public:
-  void Save(QWidget& w, const QString& name, bool show = true) {
-    if (show) {
-      w.show();
-      QTest::qWait(50);
-    }
-    const QPixmap picture = w.grab();
-    EXPECT_FALSE(picture.isNull());
-    const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-      EXPECT_TRUE(picture.save(QDir(dir).filePath(name + ".png")));
-    }
-  }
+  void Save(QWidget& w, const QString& name, bool show = true) { testing_support::UlozSnimku(w, name, show); }
 };
 
 TEST_F(PrenosKlucovScreenshotTest, Screenshot) {

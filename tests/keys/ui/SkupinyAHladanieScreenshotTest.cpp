@@ -14,22 +14,14 @@
 #include "keys/ui/frmPomenovanieSpecialnychKlucov.h"
 #include "keys/ui/frmVlastnostiSkupinyMajitelov.h"
 #include "keys/ui/frmZoznamSkupinMajitelov.h"
+#include "support/ui/Snimka.h"
 
 namespace keystest {
 namespace {
 
 class SkupinyAHladanieScreenshotTest : public KeyWindowsTest {
  public:
-  void Save(QWidget& w, const QString& name) {
-    w.show();
-    QTest::qWait(50);
-    const QPixmap picture = w.grab();
-    EXPECT_FALSE(picture.isNull());
-    const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-      EXPECT_TRUE(picture.save(QDir(dir).filePath(name + ".png")));
-    }
-  }
+  void Save(QWidget& w, const QString& name) { testing_support::UlozSnimku(w, name); }
 };
 
 TEST_F(SkupinyAHladanieScreenshotTest, Screenshot) {

@@ -15,6 +15,7 @@
 #include "link/ui/frmUdalostiSKlucami.h"
 #include "link/ui/frmZurnal.h"
 #include "platform/Cp1250.h"
+#include "support/ui/Snimka.h"
 
 namespace linktest {
 namespace {
@@ -54,12 +55,7 @@ class LinkWindowsScreenshot : public LinkTest {
   }
   void save(QWidget& w, const char* name) {
     QTest::qWait(80);
-    const QPixmap picture = w.grab();
-    EXPECT_FALSE(picture.isNull());
-    const QString dir = qEnvironmentVariable("KALVORT_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-      EXPECT_TRUE(picture.save(dir + "/" + name + ".png"));
-    }
+    testing_support::UlozObrazok(w.grab(), QString::fromUtf8(name));
   }
   testing_support::UlozenyStav<QString> adresar_{gAdresarAplikacie};
 };
