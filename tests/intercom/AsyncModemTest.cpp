@@ -285,4 +285,42 @@ TEST_F(AsyncModemTest, APortThatComesBackUnderItsNameHasTheModemCheckedAgain) {
   EXPECT_EQ(sim.Texts(), Texty({"at", "at&f", "at&d0", "at+cpin?", "at+clip=1"}));
 }
 
+TEST_F(AsyncModemTest, ADialThatFailsThreeTimesEndsInThreeHangUpCycles) {
+  plugIn();
+  modem.StartujNadviazanieSpojenia(QStringLiteral("0905;h"));  // not a number: refused
+  int attempt = 0;
+  EXPECT_EQ(modem.NADVIAZANIE_SPOJENIA_STATUS(attempt), 0);
+  modem.StartujNadviazanieSpojenia(QStringLiteral("0905123456"));
+  modem.StartujNadviazanieSpojenia(QStringLiteral("0911111111"));  // one dial at a time
+  ASSERT_TRUE(stepUntil([&] { return sim.Texts().count("ath") == 3; }, 100, 20000));
+  Texty expected;
+  for (int i = 0; i < 3; ++i)
+    expected << "at"
+             << "at&f"
+             << "at&d0"
+             << "at+cpin?"
+             << "at+clip=1"
+             << "atd 0905123456";
+  for (int i = 0; i < 3; ++i)
+    expected << "+++"
+             << "ath";
+  EXPECT_EQ(sim.Texts(), expected);
+  EXPECT_EQ(modem.NADVIAZANIE_SPOJENIA_STATUS(attempt), 0);
+  EXPECT_EQ(attempt, 4);
+  EXPECT_FALSE(modem.EXISTUJE_SPOJENIE());
+}
+
+TEST_F(AsyncModemTest, AConnectedDialStaysUpUntilHungUp) {
+  sim.SetDialResult("CONNECT");
+  plugIn();
+  modem.StartujNadviazanieSpojenia(QStringLiteral("0905123456"));
+  ASSERT_TRUE(stepUntil([&] { return modem.EXISTUJE_SPOJENIE(); }, 100));
+  int attempt = 0;
+  EXPECT_EQ(modem.NADVIAZANIE_SPOJENIA_STATUS(attempt), 0);
+  EXPECT_EQ(attempt, 1);
+  modem.StartujUkoncenieSpojenia();
+  EXPECT_FALSE(modem.EXISTUJE_SPOJENIE());
+  ASSERT_TRUE(stepUntil([&] { return sim.Texts().count("ath") == 3; }, 100));
+}
+
 }  // namespace
