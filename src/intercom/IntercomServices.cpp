@@ -6,13 +6,3 @@ std::unique_ptr<claAsyncModem> gGSMModem;
 
 // The GSM modem's supervision is not built yet: its timer does nothing.
 void ObsluzGSM(const StavPrace&) {}
-
-void claAsyncModem::Inicializacia(claComm* port, CVexIni* ini, const QString& sekcia) {
-  port_ = port;
-  ini_ = ini;
-  sekcia_ = sekcia;
-  if (port_) {
-    port_->setDtrControl(1);
-    port_->setRtsControl(1);
-  }
-}

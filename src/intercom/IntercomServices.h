@@ -6,10 +6,8 @@
 #include <memory>
 
 #include "common/StavPrace.h"
+#include "intercom/claAsyncModem.h"
 #include "link/claComm.h"
-
-class CVexIni;
-class claAsyncModem;
 
 // Port of the intercom (DDS) module and of the GSM modem; empty when off or
 // when the port failed to open.
@@ -30,18 +28,3 @@ void ObsluzKomunikaciuDDS();
 // One tick of the GSM modem supervision and caller handling; `krokPreverenia`
 // shows the step of the modem check.
 void ObsluzGSM(const StavPrace& krokPreverenia);
-
-// Driver of the GSM modem, bound to its port and to the INI section of its
-// switches.
-class claAsyncModem {
- public:
-  // Binds the driver and starts its work afresh; switches DTR and RTS on at
-  // the port. A driver bound to no port does nothing.
-  void Inicializacia(claComm* port, CVexIni* ini, const QString& sekcia);
-  claComm* CommPort() const { return port_; }
-
- private:
-  claComm* port_ = nullptr;
-  CVexIni* ini_ = nullptr;
-  QString sekcia_;
-};

@@ -375,8 +375,12 @@ QString claComm::CestaLadiacehoSuboru(const QString& portName, const QDate& date
   return platform::ProgramFile(n + '/' + y + '/' + m + '/' + f);
 }
 
-void claComm::DebugWrite(const QByteArray& text) {
-  if (text.isEmpty()) return;
+void claComm::DebugWrite(const QByteArray& prevadzka) {
+  if (prevadzka.isEmpty()) return;
+  QByteArray text = prevadzka;
+  if (skryCislice_)
+    for (char& c : text)
+      if (c >= '0' && c <= '9') c = '*';
   if (debugFileOn_) {
     const QString path = CestaLadiacehoSuboru(portName_, platform::Today());
     // Three folder levels below the program folder; failures stay silent.

@@ -113,6 +113,10 @@ class claComm {
   // port's traffic can give the previous display back.
   const ZobrazeniePrevadzky& DebugTextbox() const { return debugBox_; }
   void setDebugTextbox(ZobrazeniePrevadzky zobraz) { debugBox_ = std::move(zobraz); }
+  // While set, digits in the traffic both ways are shown and logged as "*",
+  // so a secret sent in a command (a SIM's PIN) and its echo never reach the
+  // display or the log.
+  void setSkryCislice(bool skry) { skryCislice_ = skry; }
   bool DebugFileOn() const { return debugFileOn_; }
   void setDebugFileOn(bool on) { debugFileOn_ = on; }
 
@@ -172,6 +176,7 @@ class claComm {
   platform::SerialPort serial_;
   ZobrazeniePrevadzky debugBox_;
   bool debugFileOn_ = false;
+  bool skryCislice_ = false;
   CommError err_;
   bool odpojena_ = false;    // the serial device went away and is to be reopened
   qint64 dalsiPokusMs_ = 0;  // monotonic time of the next attempt

@@ -1,0 +1,381 @@
+#include "intercom/claAsyncModem.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "common/CVexIni.h"
+#include "link/claComm.h"
+#include "platform/Clock.h"
+
+namespace {
+const QByteArray kOk = "\r\nOK\r\n";
+const QByteArray kCr = "\r";
+
+bool JePin(const QString& pin) {
+  static const QRegularExpression cislice(QStringLiteral("^[0-9]{4,8}$"));
+  return cislice.match(pin).hasMatch();
+}
+
+// A line of the modem that tells of a call, not an answer to a command.
+bool JeHlasenieVolania(const QByteArray& riadok) { return riadok == "RING" || riadok.startsWith("+CLIP:"); }
+}  // namespace
+
+void claAsyncModem::Inicializacia(claComm* port, CVexIni* ini, const QString& sekcia) {
+  port_ = port;
+  ini_ = ini;
+  sekcia_ = sekcia;
+  spojenie_ = false;
+  modemOk_ = false;
+  poziadavka_ = false;
+  poziadavkaZavesit_ = false;
+  stavVytacania_ = 0;
+  krokResetu_ = 0;
+  linkaBolaPrec_ = false;
+  NastavVypnutieDTR(false);
+  VilagitasAKomunikaciaLEDdel(true);
+}
+
+void claAsyncModem::VilagitasAKomunikaciaLEDdel(bool zapnut) {
+  if (port_) port_->setRtsControl(zapnut ? 1 : 0);
+}
+
+void claAsyncModem::NastavVypnutieDTR(bool vypnut) {
+  if (port_) port_->setDtrControl(vypnut ? 0 : 1);
+}
+
+void claAsyncModem::StartujNadviazanieSpojenia(const QString& cislo) {
+  if (stavVytacania_ != 0) return;
+  // Only digits (and a leading "+") reach the command line.
+  static const QRegularExpression platne(QStringLiteral("^\\+?[0-9]{1,20}$"));
+  if (!platne.match(cislo).hasMatch()) return;
+  cislo_ = cislo.toLatin1();
+  stavVytacania_ = 1;
+}
+
+void claAsyncModem::StartujUkoncenieSpojenia() {
+  spojenie_ = false;
+  poziadavkaZavesit_ = true;
+}
+
+std::deque<QByteArray> claAsyncModem::VyberHlaseniaVolania() {
+  std::deque<QByteArray> out;
+  out.swap(hlasenia_);
+  return out;
+}
+
+bool claAsyncModem::Prepinac(const char* kluc, bool predvolba) const {
+  if (!ini_) return predvolba;
+  const QString k = QString::fromLatin1(kluc);
+  if (ini_->IniString(sekcia_, k).trimmed().isEmpty()) ini_->setIniBool(sekcia_, k, predvolba);
+  return ini_->IniBool(sekcia_, k);
+}
+
+bool claAsyncModem::PrepinacBezPredvolby(const char* kluc) const {
+  return ini_ && ini_->IniBool(sekcia_, QString::fromLatin1(kluc));
+}
+
+void claAsyncModem::Posli(const QByteArray& prikaz) {
+  if (port_) port_->CommOutput(prikaz);
+}
+
+void claAsyncModem::Termin(qint64 ms) { terminMs_ = platform::ElapsedMs() + ms; }
+
+bool claAsyncModem::TerminUplynul() const { return platform::ElapsedMs() > terminMs_; }
+
+bool claAsyncModem::MaOk() const { return buffer_.contains(kOk); }
+
+void claAsyncModem::Citaj() {
+  if (!port_) return;
+  buffer_ += port_->CommInput();
+  VyberHlasenia();
+}
+
+// Whole caller lines leave the buffer with the CR LF before them, so the
+// answers around them still read as they were sent.
+void claAsyncModem::VyberHlasenia() {
+  qsizetype od = 0;
+  for (;;) {
+    const qsizetype zaciatok = buffer_.indexOf("\r\n", od);
+    if (zaciatok < 0) break;
+    const qsizetype koniec = buffer_.indexOf("\r\n", zaciatok + 2);
+    if (koniec < 0) break;
+    const QByteArray riadok = buffer_.mid(zaciatok + 2, koniec - zaciatok - 2);
+    if (JeHlasenieVolania(riadok)) {
+      hlasenia_.push_back(riadok);
+      if (hlasenia_.size() > kNajviacHlaseni) hlasenia_.pop_front();
+      buffer_.remove(zaciatok, koniec - zaciatok);
+      od = zaciatok;
+    } else {
+      od = zaciatok + 2;
+    }
+  }
+}
+
+void claAsyncModem::Uspech() {
+  modemOk_ = true;
+  stav_ = 0;
+}
+
+void claAsyncModem::Zlyhanie() {
+  stav_ = 0;
+  modemOk_ = false;
+}
+
+void claAsyncModem::Interrupt() {
+  // A serial device that went away is opened again by the port under its
+  // name; the modem behind it may have lost its set-up, so it is checked
+  // again as soon as the line is back.
+  if (port_) {
+    if (port_->LinkaOdpojena()) {
+      linkaBolaPrec_ = true;
+    } else if (linkaBolaPrec_ && port_->Opened()) {
+      linkaBolaPrec_ = false;
+      NastavVypnutieDTR(false);
+      VilagitasAKomunikaciaLEDdel(true);
+      poziadavka_ = true;
+    }
+  }
+  ObsluzPreverenieModemu();
+  // The PIN's echo comes back while its answer is awaited.
+  if (port_) port_->setSkryCislice(stav_ == 9);
+  ObsluzNadviazanieSpojenia();
+  ObsluzUkoncenieSpojenia();
+  // At rest the driver still reads the modem, for its caller lines; any
+  // other whole line is of no use to anyone.
+  if (port_ && stav_ == 0 && stavVytacania_ != 3 && !poziadavkaZavesit_) {
+    Citaj();
+    const qsizetype posledny = buffer_.lastIndexOf("\r\n");
+    if (posledny >= 0) buffer_.remove(0, posledny);
+  }
+}
+
+void claAsyncModem::ObsluzPreverenieModemu() {
+  if (!port_) {
+    modemOk_ = false;
+    return;
+  }
+  if (poziadavka_) {
+    pokus_ = 1;
+    Posli("at" + kCr);
+    Termin(kCakanieNaAtMs);
+    stav_ = 1;
+    resetDtrUrobeny_ = false;
+    buffer_.clear();
+    poziadavka_ = false;
+    return;
+  }
+  if (stav_ == 0) return;
+  if (stav_ != 2) Citaj();
+  // A command sent on a pass sets its deadline and clears the buffer; a
+  // skipped one leaves both, so the next state passes on the same answer.
+  const auto posliAk = [&](bool poslat, const QByteArray& prikaz, qint64 ms) {
+    if (!poslat) return;
+    Posli(prikaz + kCr);
+    Termin(ms);
+    buffer_.clear();
+  };
+  const auto cakaj = [&] {
+    if (TerminUplynul()) Zlyhanie();
+  };
+  switch (stav_) {
+    case 1:
+      if (MaOk()) {
+        if (Prepinac("POSIELAT_ATandF", true)) Posli("at&f" + kCr);
+        buffer_.clear();
+        stav_ = 3;
+      } else if (TerminUplynul()) {
+        if (++pokus_ <= 3) {
+          Posli("at" + kCr);
+          Termin(kCakanieNaAtMs);
+          buffer_.clear();
+        } else if (resetDtrUrobeny_) {
+          Zlyhanie();
+        } else {
+          resetDtrUrobeny_ = true;
+          krokResetu_ = 0;
+          stav_ = 2;
+        }
+      }
+      return;
+    case 2:
+      if (krokResetu_ == 0) {
+        NastavVypnutieDTR(true);
+        Termin(kDtrVypnuteMs);
+        krokResetu_ = 1;
+      } else if (krokResetu_ == 1) {
+        if (!TerminUplynul()) return;
+        NastavVypnutieDTR(false);
+        krokResetu_ = 2;
+        Termin(kPoResetuMs);
+      } else if (krokResetu_ == 2) {
+        if (!TerminUplynul()) return;
+        pokus_ = 1;
+        Posli("at" + kCr);
+        Termin(kCakanieNaAtMs);
+        stav_ = 1;
+      } else {
+        Zlyhanie();
+      }
+      return;
+    case 3:
+      if (MaOk() || !PrepinacBezPredvolby("POSIELAT_ATandF")) {
+        posliAk(!Prepinac("POSIELAT_ATe0", true), "ate0", kCakanieNaAtMs);
+        stav_ = 4;
+      } else {
+        cakaj();
+      }
+      return;
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
+      struct Krok {
+        const char* kluc;
+        bool predvolba;
+        const char* prikaz;
+        qint64 ms;
+      };
+      static const Krok kroky[] = {{"POSIELAT_ATandK0", false, "at&k0", 1000},
+                                   {"POSIELAT_ATandD0", true, "at&d0", 1000},
+                                   {"POSIELAT_ATx3", false, "atx3", 1000},
+                                   {"PREVEROVAT_ZADANOST_PINU", true, "at+cpin?", 2000}};
+      if (!MaOk()) return cakaj();
+      const Krok& k = kroky[stav_ - 4];
+      posliAk(Prepinac(k.kluc, k.predvolba), k.prikaz, k.ms);
+      ++stav_;
+      return;
+    }
+    case 8: {
+      const bool pytat = PrepinacBezPredvolby("PREVEROVAT_ZADANOST_PINU");
+      const QByteArray koniec = "\r\n\r\nOK\r\n";
+      if (pytat && !buffer_.contains("READY" + koniec) && !buffer_.contains("PIN" + koniec) &&
+          !buffer_.contains("PUK" + koniec))
+        return cakaj();
+      if (!pytat || buffer_.contains("READY\r\n")) {
+        posliAk(Prepinac("POSIELAT_ATplusCLIP1", true), "at+clip=1", 3000);
+        stav_ = 10;
+      } else if (buffer_.contains("PIN\r\n")) {
+        // Only digits reach the modem's command line, and the PIN never
+        // shows in the port's traffic display or log.
+        const QString pin = ini_ ? ini_->IniString(sekcia_, QStringLiteral("PIN_SIM_KARTY")).trimmed() : QString();
+        if (!JePin(pin)) return Zlyhanie();
+        if (ini_ && (QFile::permissions(ini_->FileName()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                             QFileDevice::WriteGroup | QFileDevice::WriteOther)))
+          QFile::setPermissions(ini_->FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (port_) {
+          port_->setSkryCislice(true);
+          port_->CommOutput("at+cpin=\"" + pin.toLatin1() + "\"" + kCr);
+        }
+        Termin(kCakanieNaPinMs);
+        buffer_.clear();
+        stav_ = 9;
+      } else {
+        Zlyhanie();
+      }
+      return;
+    }
+    case 9:
+      if (!MaOk()) return cakaj();
+      port_->setSkryCislice(false);
+      posliAk(Prepinac("POSIELAT_ATplusCLIP1", true), "at+clip=1", 3000);
+      stav_ = 10;
+      return;
+    case 10:
+      if (!MaOk()) return cakaj();
+      Uspech();
+      return;
+    default:
+      Zlyhanie();
+      return;
+  }
+}
+
+void claAsyncModem::NastavCakanieNaSpojenie() {
+  stavVytacania_ = 3;
+  terminVytacaniaMs_ = platform::ElapsedMs() + 40000;
+}
+
+void claAsyncModem::ObsluzNadviazanieSpojenia() {
+  const auto znova = [&] {
+    if (++pokusVytacania_ > 3) {
+      stavVytacania_ = 0;
+      StartujUkoncenieSpojenia();
+    } else {
+      StartujPreverenieModemu();
+      stavVytacania_ = 2;
+    }
+  };
+  switch (stavVytacania_) {
+    case 1:
+      if (poziadavkaZavesit_) return;
+      pokusVytacania_ = 1;
+      StartujPreverenieModemu();
+      stavVytacania_ = 2;
+      return;
+    case 2:
+      if (poziadavka_ || stav_ != 0) return;
+      if (modemOk_) {
+        Posli("atd " + cislo_ + kCr);
+        NastavCakanieNaSpojenie();
+      } else {
+        znova();
+      }
+      return;
+    case 3: {
+      Citaj();
+      const QByteArray b = buffer_.toUpper();
+      for (const char* odpoved : {"\r\nCONNECT", "\r\nERROR", "\r\nNO CARRIER", "\r\nBUSY"})
+        if (b.contains(odpoved)) terminVytacaniaMs_ = platform::ElapsedMs() - 1000;
+      if (platform::ElapsedMs() <= terminVytacaniaMs_) return;
+      if (b.contains("\r\nCONNECT")) {
+        stavVytacania_ = 4;
+        terminVytacaniaMs_ = platform::ElapsedMs() + 1000;
+      } else {
+        znova();
+      }
+      return;
+    }
+    case 4:
+      if (platform::ElapsedMs() < terminVytacaniaMs_) return;
+      spojenie_ = true;
+      stavVytacania_ = 0;
+      return;
+    default:
+      return;
+  }
+}
+
+bool claAsyncModem::ObsluzUkoncenieSpojenia() {
+  if (!poziadavkaZavesit_) {
+    plusOdoslane_ = athOdoslane_ = false;
+    cyklusZavesenia_ = 0;
+    return true;
+  }
+  spojenie_ = false;
+  if (cyklusZavesenia_ == 0) cyklusZavesenia_ = 1;
+  if (cyklusZavesenia_ <= 3) {
+    if (!plusOdoslane_) {
+      Posli("+++");
+      plusOdoslane_ = true;
+      Termin(1000);
+      buffer_.clear();
+      return false;
+    }
+    Citaj();
+    if (!MaOk() && !TerminUplynul()) return false;
+    if (!athOdoslane_) {
+      Posli("ath" + kCr);
+      athOdoslane_ = true;
+      Termin(1000);
+      buffer_.clear();
+      return false;
+    }
+    if (!MaOk() && !TerminUplynul()) return false;
+    plusOdoslane_ = athOdoslane_ = false;
+    if (++cyklusZavesenia_ <= 3) return false;
+  }
+  plusOdoslane_ = athOdoslane_ = false;
+  poziadavkaZavesit_ = false;
+  cyklusZavesenia_ = 0;
+  return true;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// Driver of the GSM modem on its own serial port: the modem check (the modem
+// answers, or is reset through DTR; the set-up commands chosen by the INI
+// switches; the SIM's PIN; caller identification on), a dial and a hang-up.
+// No call blocks: each Interrupt advances every machine by one small step,
+// and the caller ticks it from the message loop. Deadlines run on the
+// monotonic clock.
+//
+// The driver is the one reader of the modem's port: caller lines (RING,
+// +CLIP) that come while it talks to the modem, or while it rests, are taken
+// out of its input and kept, in order, for the caller handling
+// (VyberHlaseniaVolania).
+//
+// The SIM's PIN ([section] PIN_SIM_KARTY) is sent only when it is 4 to 8
+// digits; it never appears in the port's traffic display or log, and the INI
+// file that holds it is kept readable by its owner only.
+
+#include <QByteArray>
+#include <QString>
+#include <deque>
+
+class claComm;
+class CVexIni;
+
+class claAsyncModem {
+ public:
+  // The check state (0 idle, 1-10), the "at" attempt, the last check's result.
+  int PREVERENIE_MODEMU_STATUS() const { return stav_; }
+  int PORADOVE_CISLO_AT_POKUSU() const { return pokus_; }
+  bool MODEM_OK() const { return modemOk_; }
+  // The next Interrupt starts a check from its beginning.
+  void StartujPreverenieModemu() { poziadavka_ = true; }
+  // A dial of `cislo` (digits only; anything else is refused) when none runs.
+  void StartujNadviazanieSpojenia(const QString& cislo);
+  int NADVIAZANIE_SPOJENIA_STATUS(int& pokus) const {
+    pokus = pokusVytacania_;
+    return stavVytacania_;
+  }
+  void StartujUkoncenieSpojenia();
+  bool EXISTUJE_SPOJENIE() const { return spojenie_; }
+  // One step of the check, the dial and the hang-up.
+  void Interrupt();
+  // Binds the driver and starts its work afresh; switches DTR and RTS on at
+  // the port. A driver bound to no port does nothing.
+  void Inicializacia(claComm* port, CVexIni* ini, const QString& sekcia);
+  void VilagitasAKomunikaciaLEDdel(bool zapnut);
+  claComm* CommPort() const { return port_; }
+
+  // Caller lines received ("RING", "+CLIP: ..."), oldest first; taking them
+  // empties the queue. At most kNajviacHlaseni are kept (the oldest go).
+  std::deque<QByteArray> VyberHlaseniaVolania();
+  static constexpr size_t kNajviacHlaseni = 64;
+
+  // The times of the dialogue, in milliseconds.
+  static constexpr qint64 kCakanieNaAtMs = 1000;
+  static constexpr qint64 kDtrVypnuteMs = 2000;
+  static constexpr qint64 kPoResetuMs = 8000;
+  static constexpr qint64 kCakanieNaPinMs = 30000;
+
+ private:
+  void ObsluzPreverenieModemu();
+  void NastavCakanieNaSpojenie();
+  void ObsluzNadviazanieSpojenia();
+  bool ObsluzUkoncenieSpojenia();
+  void NastavVypnutieDTR(bool vypnut);
+
+  // A switch of the section; an empty one is first written with its default.
+  bool Prepinac(const char* kluc, bool predvolba) const;
+  bool PrepinacBezPredvolby(const char* kluc) const;
+  void Posli(const QByteArray& prikaz);
+  // Pending port input into the buffer; caller lines go to their queue.
+  void Citaj();
+  void VyberHlasenia();
+  void Termin(qint64 ms);
+  bool TerminUplynul() const;
+  bool MaOk() const;
+  void Uspech();
+  void Zlyhanie();
+
+  bool poziadavka_ = false;
+  int stav_ = 0;
+  bool modemOk_ = false;
+  int pokus_ = 0;
+  qint64 terminMs_ = 0;
+  QByteArray buffer_;
+  bool resetDtrUrobeny_ = false;
+  int krokResetu_ = 0;
+  int stavVytacania_ = 0;
+  QByteArray cislo_;
+  qint64 terminVytacaniaMs_ = 0;
+  bool poziadavkaZavesit_ = false;
+  int pokusVytacania_ = 0;
+  int cyklusZavesenia_ = 0;
+  bool spojenie_ = false;
+  bool plusOdoslane_ = false;
+  bool athOdoslane_ = false;
+  claComm* port_ = nullptr;
+  QString sekcia_;
+  CVexIni* ini_ = nullptr;
+  bool linkaBolaPrec_ = false;
+  std::deque<QByteArray> hlasenia_;
+};

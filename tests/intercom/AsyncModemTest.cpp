@@ -1,0 +1,326 @@
+// The GSM modem driver against the modem simulator on a pseudo-terminal:
+// the check's command order and INI switches, the SIM's PIN and PUK, the DTR
+// reset of a silent modem, caller lines kept while the driver talks to the
+// modem, and a port that goes away and comes back.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <functional>
+
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/ProgramovyAdresar.h"
+#include "db/ModuleDB.h"
+#include "gsmsim/GsmSimulator.h"
+#include "intercom/claAsyncModem.h"
+#include "link/claComm.h"
+#include "platform/jet/Jet.h"
+#include "support/Harness.h"
+#include "support/UlozenyStav.h"
+
+namespace {
+
+const QString kSekcia = QStringLiteral("GSM_MODEM");
+using Texty = QList<QByteArray>;
+
+class AsyncModemTest : public ::testing::Test {
+ private:
+  testing_support::UlozenyStav<CVexIni, std::unique_ptr<jet::Database>, QString> stav_{gIniSubor, gGlobalnaDatabaza,
+                                                                                       gAdresarAplikacie};
+
+ protected:
+  void SetUp() override {
+    gIniSubor.setFileName(folder.file("kalvort.ini"));
+    gAdresarAplikacie = folder.path() + '/';
+    boxes.answer(platform::MsgResult::Yes);
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    boxes.clear();
+  }
+  void TearDown() override {
+    port.reset();
+    sim.Stop();
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+  }
+
+  // The modem on a pseudo-terminal (under `link` when given), the port open
+  // on it at 19200 bit/s, the driver bound to both.
+  void plugIn(const QString& link = {}) {
+    const QString path = sim.StartPty(link);
+    ASSERT_FALSE(path.isEmpty());
+    port = std::make_unique<claComm>();
+    port->setPortName(link.isEmpty() ? path : link);
+    port->setBaudRate(19200);
+    ASSERT_TRUE(port->OpenPort());
+    modem.Inicializacia(port.get(), &gIniSubor, kSekcia);
+  }
+  void ini(const char* key, const QString& value) { gIniSubor.setIniString(kSekcia, QString::fromLatin1(key), value); }
+  QString ini(const char* key) { return gIniSubor.IniString(kSekcia, QString::fromLatin1(key)); }
+
+  // One driver step with the message loop between steps; the port's DTR
+  // control reaches the modem as its DTR line would.
+  void step() {
+    modem.Interrupt();
+    if (port) sim.SetDtr(port->DtrControl() != 0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+  }
+  // Steps until the condition holds; the frozen test clock moves `clockMs`
+  // per step (0: no deadline ever passes).
+  bool stepUntil(const std::function<bool()>& done, qint64 clockMs = 0, int realMs = 8000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > realMs) return false;
+      step();
+      if (clockMs > 0) {
+        // The modem takes what was sent and answers before time moves on.
+        QElapsedTimer real;
+        real.start();
+        while (real.elapsed() < 20) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+          step();
+        }
+        clock.advanceMs(clockMs);
+      }
+    }
+    return true;
+  }
+  // A whole check: true when it ran and ended.
+  bool check(qint64 clockMs = 0) {
+    modem.StartujPreverenieModemu();
+    step();
+    return stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0; }, clockMs);
+  }
+  QStringList journal() {
+    QStringList out;
+    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT udalost FROM zurnal ORDER BY datumcas"), {},
+                                               jet::RecordsetType::Snapshot);
+    for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).toString();
+    return out;
+  }
+
+  testing_support::TempProgramFolder folder;
+  testing_support::ScriptedDialogs boxes;
+  testing_support::TestClock clock;
+  gsmsim::GsmSimulator sim;
+  std::unique_ptr<claComm> port;
+  claAsyncModem modem;
+};
+
+TEST_F(AsyncModemTest, MissingSwitchesAreWrittenWithTheirDefaultsAndChooseTheCommands) {
+  plugIn();
+  ASSERT_TRUE(check());
+  EXPECT_TRUE(modem.MODEM_OK());
+  EXPECT_EQ(sim.Texts(), Texty({"at", "at&f", "at&d0", "at+cpin?", "at+clip=1"}));
+  EXPECT_TRUE(sim.ClipOn());
+  const std::pair<const char*, const char*> defaults[] = {
+      {"POSIELAT_ATandF", "TRUE"},     {"POSIELAT_ATe0", "TRUE"},  {"POSIELAT_ATandK0", "FALSE"},
+      {"POSIELAT_ATandD0", "TRUE"},    {"POSIELAT_ATx3", "FALSE"}, {"PREVEROVAT_ZADANOST_PINU", "TRUE"},
+      {"POSIELAT_ATplusCLIP1", "TRUE"}};
+  for (const auto& [key, value] : defaults) EXPECT_EQ(ini(key), QString::fromLatin1(value)) << key;
+  EXPECT_EQ(ini("PIN_SIM_KARTY"), QString());
+}
+
+TEST_F(AsyncModemTest, SwitchesTurnEachCommandOnOrOff) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> switches;
+    Texty sent;
+  };
+  const Case cases[] = {
+      {{{"POSIELAT_ATandF", "FALSE"},
+        {"POSIELAT_ATe0", "FALSE"},
+        {"POSIELAT_ATandK0", "TRUE"},
+        {"POSIELAT_ATandD0", "FALSE"},
+        {"POSIELAT_ATx3", "TRUE"}},
+       {"at", "ate0", "at&k0", "atx3", "at+cpin?", "at+clip=1"}},
+      {{{"PREVEROVAT_ZADANOST_PINU", "FALSE"}, {"POSIELAT_ATplusCLIP1", "FALSE"}}, {"at", "at&f", "at&d0"}},
+  };
+  for (const Case& c : cases) {
+    plugIn();
+    for (const auto& [key, value] : c.switches) ini(key, QString::fromLatin1(value));
+    ASSERT_TRUE(check());
+    EXPECT_TRUE(modem.MODEM_OK());
+    EXPECT_EQ(sim.Texts(), c.sent);
+    sim.Stop();
+    sim.ClearLog();
+    port.reset();
+    QFile::remove(gIniSubor.FileName());
+  }
+}
+
+TEST_F(AsyncModemTest, SimAskingForItsPinGetsItUnseenInTheTrafficAndTheIniBecomesPrivate) {
+  sim.SetSim(gsmsim::Sim::Pin);
+  sim.SetCodes("4321");
+  ini("PIN_SIM_KARTY", QStringLiteral("4321"));
+  QFile::setPermissions(gIniSubor.FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  plugIn();
+  QString shown;
+  port->setDebugTextbox([&](const QString& t) { shown += t; });
+  port->setDebugFileOn(true);
+  ASSERT_TRUE(check());
+  EXPECT_TRUE(modem.MODEM_OK());
+  EXPECT_EQ(sim.Texts(), Texty({"at", "at&f", "at&d0", "at+cpin?", "at+cpin=\"4321\"", "at+clip=1"}));
+  EXPECT_EQ(sim.SimState(), gsmsim::Sim::Ready);
+  EXPECT_EQ(QFile::permissions(gIniSubor.FileName()),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+  EXPECT_TRUE(shown.contains(QStringLiteral("at+cpin=\"****\""))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("4321")));
+  QFile log(claComm::CestaLadiacehoSuboru(port->PortName(), platform::Today()));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray logged = log.readAll();
+  EXPECT_TRUE(logged.contains("at+cpin=\"****\""));
+  EXPECT_FALSE(logged.contains("4321"));
+  for (const QString& line : journal()) EXPECT_FALSE(line.contains(QStringLiteral("4321"))) << line.toStdString();
+}
+
+TEST_F(AsyncModemTest, PukOrAPinThatIsNotDigitsFailsTheCheckWithoutSendingIt) {
+  struct Case {
+    gsmsim::Sim sim;
+    QString pin;
+  };
+  const Case cases[] = {{gsmsim::Sim::Puk, QStringLiteral("1234")},
+                        {gsmsim::Sim::Pin, QStringLiteral("12a4")},
+                        {gsmsim::Sim::Pin, QStringLiteral("1234\";d112")},
+                        {gsmsim::Sim::Pin, QString()}};
+  for (const Case& c : cases) {
+    sim.SetSim(c.sim);
+    ini("PIN_SIM_KARTY", c.pin);
+    plugIn();
+    ASSERT_TRUE(check());
+    EXPECT_FALSE(modem.MODEM_OK()) << c.pin.toStdString();
+    EXPECT_EQ(sim.Texts(), Texty({"at", "at&f", "at&d0", "at+cpin?"})) << c.pin.toStdString();
+    sim.Stop();
+    sim.ClearLog();
+    port.reset();
+  }
+}
+
+TEST_F(AsyncModemTest, AWrongPinFailsAfterItsWait) {
+  sim.SetSim(gsmsim::Sim::Pin);
+  sim.SetCodes("4321");
+  ini("PIN_SIM_KARTY", QStringLiteral("1111"));
+  plugIn();
+  modem.StartujPreverenieModemu();
+  ASSERT_TRUE(stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 9; }));
+  ASSERT_TRUE(sim.WaitForLines(5, 2000));
+  clock.advanceMs(29'000);
+  for (int i = 0; i < 20; ++i) step();
+  EXPECT_EQ(modem.PREVERENIE_MODEMU_STATUS(), 9);
+  clock.advanceMs(1'100);
+  ASSERT_TRUE(stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0; }));
+  EXPECT_FALSE(modem.MODEM_OK());
+}
+
+TEST_F(AsyncModemTest, ASilentModemIsResetThroughDtr) {
+  // Silent until the reset: three "at", DTR off and on, then the modem answers.
+  sim.SetSilent(true, true);
+  plugIn();
+  ASSERT_TRUE(check(100));
+  EXPECT_TRUE(modem.MODEM_OK());
+  EXPECT_EQ(sim.Texts(), Texty({"at", "at", "at", "at", "at&f", "at&d0", "at+cpin?", "at+clip=1"}));
+  ASSERT_EQ(sim.DtrOffs().size(), 1u);
+  ASSERT_EQ(sim.DtrResets().size(), 1u);
+  const auto lines = sim.Lines();
+  EXPECT_LT(lines[2].atMs, sim.DtrOffs()[0]);
+  EXPECT_GT(lines[3].atMs, sim.DtrResets()[0]);
+
+  // Silent for good: three more "at" after the reset, and the check fails.
+  sim.ClearLog();
+  sim.SetSilent(true);
+  ASSERT_TRUE(check(100));
+  EXPECT_FALSE(modem.MODEM_OK());
+  EXPECT_EQ(sim.Texts(), Texty(6, "at"));
+  EXPECT_EQ(sim.DtrResets().size(), 1u);
+}
+
+TEST_F(AsyncModemTest, CallerLinesAreKeptWhileTheModemIsCheckedAndAtRest) {
+  plugIn();
+  ASSERT_TRUE(check());
+  ASSERT_TRUE(sim.ClipOn());
+  EXPECT_TRUE(modem.VyberHlaseniaVolania().empty());
+
+  // A call rings in the middle of the next check: its lines are kept, the
+  // check goes on on the answers around them.
+  sim.ClearLog();
+  sim.SetReplyDelayMs(30);
+  modem.StartujPreverenieModemu();
+  step();
+  ASSERT_TRUE(sim.WaitForLines(1, 2000));
+  sim.Ring("00421905123456");
+  ASSERT_TRUE(stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0; }));
+  EXPECT_TRUE(modem.MODEM_OK());
+  EXPECT_EQ(sim.Texts(), Texty({"at", "at&f", "at&d0", "at+cpin?", "at+clip=1"}));
+  std::deque<QByteArray> kept = modem.VyberHlaseniaVolania();
+  EXPECT_EQ(kept, std::deque<QByteArray>({"RING", "+CLIP: \"00421905123456\",145"}));
+  EXPECT_TRUE(modem.VyberHlaseniaVolania().empty());
+
+  // At rest the driver still takes them.
+  sim.Ring("+421905000111");
+  kept.clear();
+  ASSERT_TRUE(stepUntil([&] {
+    for (const QByteArray& l : modem.VyberHlaseniaVolania()) kept.push_back(l);
+    return kept.size() >= 2;
+  }));
+  EXPECT_EQ(kept.back(), QByteArray("+CLIP: \"+421905000111\",145"));
+}
+
+TEST_F(AsyncModemTest, APortThatComesBackUnderItsNameHasTheModemCheckedAgain) {
+  const QString link = folder.file("ttyGSM");
+  plugIn(link);
+  ASSERT_TRUE(check());
+  ASSERT_TRUE(modem.MODEM_OK());
+
+  sim.Stop();
+  sim.ClearLog();
+  ASSERT_TRUE(stepUntil([&] { return port->LinkaOdpojena(); }, 100));
+  ASSERT_FALSE(sim.StartPty(link).isEmpty());
+  ASSERT_TRUE(
+      stepUntil([&] { return sim.Texts().contains("at+clip=1") && modem.PREVERENIE_MODEMU_STATUS() == 0; }, 100));
+  EXPECT_TRUE(modem.MODEM_OK());
+  EXPECT_EQ(sim.Texts(), Texty({"at", "at&f", "at&d0", "at+cpin?", "at+clip=1"}));
+}
+
+TEST_F(AsyncModemTest, ADialThatFailsThreeTimesEndsInThreeHangUpCycles) {
+  plugIn();
+  modem.StartujNadviazanieSpojenia(QStringLiteral("0905;h"));  // not a number: refused
+  int attempt = 0;
+  EXPECT_EQ(modem.NADVIAZANIE_SPOJENIA_STATUS(attempt), 0);
+  modem.StartujNadviazanieSpojenia(QStringLiteral("0905123456"));
+  modem.StartujNadviazanieSpojenia(QStringLiteral("0911111111"));  // one dial at a time
+  ASSERT_TRUE(stepUntil([&] { return sim.Texts().count("ath") == 3; }, 100, 20000));
+  Texty expected;
+  for (int i = 0; i < 3; ++i)
+    expected << "at"
+             << "at&f"
+             << "at&d0"
+             << "at+cpin?"
+             << "at+clip=1"
+             << "atd 0905123456";
+  for (int i = 0; i < 3; ++i)
+    expected << "+++"
+             << "ath";
+  EXPECT_EQ(sim.Texts(), expected);
+  EXPECT_EQ(modem.NADVIAZANIE_SPOJENIA_STATUS(attempt), 0);
+  EXPECT_EQ(attempt, 4);
+  EXPECT_FALSE(modem.EXISTUJE_SPOJENIE());
+}
+
+TEST_F(AsyncModemTest, AConnectedDialStaysUpUntilHungUp) {
+  sim.SetDialResult("CONNECT");
+  plugIn();
+  modem.StartujNadviazanieSpojenia(QStringLiteral("0905123456"));
+  ASSERT_TRUE(stepUntil([&] { return modem.EXISTUJE_SPOJENIE(); }, 100));
+  int attempt = 0;
+  EXPECT_EQ(modem.NADVIAZANIE_SPOJENIA_STATUS(attempt), 0);
+  EXPECT_EQ(attempt, 1);
+  modem.StartujUkoncenieSpojenia();
+  EXPECT_FALSE(modem.EXISTUJE_SPOJENIE());
+  ASSERT_TRUE(stepUntil([&] { return sim.Texts().count("ath") == 3; }, 100));
+}
+
+}  // namespace
