@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "simpty/SimPty.h"
 
 namespace gsmsim {
 
@@ -267,28 +268,16 @@ GsmSimulator::~GsmSimulator() { Stop(); }
 
 QString GsmSimulator::StartPty(const QString& link) {
   Stop();
-  int master = -1, slave = -1;
-  char name[256] = {};
-  if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return {};
-  termios t{};
-  if (::tcgetattr(slave, &t) == 0) {
-    cfmakeraw(&t);
-    cfsetispeed(&t, B19200);
-    cfsetospeed(&t, B19200);
-    ::tcsetattr(slave, TCSANOW, &t);
-  }
-  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-  d_->masterFd = master;
-  d_->slaveFd = slave;  // held open so the master never sees a hang-up
+  const simpty::Pty pty = simpty::OtvorPty(B19200);
+  if (pty.path.isEmpty()) return {};
+  d_->masterFd = pty.master;
+  d_->slaveFd = pty.slave;
   d_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   d_->stop = false;
   d_->thread = std::thread([this] { d_->Run(); });
-  slavePath_ = QString::fromLocal8Bit(name);
+  slavePath_ = pty.path;
   if (!link.isEmpty()) {
-    QFile::remove(link);
-    if (!QFile::link(slavePath_, link)) return {};
+    if (!simpty::Prepoj(slavePath_, link)) return {};
     link_ = link;
   }
   return slavePath_;
