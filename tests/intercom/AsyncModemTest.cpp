@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <functional>
 
 #include "common/CVexIni.h"
@@ -60,12 +61,13 @@ class AsyncModemTest : public ::testing::Test {
   void ini(const char* key, const QString& value) { gIniSubor.setIniString(kSekcia, QString::fromLatin1(key), value); }
   QString ini(const char* key) { return gIniSubor.IniString(kSekcia, QString::fromLatin1(key)); }
 
-  // One driver step with the message loop between steps; the port's DTR
-  // control reaches the modem as its DTR line would.
+  // One driver step, then a millisecond asleep in the message loop as the
+  // main window's tick gives it; the port's DTR control reaches the modem as
+  // its DTR line would.
   void step() {
     modem.Interrupt();
     if (port) sim.SetDtr(port->DtrControl() != 0);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    QTest::qWait(1);
   }
   // Steps until the condition holds; the frozen test clock moves `clockMs`
   // per step (0: no deadline ever passes).
@@ -79,10 +81,7 @@ class AsyncModemTest : public ::testing::Test {
         // The modem takes what was sent and answers before time moves on.
         QElapsedTimer real;
         real.start();
-        while (real.elapsed() < 20) {
-          QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-          step();
-        }
+        while (real.elapsed() < 20) step();
         clock.advanceMs(clockMs);
       }
     }

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -131,7 +132,7 @@ class DdsTest : public ::testing::Test {
     while (!done()) {
       if (t.elapsed() > timeoutMs) return false;
       ObsluzKomunikaciuDDS();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+      QTest::qWait(1);  // asleep in the message loop, as between two ticks of timDDS
     }
     return true;
   }
