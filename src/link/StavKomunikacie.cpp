@@ -17,6 +17,17 @@ bool anyRow(const QString& sql) {
 
 void ObnovNavestieNekomunikujucich() { emit Oznamy().nekomunikujuceZariadenia(ExistujuZariadeniaKtoreNekomunikuju()); }
 
+// Nearly every reply of the polling confirms a flag that already says so:
+// the scan for silent devices is needed again only when the device register
+// was written since (a turned flag, a device added, switched off, deleted).
+void ObnovNavestieBezZmeny() {
+  static quint64 poslednyZapis = 0;
+  const quint64 zapisy = gGlobalnaDatabaza ? gGlobalnaDatabaza->TableWrites(QStringLiteral("zariadenia")) : 0;
+  if (zapisy != 0 && zapisy == poslednyZapis) return;
+  poslednyZapis = zapisy;
+  ObnovNavestieNekomunikujucich();
+}
+
 // The turn of one device's flag inside the open transaction; false when a
 // step failed. `zmenene` tells whether the flag turned.
 bool ZmenStav(jet::Database& db, int adresa, bool komunikuje, bool& zmenene) {
@@ -60,7 +71,7 @@ void NastavStavKomunikacie(int sietovaAdresa, bool komunikuje) {
                                          {sietovaAdresa}, jet::RecordsetType::ForwardOnly);
     if (rs && (rs->Eof() || rs->Fields(0).toBool() == komunikuje)) {
       rs.reset();
-      ObnovNavestieNekomunikujucich();
+      ObnovNavestieBezZmeny();
       return;
     }
   }

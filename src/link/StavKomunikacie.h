@@ -6,7 +6,8 @@
 // the flag turns, writes the journal line and raises or ends the device's
 // no-communication alarm, all in one transaction (rolled back as a whole when
 // a step fails). Afterwards shows the main window's warning label as
-// ExistujuZariadeniaKtoreNekomunikuju says, also when nothing changed.
+// ExistujuZariadeniaKtoreNekomunikuju says, also when nothing turned here
+// but the device register was written since the label was last shown.
 void NastavStavKomunikacie(int sietovaAdresa, bool komunikuje);
 
 // The no-communication alarm text of a device (its identity as an alarm).

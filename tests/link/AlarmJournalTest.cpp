@@ -15,7 +15,10 @@ class AlarmJournalTest : public LinkTest {
     LinkTest::SetUp();
     // What the main window would show: the last word of the notifier.
     QObject::connect(&Oznamy(), &OznamyLinky::tlacidloAlarmovViditelne, &okno, [this](bool v) { tlacidlo = v; });
-    QObject::connect(&Oznamy(), &OznamyLinky::nekomunikujuceZariadenia, &okno, [this](bool v) { navestie = v; });
+    QObject::connect(&Oznamy(), &OznamyLinky::nekomunikujuceZariadenia, &okno, [this](bool v) {
+      navestie = v;
+      ++ukazania;
+    });
     QObject::connect(&Oznamy(), &OznamyLinky::komunikaciaZariadeniaZmenena, &okno,
                      [this](int a, bool k) { zmeny << QStringLiteral("%1:%2").arg(a).arg(k); });
   }
@@ -29,6 +32,7 @@ class AlarmJournalTest : public LinkTest {
   QObject okno;  // disconnects the listeners with the fixture
   bool tlacidlo = false;
   bool navestie = false;
+  int ukazania = 0;
   QStringList zmeny;  // the turns told to the device list, "address:communicates"
 };
 
@@ -208,6 +212,17 @@ TEST_F(AlarmJournalTest, CommunicationTurnsAreJournaledAndAlarmedOnlyWhenTheFlag
   EXPECT_TRUE(silentLabelShown());
   // Each stored turn, once, is told to the device list.
   EXPECT_EQ(zmeny, QStringList({"12:0", "13:0", "12:1", "13:1"}));
+
+  // Replies that confirm a flag do not scan the register again until it is
+  // written; a write anywhere in it (here a device switched off) shows again.
+  const int predtym = ukazania;
+  NastavStavKomunikacie(12, true);
+  NastavStavKomunikacie(12, true);
+  EXPECT_EQ(ukazania, predtym);
+  sql(QStringLiteral("UPDATE zariadenia SET nevypytovat = True WHERE sietova_adresa = 13"));
+  NastavStavKomunikacie(12, true);
+  EXPECT_EQ(ukazania, predtym + 1);
+  EXPECT_FALSE(silentLabelShown());
 }
 
 TEST_F(AlarmJournalTest, AFailingStepRollsTheWholeTurnBack) {

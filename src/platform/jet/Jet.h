@@ -185,6 +185,13 @@ class Database {
   // Copies the log into the file as far as it can without waiting; false
   // (with lastError()) when the disk refuses.
   bool CheckpointLog();
+  // A number that grows with every row of the table inserted, changed or
+  // deleted through this connection (rolled-back writes count too), and
+  // never repeats one given by another connection: a reader that keeps an
+  // answer about the table can tell, by an equal number, that nothing was
+  // written there since, without asking the file. Names compare without
+  // regard to case.
+  quint64 TableWrites(const QString& table);
 
   // Schema catalog. Hidden bookkeeping tables never appear in TableNames().
   QStringList TableNames();

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <utility>
+#include <vector>
 
 #include "platform/jet/Jet.h"
 #include "platform/jet/JetText.h"
@@ -36,6 +38,8 @@ class Connection {
   int autoCheckpoint = -1;                  // the automatic copy's threshold in pages (-1: not read yet)
   bool checkpointsDeferred = false;         // commits leave the log's copy to CheckpointLog
   int logPages = 0;                         // the write-ahead log's length after the last deferred commit
+  // Tables whose row writes are counted (TableWrites), each with its count.
+  std::vector<std::pair<QByteArray, quint64>> watchedTables;
 
   ~Connection() { Close(); }
 

@@ -359,6 +359,46 @@ void Database::DeferCheckpoints(bool defer) {
   }
 }
 
+namespace {
+bool Sledovana(const internal::Connection& c, const char* table) {
+  for (const auto& watched : c.watchedTables)
+    if (table && qstricmp(watched.first.constData(), table) == 0) return true;
+  return false;
+}
+
+void PocitajZapisy(void* connection, int, const char*, const char* table, sqlite3_int64) {
+  for (auto& [name, count] : static_cast<internal::Connection*>(connection)->watchedTables)
+    if (qstricmp(name.constData(), table) == 0) ++count;
+}
+
+// A DELETE of every row empties a table at once, unseen by the row hook;
+// for a counted table it is made to go row by row (asked when prepared).
+int RadPoRiadku(void* connection, int action, const char* table, const char*, const char*, const char*) {
+  if (action == SQLITE_DELETE && Sledovana(*static_cast<internal::Connection*>(connection), table))
+    return SQLITE_IGNORE;
+  return SQLITE_OK;
+}
+}  // namespace
+
+quint64 Database::TableWrites(const QString& table) {
+  if (!conn_ || !conn_->db) return 0;
+  internal::Connection& c = *conn_;
+  const QByteArray name = table.toUtf8();
+  for (const auto& [watched, count] : c.watchedTables)
+    if (qstricmp(watched.constData(), name.constData()) == 0) return count;
+  if (c.watchedTables.empty()) {
+    sqlite3_update_hook(c.db, &PocitajZapisy, &c);
+    sqlite3_set_authorizer(c.db, &RadPoRiadku, &c);
+  }
+  // Statements kept for reuse were prepared without the row by row rule.
+  c.DropStatementCache();
+  // Each table asked about starts its count far from every other's.
+  static quint64 zaciatok = 0;
+  zaciatok += quint64(1) << 40;
+  c.watchedTables.emplace_back(name, zaciatok);
+  return zaciatok;
+}
+
 int Database::LogPages() const { return conn_ && conn_->db ? conn_->logPages : 0; }
 
 bool Database::CheckpointLog() {

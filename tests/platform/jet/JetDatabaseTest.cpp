@@ -851,3 +851,32 @@ TEST(JetOpen, SecondProcessIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(JetDb, TableWritesMoveWithEveryRowWrittenAndNeverRepeatAcrossConnections) {
+  const quint64 start = db_->TableWrites(QStringLiteral("KLUCE"));
+  ASSERT_TRUE(Insert(QStringLiteral("A1")));
+  const quint64 poVlozeni = db_->TableWrites(QStringLiteral("kluce"));
+  EXPECT_NE(poVlozeni, start);
+  // Reading, and writing another table, leave the number as it is.
+  Column(QStringLiteral("SELECT id FROM kluce"));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("CREATE TABLE ine (x LONG)")));
+  ASSERT_TRUE(db_->Execute(QStringLiteral("INSERT INTO ine (x) VALUES (1)")));
+  EXPECT_EQ(db_->TableWrites(QStringLiteral("kluce")), poVlozeni);
+  // A change and a deletion (of every row at once) move it; so does a write
+  // that is rolled back.
+  ASSERT_TRUE(db_->Execute(QStringLiteral("UPDATE kluce SET typ = 2")));
+  const quint64 poZmene = db_->TableWrites(QStringLiteral("kluce"));
+  EXPECT_NE(poZmene, poVlozeni);
+  ASSERT_TRUE(db_->Execute(QStringLiteral("DELETE FROM kluce")));
+  const quint64 poVymazani = db_->TableWrites(QStringLiteral("kluce"));
+  EXPECT_NE(poVymazani, poZmene);
+  ASSERT_TRUE(db_->BeginTrans());
+  ASSERT_TRUE(Insert(QStringLiteral("B2")));
+  ASSERT_TRUE(db_->Rollback());
+  EXPECT_NE(db_->TableWrites(QStringLiteral("kluce")), poVymazani);
+  // A new connection never gives a number an earlier one gave.
+  const quint64 pred = db_->TableWrites(QStringLiteral("kluce"));
+  Reopen();
+  EXPECT_NE(db_->TableWrites(QStringLiteral("kluce")), pred);
+  EXPECT_NE(db_->TableWrites(QStringLiteral("kluce")), start);
+}
