@@ -1,7 +1,6 @@
 #include "apps/ui/frmHlasovaciSystem.h"
 
 #include <QEvent>
-#include <QStyle>
 
 #include "apps/ModuleHlasovanie.h"
 #include "apps/ui/AppWindows.h"
@@ -49,7 +48,6 @@ frmHlasovaciSystem::frmHlasovaciSystem(QWidget* parent) : QDialog(parent) {
       Tlacidlo(this, "cmdPrezentacia", QStringLiteral("Prezentácia"),
                QStringLiteral("Stlačením tlačítka sa odštartuje prezentácia s voľbou povolených hlasovacích modulov"),
                5880, 120, 2400, 600);
-  cmdPrezentacia_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   cmdUkonceniePrezentacie_ =
       Tlacidlo(this, "cmdUkonceniePrezentacie", QStringLiteral("Ukončenie prezentácie"),
                QStringLiteral("Po stlačení tlačítka sa ukončí prezentácia"), 5880, 780, 2400, 600);
@@ -57,7 +55,6 @@ frmHlasovaciSystem::frmHlasovaciSystem(QWidget* parent) : QDialog(parent) {
       Tlacidlo(this, "cmdZaciatokHlasovania", QStringLiteral("Začiatok hlasovania"),
                QStringLiteral("Po stlačení tlačítka sa naštartuje hlasovanie s výberom majiteľov kľúčov"), 5880, 1440,
                2400, 600);
-  cmdZaciatokHlasovania_->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
   cmdUkoncenieHlasovania_ =
       Tlacidlo(this, "cmdUkoncenieHlasovania", QStringLiteral("Ukončenie hlasovania"),
                QStringLiteral("Po stlačení tlačítka sa ukončí hlasovanie a zobrazí sa výsledok hlasovania"), 5880, 2100,

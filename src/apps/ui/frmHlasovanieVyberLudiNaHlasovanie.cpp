@@ -1,7 +1,5 @@
 #include "apps/ui/frmHlasovanieVyberLudiNaHlasovanie.h"
 
-#include <QStyle>
-
 #include "apps/ModuleHlasovanie.h"
 #include "apps/ui/PrvkyHlasovania.h"
 #include "common/ChybaDatabazy.h"
@@ -30,8 +28,6 @@ frmHlasovanieVyberLudiNaHlasovanie::frmHlasovanieVyberLudiNaHlasovanie(QWidget* 
 
   cmdStartovatHlasovanie_ =
       Tlacidlo(this, "cmdStartovatHlasovanie", QStringLiteral("Štartovať hlasovanie"), QString(), 120, 6660, 3000, 600);
-  // The picture of the panel's button that opens the window.
-  cmdStartovatHlasovanie_->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
   cmdCancel_ = Tlacidlo(this, "cmdCancel", QStringLiteral("Naspäť"), QString(), 4080, 6660, 2400, 600);
 
   connect(cmdStartovatHlasovanie_, &QPushButton::clicked, this,

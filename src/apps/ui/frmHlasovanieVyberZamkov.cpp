@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStyle>
 
 #include "apps/ModuleHlasovanie.h"
 #include "apps/ui/PrvkyHlasovania.h"
@@ -44,8 +43,6 @@ frmHlasovanieVyberZamkov::frmHlasovanieVyberZamkov(QWidget* parent) : QDialog(pa
 
   cmdStartovatPrezentaciu_ = Tlacidlo(this, "cmdStartovatPrezentaciu", QStringLiteral("Štartovať prezentáciu"),
                                       QString(), 120, 5460, 3000, 600);
-  // The picture of the panel's button that opened the window.
-  cmdStartovatPrezentaciu_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   cmdCancel_ = Tlacidlo(this, "cmdCancel", QStringLiteral("Naspäť"), QString(), 4080, 5460, 2400, 600);
 
   connect(cmdStartovatPrezentaciu_, &QPushButton::clicked, this,
