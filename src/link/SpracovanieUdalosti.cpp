@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <vector>
 
-#include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "link/Alarmy.h"
@@ -99,8 +98,8 @@ void PrehrajHlasovuVyzvu(int adresa, const QString& id) {
   }
 }
 
-void Prezentacia(int adresa, const QString& id) {
-  if (ZistiStatusHlasovaciehoSystemu() != 1 || !JeZamokNaHlasovanie(adresa) || !gGlobalnaDatabaza) return;
+void Prezentacia(const StavHlasovania& hlasovanie, int adresa, const QString& id) {
+  if (hlasovanie.stav != 1 || !hlasovanie.JeZamok(adresa) || !gGlobalnaDatabaza) return;
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT identifikator_kluca FROM prezentacia WHERE identifikator_kluca = ?"), {id},
       jet::RecordsetType::Snapshot);
@@ -110,8 +109,8 @@ void Prezentacia(int adresa, const QString& id) {
   emit Oznamy().stavHlasovaniaZmeneny();
 }
 
-void Hlasovanie(int adresa, const QString& id, int kod) {
-  if (ZistiStatusHlasovaciehoSystemu() != 3 || !JeZamokNaHlasovanie(adresa)) return;
+void Hlasovanie(const StavHlasovania& hlasovanie, int adresa, const QString& id, int kod) {
+  if (hlasovanie.stav != 3 || !hlasovanie.JeZamok(adresa)) return;
   auto rs = Otvor(QStringLiteral("SELECT identifikator_kluca, status FROM hlasovanie WHERE identifikator_kluca = ?"),
                   {id}, jet::RecordsetType::Dynaset);
   if (!rs) return;
@@ -141,15 +140,18 @@ QString CastMajitela(const QVariant& menoMajitela, const QVariant& poradoveCislo
   return s.trimmed();
 }
 
-bool JeZamokNaHlasovanie(int sietovaAdresa) {
-  const QString zoznam =
-      gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"));
-  return (QLatin1Char(',') + zoznam + QLatin1Char(','))
-      .contains(QLatin1Char(',') + QString::number(sietovaAdresa) + QLatin1Char(','));
+void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, const QString& identifikatorKluca,
+                           quint8 smerVstupuKod) {
+  if (gNacitavanieStarychZaznamov) {
+    // Only the alarms run meanwhile: the voting state is not needed.
+    SpracujUdalostSKlucom(sietovaAdresa, datumCas, identifikatorKluca, smerVstupuKod, StavHlasovania{});
+    return;
+  }
+  SpracujUdalostSKlucom(sietovaAdresa, datumCas, identifikatorKluca, smerVstupuKod, ZistiStavHlasovania());
 }
 
 void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, const QString& identifikatorKluca,
-                           quint8 smerVstupuKod) {
+                           quint8 smerVstupuKod, const StavHlasovania& hlasovanie) {
   const int adresa = sietovaAdresa;
   const QString& id = identifikatorKluca;
   const QString predpona = PredponaUmiestnenia(adresa);
@@ -162,7 +164,7 @@ void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, cons
   AlarmPouzitiaKluca(adresa, predpona, id);
   PrehrajHlasovuVyzvu(adresa, id);
   emit Oznamy().prilozenieKluca(adresa, id);
-  Prezentacia(adresa, id);
-  Hlasovanie(adresa, id, smerVstupuKod);
+  Prezentacia(hlasovanie, adresa, id);
+  Hlasovanie(hlasovanie, adresa, id, smerVstupuKod);
   emit Oznamy().udalostPreOnlineSledovanie(adresa, datumCas, id, smerVstupuKod);
 }

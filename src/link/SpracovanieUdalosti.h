@@ -12,8 +12,14 @@
 #include <QString>
 #include <QVariant>
 
+#include "link/VotingState.h"
+
 void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, const QString& identifikatorKluca,
                            quint8 smerVstupuKod);
+// The same with the voting state the caller read for this event (the polling
+// reads it once per stored record).
+void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, const QString& identifikatorKluca,
+                           quint8 smerVstupuKod, const StavHlasovania& hlasovanie);
 
 // "12-Vchod A: " for a device with a location, "12: " without one, the empty
 // text for an address without a device row.
@@ -22,10 +28,6 @@ QString PredponaUmiestnenia(int sietovaAdresa);
 // The owner's name, a blank and the sequence number for equal names when it
 // is set, trimmed.
 QString CastMajitela(const QVariant& menoMajitela, const QVariant& poradoveCislo);
-
-// The address is among [MAIN] SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE (a textual
-// test of ",address," in ",list,").
-bool JeZamokNaHlasovanie(int sietovaAdresa);
 
 // Identifiers of the two alarm events of a lock.
 inline const QString kIdNasilneVlamanie = QStringLiteral("1111111111111111");

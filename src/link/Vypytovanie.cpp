@@ -423,11 +423,14 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
     ChybaDatabazy(db);
     return Vysledok::Chyba;
   }
+  // One look at the voting state serves the decision below and the
+  // presentation or vote of the hand-off.
+  const StavHlasovania hlasovanie = ZistiStavHlasovania();
   bool ulozit = true;
   if (typ == 1) {
     if (zamok.nezaznamenat) ulozit = false;
     if (ulozit && KlucSaNezaznamenava(id)) ulozit = false;
-    if (ulozit && ZistiStatusHlasovaciehoSystemu() != 0 && JeZamokNaHlasovanie(adresa)) ulozit = false;
+    if (ulozit && hlasovanie.stav != 0 && hlasovanie.JeZamok(adresa)) ulozit = false;
   }
   const QString posledny = PoslednaOdpoved(adresa);
   const QString odpoved = platform::fromCp1250(payload);
@@ -479,7 +482,7 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   // duplicate. A record kept out of the log is handed on once it is
   // remembered, so that the retry does not hand it on a second time.
   if (!opakovanie && (ulozit || zapamatane))
-    SpracujUdalostSKlucom(static_cast<quint8>(adresa), datumCas, id, static_cast<quint8>(kod));
+    SpracujUdalostSKlucom(static_cast<quint8>(adresa), datumCas, id, static_cast<quint8>(kod), hlasovanie);
   if (!zapamatane) return Vysledok::Chyba;
   // The hand-off may have ended a foreground exchange, which forgets every
   // pointer: this device's advanced pointer is stored once more.

@@ -7,8 +7,10 @@
 #include <QScreen>
 #include <clocale>
 
+#include "apps/ModuleHlasovanie.h"
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
+#include "common/KeyCrc.h"
 #include "common/Preloz.h"
 #include "common/ProgramovyAdresar.h"
 #include "db/Kompaktnenie.h"
@@ -16,7 +18,6 @@
 #include "devices/CasoveZony.h"
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
-#include "common/KeyCrc.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/Vypytovanie.h"
@@ -227,6 +228,11 @@ void StartAplikacie() {
   PozadieOkno()->setVisible(gIniSubor.IniBool(kMain, QStringLiteral("BACKGROUND_VISIBLE")));
   hlavne->raise();
   hlavne->activateWindow();
+
+  // A presentation or vote left running by the last run goes on, and its
+  // voting locks record nothing meanwhile: the operator hears of it once.
+  if (const QString oznam = OznamHlasovaniaPriStarte(); !oznam.isEmpty())
+    platform::MsgBox(oznam, platform::MsgButtons::OK, platform::MsgIcon::Information);
 
   // 21. Standalone monitoring.
   if (gIniSubor.IniString(kMain, QStringLiteral("STARTOVAT_S_ONLINE_SLEDOVANIM")).isEmpty())

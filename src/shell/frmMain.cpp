@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "apps/ModuleHlasovanie.h"
 #include "common/CVexIni.h"
 #include "common/DatabaseProperty.h"
 #include "common/GlobalnaDatabaza.h"
@@ -257,6 +258,9 @@ frmMain::frmMain(QWidget* parent)
           &QWidget::setVisible);
   connect(&Oznamy(), &OznamyLinky::synchronizaciaCasuNaRade, this, &UkazSynchronizaciuCasu);
   connect(&Oznamy(), &OznamyLinky::spojenieStratene, this, &frmMain::ZastavCasovace);
+  // The voting indicator follows every change of the voting state at once.
+  connect(&OznamyHlasovaniaSystemu(), &OznamyHlasovania::stavNastaveny, lblHlasovaciSystemJeAktivny_,
+          [this](int stav) { lblHlasovaciSystemJeAktivny_->setVisible(stav != 0); });
 
   connect(cmdZariadenia, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamZariadeni); });
   connect(cmdSkupiny, &QPushButton::clicked, this, [this] { otvor(&UkazZoznamSkupinMajitelov); });

@@ -254,6 +254,38 @@ TEST_F(OnlineProcessingTest, AVoteTakesTheLastCodeOfAVoter) {
   EXPECT_EQ(panel.refreshes, 3);
 }
 
+TEST_F(OnlineProcessingTest, OnlyAPresentationRegistersAndOnlyAVoteCountsCodesOneAndTwo) {
+  gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"),
+                         QStringLiteral("3,5,12"));
+  // state, event code at lock 12: presentee registered, voter's status after it
+  struct Case {
+    const char* stav;
+    int kod;
+    int presentees, status;
+  } cases[] = {
+      {"0", 1, 0, 0}, {"1", 1, 1, 0}, {"1", 0, 1, 0},  {"1", 10, 1, 0}, {"2", 1, 0, 0},  {"3", 1, 0, 1},
+      {"3", 2, 0, 2}, {"3", 0, 0, 0}, {"3", 11, 0, 0}, {"4", 1, 0, 0},  {"-1", 2, 0, 0}, {"", 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stav) + " code " + std::to_string(c.kod));
+    sql(QStringLiteral("DELETE FROM prezentacia"));
+    sql(QStringLiteral("DELETE FROM hlasovanie"));
+    sql(QStringLiteral("INSERT INTO hlasovanie (identifikator_kluca, status) VALUES (?, 0)"), {kKey});
+    gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("STATUS_HLASOVACIEHO_SYSTEMU"),
+                           QString::fromLatin1(c.stav));
+    SpracujUdalostSKlucom(12, kKedy, kKey, c.kod);
+    SpracujUdalostSKlucom(2, kKedy, QStringLiteral("1234123412341234"), c.kod);  // not a voting lock
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM prezentacia")), c.presentees);
+    EXPECT_EQ(count(QStringLiteral("SELECT status FROM hlasovanie")), c.status);
+  }
+  // While the old records are read, nothing of this happens.
+  gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("STATUS_HLASOVACIEHO_SYSTEMU"), QStringLiteral("1"));
+  sql(QStringLiteral("DELETE FROM prezentacia"));
+  gNacitavanieStarychZaznamov = true;
+  SpracujUdalostSKlucom(12, kKedy, kKey, 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM prezentacia")), 0);
+}
+
 TEST_F(OnlineProcessingTest, TheMonitorGetsTheEventAsReceived) {
   SpracujUdalostSKlucom(7, kKedy, kKey, 2);  // no monitor loaded: nothing to see, nothing fails
   MonitorDouble monitor;

@@ -290,6 +290,37 @@ TEST_F(PollingTest, RulesAgainstRecordingKeepTheRowOutButStillHandTheEventOn) {
   }
 }
 
+TEST_F(PollingTest, AVotingLockRecordsNothingWhileVotingIsNotIdleAndFeedsThePhase) {
+  // Lock 5 is a voting lock, lock 6 is not; the key is a voter already.
+  struct Case {
+    const char* stav;
+    int storedAt5, presentees, status;
+  } cases[] = {
+      {"0", 1, 0, 0}, {"1", 0, 1, 0}, {"2", 0, 0, 0},
+      {"3", 0, 0, 2}, {"8", 0, 0, 0},  // not idle, but neither a presentation nor a vote
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stav);
+    restart();
+    busDevice(5, 1);
+    busDevice(6, 1);
+    gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("STATUS_HLASOVACIEHO_SYSTEMU"),
+                           QString::fromLatin1(c.stav));
+    gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"),
+                           QStringLiteral("3,5"));
+    sql(QStringLiteral("INSERT INTO hlasovanie (identifikator_kluca, status) VALUES (?, 0)"), {kKlucMale});
+    const QDateTime t = platform::Now().addSecs(-60);
+    const QDateTime stored(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    sim->AddEvent(5, stored, kKluc, '2');
+    sim->AddEvent(6, stored, kKluc, '1');
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1) && pointerIs(6, 1); }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 5")), c.storedAt5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 6")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM prezentacia")), c.presentees);
+    EXPECT_EQ(count(QStringLiteral("SELECT status FROM hlasovanie")), c.status);
+  }
+}
+
 TEST_F(PollingTest, ARecordAlreadyInTheLogIsNeitherStoredNorHandedOnAgain) {
   MonitorDouble monitor;
   busDevice(5, 1);

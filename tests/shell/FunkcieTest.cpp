@@ -175,6 +175,21 @@ TEST_F(FunkcieTest, F2InTheFunctionsWindowOpensNoSecondOne) {
   EXPECT_EQ(modals.shown(), QStringList{"frmFunkcie"});
 }
 
+TEST_F(FunkcieTest, TheVotingButtonsOpenTheVotingWindows) {
+  setSwitches(std::vector<const char*>(11, "TRUE"));
+  modals
+      .then([](QWidget* w) {
+        w->findChild<QPushButton*>("cmdHlasovanie")->click();  // returns when the panel has closed
+        w->findChild<QPushButton*>("cmdDlhodobeHlasovanie")->click();
+        w->close();
+      })
+      .then([](QWidget* w) { w->findChild<QPushButton*>("cmdCancel")->click(); })
+      .then([](QWidget* w) { w->findChild<QPushButton*>("cmdCancel")->click(); });
+  UkazFunkcie();
+  QTest::qWait(50);
+  EXPECT_EQ(modals.shown(), (QStringList{"frmFunkcie", "frmHlasovaciSystem", "frmVyhodnotenieDlhodobehoHlasovania"}));
+}
+
 TEST_F(FunkcieTest, MainWindowKeysOpenTheConsoleAndTheFunctionsWindow) {
   frmMain* main = new frmMain();
   NastavHlavneOkno(main);

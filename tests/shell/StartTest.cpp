@@ -178,6 +178,15 @@ TEST_F(StartTest, LowerCaseNocomIsKeptAsStored) {
   EXPECT_EQ(journal().back().text, "PORT=nocom");
 }
 
+TEST_F(StartTest, AVoteLeftRunningIsToldOnceAtTheStartAndGoesOn) {
+  folder.write("kalvort.ini", "[MAIN]\r\nPORT=NOCOM\r\nSTATUS_HLASOVACIEHO_SYSTEMU=3\r\n");
+  dialogs.answer(MsgResult::Yes).answer(MsgResult::OK);
+  StartAplikacie();
+  const QStringList texts = dialogs.texts();
+  EXPECT_EQ(texts.filter(QString::fromUtf8("Hlasovací systém je aktívny.")).size(), 1) << texts.join('|').toStdString();
+  EXPECT_TRUE(iniText().contains("STATUS_HLASOVACIEHO_SYSTEMU=3\r\n"));
+}
+
 // The code a start that ends early leaves for whoever started the program.
 int EndCode(const std::function<void()>& run) {
   try {

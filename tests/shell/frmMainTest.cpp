@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "apps/ModuleHlasovanie.h"
 #include "bussim/BusSimulator.h"
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
@@ -431,6 +432,14 @@ TEST_F(frmMainTest, TheLinksNoticesReachTheAlarmButtonAndTheSilentDevicesLabel) 
     EXPECT_EQ(shown("cmdAlarmy"), v);
     emit Oznamy().nekomunikujuceZariadenia(v);
     EXPECT_EQ(shown("lblExistujuZariadeniaKtoreNekomunikuju"), v);
+  }
+}
+
+TEST_F(frmMainTest, TheVotingIndicatorFollowsEveryStateSet) {
+  window();
+  for (int stav : {1, 0, 3, 2, 0}) {
+    NastavStatusHlasovaciehoSystemu(stav);
+    EXPECT_EQ(shown("lblHlasovaciSystemJeAktivny"), stav != 0) << stav;
   }
 }
 

@@ -4,7 +4,5 @@
 void UkazDochadzkaKonfiguracia() {}
 void UkazInventuraKlucov() {}
 void UkazObjednavanieObedov() {}
-void UkazVyhodnotenieDlhodobehoHlasovania() {}
-void UkazHlasovaciSystem() {}
 void UkazOsobnaKontrolaStart() {}
 void UkazKontrolaObchodzky() {}
