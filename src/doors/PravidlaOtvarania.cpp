@@ -1,23 +1,10 @@
 #include "doors/PravidlaOtvarania.h"
 
 #include "common/QueryHelpers.h"
+#include "doors/Transakcia.h"
 #include "platform/Numeric.h"
 
-namespace {
-
-// Runs the statements in one transaction; the error after a rollback.
-template <typename F>
-std::optional<jet::Error> VTransakcii(jet::Database& db, F&& kroky) {
-  db.ClearError();
-  bool ok = db.BeginTrans() && kroky();
-  if (ok) ok = db.CommitTrans();
-  if (ok) return std::nullopt;
-  const jet::Error chyba = db.lastError();
-  db.Rollback();
-  return chyba;
-}
-
-}  // namespace
+using doors::VTransakcii;
 
 QString DotazPravidielOtvarania() {
   return QStringLiteral(

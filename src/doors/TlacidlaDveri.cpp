@@ -1,5 +1,6 @@
 #include "doors/TlacidlaDveri.h"
 
+#include "doors/Transakcia.h"
 #include "platform/Cp1250.h"
 #include "platform/Numeric.h"
 
@@ -23,21 +24,17 @@ std::vector<TlacidloDveri> NacitajTlacidlaDveri(jet::Database& db) {
 }
 
 std::optional<jet::Error> UlozTlacidlaDveri(jet::Database& db, const std::vector<TlacidloDveri>& tlacidla) {
-  db.ClearError();
-  bool ok = db.BeginTrans();
-  ok = ok && db.Execute(QStringLiteral("DELETE FROM dialkove_otvaranie_dveri"));
-  for (const TlacidloDveri& t : tlacidla) {
-    if (!ok) break;
-    const int kod = t.skratka.isEmpty() ? 0 : platform::cp1250Code(t.skratka.at(0));
-    ok = db.Execute(QStringLiteral("INSERT INTO dialkove_otvaranie_dveri (sietova_adresa, shortcut_keycode, popis, "
-                                   "pozicia_tlacitka_pixel_x, pozicia_tlacitka_pixel_y) VALUES (?, ?, ?, ?, ?)"),
-                    {t.sietovaAdresa, kod < 0 ? 0 : kod, t.popis, t.x, t.y});
-  }
-  if (ok) ok = db.CommitTrans();
-  if (ok) return std::nullopt;
-  const jet::Error chyba = db.lastError();
-  db.Rollback();
-  return chyba;
+  return doors::VTransakcii(db, [&] {
+    bool ok = db.Execute(QStringLiteral("DELETE FROM dialkove_otvaranie_dveri"));
+    for (const TlacidloDveri& t : tlacidla) {
+      if (!ok) break;
+      const int kod = t.skratka.isEmpty() ? 0 : platform::cp1250Code(t.skratka.at(0));
+      ok = db.Execute(QStringLiteral("INSERT INTO dialkove_otvaranie_dveri (sietova_adresa, shortcut_keycode, popis, "
+                                     "pozicia_tlacitka_pixel_x, pozicia_tlacitka_pixel_y) VALUES (?, ?, ?, ?, ?)"),
+                      {t.sietovaAdresa, kod < 0 ? 0 : kod, t.popis, t.x, t.y});
+    }
+    return ok;
+  });
 }
 
 QPoint PosunDoOkna(const QRect& tlacidlo, const QSize& klient) {

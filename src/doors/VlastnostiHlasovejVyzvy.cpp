@@ -4,6 +4,7 @@
 
 #include "common/Preloz.h"
 #include "db/HlasoveVyzvy.h"
+#include "doors/Transakcia.h"
 #include "platform/DateText.h"
 #include "platform/Numeric.h"
 
@@ -39,17 +40,14 @@ bool VyzvaJeNeplatna(const QVariant& pocet, const QVariant& limit, const QVarian
 }
 
 std::optional<jet::Error> VymazHlasoveVyzvy(jet::Database& db, const std::vector<int>& idVyziev) {
-  db.ClearError();
-  bool ok = db.BeginTrans();
-  for (const int id : idVyziev) {
-    ok = ok && db.Execute(QStringLiteral("DELETE FROM hlasove_vyzvy WHERE id_hlasovej_vyzvy = ?"), {id});
-    ok = ok && db.Execute(QStringLiteral("DELETE FROM hlasove_vyzvy_zariadenia WHERE id_hlasovej_vyzvy = ?"), {id});
-  }
-  if (ok) ok = db.CommitTrans();
-  if (ok) return std::nullopt;
-  const jet::Error chyba = db.lastError();
-  db.Rollback();
-  return chyba;
+  return doors::VTransakcii(db, [&] {
+    bool ok = true;
+    for (const int id : idVyziev) {
+      ok = ok && db.Execute(QStringLiteral("DELETE FROM hlasove_vyzvy WHERE id_hlasovej_vyzvy = ?"), {id});
+      ok = ok && db.Execute(QStringLiteral("DELETE FROM hlasove_vyzvy_zariadenia WHERE id_hlasovej_vyzvy = ?"), {id});
+    }
+    return ok;
+  });
 }
 
 std::optional<UdajeHlasovejVyzvy> CitajHlasovuVyzvu(jet::Database& db, int id) {

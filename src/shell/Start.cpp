@@ -9,14 +9,15 @@
 
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
+#include "common/KeyCrc.h"
 #include "common/Preloz.h"
 #include "common/ProgramovyAdresar.h"
 #include "db/Kompaktnenie.h"
 #include "db/ModuleDB.h"
 #include "devices/CasoveZony.h"
 #include "devices/StavZariadeni.h"
+#include "doors/ui/DoorWindows.h"
 #include "intercom/IntercomServices.h"
-#include "common/KeyCrc.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/Vypytovanie.h"
@@ -95,6 +96,8 @@ void StartAplikacie() {
 
   // Windows with key preview hand their key presses to the shared handler.
   NastavSpracovatelaKlaves(&SpracujKlavesuFormulara);
+  // The key editor opens the voice prompts of its key.
+  PripojOknaDveri();
 
   // 2. The program folder.
   gAdresarAplikacie = platform::ProgramFolder();
