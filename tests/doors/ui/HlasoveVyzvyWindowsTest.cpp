@@ -11,9 +11,11 @@
 #include <QTest>
 
 #include "doors/DoorsFixture.h"
+#include "doors/ui/DoorWindows.h"
 #include "doors/ui/Prvok.h"
 #include "doors/ui/frmHlasoveVyzvy.h"
 #include "doors/ui/frmVlastnostiHlasovejVyzvy.h"
+#include "keys/ui/KeyWindows.h"
 #include "support/ui/ModalWindows.h"
 #include "support/ui/Snimka.h"
 
@@ -79,6 +81,21 @@ TEST_F(VoicePromptWindowsTest, TheListMarksFiltersAndDeletesTheMarkedRows) {
   EXPECT_EQ(prvok<QTableView>(&kluca, "grdFlexgrid")->model()->rowCount(), 1);
   chk->click();
   EXPECT_EQ(prvok<QTableView>(&kluca, "grdFlexgrid")->model()->rowCount(), 2);
+}
+
+TEST_F(VoicePromptWindowsTest, TheKeyEditorOpensTheListOfItsKey) {
+  prompt(1, kKluc, 0, 0);
+  prompt(2, kKluc2, 0, 0);
+  PripojOknaDveri();
+  modal.then([](QWidget* w) {
+    EXPECT_EQ(w->objectName(), "frmHlasoveVyzvy");
+    EXPECT_TRUE(prvok<QCheckBox>(w, "chkLenVyzvySKlucom")->isChecked());
+    EXPECT_EQ(prvok<QTableView>(w, "grdFlexgrid")->model()->rowCount(), 1);
+    w->close();
+  });
+  UkazHlasoveVyzvyKluca(kKluc);
+  NastavOknoHlasovychVyziev({});
+  EXPECT_EQ(modal.shown(), QStringList{"frmHlasoveVyzvy"});
 }
 
 TEST_F(VoicePromptWindowsTest, ANewPromptIsCheckedSavedAndSelected) {
