@@ -117,6 +117,11 @@ bool VymazKluce(const QStringList& identifikatory) {
                                          "(SELECT id_hlasovej_vyzvy FROM hlasove_vyzvy WHERE identifikator_kluca = ?)"),
                           p);
     ok = ok && db.Execute(QStringLiteral("DELETE FROM hlasove_vyzvy WHERE identifikator_kluca = ?"), p);
+    // A key struck from the register opens no door through a rule either.
+    ok = ok &&
+         db.Execute(
+             QStringLiteral("DELETE FROM dialkove_ovladanie_vyvolane_prilozenym_klucom WHERE identifikator_kluca = ?"),
+             p);
     if (!ok) break;
   }
   if (ok) ok = db.CommitTrans();

@@ -17,6 +17,7 @@
 #include "db/ModuleDB.h"
 #include "devices/CasoveZony.h"
 #include "devices/StavZariadeni.h"
+#include "doors/ui/DoorWindows.h"
 #include "intercom/IntercomServices.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
@@ -96,6 +97,8 @@ void StartAplikacie() {
 
   // Windows with key preview hand their key presses to the shared handler.
   NastavSpracovatelaKlaves(&SpracujKlavesuFormulara);
+  // The key editor opens the voice prompts of its key.
+  PripojOknaDveri();
 
   // 2. The program folder.
   gAdresarAplikacie = platform::ProgramFolder();

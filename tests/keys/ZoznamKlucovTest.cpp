@@ -108,6 +108,12 @@ TEST_F(KeyListTest, DeletingKeysAsksAndRemovesEverythingOfTheKey) {
   }
   voicePrompt(kKlucA, 1);
   voicePrompt(kKlucC, 2);
+  // Door-opening rules of two keys, one typed in upper case.
+  int rule = 0;
+  for (const QString& k : {kKlucA, kKlucB, kKlucC.toUpper()})
+    sql(QStringLiteral("INSERT INTO dialkove_ovladanie_vyvolane_prilozenym_klucom (id, identifikator_kluca, "
+                       "sietova_adresa_na_otvorenie, poznamky) VALUES (?, ?, 3, '')"),
+        {++rule, k});
   sql(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) "
                      "VALUES (3, #2026-1-1 10:0:0#, ?, 1)"),
       {kKlucA});
@@ -129,7 +135,7 @@ TEST_F(KeyListTest, DeletingKeysAsksAndRemovesEverythingOfTheKey) {
   // A failure on the last statement leaves all of them in place.
   boxes.clear();
   boxes.answer(platform::MsgResult::Yes).answer(platform::MsgResult::OK);
-  jet::Database::FailNthCall(11);  // begin, five statements for the first key, the last one for the second
+  jet::Database::FailNthCall(13);  // begin, six statements for the first key, the last one for the second
   EXPECT_FALSE(VymazKluce({kKlucA, kKlucC}));
   jet::Database::FailNthCall(0);
   ASSERT_EQ(boxes.shown().size(), 2u);
@@ -139,6 +145,7 @@ TEST_F(KeyListTest, DeletingKeysAsksAndRemovesEverythingOfTheKey) {
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM zoznam_klucov")).toInt(), 3);
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM hlasove_vyzvy")).toInt(), 2);
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM hlasove_vyzvy_zariadenia")).toInt(), 2);
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dialkove_ovladanie_vyvolane_prilozenym_klucom")).toInt(), 3);
   EXPECT_FALSE(gZmenaPriradeniaKlucov);
 
   boxes.clear();
@@ -151,6 +158,8 @@ TEST_F(KeyListTest, DeletingKeysAsksAndRemovesEverythingOfTheKey) {
             QStringList{kKlucB});
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM hlasove_vyzvy")).toInt(), 0);
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM hlasove_vyzvy_zariadenia")).toInt(), 0);
+  // The rules of the deleted keys went with them, whatever the letter case.
+  EXPECT_EQ(column(QStringLiteral("SELECT id FROM dialkove_ovladanie_vyvolane_prilozenym_klucom")), QStringList{"2"});
   // The event log keeps its rows.
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami")).toInt(), 1);
 }

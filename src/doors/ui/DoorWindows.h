@@ -20,3 +20,7 @@ void UkazHlasoveVyzvy(const QString& identifikatorKluca);
 // The rules by which a key presented at one device opens the door of another
 // device, modal.
 void UkazDialkoveOtvaranieNaPrilozenyKluc();
+
+// Registers the windows that the layers below open through their seams (the
+// key editor's voice prompts).
+void PripojOknaDveri();
