@@ -1,10 +1,5 @@
 #include "apps/ui/AppWindows.h"
 
 // The application windows are not built yet: nothing opens.
-void UkazDochadzkaKonfiguracia() {}
-void UkazInventuraKlucov() {}
-void UkazObjednavanieObedov() {}
 void UkazVyhodnotenieDlhodobehoHlasovania() {}
 void UkazHlasovaciSystem() {}
-void UkazOsobnaKontrolaStart() {}
-void UkazKontrolaObchodzky() {}
