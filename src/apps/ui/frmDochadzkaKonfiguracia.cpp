@@ -45,7 +45,7 @@ QDateTime DatumPolaAleboTeraz(const QLineEdit* pole) {
 frmDochadzkaKonfiguracia::frmDochadzkaKonfiguracia(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmDochadzkaKonfiguracia"));
   setWindowTitle(QStringLiteral("Konfigurácia parametrov dochádzky"));
-  setFixedSize(TwipsNaPixely(9000), TwipsNaPixely(5280));
+  setFixedSize(TwipsNaPixely(9480), TwipsNaPixely(5280));
 
   Popis(this, 0, QStringLiteral("Začiatok dochádzky:"), 120, 150, 2400);
   cmdOdKalendar_ = Prvok<QPushButton>(this, "cmdOdKalendar");
@@ -89,16 +89,16 @@ frmDochadzkaKonfiguracia::frmDochadzkaKonfiguracia(QWidget* parent) : QDialog(pa
       QStringLiteral("Označte toto políčko, ak si želáte len sumár zobraziť(nebudú uvedené vstupy/výstupy)"));
   UmiestniVTwipoch(chkLenSumar_, 3360, 4380, 3000, 300);
 
-  cmdDochadzka_ = Prvok<WrapButton>(this, "cmdDochadzka");
+  cmdDochadzka_ = Prvok<QPushButton>(this, "cmdDochadzka");
   cmdDochadzka_->setText(QStringLiteral("&Generovať dochádzku"));
   cmdDochadzka_->setToolTip(QStringLiteral("Stlačte tlačítko ak si želáte vygenerovať dochádzkový súbor"));
   cmdDochadzka_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   cmdDochadzka_->setDefault(true);
-  UmiestniVTwipoch(cmdDochadzka_, 6600, 420, 2280, 720);
+  UmiestniVTwipoch(cmdDochadzka_, 6600, 420, 2760, 720);
   cmdNaspat_ = Prvok<QPushButton>(this, "cmdNaspat");
   cmdNaspat_->setText(QStringLiteral("&Naspäť"));
   cmdNaspat_->setAutoDefault(false);
-  UmiestniVTwipoch(cmdNaspat_, 6600, 1260, 2280, 450);
+  UmiestniVTwipoch(cmdNaspat_, 6600, 1260, 2760, 450);
 
   lblLog_ = Prvok<QLabel>(this, "lblLog");
   UmiestniVTwipoch(lblLog_, 120, 4860, 3000, 285);

@@ -92,7 +92,9 @@ frmKontrolaObchodzky::frmKontrolaObchodzky(QWidget* parent) : QDialog(parent) {
   QFont pevne = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   pevne.setFamilies({QStringLiteral("Courier New"), pevne.family()});
   lstPoradieZariadeni_->setFont(pevne);
+  // The blanks push the address out of sight: cut off, not elided.
   lstPoradieZariadeni_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lstPoradieZariadeni_->setTextElideMode(Qt::ElideNone);
   UmiestniVTwipoch(lstPoradieZariadeni_, 120, 1290, 4200, 4200);
   lblPocetZastavok_ = Prvok<QLabel>(r, "lblPocetZastavok");
   UmiestniVTwipoch(lblPocetZastavok_, 120, 5580, 4200, 255);

@@ -78,5 +78,5 @@ class frmKontrolaObchodzky : public QDialog {
 
   bool zmenaZastavok_ = false;
   std::optional<QDateTime> odPreSQL_, doPreSQL_;  // the period bounds, unset while a field holds no date
-  int poslednaSekunda_ = 0;
+  int poslednaSekunda_ = -1;                      // the first tick always sets the save button
 };

@@ -169,6 +169,7 @@ TEST_F(frmKontrolaObchodzkyTest, Screenshot) {
   stops(w)->setCurrentRow(1);
   c<QPushButton>(w, "cmdNovaZastavka")->click();
   stops(w)->setCurrentRow(1);
+  clock.advanceSecs(1);  // the save button blinks from the next second on
   w.timEnableDisable_Timer();
   testing_support::UlozSnimku(w, QStringLiteral("frmKontrolaObchodzky"));
   Indexed<QRadioButton>(w, "optFrame", 0)->click();
