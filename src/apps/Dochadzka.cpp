@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "apps/DotazyZaznamu.h"
 #include "apps/ZostavyAplikacii.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
@@ -189,14 +190,6 @@ void ZapisDochadzku(VystupnySubor& z, const ParametreDochadzky& p, const QDateTi
       QLatin1Char(' ') + QString::number(kluce.size()));
   z.Riadok();
 
-  const QString sqlUdalosti =
-      QStringLiteral(
-          "SELECT u.datumcas, u.smer_vstupu_kod, u.sietova_adresa, "
-          "(SELECT z.umiestnenie FROM zariadenia z WHERE z.sietova_adresa = u.sietova_adresa), "
-          "(SELECT d.pomenovanie FROM pomenovanie_dp d WHERE d.sietova_adresa = u.sietova_adresa "
-          "AND d.index_dp = u.smer_vstupu_kod) "
-          "FROM udalosti_s_klucami u WHERE u.identifikator_kluca = ? AND u.sietova_adresa IN (") +
-      Otazniky(adresy.size()) + QStringLiteral(") AND u.datumcas >= ? AND u.datumcas <= ? ORDER BY u.datumcas");
   const bool stlpecZariadenia = p.zariadenia.size() > 1;
   for (size_t i = 0; i < kluce.size(); ++i) {
     if (!z.ok()) return;  // the file will not be put in place: no need to read more
@@ -211,9 +204,8 @@ void ZapisDochadzku(VystupnySubor& z, const ParametreDochadzky& p, const QDateTi
     z.Riadok();
 
     std::vector<UdalostDochadzky> udalosti;
-    QVariantList pu{k.identifikator};
-    pu << adresy << p.zaciatok << p.koniec;
-    if (auto rs = Dotaz(z, sqlUdalosti, pu)) {
+    const DotazZaznamu d = DotazUdalostiDochadzky(k.identifikator, p.adresy, p.zaciatok, p.koniec);
+    if (auto rs = Dotaz(z, d.sql, d.parametre)) {
       for (; !rs->Eof(); rs->MoveNext()) {
         UdalostDochadzky u;
         u.datumCas = rs->Fields(0).toDateTime();

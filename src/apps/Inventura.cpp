@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "apps/DotazyZaznamu.h"
 #include "apps/ZostavyAplikacii.h"
 #include "common/Preloz.h"
 #include "common/ProgramovyAdresar.h"
@@ -13,7 +14,6 @@
 #include "platform/jet/Jet.h"
 
 using zostavy::Dotaz;
-using zostavy::Otazniky;
 using Rozsah = PoziadavkaInventury::Rozsah;
 
 namespace {
@@ -31,39 +31,10 @@ struct Kluc {
   QVariant meno, poradoveCislo;
 };
 
-// The condition of the scope on zoznam_klucov k, its parameters appended.
-QString PodmienkaRozsahu(const ParametreInventury& p, QVariantList& parametre) {
-  if (p.rozsah == Rozsah::Skupiny) {
-    for (const QString& s : p.skupiny) parametre << s;
-    return QStringLiteral(
-               " AND k.identifikator_kluca IN (SELECT identifikator_kluca FROM kluce_v_skupinach "
-               "WHERE nazov_skupiny IN (") +
-           Otazniky(p.skupiny.size()) + QStringLiteral("))");
-  }
-  if (p.rozsah == Rozsah::Zariadenia) {
-    for (int a : p.adresy) parametre << a;
-    return QStringLiteral(
-               " AND k.identifikator_kluca IN (SELECT identifikator_kluca FROM "
-               "aktualne_kluce_na_zariadeniach WHERE sietova_adresa IN (") +
-           Otazniky(p.adresy.size()) + QStringLiteral("))");
-  }
-  return {};
-}
-
 std::vector<Kluc> Kluce(VystupnySubor& z, const ParametreInventury& p, bool navsteva, bool pouzite) {
-  QVariantList parametre{navsteva, p.od, p.po};
-  QString sql = QStringLiteral(
-                    "SELECT k.identifikator_kluca, k.meno_majitela, k.poradove_cislo_pre_rovnake_meno "
-                    "FROM zoznam_klucov k WHERE k.typ_systemoveho_kluca = 0 AND k.flag_navsteva = ? AND ") +
-                (pouzite ? QString() : QStringLiteral("NOT ")) +
-                QStringLiteral(
-                    "EXISTS (SELECT u.identifikator_kluca FROM udalosti_s_klucami u "
-                    "WHERE u.identifikator_kluca = k.identifikator_kluca "
-                    "AND u.datumcas >= ? AND u.datumcas <= ?)");
-  sql += PodmienkaRozsahu(p, parametre);
-  sql += QStringLiteral(" ORDER BY k.meno_majitela, k.poradove_cislo_pre_rovnake_meno");
+  const DotazZaznamu d = DotazKlucovInventury(navsteva, pouzite, p.od, p.po, p.skupiny, p.adresy);
   std::vector<Kluc> kluce;
-  if (auto rs = Dotaz(z, sql, parametre)) {
+  if (auto rs = Dotaz(z, d.sql, d.parametre)) {
     for (; !rs->Eof(); rs->MoveNext()) kluce.push_back({rs->Fields(0).toString(), rs->Fields(1), rs->Fields(2)});
     zostavy::SkontrolujCitanie(z, *rs);
   }
@@ -82,10 +53,8 @@ void Prechod(VystupnySubor& z, const ParametreInventury& p, bool navsteva, const
                         QString::number(pouzite.size()));
     const Kluc& k = pouzite[i];
     qint64 pocet = 0;
-    if (auto rs = Dotaz(z,
-                        QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE identifikator_kluca = ? "
-                                       "AND datumcas >= ? AND datumcas <= ?"),
-                        {k.identifikator, p.od, p.po})) {
+    const DotazZaznamu pocty = DotazPoctuInventury(k.identifikator, p.od, p.po);
+    if (auto rs = Dotaz(z, pocty.sql, pocty.parametre)) {
       if (!rs->Eof()) pocet = rs->Fields(0).toLongLong();
       zostavy::SkontrolujCitanie(z, *rs);
     }
@@ -106,14 +75,8 @@ void Prechod(VystupnySubor& z, const ParametreInventury& p, bool navsteva, const
 // are passed over.
 QString PredoslyKluc(VystupnySubor& z, int adresa, const QDateTime& kedy) {
   QString identifikator;
-  if (auto rs = Dotaz(z,
-                      QStringLiteral("SELECT TOP 1 u.identifikator_kluca FROM udalosti_s_klucami u "
-                                     "WHERE u.sietova_adresa = ? AND u.datumcas < ? "
-                                     "AND u.identifikator_kluca NOT IN (?, ?) AND NOT EXISTS (SELECT "
-                                     "s.identifikator_kluca FROM zoznam_klucov s WHERE s.identifikator_kluca = "
-                                     "u.identifikator_kluca AND s.typ_systemoveho_kluca <> 0) "
-                                     "ORDER BY u.datumcas DESC"),
-                      {adresa, kedy, kIdNasilneVlamanie, kIdNezabuchnuteDvere})) {
+  const DotazZaznamu d = DotazPredoslehoKluca(adresa, kedy);
+  if (auto rs = Dotaz(z, d.sql, d.parametre)) {
     if (!rs->Eof()) identifikator = rs->Fields(0).toString();
     zostavy::SkontrolujCitanie(z, *rs);
   }
@@ -134,17 +97,10 @@ QString PredoslyKluc(VystupnySubor& z, int adresa, const QDateTime& kedy) {
 
 void NezatvoreneDvere(VystupnySubor& z, const ParametreInventury& p, const StavPrace& stav) {
   OznamStav(stav, QStringLiteral("Preverenie nezatvorených dverí..."));
-  QVariantList parametre{kIdNezabuchnuteDvere, p.od, p.po};
-  QString sql = QStringLiteral(
-      "SELECT sietova_adresa, datumcas FROM udalosti_s_klucami WHERE "
-      "identifikator_kluca = ? AND datumcas >= ? AND datumcas <= ?");
-  if (p.rozsah == Rozsah::Zariadenia) {
-    sql += QStringLiteral(" AND sietova_adresa IN (") + Otazniky(p.adresy.size()) + u')';
-    for (int a : p.adresy) parametre << a;
-  }
-  sql += QStringLiteral(" ORDER BY datumcas");
+  const DotazZaznamu d =
+      DotazDveriInventury(p.od, p.po, p.rozsah == Rozsah::Zariadenia ? p.adresy : std::vector<int>{});
   std::vector<std::pair<int, QDateTime>> udalosti;
-  if (auto rs = Dotaz(z, sql, parametre)) {
+  if (auto rs = Dotaz(z, d.sql, d.parametre)) {
     for (; !rs->Eof(); rs->MoveNext()) udalosti.emplace_back(rs->Fields(0).toInt(), rs->Fields(1).toDateTime());
     zostavy::SkontrolujCitanie(z, *rs);
   }

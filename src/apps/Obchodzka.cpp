@@ -1,5 +1,6 @@
 #include "apps/Obchodzka.h"
 
+#include "apps/DotazyZaznamu.h"
 #include "apps/ZostavyAplikacii.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
@@ -187,11 +188,8 @@ std::optional<QString> VyhodnotObchodzku(const std::optional<QDateTime>& od, con
     return std::nullopt;
   }
   std::vector<UdalostObchodzky> udalosti;
-  rs = Citaj(QStringLiteral("SELECT u.datumcas, u.sietova_adresa FROM udalosti_s_klucami u "
-                            "WHERE u.datumcas >= ? AND u.datumcas <= ? AND u.identifikator_kluca IN "
-                            "(SELECT identifikator_kluca FROM kluce_v_skupinach WHERE nazov_skupiny = ?) "
-                            "ORDER BY u.datumcas, u.sietova_adresa"),
-             {*od, *po, skupina});
+  const DotazZaznamu d = DotazUdalostiObchodzky(skupina, *od, *po);
+  rs = Citaj(d.sql, d.parametre);
   for (; rs && !rs->Eof(); rs->MoveNext()) udalosti.push_back({rs->Fields(0).toDateTime(), rs->Fields(1).toInt()});
   return PrechodObchodzky(trasa, udalosti, MiestoZariadeniaObchodzky);
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "apps/DotazyZaznamu.h"
 #include "apps/ZostavyAplikacii.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
@@ -12,7 +13,6 @@
 #include "platform/jet/Jet.h"
 
 using zostavy::Dotaz;
-using zostavy::Otazniky;
 
 QStringList TerminalyObedov() {
   QStringList terminaly;
@@ -36,11 +36,6 @@ QString NazovSuboruObedov(const QDateTime& od, const QDateTime& po) {
 }
 
 void ZapisObedy(VystupnySubor& z, const ParametreObedov& p) {
-  QVariantList adresy;
-  for (int a : p.adresy) adresy << a;
-  QVariantList parametre = adresy;
-  parametre << p.od << p.po;
-
   // The detail lines are kept until the tally above them is known.
   QStringList rozpis;
   std::vector<JedloSumaru> sumar;
@@ -49,33 +44,19 @@ void ZapisObedy(VystupnySubor& z, const ParametreObedov& p) {
     QString identifikator;
   };
   std::vector<Objednavka> objednavky;
-  if (auto rs = Dotaz(z,
-                      QStringLiteral("SELECT DISTINCT k.meno_majitela, k.poradove_cislo_pre_rovnake_meno, "
-                                     "k.identifikator_kluca FROM udalosti_s_klucami u INNER JOIN zoznam_klucov k "
-                                     "ON u.identifikator_kluca = k.identifikator_kluca WHERE u.sietova_adresa IN (") +
-                          Otazniky(adresy.size()) +
-                          QStringLiteral(") AND u.datumcas >= ? AND u.datumcas <= ? AND k.typ_systemoveho_kluca = 0 "
-                                         "ORDER BY k.meno_majitela, k.poradove_cislo_pre_rovnake_meno, "
-                                         "k.identifikator_kluca"),
-                      parametre)) {
+  const DotazZaznamu dotaz = DotazObjednavok(p.adresy, p.od, p.po);
+  if (auto rs = Dotaz(z, dotaz.sql, dotaz.parametre)) {
     for (; !rs->Eof(); rs->MoveNext()) objednavky.push_back({rs->Fields(0), rs->Fields(1), rs->Fields(2).toString()});
     zostavy::SkontrolujCitanie(z, *rs);
   }
-  const QString sqlJedla = QStringLiteral(
-                               "SELECT TOP 1 (SELECT d.pomenovanie FROM pomenovanie_dp d WHERE d.sietova_adresa = "
-                               "u.sietova_adresa AND d.index_dp = u.smer_vstupu_kod) FROM udalosti_s_klucami u "
-                               "WHERE u.identifikator_kluca = ? AND u.sietova_adresa IN (") +
-                           Otazniky(adresy.size()) +
-                           QStringLiteral(") AND u.datumcas >= ? AND u.datumcas <= ? ORDER BY u.datumcas DESC");
   for (const Objednavka& o : objednavky) {
     if (!z.ok()) return;
     QString meno = o.meno.isNull() ? QString() : o.meno.toString();
     if (!o.poradoveCislo.isNull()) meno += QLatin1Char(' ') + QString::number(o.poradoveCislo.toLongLong());
     meno = meno.trimmed();
     QString jedlo;
-    QVariantList pj{o.identifikator};
-    pj << parametre;
-    if (auto rs = Dotaz(z, sqlJedla, pj)) {
+    const DotazZaznamu d = DotazJedla(o.identifikator, p.adresy, p.od, p.po);
+    if (auto rs = Dotaz(z, d.sql, d.parametre)) {
       if (!rs->Eof() && !rs->Fields(0).isNull()) jedlo = rs->Fields(0).toString();
       zostavy::SkontrolujCitanie(z, *rs);
     }

@@ -23,6 +23,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace appstest {
 
+// Valid identifiers of the personal-check station (their last byte is the
+// checksum of the others).
+inline const QString kKlucAno = QStringLiteral("010203040506070f");
+inline const QString kKlucNie = QStringLiteral("0a0b0c0d0e0f10be");
+inline const QString kKlucNovaka = QStringLiteral("aabbccddeeff0021");
+
 class AppsTest : public ::testing::Test {
  private:
   testing_support::UlozenyStav<CVexIni, std::unique_ptr<jet::Database>, QString> stav_{gIniSubor, gGlobalnaDatabaza,
@@ -78,6 +84,17 @@ class AppsTest : public ::testing::Test {
         {adresa, kedy, id, kod});
   }
 
+  // A personal-check station: device 4 holding its YES and NO keys of a
+  // decision module, device 12 holding none, and a registered owner's key.
+  void station() {
+    device(4, QStringLiteral("Vrátnica"));
+    device(12, QStringLiteral("Vchod"));
+    key(kKlucAno, QStringLiteral("ÁNO"), {}, false, 1);
+    key(kKlucNie, QStringLiteral("NIE"), {}, false, 2);
+    key(kKlucNovaka, QStringLiteral(" Ján Novák "), 2);
+    loaded(4, kKlucAno);
+    loaded(4, kKlucNie);
+  }
   // A written file, decoded from the installation's code page.
   QString file(const QString& name) const { return platform::fromCp1250(folder.read(name)); }
 

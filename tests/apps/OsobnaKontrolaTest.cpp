@@ -4,24 +4,15 @@
 namespace appstest {
 namespace {
 
-const QString kAno = QStringLiteral("010203040506070f");
-const QString kNie = QStringLiteral("0a0b0c0d0e0f10be");
-const QString kNovak = QStringLiteral("aabbccddeeff0021");
 const QString kDruhyAno = QStringLiteral("11223344556677ff");
 
 class OsobnaKontrolaTest : public AppsTest {
  public:
   void SetUp() override {
     AppsTest::SetUp();
-    device(4, QStringLiteral("Vrátnica"));
-    device(12, QStringLiteral("Vchod"));
-    key(kAno, QStringLiteral("ÁNO"), {}, false, 1);
-    key(kNie, QStringLiteral("NIE"), {}, false, 2);
-    key(kNovak, QStringLiteral(" Ján Novák "), 2);
+    station();
     sql(QStringLiteral("UPDATE zoznam_klucov SET poschodie = '3', cislo_bytu = ' 12 ' WHERE identifikator_kluca = ?"),
-        {kNovak});
-    loaded(4, kAno);
-    loaded(4, kNie);
+        {kKlucNovaka});
   }
   std::optional<KluceRozhodovania> start(const QStringList& vybrane) {
     boxes.clear();
@@ -38,8 +29,8 @@ TEST_F(OsobnaKontrolaTest, TheStartChecksTheDevicesDecisionKeys) {
   int adresa = 0;
   const auto k = SkontrolujStartOsobnejKontroly({"4-Vrátnica"}, &adresa);
   ASSERT_TRUE(k);
-  EXPECT_EQ(k->ano, kAno);
-  EXPECT_EQ(k->nie, kNie);
+  EXPECT_EQ(k->ano, kKlucAno);
+  EXPECT_EQ(k->nie, kKlucNie);
   EXPECT_EQ(adresa, 4);
 
   int fokus = 0;
@@ -60,14 +51,14 @@ TEST_F(OsobnaKontrolaTest, TheStartChecksTheDevicesDecisionKeys) {
 }
 
 TEST_F(OsobnaKontrolaTest, OneIdentifierInBothRolesIsRefused) {
-  sql(QStringLiteral("DELETE FROM zoznam_klucov WHERE identifikator_kluca = ?"), {kNie});
-  key(kAno, QStringLiteral("NIE"), {}, false, 2);  // the same identifier under a second name
+  sql(QStringLiteral("DELETE FROM zoznam_klucov WHERE identifikator_kluca = ?"), {kKlucNie});
+  key(kKlucAno, QStringLiteral("NIE"), {}, false, 2);  // the same identifier under a second name
   EXPECT_FALSE(start({"4-Vrátnica"}));
   EXPECT_EQ(boxes.texts(), QStringList{"Hlasovací kľúč ÁNO nemôže byť totožný s hlasovacím kľúčom NIE"});
 }
 
 TEST_F(OsobnaKontrolaTest, AnInvalidDecisionKeyIsRefused) {
-  sql(QStringLiteral("UPDATE zoznam_klucov SET rozhodovaci_modul = 0 WHERE identifikator_kluca = ?"), {kNie});
+  sql(QStringLiteral("UPDATE zoznam_klucov SET rozhodovaci_modul = 0 WHERE identifikator_kluca = ?"), {kKlucNie});
   key("0000000000000001", QStringLiteral("NIE zlý"), {}, false, 2);
   loaded(4, "0000000000000001");
   EXPECT_FALSE(start({"4-Vrátnica"}));
@@ -76,34 +67,34 @@ TEST_F(OsobnaKontrolaTest, AnInvalidDecisionKeyIsRefused) {
 }
 
 TEST_F(OsobnaKontrolaTest, KeysAtTheStationGetTheirMessagesAndTheReturnAfter15s) {
-  StavOsobnejKontroly s(4, kAno, kNie);
+  StavOsobnejKontroly s(4, kKlucAno, kKlucNie);
   const QString udaje = QStringLiteral(
       "Meno: Ján Novák\r\nPoradové číslo: 2\r\nPoschodie: 3\r\nČ.bytu: 12\r\n\r\n(Ak súhlasíte, zvoľte Áno,\r\n"
       "ináč zvoľte Nie)\r\n");
   const QString dakujeme = QStringLiteral("Ďakujeme Vám\r\nza spoluprácu.");
 
   // Another device: nothing.
-  EXPECT_FALSE(s.PrilozenieKluca(12, kNovak).spracovana);
+  EXPECT_FALSE(s.PrilozenieKluca(12, kKlucNovaka).spracovana);
   EXPECT_FALSE(s.NavratCaka());
 
   // YES with no question pending: the text stays, the period starts.
-  auto r = s.PrilozenieKluca(4, kAno);
+  auto r = s.PrilozenieKluca(4, kKlucAno);
   EXPECT_TRUE(r.spracovana);
   EXPECT_FALSE(r.text);
   EXPECT_FALSE(r.fotkaKluca);
   EXPECT_TRUE(s.NavratCaka());
 
-  r = s.PrilozenieKluca(4, kNovak.toUpper());
+  r = s.PrilozenieKluca(4, kKlucNovaka.toUpper());
   EXPECT_EQ(r.text, udaje);
   EXPECT_TRUE(r.fotkaKluca);
   EXPECT_TRUE(s.OtazkaPolozena());
-  r = s.PrilozenieKluca(4, kAno.toUpper());
+  r = s.PrilozenieKluca(4, kKlucAno.toUpper());
   EXPECT_EQ(r.text, dakujeme);
   EXPECT_FALSE(s.OtazkaPolozena());
-  EXPECT_FALSE(s.PrilozenieKluca(4, kAno).text);  // a second YES shows nothing new
+  EXPECT_FALSE(s.PrilozenieKluca(4, kKlucAno).text);  // a second YES shows nothing new
 
-  s.PrilozenieKluca(4, kNovak);
-  EXPECT_EQ(s.PrilozenieKluca(4, kNie).text,
+  s.PrilozenieKluca(4, kKlucNovaka);
+  EXPECT_EQ(s.PrilozenieKluca(4, kKlucNie).text,
             "Nechajte prosím\r\nv schránke odkaz\r\ns korektnými údajmi.\r\nĎakujeme Vám\r\nza spoluprácu.");
 
   r = s.PrilozenieKluca(4, "ffffffffffffffff");
@@ -117,7 +108,7 @@ TEST_F(OsobnaKontrolaTest, KeysAtTheStationGetTheirMessagesAndTheReturnAfter15s)
 
   // Every event restarts the 15 s; the first moment after them returns.
   clock.advanceSecs(10);
-  s.PrilozenieKluca(4, kNovak);
+  s.PrilozenieKluca(4, kKlucNovaka);
   clock.advanceSecs(14);
   EXPECT_FALSE(s.NavratNaRade());
   clock.advanceSecs(1);

@@ -19,23 +19,13 @@
 namespace appstest {
 namespace {
 
-const QString kAno = QStringLiteral("010203040506070f");
-const QString kNie = QStringLiteral("0a0b0c0d0e0f10be");
-const QString kNovak = QStringLiteral("aabbccddeeff0021");
-
 class frmOsobnaKontrolaTest : public AppsTest {
  public:
   void SetUp() override {
     AppsTest::SetUp();
-    device(4, QStringLiteral("Vrátnica"));
-    device(12, QStringLiteral("Vchod"));
-    key(kAno, QStringLiteral("ÁNO"), {}, false, 1);
-    key(kNie, QStringLiteral("NIE"), {}, false, 2);
-    key(kNovak, QStringLiteral("Ján Novák"), 2);
+    station();
     sql(QStringLiteral("UPDATE zoznam_klucov SET fotka_subor = ? WHERE identifikator_kluca = ?"),
-        {ZlozZaznamFotky({QStringLiteral("png"), testing_support::Picture(120, 160)}), kNovak});
-    loaded(4, kAno);
-    loaded(4, kNie);
+        {ZlozZaznamFotky({QStringLiteral("png"), testing_support::Picture(120, 160)}), kKlucNovaka});
   }
   QString text(QWidget& w) { return c<QLabel>(w, "lblText")->text(); }
   bool photo(QWidget& w) { return !c<ctlFotkaUzivatela>(w, "ctlFotkaUzivatela1")->isHidden(); }
@@ -45,19 +35,19 @@ class frmOsobnaKontrolaTest : public AppsTest {
 
 TEST_F(frmOsobnaKontrolaTest, TheKioskAnswersKeysAtItsDeviceAndReturnsAfter15s) {
   EXPECT_FALSE(Oznamy().JeOsobnaKontrolaNacitana());
-  frmOsobnaKontrolaUzivatel w(4, kAno, kNie);
+  frmOsobnaKontrolaUzivatel w(4, kKlucAno, kKlucNie);
   w.show();
   EXPECT_TRUE(Oznamy().JeOsobnaKontrolaNacitana());  // the administration is locked meanwhile
   EXPECT_EQ(text(w), pozvanka);
   EXPECT_FALSE(photo(w));
 
-  emit Oznamy().prilozenieKluca(12, kNovak);  // another device
+  emit Oznamy().prilozenieKluca(12, kKlucNovaka);  // another device
   EXPECT_EQ(text(w), pozvanka);
-  emit Oznamy().prilozenieKluca(4, kNovak);
+  emit Oznamy().prilozenieKluca(4, kKlucNovaka);
   EXPECT_TRUE(text(w).startsWith("Meno: Ján Novák\nPoradové číslo: 2\n"));
   EXPECT_TRUE(photo(w));
   const int velkostUdajov = w.VelkostPisma();
-  emit Oznamy().prilozenieKluca(4, kAno);
+  emit Oznamy().prilozenieKluca(4, kKlucAno);
   EXPECT_EQ(text(w), "Ďakujeme Vám\nza spoluprácu.");
   EXPECT_FALSE(photo(w));
   EXPECT_GT(w.VelkostPisma(), velkostUdajov);  // a shorter text is drawn larger
@@ -77,7 +67,7 @@ TEST_F(frmOsobnaKontrolaTest, TheKioskAnswersKeysAtItsDeviceAndReturnsAfter15s) 
 
 TEST_F(frmOsobnaKontrolaTest, EndingTheCheckNeedsTheAdministrativePassword) {
   ZapisHesloSpravcu(gIniSubor, QStringLiteral("vrátnica"));
-  frmOsobnaKontrolaUzivatel w(4, kAno, kNie);
+  frmOsobnaKontrolaUzivatel w(4, kKlucAno, kKlucNie);
   w.show();
   {
     testing_support::ModalWindows okna;  // the password box closed without a password
@@ -105,7 +95,7 @@ TEST_F(frmOsobnaKontrolaTest, TheStartChecksTheDeviceAndRunsTheKiosk) {
   QString videne;
   testing_support::ModalWindows okna;
   okna.then([&](QWidget* kiosk) {
-    emit Oznamy().prilozenieKluca(4, kNovak);
+    emit Oznamy().prilozenieKluca(4, kKlucNovaka);
     videne = kiosk->findChild<QLabel*>("lblText")->text();
     kiosk->findChild<QPushButton*>("cmdCancel")->click();
   });
@@ -118,11 +108,11 @@ TEST_F(frmOsobnaKontrolaTest, TheStartChecksTheDeviceAndRunsTheKiosk) {
 TEST_F(frmOsobnaKontrolaTest, Screenshot) {
   frmOsobnaKontrolaStart start;
   testing_support::UlozSnimku(start, QStringLiteral("frmOsobnaKontrolaStart"));
-  frmOsobnaKontrolaUzivatel kiosk(4, kAno, kNie);
+  frmOsobnaKontrolaUzivatel kiosk(4, kKlucAno, kKlucNie);
   kiosk.show();
   QTest::qWait(50);
   testing_support::UlozSnimku(kiosk, QStringLiteral("frmOsobnaKontrolaUzivatel"), false);
-  emit Oznamy().prilozenieKluca(4, kNovak);
+  emit Oznamy().prilozenieKluca(4, kKlucNovaka);
   testing_support::UlozSnimku(kiosk, QStringLiteral("frmOsobnaKontrolaUzivatel_udaje"), false);
   gIniSubor.setIniString("MAIN", "HESLO_PRE_ADMINISTRATIVNY_MOD", "");
 }
