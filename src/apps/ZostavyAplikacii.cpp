@@ -1,0 +1,61 @@
+#include "apps/ZostavyAplikacii.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
+#include "common/VystupnySubor.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/jet/Jet.h"
+
+namespace zostavy {
+
+QString Otazniky(qsizetype n) {
+  QStringList p;
+  for (qsizetype i = 0; i < n; ++i) p << QStringLiteral("?");
+  return p.join(QStringLiteral(", "));
+}
+
+std::unique_ptr<jet::Recordset> Dotaz(VystupnySubor& subor, const QString& sql, const QVariantList& parametre) {
+  if (!subor.ok()) return nullptr;
+  if (!gGlobalnaDatabaza) {
+    subor.Zlyhanie(QStringLiteral("No database is open"));
+    return nullptr;
+  }
+  auto rs = gGlobalnaDatabaza->OpenRecordset(sql, parametre, jet::RecordsetType::ForwardOnly);
+  if (!rs) subor.Zlyhanie(gGlobalnaDatabaza->lastError().description);
+  return rs;
+}
+
+void SkontrolujCitanie(VystupnySubor& subor, const jet::Recordset& rs) {
+  if (rs.lastError().failed()) subor.Zlyhanie(rs.lastError().description);
+}
+
+void Upozornenie(const QString& text) {
+  platform::MsgBox(Preloz(text), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
+QString SkratkaDna(const QDate& d) { return QLocale(QLocale::Slovak).dayName(d.dayOfWeek(), QLocale::ShortFormat); }
+
+QString DlhyDatumACas(const QDateTime& d) {
+  const QLocale sk(QLocale::Slovak);
+  return sk.toString(d.date(), QStringLiteral("d. MMMM yyyy")) + QLatin1Char(' ') +
+         sk.toString(d.time(), QStringLiteral("H:mm:ss"));
+}
+
+bool PotvrdZostavu(const VystupnySubor& subor, bool zapisany, const QString& hotovo) {
+  if (!zapisany) {
+    platform::MsgBox(Preloz(QStringLiteral("Chyba bola počas exportovania údajov do súboru")) + QStringLiteral("\r\n") +
+                         subor.chyba().Popis(),
+                     platform::MsgButtons::OK, platform::MsgIcon::Critical);
+    return false;
+  }
+  // A file the desktop cannot open is not reported: it is written.
+  platform::OpenFile(subor.cesta());
+  platform::MsgBox(hotovo, platform::MsgButtons::OK, platform::MsgIcon::Information);
+  return true;
+}
+
+}  // namespace zostavy

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the reports of the applications share: reading through a query whose
+// failure is told to the file, the warning box of a failed check, and the
+// one way a report is put in place, opened and confirmed.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class VystupnySubor;
+namespace jet {
+class Recordset;
+}
+
+namespace zostavy {
+
+// "?, ?, ?" for n parameters.
+QString Otazniky(qsizetype n);
+
+// The rows of a query read forward once; a failure (or no open database) is
+// told to the file and gives nothing.
+std::unique_ptr<jet::Recordset> Dotaz(VystupnySubor& subor, const QString& sql, const QVariantList& parametre = {});
+// After the last row: a read that failed midway is told to the file.
+void SkontrolujCitanie(VystupnySubor& subor, const jet::Recordset& rs);
+
+// A failed check's text (translated) in a warning box.
+void Upozornenie(const QString& text);
+
+// The regional abbreviated weekday name (Slovak: "po" … "ne").
+QString SkratkaDna(const QDate& d);
+
+// The regional long date, a blank and the long time (Slovak: "4. mája 2026 7:58:03").
+QString DlhyDatumACas(const QDateTime& d);
+
+// After a report was written through `subor` (`zapisany`: its Dokonci
+// succeeded): opens it in the desktop's editor and shows `hotovo` (already
+// translated) in an information box; when not written, tells the cause in a
+// box (any earlier file stayed as it was). Returns `zapisany`.
+bool PotvrdZostavu(const VystupnySubor& subor, bool zapisany, const QString& hotovo);
+
+}  // namespace zostavy
