@@ -121,23 +121,14 @@ void Dekoduj(int dlzka) {
       if (platform::ElapsedMs() - s.poslednyBajtMs >= kTichoVRamciMs) Odmietni();
       return;
     }
-    const QByteArray ramec = s.bufferPrijmu.left(dlzka);
-    if (!SuctovaKontrolaDDS(ramec)) {
+    const auto ramec = RozlozRamecUdalostiDDS(s.bufferPrijmu.left(dlzka));
+    if (!ramec) {
       Odmietni();
       return;
     }
-    const QByteArray bezKontroly = ramec.left(dlzka - 1);
-    QByteArray data;
-    QDateTime cas;
-    if (dlzka == kDlzkaRamcaTyp0) {
-      data = bezKontroly;
-      cas = platform::Now();
-    } else {
-      data = bezKontroly.mid(1, 6);
-      const auto u = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(bezKontroly[i])); };
-      cas = CasOd1992(u(7) | u(8) << 8 | u(9) << 16 | u(10) << 24);
-    }
-    const Prijatie p = PrijmiRamec(bezKontroly, data, cas);
+    const QByteArray& data = ramec->data;
+    const QDateTime cas = ramec->sekundy ? CasOd1992(*ramec->sekundy) : platform::Now();
+    const Prijatie p = PrijmiRamec(ramec->bezKontroly, data, cas);
     if (p == Prijatie::Chyba) {
       Odmietni();
       return;
@@ -187,12 +178,6 @@ QByteArray CakajNaOdpoved() {
   return prijate;
 }
 
-// The length of an event frame of a module type; 0 for a type that has none.
-int DlzkaRamca(int typ) {
-  if (typ == 0) return kDlzkaRamcaTyp0;
-  return typ == 1 || typ == 2 ? kDlzkaRamcaTyp12 : 0;
-}
-
 void Krok(const QByteArray& prikaz, const QString& nazov, bool* ok, const StavPrace& lblLog) {
   if (*ok) *ok = PosliPrikazDDS(prikaz, nazov, lblLog);
 }
@@ -221,9 +206,7 @@ bool PosliPrikazDDS(const QByteArray& prikaz, const QString& nazov, const StavPr
     if (!odpoved.isEmpty()) {
       // Whole event frames the module sent just before the acknowledgement
       // are events, not the answer: they go to the receiving side.
-      const int dlzka = DlzkaRamca(TypDDS());
-      qsizetype i = 0;
-      while (dlzka > 0 && odpoved.size() - i > dlzka && SuctovaKontrolaDDS(odpoved.mid(i, dlzka))) i += dlzka;
+      const qsizetype i = ZaciatokOdpovedeDDS(odpoved, DlzkaRamcaDDS(TypDDS()));
       if (static_cast<unsigned char>(odpoved[i]) == static_cast<unsigned char>(kDDSPotvrdenie)) {
         Prijmi(odpoved.left(i) + odpoved.mid(i + 1));
         return true;

@@ -23,6 +23,33 @@ char KontrolnyBajtDDS(const QByteArray& bajty) { return static_cast<char>((256 -
 
 bool SuctovaKontrolaDDS(const QByteArray& ramec) { return Sucet(ramec) == 0; }
 
+int DlzkaRamcaDDS(int typ) {
+  if (typ == 0) return kDlzkaRamcaTyp0;
+  return typ == 1 || typ == 2 ? kDlzkaRamcaTyp12 : 0;
+}
+
+std::optional<RamecUdalostiDDS> RozlozRamecUdalostiDDS(const QByteArray& ramec) {
+  if ((ramec.size() != kDlzkaRamcaTyp0 && ramec.size() != kDlzkaRamcaTyp12) || !SuctovaKontrolaDDS(ramec))
+    return std::nullopt;
+  RamecUdalostiDDS r;
+  r.bezKontroly = ramec.left(ramec.size() - 1);
+  if (ramec.size() == kDlzkaRamcaTyp0) {
+    r.data = r.bezKontroly;
+    return r;
+  }
+  r.data = r.bezKontroly.mid(1, 6);
+  const auto u = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(r.bezKontroly[i])); };
+  r.sekundy = u(7) | u(8) << 8 | u(9) << 16 | u(10) << 24;
+  return r;
+}
+
+qsizetype ZaciatokOdpovedeDDS(const QByteArray& odpoved, int dlzkaRamca) {
+  qsizetype i = 0;
+  while (dlzkaRamca > 0 && odpoved.size() - i > dlzkaRamca && SuctovaKontrolaDDS(odpoved.mid(i, dlzkaRamca)))
+    i += dlzkaRamca;
+  return i;
+}
+
 quint32 SekundyOd1992(const QDateTime& cas) {
   const qint64 s = Zaciatok1992().secsTo(QDateTime(cas.date(), cas.time(), Qt::UTC));
   return static_cast<quint32>(s < 0 ? 0 : s);

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 // What the server answers to an event frame.
@@ -35,6 +36,25 @@ constexpr int kDDSZaciatokVypisu = 0x17;
 char KontrolnyBajtDDS(const QByteArray& bajty);
 // The bytes add up to 0 modulo 256 (check byte included).
 bool SuctovaKontrolaDDS(const QByteArray& ramec);
+
+// The length of a module type's event frames with the check byte; 0 for a
+// type that sends none.
+int DlzkaRamcaDDS(int typ);
+
+// An event frame taken apart.
+struct RamecUdalostiDDS {
+  QByteArray bezKontroly;          // the frame without its check byte
+  QByteArray data;                 // the six data bytes (A low, A high, B low, B high, code, status)
+  std::optional<quint32> sekundy;  // types 1 and 2: the module's time of the event (since 1992)
+};
+// A whole event frame of either length, check byte included; nothing for
+// another length or a wrong check byte.
+std::optional<RamecUdalostiDDS> RozlozRamecUdalostiDDS(const QByteArray& ramec);
+// Where the answer to a command begins in what came after it: past the whole
+// event frames (of `dlzkaRamca` bytes; 0 looks for none) the module sent just
+// before it. Always a position inside a non-empty `odpoved`: a frame that is
+// all there is counts as the answer.
+qsizetype ZaciatokOdpovedeDDS(const QByteArray& odpoved, int dlzkaRamca);
 
 // Seconds from 1992-01-01 00:00:00 to a local date and time (the module's
 // clock runs on the server's local time, zones aside), and back.

@@ -20,6 +20,42 @@ bool JePin(const QString& pin) {
 bool JeHlasenieVolania(const QByteArray& riadok) { return riadok == "RING" || riadok.startsWith("+CLIP:"); }
 }  // namespace
 
+void VyberHlaseniaVolaniaZPrijatych(QByteArray& prijate, std::deque<QByteArray>& hlasenia, size_t najviac) {
+  qsizetype od = 0;
+  for (;;) {
+    const qsizetype zaciatok = prijate.indexOf("\r\n", od);
+    if (zaciatok < 0) break;
+    const qsizetype koniec = prijate.indexOf("\r\n", zaciatok + 2);
+    if (koniec < 0) break;
+    const QByteArray riadok = prijate.mid(zaciatok + 2, koniec - zaciatok - 2);
+    if (JeHlasenieVolania(riadok)) {
+      hlasenia.push_back(riadok);
+      if (hlasenia.size() > najviac) hlasenia.pop_front();
+      prijate.remove(zaciatok, koniec - zaciatok);
+      od = zaciatok;
+    } else {
+      od = zaciatok + 2;
+    }
+  }
+}
+
+OdpovedPinu RozlozOdpovedPinu(const QByteArray& prijate) {
+  const QByteArray koniec = "\r\n\r\nOK\r\n";
+  if (!prijate.contains("READY" + koniec) && !prijate.contains("PIN" + koniec) && !prijate.contains("PUK" + koniec))
+    return OdpovedPinu::Neuplna;
+  if (prijate.contains("READY\r\n")) return OdpovedPinu::Pripravena;
+  if (prijate.contains("PIN\r\n")) return OdpovedPinu::ChcePin;
+  return OdpovedPinu::Ina;
+}
+
+VysledokVytacania RozlozVysledokVytacania(const QByteArray& prijate) {
+  const QByteArray b = prijate.toUpper();
+  if (b.contains("\r\nCONNECT")) return VysledokVytacania::Spojenie;
+  for (const char* odpoved : {"\r\nERROR", "\r\nNO CARRIER", "\r\nBUSY"})
+    if (b.contains(odpoved)) return VysledokVytacania::Neuspech;
+  return VysledokVytacania::Ziadny;
+}
+
 void claAsyncModem::Inicializacia(claComm* port, CVexIni* ini, const QString& sekcia) {
   port_ = port;
   ini_ = ini;
@@ -87,28 +123,7 @@ bool claAsyncModem::MaOk() const { return buffer_.contains(kOk); }
 void claAsyncModem::Citaj() {
   if (!port_) return;
   buffer_ += port_->CommInput();
-  VyberHlasenia();
-}
-
-// Whole caller lines leave the buffer with the CR LF before them, so the
-// answers around them still read as they were sent.
-void claAsyncModem::VyberHlasenia() {
-  qsizetype od = 0;
-  for (;;) {
-    const qsizetype zaciatok = buffer_.indexOf("\r\n", od);
-    if (zaciatok < 0) break;
-    const qsizetype koniec = buffer_.indexOf("\r\n", zaciatok + 2);
-    if (koniec < 0) break;
-    const QByteArray riadok = buffer_.mid(zaciatok + 2, koniec - zaciatok - 2);
-    if (JeHlasenieVolania(riadok)) {
-      hlasenia_.push_back(riadok);
-      if (hlasenia_.size() > kNajviacHlaseni) hlasenia_.pop_front();
-      buffer_.remove(zaciatok, koniec - zaciatok);
-      od = zaciatok;
-    } else {
-      od = zaciatok + 2;
-    }
-  }
+  VyberHlaseniaVolaniaZPrijatych(buffer_, hlasenia_, kNajviacHlaseni);
 }
 
 void claAsyncModem::Uspech() {
@@ -246,15 +261,13 @@ void claAsyncModem::ObsluzPreverenieModemu() {
       return;
     }
     case 8: {
-      const bool pytat = PrepinacBezPredvolby("PREVEROVAT_ZADANOST_PINU");
-      const QByteArray koniec = "\r\n\r\nOK\r\n";
-      if (pytat && !buffer_.contains("READY" + koniec) && !buffer_.contains("PIN" + koniec) &&
-          !buffer_.contains("PUK" + koniec))
-        return cakaj();
-      if (!pytat || buffer_.contains("READY\r\n")) {
+      const OdpovedPinu odpoved =
+          PrepinacBezPredvolby("PREVEROVAT_ZADANOST_PINU") ? RozlozOdpovedPinu(buffer_) : OdpovedPinu::Pripravena;
+      if (odpoved == OdpovedPinu::Neuplna) return cakaj();
+      if (odpoved == OdpovedPinu::Pripravena) {
         posliAk(Prepinac("POSIELAT_ATplusCLIP1", true), "at+clip=1", 3000);
         stav_ = 10;
-      } else if (buffer_.contains("PIN\r\n")) {
+      } else if (odpoved == OdpovedPinu::ChcePin) {
         // Only digits reach the modem's command line, and the PIN never
         // shows in the port's traffic display or log.
         const QString pin = ini_ ? ini_->IniString(sekcia_, QStringLiteral("PIN_SIM_KARTY")).trimmed() : QString();
@@ -323,11 +336,10 @@ void claAsyncModem::ObsluzNadviazanieSpojenia() {
       return;
     case 3: {
       Citaj();
-      const QByteArray b = buffer_.toUpper();
-      for (const char* odpoved : {"\r\nCONNECT", "\r\nERROR", "\r\nNO CARRIER", "\r\nBUSY"})
-        if (b.contains(odpoved)) terminVytacaniaMs_ = platform::ElapsedMs() - 1000;
+      const VysledokVytacania vysledok = RozlozVysledokVytacania(buffer_);
+      if (vysledok != VysledokVytacania::Ziadny) terminVytacaniaMs_ = platform::ElapsedMs() - 1000;
       if (platform::ElapsedMs() <= terminVytacaniaMs_) return;
-      if (b.contains("\r\nCONNECT")) {
+      if (vysledok == VysledokVytacania::Spojenie) {
         stavVytacania_ = 4;
         terminVytacaniaMs_ = platform::ElapsedMs() + 1000;
       } else {

@@ -23,6 +23,25 @@
 class claComm;
 class CVexIni;
 
+// The reading of the modem's lines, apart from the port.
+
+// Takes the whole caller lines ("RING", "+CLIP: ...", each between CR LF
+// pairs) out of the bytes received, with the CR LF before each, so the answers
+// around them still read as they were sent; the lines join `hlasenia`, of
+// which at most `najviac` are kept (the oldest go).
+void VyberHlaseniaVolaniaZPrijatych(QByteArray& prijate, std::deque<QByteArray>& hlasenia, size_t najviac);
+// The answer to "at+cpin?" so far.
+enum class OdpovedPinu {
+  Neuplna,     // no ending of READY, PIN or PUK followed by OK yet
+  Pripravena,  // the SIM is ready
+  ChcePin,     // the SIM asks for its PIN
+  Ina,         // anything else (the PUK): the modem cannot be used
+};
+OdpovedPinu RozlozOdpovedPinu(const QByteArray& prijate);
+// The result of a dial so far (letter case ignored).
+enum class VysledokVytacania { Ziadny, Spojenie, Neuspech };
+VysledokVytacania RozlozVysledokVytacania(const QByteArray& prijate);
+
 class claAsyncModem {
  public:
   // The check state (0 idle, 1-10), the "at" attempt, the last check's result.
@@ -71,7 +90,6 @@ class claAsyncModem {
   void Posli(const QByteArray& prikaz);
   // Pending port input into the buffer; caller lines go to their queue.
   void Citaj();
-  void VyberHlasenia();
   void Termin(qint64 ms);
   bool TerminUplynul() const;
   bool MaOk() const;

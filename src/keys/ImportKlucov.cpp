@@ -33,34 +33,13 @@ std::optional<qint32> CeleCislo(const QString& text, double od, double po) {
   return static_cast<qint32>(cislo);
 }
 
-// The section of the lock file, read once: a file of thousands of keys is
-// looked up five times per key.
-class SuborZamku {
- public:
-  explicit SuborZamku(const QString& cesta) : sekcia_(platform::ReadProfile(cesta).lines, kSekcia) {}
-  // The value as the program's INI class reads it (at most 254 characters), trimmed.
-  QString Hodnota(const QString& kluc) const { return sekcia_.value(kluc).trimmed(); }
-  int PocetKlucov() const {
-    return CeleCislo(Hodnota(QStringLiteral("PocetKlucov")), 1, kMaxKlucovVSuboreZamku).value_or(0);
-  }
-
- private:
-  platform::ProfileSection sekcia_;
-};
-
 // The rows of one key; the error that stopped them (number 0: none).
-jet::Error ZapisKluc(jet::Database& db, const SuborZamku& subor, int i, const RiadokSuboruZamku& r,
-                     const PoziadavkaImportu& p) {
-  const QString cislo = QString::number(i);
-  const auto hodnota = [&](const char* pripona) { return subor.Hodnota(cislo + QLatin1String(pripona)); };
-  QVariant poradove;
-  if (const auto c = CeleCislo(hodnota("PCK"), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
-    poradove = *c;
-  const QString poznamka = hodnota("P"), poschodie = hodnota("PO"), cisloBytu = hodnota("CB");
+jet::Error ZapisKluc(jet::Database& db, const SuborZamku::Kluc& k, const PoziadavkaImportu& p) {
+  const RiadokSuboruZamku& r = k.riadok;
   if (!db.Execute(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, "
                                  "poradove_cislo_pre_rovnake_meno, poznamka, poschodie, cislo_bytu, "
                                  "typ_systemoveho_kluca) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                  {r.identifikator, r.meno, poradove, poznamka, poschodie, cisloBytu}))
+                  {r.identifikator, r.meno, k.poradove, k.poznamka, k.poschodie, k.cisloBytu}))
     return db.lastError();
   if (p.priradenie == PoziadavkaImportu::Priradenie::DoSkupiny) {
     for (const QString& skupina : p.skupiny)
@@ -87,7 +66,37 @@ RiadokSuboruZamku RozdelRiadokSuboruZamku(const QString& riadok) {
   return {t.left(medzera).toLower(), t.mid(medzera + 1).trimmed()};
 }
 
-int PocetKlucovVSuboreZamku(const QString& cesta) { return SuborZamku(cesta).PocetKlucov(); }
+SuborZamku::SuborZamku(const QStringList& riadky) : sekcia_(riadky, kSekcia) {}
+
+SuborZamku SuborZamku::Precitaj(const QString& cesta) { return SuborZamku(platform::ReadProfile(cesta).lines); }
+
+QString SuborZamku::Hodnota(const QString& kluc) const { return sekcia_.value(kluc).trimmed(); }
+
+int SuborZamku::PocetKlucov() const {
+  return CeleCislo(Hodnota(QStringLiteral("PocetKlucov")), 1, kMaxKlucovVSuboreZamku).value_or(0);
+}
+
+int SuborZamku::PocetRiadkovKlucov(int n) const {
+  int riadkov = 0;
+  for (int i = 1; i <= n; ++i)
+    if (!Hodnota(QString::number(i)).isEmpty()) ++riadkov;
+  return riadkov;
+}
+
+SuborZamku::Kluc SuborZamku::KlucNaRiadku(int i) const {
+  const QString cislo = QString::number(i);
+  const auto hodnota = [&](const char* pripona) { return Hodnota(cislo + QLatin1String(pripona)); };
+  Kluc k;
+  k.riadok = RozdelRiadokSuboruZamku(Hodnota(cislo));
+  if (const auto c = CeleCislo(hodnota("PCK"), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
+    k.poradove = *c;
+  k.poznamka = hodnota("P");
+  k.poschodie = hodnota("PO");
+  k.cisloBytu = hodnota("CB");
+  return k;
+}
+
+int PocetKlucovVSuboreZamku(const QString& cesta) { return SuborZamku::Precitaj(cesta).PocetKlucov(); }
 
 VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& priebeh, int* pocetNovych,
                               int* pocetOdmietnutych) {
@@ -107,7 +116,7 @@ VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& 
     Upozornenie(QStringLiteral("Treba si zvoliť existujúci súbor obsahujúci kľúče"));
     return VysledokImportu::Nezacaty;
   }
-  const SuborZamku subor(cesta);
+  const SuborZamku subor = SuborZamku::Precitaj(cesta);
   const int n = subor.PocetKlucov();
   if (n <= 0) {
     fokus(PoleImportu::NazovSuboru);
@@ -132,9 +141,7 @@ VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& 
 
   // A file that announces more keys than it holds is damaged: nothing of it
   // is taken.
-  int riadkov = 0;
-  for (int i = 1; i <= n; ++i)
-    if (!subor.Hodnota(QString::number(i)).isEmpty()) ++riadkov;
+  const int riadkov = subor.PocetRiadkovKlucov(n);
 
   // 5-6. One transaction; the first failure ends the loop.
   db.ClearError();
@@ -149,7 +156,8 @@ VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& 
   for (int i = 1; i <= n && chyba.isEmpty(); ++i) {
     OznamStav(priebeh.stav, QString::number(i) + QLatin1Char('/') + QString::number(n));
     if (priebeh.postup) priebeh.postup(i, n);
-    const RiadokSuboruZamku r = RozdelRiadokSuboruZamku(subor.Hodnota(QString::number(i)));
+    const SuborZamku::Kluc k = subor.KlucNaRiadku(i);
+    const RiadokSuboruZamku& r = k.riadok;
     if (SkontrolujIdentifikatorKluca(r.identifikator) != ChybaIdentifikatora::Ziadna) {
       ++odmietnutych;
       continue;
@@ -163,7 +171,7 @@ VysledokImportu ImportujKluce(const PoziadavkaImportu& p, const PriebehImportu& 
     }
     if (rs->Fields(0).toInt() > 0) continue;  // already registered: left exactly as it is
     rs.reset();
-    const jet::Error e = ZapisKluc(db, subor, i, r, ciel);
+    const jet::Error e = ZapisKluc(db, k, ciel);
     if (e.failed())
       chyba = e.description;
     else

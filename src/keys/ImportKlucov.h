@@ -7,10 +7,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
 #include "common/StavPrace.h"
+#include "platform/ini/Profile.h"
 
 // The most keys a lock file may announce; a count beyond it is no lock's.
 inline constexpr int kMaxKlucovVSuboreZamku = 65535;
@@ -21,6 +23,32 @@ struct RiadokSuboruZamku {
   QString identifikator, meno;
 };
 RiadokSuboruZamku RozdelRiadokSuboruZamku(const QString& riadok);
+
+// The section of a lock file, read once: a file of thousands of keys is
+// looked up five times per key.
+class SuborZamku {
+ public:
+  // From the file's lines (platform::ProfileLines of its bytes).
+  explicit SuborZamku(const QStringList& riadky);
+  static SuborZamku Precitaj(const QString& cesta);
+  // The value as the program's INI class reads it (at most 254 characters), trimmed.
+  QString Hodnota(const QString& kluc) const;
+  // See PocetKlucovVSuboreZamku.
+  int PocetKlucov() const;
+  // The key lines 1..n the file holds (not empty).
+  int PocetRiadkovKlucov(int n) const;
+  // Key i as it is registered: its line split, and the values "<i>PCK" (a
+  // whole number within 32 bits, else none), "<i>P", "<i>PO" and "<i>CB".
+  struct Kluc {
+    RiadokSuboruZamku riadok;
+    QVariant poradove;
+    QString poznamka, poschodie, cisloBytu;
+  };
+  Kluc KlucNaRiadku(int i) const;
+
+ private:
+  platform::ProfileSection sekcia_;
+};
 
 // The number of keys the file announces ("PocetKlucov", rounded to a whole
 // number); 0 when it is missing, not a number or out of 1..kMaxKlucovVSuboreZamku.

@@ -323,3 +323,65 @@ TEST_F(AsyncModemTest, AConnectedDialStaysUpUntilHungUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The modem's lines read apart from the port, as the driver reads its buffer.
+TEST(ModemLines, CallerLinesLeaveTheAnswersAroundThemWhole) {
+  const struct {
+    const char* name;
+    QByteArray prijate;
+    QByteArray ostane;
+    Texty hlasenia;
+  } cases[] = {
+      {"a ring between two answers", "\r\nOK\r\n\r\nRING\r\n\r\nOK\r\n", "\r\nOK\r\n\r\n\r\nOK\r\n", {"RING"}},
+      {"ring and caller identification",
+       "\r\nRING\r\n\r\n+CLIP: \"0905123456\",129\r\n",
+       "\r\n\r\n",
+       {"RING", "+CLIP: \"0905123456\",129"}},
+      {"a caller line not yet ended stays", "\r\nOK\r\n\r\nRIN", "\r\nOK\r\n\r\nRIN", {}},
+      {"lines of other kinds stay", "\r\nRINGING\r\n\r\n+CLIPX\r\n", "\r\nRINGING\r\n\r\n+CLIPX\r\n", {}},
+      {"no line ends at all", "RING", "RING", {}},
+  };
+  for (const auto& c : cases) {
+    QByteArray prijate = c.prijate;
+    std::deque<QByteArray> hlasenia;
+    VyberHlaseniaVolaniaZPrijatych(prijate, hlasenia, 64);
+    EXPECT_EQ(prijate, c.ostane) << c.name;
+    EXPECT_EQ(Texty(hlasenia.begin(), hlasenia.end()), c.hlasenia) << c.name;
+  }
+  // Only the newest are kept.
+  QByteArray prijate;
+  for (int i = 0; i < 5; ++i) prijate += "\r\n+CLIP: \"" + QByteArray::number(i) + "\",129";
+  prijate += "\r\n";
+  std::deque<QByteArray> hlasenia;
+  VyberHlaseniaVolaniaZPrijatych(prijate, hlasenia, 2);
+  EXPECT_EQ(Texty(hlasenia.begin(), hlasenia.end()), (Texty{"+CLIP: \"3\",129", "+CLIP: \"4\",129"}));
+}
+
+TEST(ModemLines, ThePinAnswerAndTheDialResultAreReadWhenWhole) {
+  const struct {
+    QByteArray prijate;
+    OdpovedPinu pin;
+  } piny[] = {
+      {"\r\n+CPIN: READY\r\n\r\nOK\r\n", OdpovedPinu::Pripravena},
+      {"\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n", OdpovedPinu::ChcePin},
+      {"\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n", OdpovedPinu::Ina},
+      {"\r\n+CPIN: SIM PIN\r\n", OdpovedPinu::Neuplna},
+      {"\r\nERROR\r\n", OdpovedPinu::Neuplna},
+  };
+  for (const auto& c : piny) EXPECT_EQ(RozlozOdpovedPinu(c.prijate), c.pin) << c.prijate.constData();
+  const struct {
+    QByteArray prijate;
+    VysledokVytacania vysledok;
+  } vytacania[] = {
+      {"atd 0905\r\r\nconnect 9600\r\n", VysledokVytacania::Spojenie},
+      {"\r\nNO CARRIER\r\n", VysledokVytacania::Neuspech},
+      {"\r\nBUSY\r\n", VysledokVytacania::Neuspech},
+      {"\r\nERROR\r\n", VysledokVytacania::Neuspech},
+      {"atd 0905\r", VysledokVytacania::Ziadny},
+  };
+  for (const auto& c : vytacania) EXPECT_EQ(RozlozVysledokVytacania(c.prijate), c.vysledok) << c.prijate.constData();
+}
+
+}  // namespace

@@ -53,4 +53,45 @@ TEST(RamceDDS, TheStoredIdentifierIsD100AndTheSixBytes) {
   EXPECT_FALSE(SuctovaKontrolaDDS(Hex("010030100a00b6")));
 }
 
+TEST(RamceDDS, EventFramesAreTakenApartOnlyWholeAndWithTheirCheckByte) {
+  const QByteArray typ0 = Framed(Hex("010030100a00"));
+  const QByteArray typ12 = Framed(Hex("01010030100a0004030201"));
+  const auto r0 = RozlozRamecUdalostiDDS(typ0);
+  ASSERT_TRUE(r0);
+  EXPECT_EQ(r0->data.toHex(), "010030100a00");
+  EXPECT_EQ(r0->bezKontroly.toHex(), "010030100a00");
+  EXPECT_FALSE(r0->sekundy);
+  const auto r12 = RozlozRamecUdalostiDDS(typ12);
+  ASSERT_TRUE(r12);
+  EXPECT_EQ(r12->data.toHex(), "010030100a00");
+  EXPECT_EQ(r12->sekundy, 0x01020304u);
+  // Another length, or a wrong check byte, is no frame.
+  QByteArray zly = typ12;
+  zly[3] = static_cast<char>(zly[3] + 1);
+  for (const QByteArray& b : {QByteArray(), typ0.left(6), typ0 + typ0.left(4), typ12 + '\0', zly})
+    EXPECT_FALSE(RozlozRamecUdalostiDDS(b)) << b.toHex().constData();
+  EXPECT_EQ(DlzkaRamcaDDS(0), 7);
+  EXPECT_EQ(DlzkaRamcaDDS(2), 12);
+  EXPECT_EQ(DlzkaRamcaDDS(3), 0);
+}
+
+TEST(RamceDDS, TheAnswerToACommandBeginsPastTheEventFramesSentBeforeIt) {
+  const QByteArray ramec = Framed(Hex("01010030100a0004030201"));
+  const QByteArray ack(1, kDDSPotvrdenie);
+  const struct {
+    const char* name;
+    QByteArray odpoved;
+    int dlzka;
+    qsizetype zaciatok;
+  } cases[] = {
+      {"the answer alone", ack, 12, 0},
+      {"two frames, then the answer", ramec + ramec + ack, 12, 24},
+      {"a frame that is all there is", ramec, 12, 0},
+      {"a frame, then noise", ramec + Hex("0102"), 12, 12},
+      {"a module type without frames", ramec + ack, 0, 0},
+      {"a frame of the other length", ramec + ack, 7, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZaciatokOdpovedeDDS(c.odpoved, c.dlzka), c.zaciatok) << c.name;
+}
+
 }  // namespace

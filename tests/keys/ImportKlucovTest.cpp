@@ -313,5 +313,28 @@ TEST(RozdelRiadokSuboruZamku, SplitsAtTheFirstBlank) {
   EXPECT_EQ(RozdelRiadokSuboruZamku(QString()).identifikator, QString());
 }
 
+TEST(SuborZamku, ReadsEachKeyFromTheFilesBytes) {
+  const SuborZamku subor(platform::ProfileLines(platform::toCp1250(kSubor)));
+  EXPECT_EQ(subor.PocetKlucov(), 6);
+  EXPECT_EQ(subor.PocetRiadkovKlucov(7), 6);
+  const SuborZamku::Kluc prvy = subor.KlucNaRiadku(1);
+  EXPECT_EQ(prvy.riadok.identifikator, QStringLiteral("010203040506070f"));
+  EXPECT_EQ(prvy.riadok.meno, QString::fromUtf8("Ján  Novák"));
+  EXPECT_EQ(prvy.poradove, QVariant(7));
+  EXPECT_EQ(prvy.poznamka, QString::fromUtf8("správca budovy"));
+  EXPECT_EQ(prvy.poschodie, QStringLiteral("3"));
+  EXPECT_EQ(prvy.cisloBytu, QStringLiteral("12"));
+  // A number that is not one, or does not fit 32 bits, is no sequence number.
+  const struct {
+    const char* pck;
+    QVariant poradove;
+  } cases[] = {{"2a", {}}, {"-2147483648", -2147483648LL}, {"2147483648", {}}, {"1e3", 1000}, {"", {}}};
+  for (const auto& c : cases) {
+    const SuborZamku s(platform::ProfileLines(QByteArray("[inicializacia]\n1=x\n1PCK=") + c.pck));
+    EXPECT_EQ(s.KlucNaRiadku(1).poradove.toLongLong(), c.poradove.toLongLong()) << c.pck;
+    EXPECT_EQ(s.KlucNaRiadku(1).poradove.isValid(), c.poradove.isValid()) << c.pck;
+  }
+}
+
 }  // namespace
 }  // namespace keystest

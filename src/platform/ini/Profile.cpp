@@ -29,20 +29,6 @@ FileStamp StampOfStat(const struct stat& st) {
   return s;
 }
 
-QStringList SplitLines(QByteArray bytes) {
-  // The file is Windows-1250; one that an editor saved as UTF-8 with a
-  // byte-order mark is read as UTF-8 without the mark (and written back as
-  // Windows-1250).
-  const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
-  if (utf8) bytes.remove(0, 3);
-  QStringList lines = (utf8 ? QString::fromUtf8(bytes) : fromCp1250(bytes)).split('\n');
-  for (QString& l : lines)
-    if (l.endsWith('\r')) l.chop(1);
-  // A final line end leaves one empty piece behind; it is not a line.
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
-}
-
 // The section name of a header line "[name]", or nothing.
 std::optional<QString> sectionOf(const QString& line) {
   const QString t = line.trimmed();
@@ -111,6 +97,20 @@ FileStamp StampOf(const QString& file) {
   return StampOfStat(st);
 }
 
+QStringList ProfileLines(QByteArray bytes) {
+  // The file is Windows-1250; one that an editor saved as UTF-8 with a
+  // byte-order mark is read as UTF-8 without the mark (and written back as
+  // Windows-1250).
+  const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+  if (utf8) bytes.remove(0, 3);
+  QStringList lines = (utf8 ? QString::fromUtf8(bytes) : fromCp1250(bytes)).split('\n');
+  for (QString& l : lines)
+    if (l.endsWith('\r')) l.chop(1);
+  // A final line end leaves one empty piece behind; it is not a line.
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
 ProfileText ReadProfile(const QString& file) {
   ProfileText out;
   if (file.isEmpty()) return out;  // no file named: nothing to read
@@ -120,7 +120,7 @@ ProfileText ReadProfile(const QString& file) {
   // made while it is read gives another stamp than this one.
   struct stat st;
   if (::fstat(f.handle(), &st) == 0) out.stamp = StampOfStat(st);
-  out.lines = SplitLines(f.readAll());
+  out.lines = ProfileLines(f.readAll());
   return out;
 }
 

@@ -40,6 +40,8 @@ struct ProfileText {
   FileStamp stamp;
 };
 ProfileText ReadProfile(const QString& file);
+// The lines ReadProfile makes of a file's bytes.
+QStringList ProfileLines(QByteArray bytes);
 
 // Replaces the file by the lines, whole: a temporary file, flushed to disk,
 // renamed over the old one, so that the file is never half-written. Returns
