@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "common/Preloz.h"
 #include "intercom/TelefonyGSM.h"
@@ -91,6 +92,13 @@ void frmVlastnostiGSMTelefonu::Form_Load() {
     lstZoznamZamkov_->item(riadokZariadenia)->setCheckState(Qt::Checked);
   }
   txtTelefonneCislo_->setFocus();
+}
+
+void frmVlastnostiGSMTelefonu::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // The box takes the focus as the window comes up, which would select its
+  // text: the prefix is there to be typed on, so the caret goes after it.
+  QTimer::singleShot(0, txtTelefonneCislo_, [t = txtTelefonneCislo_] { t->end(false); });
 }
 
 void frmVlastnostiGSMTelefonu::lstZoznamZamkov_Click() {

@@ -28,6 +28,9 @@ class frmVlastnostiGSMTelefonu : public QDialog {
   static void NovyTelefon(std::function<void(const QString&)> ulozene, QWidget* parent);
   static void VlastnostiTelefonu(const QString& cislo, std::function<void(const QString&)> ulozene, QWidget* parent);
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   void Form_Load();
   // The marked device line; -1 for none.

@@ -99,7 +99,10 @@ TEST_F(GsmNumbers, TheDialogChecksTheNumberInItsOrder) {
   frmVlastnostiGSMTelefonu okno(QString(), {});
   okno.show();
   QLineEdit* txt = edit(&okno, "txtTelefonneCislo");
-  EXPECT_EQ(txt->text(), "0042190");  // the default prefix
+  EXPECT_EQ(txt->text(), "0042190");  // the default prefix, the caret after it
+  QTest::qWait(20);
+  EXPECT_FALSE(txt->hasSelectedText());
+  EXPECT_EQ(txt->cursorPosition(), 7);
   EXPECT_EQ(txt->maxLength(), 14);
   EXPECT_EQ(devices(&okno)->count(), 2);  // types 1 and 3 only
   EXPECT_EQ(devices(&okno)->item(0)->text(), QString::fromUtf8("3-Hlavný vchod"));
