@@ -1,6 +1,7 @@
 #include "intercom/ui/frmGSMOtvaranieDveri.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTableView>
 
 #include "common/GlobalnaDatabaza.h"
@@ -11,21 +12,17 @@
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
+#include "ui/OknoZoznamu.h"
 #include "ui/PrelozFormular.h"
 #include "ui/PrisposobSirkyStlpcov.h"
 #include "ui/Twips.h"
-#include "ui/WrapButton.h"
 
 namespace {
 
 constexpr int kSirkaTlacidiel = 1935, kVyskaTlacidla = 615;
 
 QPushButton* Tlacidlo(QWidget* rodic, const char* nazov, const char* text, const char* tip) {
-  auto* b = new WrapButton(QString::fromUtf8(text), rodic);
-  b->setObjectName(QLatin1String(nazov));
-  b->setToolTip(QString::fromUtf8(tip));
-  b->setAutoDefault(false);
-  return b;
+  return TlacidloStlpca(rodic, nazov, QString::fromUtf8(text), QString::fromUtf8(tip));
 }
 
 }  // namespace
@@ -110,10 +107,7 @@ void frmGSMOtvaranieDveri::PrekresliZoznamTelefonov(const QString& cislo) {
     while (r >= datData_->rowCount() && datData_->canFetchMore({})) datData_->fetchMore({});
     if (r >= datData_->rowCount()) break;
     if (datData_->hodnota(r, 0).toString() != cislo) continue;
-    const QModelIndex prva = datData_->index(r, 0);
-    grdFlexgrid_->selectionModel()->setCurrentIndex(prva, QItemSelectionModel::NoUpdate);
-    grdFlexgrid_->selectionModel()->select(prva, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grdFlexgrid_->scrollTo(prva);
+    VyberRiadokZoznamu(grdFlexgrid_, r);
     break;
   }
 }
