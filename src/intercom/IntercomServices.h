@@ -25,6 +25,7 @@ bool PripojDDSPriSpusteni();
 bool OdpojDDSPriUkonceni();
 // One tick of the intercom link (the main window's 1 ms timer).
 void ObsluzKomunikaciuDDS();
-// One tick of the GSM modem supervision and caller handling; `krokPreverenia`
-// shows the step of the modem check.
-void ObsluzGSM(const StavPrace& krokPreverenia);
+// One tick of the GSM modem supervision and caller handling
+// (intercom/OtvaranieCezGSM.h); `lblGSMLog` shows the step of the modem
+// check and the owner of a call being handled.
+void ObsluzGSM(const StavPrace& lblGSMLog);

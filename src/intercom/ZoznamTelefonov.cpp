@@ -108,9 +108,11 @@ std::optional<ChybaUlozenia> UlozTelefon(const ZaznamTelefonu& z) {
   return ChybaARollback(db);
 }
 
-int DlzkaPolaTelefonu(const QString& pole) {
+int DlzkaPolaTelefonu(const QString& pole) { return DlzkaTextovehoPola(QStringLiteral("zoznam_telefonov"), pole); }
+
+int DlzkaTextovehoPola(const QString& nazovTabulky, const QString& pole) {
   if (!gGlobalnaDatabaza) return 0;
-  const auto tabulka = gGlobalnaDatabaza->GetTableDef(QStringLiteral("zoznam_telefonov"));
+  const auto tabulka = gGlobalnaDatabaza->GetTableDef(nazovTabulky);
   if (!tabulka) return 0;
   for (const jet::FieldDef& f : tabulka->fields)
     if (f.name.compare(pole, Qt::CaseInsensitive) == 0) return f.type == jet::FieldType::Text ? f.size : 0;

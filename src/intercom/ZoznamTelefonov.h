@@ -52,3 +52,5 @@ std::optional<ZaznamTelefonu> CitajTelefon(int sietovaAdresa, qint32 kod);
 std::optional<ChybaUlozenia> UlozTelefon(const ZaznamTelefonu& z);
 // The defined size of a text field of the table; 0 when it is not known.
 int DlzkaPolaTelefonu(const QString& pole);
+// The same for a field of any table.
+int DlzkaTextovehoPola(const QString& tabulka, const QString& pole);

@@ -67,6 +67,8 @@ void claAsyncModem::Inicializacia(claComm* port, CVexIni* ini, const QString& se
   stavVytacania_ = 0;
   krokResetu_ = 0;
   linkaBolaPrec_ = false;
+  static quint64 poslednaVazba = 0;
+  vazba_ = ++poslednaVazba;
   NastavVypnutieDTR(false);
   VilagitasAKomunikaciaLEDdel(true);
 }

@@ -65,6 +65,9 @@ class claAsyncModem {
   void Inicializacia(claComm* port, CVexIni* ini, const QString& sekcia);
   void VilagitasAKomunikaciaLEDdel(bool zapnut);
   claComm* CommPort() const { return port_; }
+  // A number of this binding, new at every Inicializacia in the program, so
+  // that a caller keeping state beside the driver sees it start afresh.
+  quint64 Vazba() const { return vazba_; }
 
   // Caller lines received ("RING", "+CLIP: ..."), oldest first; taking them
   // empties the queue. At most kNajviacHlaseni are kept (the oldest go).
@@ -118,4 +121,5 @@ class claAsyncModem {
   CVexIni* ini_ = nullptr;
   bool linkaBolaPrec_ = false;
   std::deque<QByteArray> hlasenia_;
+  quint64 vazba_ = 0;
 };

@@ -401,7 +401,12 @@ void frmMain::timDDS_Timer() {
 
 void frmMain::timGSM_Timer() {
   Reentry guard(vGSM_);
-  if (guard.entered()) ObsluzGSM([this](const QString& krok) { lblGSMLog_->setText(krok); });
+  // The caption shows at once: the door command of a call waits meanwhile.
+  if (guard.entered())
+    ObsluzGSM([this](const QString& krok) {
+      lblGSMLog_->setText(krok);
+      lblGSMLog_->repaint();
+    });
 }
 
 bool frmMain::event(QEvent* e) {

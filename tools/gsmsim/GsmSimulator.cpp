@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "simpty/SimPty.h"
@@ -49,6 +50,14 @@ struct GsmSimulator::Impl {
   QByteArray dialResult = "NO CARRIER";
   int replyDelayMs = 2;
 
+  // A call that rings until it is hung up.
+  bool calling = false;
+  QByteArray callNumber;
+  int callType = 145;
+  std::chrono::milliseconds callEvery{0};
+  Clock::time_point nextRing;
+  int hangUpsIgnored = 0;
+
   // The log.
   QByteArray rawIn, rawOut, lineBuf;
   std::vector<Line> lines;
@@ -78,6 +87,30 @@ struct GsmSimulator::Impl {
     if (bytes.isEmpty()) return;
     out.push_back({Clock::now() + std::chrono::milliseconds(delayMs), bytes});
     std::stable_sort(out.begin(), out.end(), [](const Out& x, const Out& y) { return x.due < y.due; });
+  }
+
+  // m held. One ring of an incoming call.
+  QByteArray RingBytes(const QByteArray& number, int type) const {
+    QByteArray bytes = "\r\nRING\r\n";
+    if (clip) bytes += "\r\n+CLIP: \"" + number + "\"," + QByteArray::number(type) + "\r\n";
+    return bytes;
+  }
+
+  // m held. The hang-up command: the ringing call ends, unless it is one of
+  // those still to be missed.
+  void HangUp() {
+    if (!calling) return;
+    if (hangUpsIgnored > 0)
+      --hangUpsIgnored;
+    else
+      calling = false;
+  }
+
+  // m held. The next ring of a call, when due.
+  void RingAgain() {
+    if (!calling || Clock::now() < nextRing) return;
+    Schedule(RingBytes(callNumber, callType), 0);
+    nextRing += callEvery;
   }
 
   void Reset() {
@@ -154,6 +187,7 @@ struct GsmSimulator::Impl {
     }
     if (up.startsWith('X') || up.startsWith('V') || up.startsWith('Q') || up.startsWith('H') || up.startsWith('Z')) {
       if (up[0] == 'Z') Reset();
+      if (up[0] == 'H') HangUp();
       take(1 + digitLen(1));
       return {};
     }
@@ -221,8 +255,11 @@ struct GsmSimulator::Impl {
       timespec ts{0, 100 * 1000000L};
       {
         std::lock_guard<std::mutex> lock(m);
-        if (!out.empty()) {
-          auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(out.front().due - Clock::now()).count();
+        std::optional<Clock::time_point> due;
+        if (!out.empty()) due = out.front().due;
+        if (calling && (!due || nextRing < *due)) due = nextRing;
+        if (due) {
+          auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(*due - Clock::now()).count();
           if (wait < 0) wait = 0;
           ts = {static_cast<time_t>(wait / 1000000000LL), static_cast<long>(wait % 1000000000LL)};
         }
@@ -242,6 +279,7 @@ struct GsmSimulator::Impl {
         }
       }
       std::lock_guard<std::mutex> lock(m);
+      RingAgain();
       const auto now = Clock::now();
       while (!out.empty() && out.front().due <= now) {
         const QByteArray bytes = out.front().bytes;
@@ -357,10 +395,24 @@ void GsmSimulator::SetReplyDelayMs(int ms) {
 
 void GsmSimulator::Ring(const QByteArray& number, int type) {
   std::lock_guard<std::mutex> lock(d_->m);
-  QByteArray bytes = "\r\nRING\r\n";
-  if (d_->clip) bytes += "\r\n+CLIP: \"" + number + "\"," + QByteArray::number(type) + "\r\n";
-  d_->Schedule(bytes, 0);
+  d_->Schedule(d_->RingBytes(number, type), 0);
   d_->Wake();
+}
+
+void GsmSimulator::Call(const QByteArray& number, int everyMs, int hangUpsIgnored, int type) {
+  std::lock_guard<std::mutex> lock(d_->m);
+  d_->calling = true;
+  d_->callNumber = number;
+  d_->callType = type;
+  d_->callEvery = std::chrono::milliseconds(std::max(everyMs, 1));
+  d_->hangUpsIgnored = hangUpsIgnored;
+  d_->nextRing = Clock::now();
+  d_->Wake();
+}
+
+bool GsmSimulator::Calling() const {
+  std::lock_guard<std::mutex> lock(d_->m);
+  return d_->calling;
 }
 
 void GsmSimulator::SendRaw(const QByteArray& bytes, int delayMs) {

@@ -7,7 +7,8 @@
 // AT+CPIN? (READY, SIM PIN, SIM PUK), AT+CPIN=<pin> and AT+CPIN=<puk>,<pin>,
 // AT+CLIP=0/1 and AT+CLIP?, ATD (answered with a set result). "+++" sent
 // alone is logged as a line of its own. An incoming call sends RING and,
-// with caller identification on, +CLIP: "<number>",<type>.
+// with caller identification on, +CLIP: "<number>",<type>; a call that
+// rings until hung up repeats them every ring interval.
 //
 // A pseudo-terminal carries no DTR, so the line's DTR reaches the modem
 // through SetDtr (a test follows the port's DTR control); DTR going off and
@@ -64,6 +65,10 @@ class GsmSimulator {
   // --- calls ----------------------------------------------------------
   // An incoming call rings once: RING, and +CLIP with identification on.
   void Ring(const QByteArray& number, int type = 145);
+  // A call that rings now and every `everyMs` until the modem is told to
+  // hang up (ATH); the first `hangUpsIgnored` hang-ups do not land.
+  void Call(const QByteArray& number, int everyMs, int hangUpsIgnored = 0, int type = 145);
+  bool Calling() const;
   // Bytes that go out as they are.
   void SendRaw(const QByteArray& bytes, int delayMs = 0);
 

@@ -6,7 +6,8 @@
 // It opens a pseudo-terminal and prints the path kalvort opens (INI [MAIN]
 // GSM_PORT=<path>). Every command line received is printed. Lines typed on
 // the standard input act on the modem:
-//   ring NUMBER   an incoming call from NUMBER
+//   ring NUMBER   an incoming call from NUMBER (one ring)
+//   call NUMBER   a call from NUMBER that rings every 5 s until hung up
 //   silent        the modem stops answering
 //   talk          the modem answers again
 //   reset         a DTR reset (a pseudo-terminal carries no DTR line)
@@ -35,7 +36,7 @@ void Usage() {
                "  --sim STATE       what the SIM card asks for (default ready)\n"
                "  --pin CODE        the PIN the card accepts (default 1234)\n"
                "  --ring NUMBER     an incoming call from NUMBER every --every seconds (default 20)\n"
-               "stdin: ring NUMBER | silent | talk | reset\n");
+               "stdin: ring NUMBER | call NUMBER | silent | talk | reset\n");
 }
 }  // namespace
 
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
       const QByteArray c = QByteArray::fromStdString(t).trimmed();
       if (c.startsWith("ring ")) {
         modem.Ring(c.mid(5).trimmed());
+      } else if (c.startsWith("call ")) {
+        modem.Call(c.mid(5).trimmed(), 5000);
       } else if (c == "silent") {
         modem.SetSilent(true);
       } else if (c == "talk") {
@@ -128,7 +131,7 @@ int main(int argc, char** argv) {
         modem.SetDtr(false);
         modem.SetDtr(true);
       } else if (!c.isEmpty()) {
-        std::fprintf(stderr, "unknown: %s (ring NUMBER | silent | talk | reset)\n", c.constData());
+        std::fprintf(stderr, "unknown: %s (ring NUMBER | call NUMBER | silent | talk | reset)\n", c.constData());
       }
     }
     const auto lines = modem.Lines();

@@ -2,12 +2,15 @@
 
 #include "intercom/ModuleDDS.h"
 #include "intercom/ui/frmDDSSpecialnaKomunikacia.h"
+#include "intercom/ui/frmGSMOtvaranieDveri.h"
 #include "intercom/ui/frmTypDDS.h"
 #include "intercom/ui/frmZoznamTelefonov.h"
 #include "ui/HlavneOkno.h"
 
-// The GSM numbers are not built yet: nothing opens.
-void UkazGSMOtvaranieDveri() {}
+void UkazGSMOtvaranieDveri() {
+  frmGSMOtvaranieDveri okno(HlavneOknoAplikacie());
+  okno.exec();
+}
 
 void UkazZoznamTelefonov(int sietovaAdresa) {
   frmZoznamTelefonov okno(sietovaAdresa, HlavneOknoAplikacie());

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 #include "common/GlobalnaDatabaza.h"
@@ -15,21 +16,17 @@
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
+#include "ui/OknoZoznamu.h"
 #include "ui/PrelozFormular.h"
 #include "ui/PrisposobSirkyStlpcov.h"
 #include "ui/Twips.h"
-#include "ui/WrapButton.h"
 
 namespace {
 
 constexpr int kSirkaTlacidiel = 1935, kVyskaTlacidla = 615;
 
 QPushButton* Tlacidlo(QWidget* rodic, const char* nazov, const char* text, const char* tip) {
-  auto* b = new WrapButton(QString::fromUtf8(text), rodic);
-  b->setObjectName(QLatin1String(nazov));
-  b->setToolTip(QString::fromUtf8(tip));
-  b->setAutoDefault(false);
-  return b;
+  return TlacidloStlpca(rodic, nazov, QString::fromUtf8(text), QString::fromUtf8(tip));
 }
 
 }  // namespace
@@ -120,13 +117,6 @@ bool frmZoznamTelefonov::eventFilter(QObject* o, QEvent* e) {
   return QDialog::eventFilter(o, e);
 }
 
-void frmZoznamTelefonov::VyberRiadok(int riadok) {
-  const QModelIndex prva = datData_->index(riadok, 0);
-  grdFlexgrid_->selectionModel()->setCurrentIndex(prva, QItemSelectionModel::NoUpdate);
-  grdFlexgrid_->selectionModel()->select(prva, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  grdFlexgrid_->scrollTo(prva);
-}
-
 void frmZoznamTelefonov::PrekresliZoznamTelefonov(qint32 kod) {
   datData_->NastavZaznamy(
       gGlobalnaDatabaza
@@ -142,7 +132,7 @@ void frmZoznamTelefonov::PrekresliZoznamTelefonov(qint32 kod) {
       if (r >= datData_->rowCount()) break;
       const qint32 k = datData_->hodnota(r, 0).toInt();
       if (k == kod) {
-        VyberRiadok(r);
+        VyberRiadokZoznamu(grdFlexgrid_, r);
         break;
       }
       if (k > kod) break;

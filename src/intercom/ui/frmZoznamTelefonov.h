@@ -37,8 +37,6 @@ class frmZoznamTelefonov : public QDialog {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  void VyberRiadok(int riadok);
-
   int sietovaAdresa_;
   QPushButton *cmdNovyTelefon_, *cmdVlastnostiTelefonu_, *cmdVymazatTelefon_, *cmdUdalostiSTelefonom_,
       *cmdDDSTypyUdalosti_, *cmdNaspat_;

@@ -1,0 +1,185 @@
+#include "intercom/OtvaranieCezGSM.h"
+
+#include "common/GlobalnaDatabaza.h"
+#include "intercom/IntercomServices.h"
+#include "link/KomunikacnyPort.h"
+#include "link/PosliPrikaz.h"
+#include "link/SpecialneIdentifikatory.h"
+#include "link/SpracovanieUdalosti.h"
+#include "link/Zurnal.h"
+#include "platform/Clock.h"
+#include "platform/jet/Jet.h"
+
+StavGSM gStavGSM;
+
+namespace {
+
+constexpr int kNajviacCislic = 14;
+constexpr int kDlzkaIdentifikatora = 16;
+constexpr int kAdresaSystemu = 255;
+
+// Digits only, without leading zeros.
+QString VyznamneCislice(const QByteArray& text) {
+  QString cislice;
+  for (const char c : text)
+    if (c >= '0' && c <= '9' && !(c == '0' && cislice.isEmpty())) cislice += QLatin1Char(c);
+  return cislice;
+}
+
+// The caption changes only when its text does; it repaints at once.
+void Popisok(const StavPrace& lblGSMLog, const QString& text) {
+  if (text == gStavGSM.popisok) return;
+  gStavGSM.popisok = text;
+  OznamStav(lblGSMLog, text);
+}
+
+// The call's event, in one transaction; false when it could not be stored.
+bool UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
+  if (!gGlobalnaDatabaza) return false;
+  jet::Database& db = *gGlobalnaDatabaza;
+  if (!db.BeginTrans()) return false;
+  if (db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                                "smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
+                 {adresa, cas, id}) &&
+      db.CommitTrans())
+    return true;
+  db.Rollback();
+  return false;
+}
+
+// The momentary door opening on the bus; the reply is not looked at. An
+// exchange already on the line keeps its reply: the command waits for it.
+void OtvorDvere(qint32 adresa) {
+  if (!gKomunikacnyPort) return;
+  PrestavkaVypytovania pauza;
+  PosliPrikaz(gKomunikacnyPort.get(), adresa, QByteArrayLiteral("O"), 0.3, 3);
+}
+
+void Zloz() {
+  if (gGSMPort) gGSMPort->CommOutput(QByteArrayLiteral("ath\r\n"));
+}
+
+}  // namespace
+
+void VynulujGSM() { gStavGSM = StavGSM(); }
+
+std::optional<QString> CisloVolajuceho(const QByteArray& riadok) {
+  if (!riadok.contains("+CLIP")) return std::nullopt;
+  const qsizetype dvojbodka = riadok.indexOf(':');
+  if (dvojbodka < 0) return std::nullopt;
+  const QByteArray zaDvojbodkou = riadok.mid(dvojbodka + 1);
+  const qsizetype ciarka = zaDvojbodkou.indexOf(',');
+  if (ciarka < 0) return std::nullopt;
+  return VyznamneCislice(zaDvojbodkou.left(ciarka)).right(kNajviacCislic);
+}
+
+QString IdentifikatorGSM(const QString& cislo) {
+  return (QStringLiteral("D2") + cislo).leftJustified(kDlzkaIdentifikatora, QLatin1Char('F'), true);
+}
+
+std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo) {
+  if (cislo.size() < kNajmenejCislic || !gGlobalnaDatabaza) return std::nullopt;
+  // Either way round the two numbers share at least their last
+  // kNajmenejCislic digits: the query reads only rows that end with them.
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT telefonne_cislo, sietova_adresa, popis FROM gsm_otvaranie_dveri WHERE telefonne_cislo "
+                     "LIKE ?"),
+      {VzorKoncaTextu(cislo.right(kNajmenejCislic))}, jet::RecordsetType::ForwardOnly);
+  std::optional<TelefonGSM> najlepsi;
+  qsizetype najviac = 0;
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    const QString ulozene = VyznamneCislice(rs->Fields(0).toString().toLatin1());
+    qsizetype zhoda = 0;
+    if (ulozene.endsWith(cislo))
+      zhoda = cislo.size();
+    else if (ulozene.size() >= kNajmenejCislic && cislo.endsWith(ulozene))
+      zhoda = ulozene.size();
+    if (zhoda <= najviac) continue;
+    najviac = zhoda;
+    najlepsi = TelefonGSM{rs->Fields(0).toString(), rs->Fields(1).toInt(), rs->Fields(2).toString()};
+  }
+  return najlepsi;
+}
+
+void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
+  const std::optional<QString> cislo = CisloVolajuceho(riadok);
+  if (!cislo) return;
+  StavGSM& s = gStavGSM;
+  const qint64 teraz = platform::ElapsedMs();
+  const bool tenIstyHovor =
+      s.maHovor && s.cisloHovoru == *cislo && teraz - s.poslednyRiadokHovoruMs < kTichoMedziHovormiMs;
+  s.maHovor = true;
+  s.cisloHovoru = *cislo;
+  s.poslednyRiadokHovoruMs = teraz;
+  if (tenIstyHovor) {
+    // The call still rings: the hang-up has not landed yet.
+    Zloz();
+    return;
+  }
+
+  const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo);
+  Popisok(lblGSMLog, QStringLiteral("GSM: ") + (telefon ? telefon->popis : QString()));
+  if (telefon && telefon->sietovaAdresa >= 0) {
+    const QString id = IdentifikatorGSM(*cislo);
+    const QDateTime cas = platform::Now();
+    if (UlozUdalostGSM(telefon->sietovaAdresa, cas, id))
+      SpracujUdalostSKlucom(static_cast<quint8>(telefon->sietovaAdresa), cas, id, 1);
+    // The door opens also when the event could not be stored.
+    OtvorDvere(telefon->sietovaAdresa);
+  } else {
+    ZapisDoZurnalu(QString::fromUtf8("Neznáme telefónne číslo: ") + *cislo, kAdresaSystemu);
+  }
+  Zloz();
+  Popisok(lblGSMLog, QString());
+}
+
+void ObsluzGSM(const StavPrace& lblGSMLog) {
+  StavGSM& s = gStavGSM;
+  if (s.vTiku) return;
+  claAsyncModem* modem = gGSMModem.get();
+  if (modem && s.vazbaModemu != modem->Vazba()) {
+    // A driver bound anew (the port was changed) starts with a check; the
+    // caption stays what it shows.
+    const QString popisok = s.popisok;
+    VynulujGSM();
+    s.popisok = popisok;
+    s.vazbaModemu = modem->Vazba();
+  }
+  claComm* port = gGSMPort.get();
+  // A serial device that went away is opened again by the driver's reads.
+  if (!modem || !port || (!port->Opened() && !port->LinkaOdpojena())) {
+    Popisok(lblGSMLog, QString());
+    return;
+  }
+  s.vTiku = true;
+  struct Koniec {
+    ~Koniec() { gStavGSM.vTiku = false; }
+  } koniec;
+
+  if (!s.preverenieBezi && modem->PREVERENIE_MODEMU_STATUS() == 0 &&
+      (!s.preverenieNaplanovane || s.dalsiePreverenieS < platform::ElapsedMs() / 1000)) {
+    modem->StartujPreverenieModemu();
+    s.preverenieBezi = true;
+  }
+  // Every tick: the driver is the port's one reader and keeps the caller
+  // lines that come while it rests, too.
+  modem->Interrupt();
+  const int stav = modem->PREVERENIE_MODEMU_STATUS();
+  if (stav != 0) {
+    s.preverenieBezi = true;
+    Popisok(lblGSMLog, QStringLiteral("GSM>") + QString::number(stav));
+  } else {
+    if (s.preverenieBezi) {
+      // A failed check is repeated as soon as the clock reaches its next second.
+      s.preverenieBezi = false;
+      s.preverenieNaplanovane = true;
+      s.dalsiePreverenieS = platform::ElapsedMs() / 1000 + (modem->MODEM_OK() ? kOdstupPrevereniaS : 0);
+    }
+    Popisok(lblGSMLog, QString());
+  }
+
+  const std::deque<QByteArray> riadky = modem->VyberHlaseniaVolania();
+  // Until a check has succeeded nothing from the modem is acted on.
+  if (!modem->MODEM_OK()) return;
+  for (const QByteArray& riadok : riadky) SpracujRiadokGSM(riadok, lblGSMLog);
+}

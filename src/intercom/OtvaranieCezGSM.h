@@ -1,0 +1,69 @@
+#pragma once
+
+// Door opening by a call to the GSM modem: the main window's GSM tick keeps
+// the modem checked (every 30 s after a good check, at once after a failed
+// one), shows the check's step, and takes the caller lines the driver has
+// kept. A caller whose number is listed in gsm_otvaranie_dveri has the call
+// stored as a key event ("D2", the number, "F" up to 16 characters), handed
+// to the online processing, and the listed device's door opened ("O" on the
+// bus); an unlisted caller's number goes to the journal. Every call is hung
+// up, never answered.
+//
+// A number is compared by its significant digits: the presented digits
+// without leading zeros, the last 14 kept. It opens only with at least
+// kNajmenejCislic of them: a withheld or short number matches no row. It
+// matches a stored number that ends with it (the international form "00..."
+// thus matches "+...", "00..." and the national form with its trunk "0"),
+// or whose own significant digits (at least kNajmenejCislic) it ends with,
+// so that a caller presented with more digits than the field holds still
+// finds the number. A ringing call's repeated caller lines (one each ring,
+// until the hang-up lands) are the same caller, not a new one.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "common/StavPrace.h"
+
+// Fewest significant digits a number needs to open a door.
+constexpr int kNajmenejCislic = 9;
+// A caller line of the number last handled that comes sooner than this after
+// the previous one belongs to the same call (rings come a few seconds apart).
+constexpr qint64 kTichoMedziHovormiMs = 8000;
+// Seconds to the next modem check after a good one.
+constexpr qint64 kOdstupPrevereniaS = 30;
+
+// State kept by the tick between its runs.
+struct StavGSM {
+  quint64 vazbaModemu = 0;             // the driver's binding this state belongs to
+  bool preverenieNaplanovane = false;  // false: the next check is due at once
+  qint64 dalsiePreverenieS = 0;        // monotonic whole second after which it is due
+  bool preverenieBezi = false;         // a check was seen running
+  QString popisok;                     // the caption last shown
+  bool maHovor = false;                // a call was handled ...
+  QString cisloHovoru;                 // ... from this number,
+  qint64 poslednyRiadokHovoruMs = 0;   // its last caller line (monotonic)
+  bool vTiku = false;                  // the tick runs (the door command waits in the message loop)
+};
+extern StavGSM gStavGSM;
+void VynulujGSM();
+
+// The caller number of a caller-identification line: the first field after
+// "+CLIP" and ":", before ",", its digits only, leading zeros removed, the
+// last 14 kept. Nothing for any other line (one without ":" or ",").
+std::optional<QString> CisloVolajuceho(const QByteArray& riadok);
+// "D2", the number, then "F" up to 16 characters.
+QString IdentifikatorGSM(const QString& cislo);
+
+// The row of gsm_otvaranie_dveri the number opens (see above); of several,
+// the one matching on the most digits.
+struct TelefonGSM {
+  QString telefonneCislo;
+  qint32 sietovaAdresa = -1;
+  QString popis;
+};
+std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo);
+
+// One caller line: the lookup, the event and the door, or the journal line;
+// then the hang-up. `lblGSMLog` shows "GSM: " and the owner meanwhile.
+void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog);

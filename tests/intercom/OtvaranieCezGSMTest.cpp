@@ -1,0 +1,355 @@
+// Door opening by a call, against the modem simulator and the bus simulator
+// on pseudo-terminals with a real database: the caller number's rules, a
+// listed caller's event, door command and hang-up, the journal line of an
+// unlisted, short or withheld number, one opening per ringing call, the
+// schedule of the modem checks with the caption, and a door command that
+// waits for the polling's exchange on the line.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
+
+#include "bussim/BusSimulator.h"
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "common/ProgramovyAdresar.h"
+#include "db/ModuleDB.h"
+#include "gsmsim/GsmSimulator.h"
+#include "intercom/DdsFixture.h"
+#include "intercom/IntercomServices.h"
+#include "intercom/OtvaranieCezGSM.h"
+#include "link/BusFrame.h"
+#include "link/KomunikacnyPort.h"
+#include "link/PosliPrikaz.h"
+#include "platform/jet/Jet.h"
+#include "support/Harness.h"
+#include "support/UlozenyStav.h"
+
+namespace {
+
+using ddstest::SpracovaneUdalosti;
+
+constexpr int kZamok = 5, kDochadzka = 7;
+
+class GsmDoorTest : public ::testing::Test {
+ private:
+  testing_support::UlozenyStav<CVexIni, std::unique_ptr<jet::Database>, QString, std::unique_ptr<claComm>,
+                               std::unique_ptr<claAsyncModem>, std::unique_ptr<claComm>, StavGSM, int>
+      stav_{gIniSubor, gGlobalnaDatabaza, gAdresarAplikacie, gGSMPort,
+            gGSMModem, gKomunikacnyPort,  gStavGSM,          gPocitadloKomunikacie};
+
+ protected:
+  void SetUp() override {
+    gIniSubor.setFileName(folder.file("kalvort.ini"));
+    gAdresarAplikacie = folder.path() + '/';
+    boxes.answer(platform::MsgResult::Yes);
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    boxes.clear();
+
+    const QString modemPath = modem.StartPty();
+    ASSERT_FALSE(modemPath.isEmpty());
+    gGSMPort = std::make_unique<claComm>();
+    gGSMPort->setPortName(modemPath);
+    gGSMPort->setBaudRate(19200);
+    ASSERT_TRUE(gGSMPort->OpenPort());
+    gGSMModem = std::make_unique<claAsyncModem>();
+    gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+
+    bus.AddDevice(kZamok, 1);
+    bus.AddDevice(kDochadzka, 3);
+    const QString busPath = bus.StartPty();
+    ASSERT_FALSE(busPath.isEmpty());
+    gKomunikacnyPort = std::make_unique<claComm>();
+    gKomunikacnyPort->setPortName(busPath);
+    ASSERT_TRUE(gKomunikacnyPort->OpenPort());
+  }
+  void TearDown() override {
+    jet::Database::FailNthCall(0);
+    gGSMModem.reset();
+    gGSMPort.reset();
+    gKomunikacnyPort.reset();
+    modem.Stop();
+    bus.Stop();
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+  }
+
+  void sql(const QString& s, const QVariantList& p = {}) {
+    ASSERT_TRUE(gGlobalnaDatabaza->Execute(s, p))
+        << s.toStdString() << ": " << gGlobalnaDatabaza->lastError().description.toStdString();
+  }
+  void allow(const QString& number, int address, const QString& owner) {
+    sql(QStringLiteral("INSERT INTO gsm_otvaranie_dveri (telefonne_cislo, sietova_adresa, popis) VALUES (?, ?, ?)"),
+        {number, address, owner});
+  }
+  // Stored events: "address identifier code".
+  QStringList stored() {
+    QStringList out;
+    auto rs = gGlobalnaDatabaza->OpenRecordset(
+        QStringLiteral("SELECT sietova_adresa, identifikator_kluca, smer_vstupu_kod FROM udalosti_s_klucami ORDER BY "
+                       "datumcas, identifikator_kluca"),
+        {}, jet::RecordsetType::Snapshot);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+      out << rs->Fields(0).toString() + ' ' + rs->Fields(1).toString() + ' ' + rs->Fields(2).toString();
+    return out;
+  }
+  QStringList journal() {
+    QStringList out;
+    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT udalost FROM zurnal ORDER BY datumcas"), {},
+                                               jet::RecordsetType::Snapshot);
+    for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).toString();
+    return out;
+  }
+  int doorCommands(int address) {
+    int n = 0;
+    for (const QByteArray& p : bus.Payloads(address)) n += p == "O";
+    return n;
+  }
+  int hangUps() { return static_cast<int>(modem.Texts().count("ath")); }
+
+  // One tick of the main window's GSM timer, then a millisecond asleep in
+  // the message loop; the port's DTR control reaches the modem as its line.
+  void tick() {
+    ObsluzGSM([this](const QString& text) { captions << text; });
+    if (gGSMPort) modem.SetDtr(gGSMPort->DtrControl() != 0);
+    QTest::qWait(1);
+  }
+  bool tickUntil(const std::function<bool()>& done, int realMs = 8000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > realMs) return false;
+      tick();
+    }
+    return true;
+  }
+  void tickFor(int realMs) {
+    tickUntil([] { return false; }, realMs);
+  }
+  // The first check after the port opened has succeeded.
+  bool ready() {
+    return tickUntil([] { return gGSMModem->MODEM_OK() && gGSMModem->PREVERENIE_MODEMU_STATUS() == 0; });
+  }
+
+  testing_support::TempProgramFolder folder;
+  testing_support::ScriptedDialogs boxes;
+  testing_support::TestClock clock{QDateTime(QDate(2026, 3, 2), QTime(8, 15, 0)), true};
+  gsmsim::GsmSimulator modem;
+  bussim::BusSimulator bus;
+  SpracovaneUdalosti handed;
+  QStringList captions;
+};
+
+TEST_F(GsmDoorTest, CallerNumbersAreCutToTheirSignificantDigits) {
+  const struct {
+    const char* line;
+    std::optional<QString> number;
+  } cases[] = {
+      {"+CLIP: \"+421905123456\",145", QStringLiteral("421905123456")},
+      {"+CLIP: \"00421905123456\",145,,,,0", QStringLiteral("421905123456")},
+      {"+CLIP: \"0905 123 456\",129", QStringLiteral("905123456")},
+      {"+CLIP: \"\",128", QString()},
+      {"+CLIP: \"+\",128", QString()},
+      {"+CLIP: \"0012345678901234567\",145", QStringLiteral("45678901234567")},  // the last 14 of 17
+      {"+CLIP: \"+421905123456\"", std::nullopt},                                // no comma
+      {"+CLIP \"+421905123456\",145", std::nullopt},                             // no colon
+      {"RING", std::nullopt},
+      {"OK", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CisloVolajuceho(c.line), c.number) << c.line;
+
+  EXPECT_EQ(IdentifikatorGSM(QStringLiteral("421905123456")), "D2421905123456FF");
+  EXPECT_EQ(IdentifikatorGSM(QStringLiteral("905123456")), "D2905123456FFFFF");
+  EXPECT_EQ(IdentifikatorGSM(QStringLiteral("45678901234567")), "D245678901234567");
+}
+
+TEST_F(GsmDoorTest, ANumberOpensWithNineDigitsOrMoreInEitherForm) {
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján Novák"));
+  allow(QStringLiteral("0015112345678"), kDochadzka, QStringLiteral("Bez predvoľby krajiny"));
+  allow(QStringLiteral("00421900123456"), kZamok, QStringLiteral("Iný"));
+  const struct {
+    const char* caller;  // as presented
+    std::optional<QString> opens;
+  } cases[] = {
+      {"+421905123456", QStringLiteral("00421905123456")},  // international, "+"
+      {"00421905123456", QStringLiteral("00421905123456")},
+      {"0905123456", QStringLiteral("00421905123456")},      // national, with its trunk "0"
+      {"+4915112345678", QStringLiteral("0015112345678")},   // 13 digits: ends with the stored digits
+      {"+49015112345678", QStringLiteral("0015112345678")},  // 14 digits
+      {"015112345678", QStringLiteral("0015112345678")},     // national form of the same
+      {"+420905123456", std::nullopt},                       // the same last nine, another country
+      {"123456", std::nullopt},                              // a stored number ends with it: too short
+      {"05123456", std::nullopt},                            // eight significant digits
+      {"", std::nullopt},                                    // withheld
+  };
+  for (const auto& c : cases) {
+    const auto line = QByteArray("+CLIP: \"") + c.caller + "\",145";
+    const std::optional<TelefonGSM> t = NajdiTelefonGSM(*CisloVolajuceho(line));
+    ASSERT_EQ(t.has_value(), c.opens.has_value()) << c.caller;
+    if (t) {
+      EXPECT_EQ(t->telefonneCislo, *c.opens) << c.caller;
+    }
+  }
+}
+
+TEST_F(GsmDoorTest, AListedCallerIsStoredOpensItsDoorAndIsHungUp) {
+  allow(QStringLiteral("00421905123456"), kZamok, QString::fromUtf8("Ján Novák"));
+  allow(QStringLiteral("00421911222333"), kDochadzka, QString::fromUtf8("Eva Malá"));
+  ASSERT_TRUE(ready());
+  const struct {
+    const char* caller;
+    int address;
+    const char* id;
+    const char* owner;
+  } cases[] = {{"+421905123456", kZamok, "D2421905123456FF", "Ján Novák"},
+               {"0911222333", kDochadzka, "D2911222333FFFFF", "Eva Malá"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    captions.clear();
+    modem.Ring(c.caller);
+    ++n;
+    ASSERT_TRUE(tickUntil([&] { return hangUps() == n; })) << c.caller;
+    EXPECT_EQ(stored().size(), n);
+    EXPECT_EQ(stored().last(), QString::number(c.address) + ' ' + c.id + " 1");
+    EXPECT_EQ(doorCommands(c.address), 1) << c.caller;
+    ASSERT_EQ(handed.udalosti.size(), static_cast<size_t>(n));
+    EXPECT_EQ(handed.udalosti.back().adresa, c.address);
+    EXPECT_EQ(handed.udalosti.back().id, QString::fromLatin1(c.id));
+    EXPECT_EQ(handed.udalosti.back().kod, 1);
+    EXPECT_EQ(captions, QStringList({QStringLiteral("GSM: ") + QString::fromUtf8(c.owner), QString()}));
+  }
+  EXPECT_EQ(bus.DeviceState(kZamok).doorOpenings, 1);
+  EXPECT_TRUE(modem.RawReceived().endsWith("ath\r\n"));
+  EXPECT_TRUE(journal().filter(QStringLiteral("Neznáme")).isEmpty());
+  EXPECT_EQ(gPocitadloKomunikacie, 0);  // the polling goes on after the door command
+}
+
+TEST_F(GsmDoorTest, AnUnlistedShortOrWithheldNumberIsJournalledAndOpensNothing) {
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  const char* callers[] = {"+420905123456", "+123456", ""};
+  int n = 0;
+  for (const char* caller : callers) {
+    modem.Ring(caller);
+    ++n;
+    ASSERT_TRUE(tickUntil([&] { return hangUps() == n; })) << caller;
+  }
+  QStringList lines = journal();
+  lines.sort();
+  EXPECT_EQ(lines, QStringList({QString::fromUtf8("Neznáme telefónne číslo:"),
+                                QString::fromUtf8("Neznáme telefónne číslo: 123456"),
+                                QString::fromUtf8("Neznáme telefónne číslo: 420905123456")}));
+  EXPECT_TRUE(stored().isEmpty());
+  EXPECT_TRUE(handed.udalosti.empty());
+  EXPECT_TRUE(bus.Frames().empty());
+}
+
+TEST_F(GsmDoorTest, ARingingCallOpensOnceHoweverOftenItRingsBeforeTheHangUpLands) {
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  // The first two hang-ups do not land: the call rings twice more.
+  modem.Call("+421905123456", 150, 2);
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  tickFor(400);
+  EXPECT_EQ(hangUps(), 3);
+  EXPECT_EQ(stored().size(), 1);
+  EXPECT_EQ(doorCommands(kZamok), 1);
+  EXPECT_EQ(handed.udalosti.size(), 1u);
+
+  // The same number calling again once its rings have stopped is a new call.
+  clock.advanceMs(kTichoMedziHovormiMs);
+  modem.Call("+421905123456", 150);
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  EXPECT_EQ(stored().size(), 2);
+  EXPECT_EQ(doorCommands(kZamok), 2);
+
+  // Another number is another caller at once; an unlisted number ringing
+  // on is journalled once.
+  modem.Call("+420111222333", 150, 2);
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  EXPECT_EQ(journal().filter(QStringLiteral("420111222333")).size(), 1);
+}
+
+TEST_F(GsmDoorTest, AnEventThatCannotBeStoredStillOpensTheDoor) {
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  jet::Database::FailNthCall(3);  // the lookup, the transaction's start, the insert
+  modem.Ring("+421905123456");
+  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
+  EXPECT_TRUE(stored().isEmpty());
+  EXPECT_TRUE(handed.udalosti.empty());
+  EXPECT_EQ(doorCommands(kZamok), 1);
+}
+
+TEST_F(GsmDoorTest, ChecksRunEveryThirtySecondsAndCallsWaitForAGoodOne) {
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
+  // A SIM that wants its PUK fails every check: the caption shows the
+  // check's steps and goes empty; a call is not acted on.
+  modem.SetSim(gsmsim::Sim::Puk);
+  ASSERT_TRUE(tickUntil([&] { return modem.Texts().contains("at+cpin?"); }));
+  ASSERT_TRUE(tickUntil([] { return gGSMModem->PREVERENIE_MODEMU_STATUS() == 0; }));
+  EXPECT_FALSE(gGSMModem->MODEM_OK());
+  for (const char* step : {"GSM>1", "GSM>3", "GSM>8"}) EXPECT_TRUE(captions.contains(step)) << step;
+  EXPECT_EQ(captions.last(), QString());
+  modem.Ring("+421905123456");
+  tickFor(200);
+  EXPECT_EQ(hangUps(), 0);
+  EXPECT_TRUE(stored().isEmpty());
+  EXPECT_TRUE(journal().filter(QStringLiteral("Neznáme")).isEmpty());
+
+  // A failed check is repeated within about a second.
+  modem.SetSim(gsmsim::Sim::Ready);
+  QElapsedTimer again;
+  again.start();
+  ASSERT_TRUE(ready());
+  EXPECT_LT(again.elapsed(), 2500);
+  EXPECT_EQ(modem.Texts().last(), "at+clip=1");
+
+  // After a good check the next comes 30 s later; calls are handled while it
+  // runs.
+  modem.ClearLog();
+  clock.advanceMs(29'000);
+  tickFor(200);
+  EXPECT_TRUE(modem.Texts().isEmpty());
+  clock.advanceMs(2'000);
+  captions.clear();
+  modem.SetReplyDelayMs(100);
+  ASSERT_TRUE(tickUntil([] { return gGSMModem->PREVERENIE_MODEMU_STATUS() != 0; }));
+  modem.Ring("+421905123456");
+  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1 && gGSMModem->PREVERENIE_MODEMU_STATUS() == 0; }));
+  EXPECT_TRUE(gGSMModem->MODEM_OK());
+  EXPECT_EQ(stored().size(), 1);
+  EXPECT_TRUE(captions.contains("GSM>1"));
+
+  // A driver bound anew (another port) is checked at once.
+  modem.ClearLog();
+  gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+  ASSERT_TRUE(ready());
+  EXPECT_EQ(modem.Texts().value(0), "at");
+}
+
+TEST_F(GsmDoorTest, TheDoorCommandWaitsForThePollingsExchangeOnTheLine) {
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  // The polling's question to the other device is on the line, its reply
+  // slow to come.
+  bus.SetReplyDelayMs(150);
+  QByteArray pollReply;
+  gKomunikacnyPort->CommOutput(VytvorSpravu(kDochadzka, "P?"));
+  OznacPoziadavkuVypytovania(gKomunikacnyPort.get(), kDochadzka, &pollReply, platform::ElapsedMs() + 1000);
+  modem.Ring("+421905123456");
+  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
+  ZrusPoziadavkuVypytovania();
+  EXPECT_TRUE(ObsahujeOdpovedZariadenia(pollReply, kDochadzka)) << pollReply.toStdString();
+  const auto frames = bus.Frames();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].payload, "P?");
+  EXPECT_EQ(frames[1].payload, "O");
+  EXPECT_EQ(frames[1].address, kZamok);
+  EXPECT_GE(frames[1].atMs - frames[0].atMs, 150);
+}
+
+}  // namespace
