@@ -9,6 +9,7 @@
 
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
+#include "common/KeyCrc.h"
 #include "common/Preloz.h"
 #include "common/ProgramovyAdresar.h"
 #include "db/Kompaktnenie.h"
@@ -16,7 +17,6 @@
 #include "devices/CasoveZony.h"
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
-#include "common/KeyCrc.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/Vypytovanie.h"
@@ -237,5 +237,6 @@ void StartAplikacie() {
   NastavNazvyDniVTyzdni();
 
   // 23. Minimised start.
-  if (gIniSubor.IniBool(kMain, QStringLiteral("MINIMIZED"))) hlavne->showMinimized();
+  // The standalone station keeps the main window hidden.
+  if (gIniSubor.IniBool(kMain, QStringLiteral("MINIMIZED")) && !JeOnlineSledovanieNacitane()) hlavne->showMinimized();
 }
