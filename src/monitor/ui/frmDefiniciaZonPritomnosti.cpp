@@ -10,6 +10,7 @@
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "monitor/Pritomnost.h"
+#include "monitor/ui/ZoznamZariadeniZony.h"
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
@@ -92,17 +93,9 @@ void frmDefiniciaZonPritomnosti::Form_Load() {
   nacitavanie_ = true;
   lstZonyPritomnosti_->blockSignals(true);
   lstZonyPritomnosti_->clear();
-  lstVstupoveZamky_->clear();
-  lstVystupoveZamky_->clear();
   if (gGlobalnaDatabaza) {
     lstZonyPritomnosti_->addItems(NazvyZonPritomnosti(*gGlobalnaDatabaza));
-    for (const ZariadenieZony& z : ZariadeniaZony(*gGlobalnaDatabaza, true)) {
-      for (QListWidget* l : {lstVstupoveZamky_, lstVystupoveZamky_}) {
-        auto* item = new QListWidgetItem(z.text, l);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-      }
-    }
+    NaplnZoznamyZariadeni(ZariadeniaZony(*gGlobalnaDatabaza, true), {lstVstupoveZamky_, lstVystupoveZamky_});
   }
   lstZonyPritomnosti_->blockSignals(false);
   nacitavanie_ = false;
@@ -154,13 +147,10 @@ void frmDefiniciaZonPritomnosti::lstZonyPritomnosti_Click() {
 
 void frmDefiniciaZonPritomnosti::zamky_Click(QListWidget* zoznam) {
   if (nacitavanie_ || !gGlobalnaDatabaza) return;
-  std::vector<int> adresy;
-  for (int i = 0; i < zoznam->count(); ++i)
-    if (zoznam->item(i)->checkState() == Qt::Checked)
-      adresy.push_back(AdresaZaznamuZariadenia(zoznam->item(i)->text()).toInt());
   const QString nazov = ZvolenaZona();
   if (nazov.isEmpty()) return;
-  UlozZamkyZonyPritomnosti(*gGlobalnaDatabaza, nazov, zoznam == lstVstupoveZamky_, ZlozZoznamZamkov(adresy));
+  UlozZamkyZonyPritomnosti(*gGlobalnaDatabaza, nazov, zoznam == lstVstupoveZamky_,
+                           ZlozZoznamZamkov(OznaceneAdresy(zoznam)));
 }
 
 void frmDefiniciaZonPritomnosti::cmdNovaZona_Click() {

@@ -9,6 +9,7 @@
 #include "common/Preloz.h"
 #include "monitor/Pritomnost.h"
 #include "monitor/ZonySledovania.h"
+#include "monitor/ui/ZoznamZariadeniZony.h"
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
 #include "ui/PrelozFormular.h"
@@ -28,13 +29,6 @@ QListWidget* ZoznamZariadeni(QWidget* parent, const char* meno, const QString& t
 void Nadpis(QWidget* parent, const QString& text, int left, int top, int width) {
   auto* l = new QLabel(text, parent);
   UmiestniVTwipoch(l, left, top, width, 240);
-}
-
-std::vector<int> OznaceneAdresy(QListWidget* l) {
-  std::vector<int> out;
-  for (int i = 0; i < l->count(); ++i)
-    if (l->item(i)->checkState() == Qt::Checked) out.push_back(AdresaZaznamuZariadenia(l->item(i)->text()).toInt());
-  return out;
 }
 
 }  // namespace
@@ -78,15 +72,7 @@ frmOnlineSledovanieModifikaciaParametrovZony::frmOnlineSledovanieModifikaciaPara
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
   PrelozFormular(this);
   txtOznacenieZony_->setText(nazov.trimmed());
-  if (gGlobalnaDatabaza) {
-    for (const ZariadenieZony& z : ZariadeniaZony(*gGlobalnaDatabaza, false)) {
-      for (QListWidget* l : {lstVstupy_, lstVystupy_}) {
-        auto* item = new QListWidgetItem(z.text, l);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-      }
-    }
-  }
+  if (gGlobalnaDatabaza) NaplnZoznamyZariadeni(ZariadeniaZony(*gGlobalnaDatabaza, false), {lstVstupy_, lstVystupy_});
   for (const PolozkaDefinicie& p : RozlozDefiniciuZony(definicia)) {
     QListWidget* l = p.smer == 1 ? lstVstupy_ : lstVystupy_;
     for (int i = 0; i < l->count(); ++i) {
