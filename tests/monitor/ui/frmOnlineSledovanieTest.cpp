@@ -110,6 +110,21 @@ TEST_F(frmOnlineSledovanieTest, ButtonsFollowTheMode) {
   }
 }
 
+TEST_F(frmOnlineSledovanieTest, FromTheProgramItIsModalAndBackReturns) {
+  zone(1, QStringLiteral("A"), {0, 0, 145, 137});
+  testing_support::ModalWindows okna;
+  okna.then([](QWidget* okno) {
+    EXPECT_TRUE(okno->property("bZAplikacie").toBool());
+    EXPECT_TRUE(JeOnlineSledovanieNacitane());
+    EXPECT_FALSE(JeOnlineSledovanieSamostatne());
+    okno->findChild<QPushButton*>(QStringLiteral("cmdNaspat"))->click();
+  });
+  UkazOnlineSledovanie(true);
+  EXPECT_EQ(okna.shown(), QStringList({"frmOnlineSledovanie"}));
+  EXPECT_FALSE(JeOnlineSledovanieNacitane());
+  EXPECT_TRUE(volania.zaznam.isEmpty());  // nothing of the main window is touched
+}
+
 TEST_F(frmOnlineSledovanieTest, ZonesLoadClampedIntoTheCanvas) {
   zone(2, QStringLiteral("Vchod"), {10, 20, 145, 137});
   zone(5, QStringLiteral("Príliš veľká"), {50, 50, 5000, 4000});
