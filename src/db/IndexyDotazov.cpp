@@ -12,13 +12,7 @@ const std::vector<IndexDotazu>& IndexyDotazov() {
       // the address alone: a scan of every event of the device.
       {"udalosti_s_klucami", "idxSietovaAdresaDatumCas", {"sietova_adresa", "datumcas"}},
       // The events of one key over a span of time (reports per person).
-      // The address and the code ride along, so that the presence list,
-      // which walks each key's events newest first until one at a lock of
-      // its zone decides, reads the index alone: the rows of one key lie
-      // scattered over the whole log.
-      {"udalosti_s_klucami",
-       "idxIdentifikatorKlucaDatumCas",
-       {"identifikator_kluca", "datumcas", "sietova_adresa", "smer_vstupu_kod"}},
+      {"udalosti_s_klucami", "idxIdentifikatorKlucaDatumCas", {"identifikator_kluca", "datumcas"}},
       // The events of one code over a span of time (entries of a day): the
       // layout's index of the code alone has a handful of values, and the
       // planner, which knows nothing of them, would read half the log
