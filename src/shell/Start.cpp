@@ -246,5 +246,6 @@ void StartAplikacie() {
   NastavNazvyDniVTyzdni();
 
   // 23. Minimised start.
-  if (gIniSubor.IniBool(kMain, QStringLiteral("MINIMIZED"))) hlavne->showMinimized();
+  // The standalone station keeps the main window hidden.
+  if (gIniSubor.IniBool(kMain, QStringLiteral("MINIMIZED")) && !JeOnlineSledovanieNacitane()) hlavne->showMinimized();
 }

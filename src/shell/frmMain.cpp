@@ -89,6 +89,35 @@ frmMain* HlavneOkno() { return mainInstance(); }
 void NastavHlavneOkno(frmMain* okno) {
   mainInstance() = okno;
   NastavHlavneOknoAplikacie(okno);
+  if (!okno) return;
+  // The monitoring window reaches the main window through these.
+  NastavSluzbyHlavnehoOkna({
+      [] {
+        if (frmMain* w = HlavneOkno()) w->cmdOAplikacii_Click();
+      },
+      [](int unloadMode) {
+        frmMain* w = HlavneOkno();
+        return w && w->Form_QueryUnload(unloadMode);
+      },
+      [] {
+        if (frmMain* w = HlavneOkno()) w->Form_Unload();
+      },
+      [](bool zobrazit) {
+        frmMain* w = HlavneOkno();
+        frmHatter* pozadie = PozadieOkno();
+        if (!zobrazit) {
+          if (w) w->hide();
+          if (pozadie) pozadie->hide();
+          return;
+        }
+        if (pozadie) pozadie->setVisible(gIniSubor.IniBool(kMain, QStringLiteral("BACKGROUND_VISIBLE")));
+        if (w) {
+          w->show();
+          w->raise();
+          w->activateWindow();
+        }
+      },
+  });
 }
 frmHatter* PozadieOkno() { return hatterInstance(); }
 void NastavPozadieOkno(frmHatter* okno) { hatterInstance() = okno; }

@@ -32,9 +32,9 @@ class AdministrativnyModTest : public ::testing::Test {
       return odpoved;
     });
   }
-  int riadkyZurnalu() {
+  int riadkyZurnalu(const char* text = "Prepnutie do administratívneho módu") {
     auto rs = gGlobalnaDatabaza->OpenRecordset("SELECT COUNT(*) FROM zurnal WHERE udalost = ? AND sietova_adresa = 255",
-                                               {QString::fromUtf8("Prepnutie do administratívneho módu")});
+                                               {QString::fromUtf8(text)});
     return rs ? rs->Fields(0).toInt() : -1;
   }
 };
@@ -67,7 +67,17 @@ TEST_F(AdministrativnyModTest, HashedPasswordInAnyCaseWithBlanksAround) {
     }
     EXPECT_EQ(riadkyZurnalu(), prijate);
   }
+  EXPECT_EQ(riadkyZurnalu("Nekorektné heslo pre administratívny mód"), 1);
   EXPECT_EQ(vyzvy, QStringList(4, QString::fromUtf8("Zadajte heslo pre administratívny móod")));
+}
+
+TEST_F(AdministrativnyModTest, LeavingTheStationChecksThePasswordWithoutTheModeLine) {
+  EXPECT_TRUE(OverHesloSpravcu([](const QString&) { return QStringLiteral("x"); }));  // no password set
+  ZapisHesloSpravcu(gIniSubor, QStringLiteral("Vrátnik"));
+  EXPECT_TRUE(OverHesloSpravcu([](const QString&) { return QString::fromUtf8("vrátnik"); }));
+  EXPECT_FALSE(OverHesloSpravcu([](const QString&) { return QStringLiteral("   "); }));
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_EQ(riadkyZurnalu(), 0);
 }
 
 TEST_F(AdministrativnyModTest, TextPasswordOfAnOlderVersionIsConvertedAndAccepted) {

@@ -22,6 +22,7 @@
 #include "link/PosliPrikaz.h"
 #include "link/Vypytovanie.h"
 #include "link/claComm.h"
+#include "monitor/ui/MonitorWindows.h"
 #include "platform/Cp1250.h"
 #include "platform/jet/Jet.h"
 #include "shell/Start.h"
@@ -29,6 +30,7 @@
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
 #include "support/ui/ModalWindows.h"
+#include "ui/LoadedWindows.h"
 
 namespace {
 
@@ -185,6 +187,19 @@ TEST_F(StartTest, AVoteLeftRunningIsToldOnceAtTheStartAndGoesOn) {
   const QStringList texts = dialogs.texts();
   EXPECT_EQ(texts.filter(QString::fromUtf8("Hlasovací systém je aktívny.")).size(), 1) << texts.join('|').toStdString();
   EXPECT_TRUE(iniText().contains("STATUS_HLASOVACIEHO_SYSTEMU=3\r\n"));
+}
+
+TEST_F(StartTest, StartWithMonitoringOpensTheStationAndKeepsTheMainWindowHidden) {
+  folder.write("kalvort.ini", "[MAIN]\r\nPORT=NOCOM\r\nSTARTOVAT_S_ONLINE_SLEDOVANIM=TRUE\r\nMINIMIZED=TRUE\r\n");
+  dialogs.answer(MsgResult::Yes);
+  StartAplikacie();
+  std::unique_ptr<QWidget> stanica(NacitaneOkno(QLatin1String("frmOnlineSledovanie")));
+  ASSERT_TRUE(stanica);
+  EXPECT_TRUE(stanica->isVisible());
+  EXPECT_TRUE(JeOnlineSledovanieSamostatne());
+  ASSERT_TRUE(HlavneOkno());
+  EXPECT_FALSE(HlavneOkno()->isVisible());
+  EXPECT_FALSE(PozadieOkno()->isVisible());
 }
 
 // The code a start that ends early leaves for whoever started the program.

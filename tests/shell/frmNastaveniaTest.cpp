@@ -9,24 +9,26 @@
 #include <QTest>
 
 #include "bussim/BusSimulator.h"
-#include "ddssim/DdsSimulator.h"
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/HesloSpravcu.h"
 #include "common/ProgramovyAdresar.h"
 #include "db/Kompaktnenie.h"
 #include "db/ModuleDB.h"
+#include "ddssim/DdsSimulator.h"
 #include "intercom/IntercomServices.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/Vypytovanie.h"
 #include "link/claComm.h"
+#include "monitor/ui/MonitorWindows.h"
 #include "platform/Cp1250.h"
 #include "platform/jet/Jet.h"
 #include "shell/frmNastavenia.h"
 #include "support/Harness.h"
 #include "support/UlozenyStav.h"
 #include "support/ui/ModalWindows.h"
+#include "ui/LoadedWindows.h"
 
 namespace {
 
@@ -424,6 +426,11 @@ TEST_F(frmNastaveniaTest, SwitchToMonitoringClosesTheWindowAndWritesItsLine) {
   zaskrtni("chkStartovatAplikaciuSOnlineSledovanim", true);
   klik("cmdPrepnutDoSledovaciehoModu");
   EXPECT_FALSE(okno().isVisible());
+  // The standalone station is open.
+  std::unique_ptr<QWidget> stanica(NacitaneOkno(QLatin1String("frmOnlineSledovanie")));
+  ASSERT_TRUE(stanica);
+  EXPECT_TRUE(stanica->isVisible());
+  EXPECT_TRUE(JeOnlineSledovanieSamostatne());
   EXPECT_EQ(gPocitadloKomunikacie, 0);
   EXPECT_EQ(pocet("SELECT COUNT(*) FROM zurnal WHERE udalost = ? AND sietova_adresa = 255",
                   {QString::fromUtf8("Štartovanie sledovacieho módu")}),
