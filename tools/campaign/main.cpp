@@ -170,7 +170,8 @@ class Kampan {
   std::vector<Vydana> vydane_;
   QFile log_;
   int zabiti_ = 0;
-  int pocasKompaktnenia_ = 0;
+  int miereneNaKompaktnenie_ = 0;  // killed after the compaction's copy appeared
+  int pocasKompaktnenia_ = 0;      // of them: the copy still there just before the kill
   int chyb_ = 0;
 };
 
@@ -299,9 +300,12 @@ void Kampan::Spusti() {
     int status = 0;
     bool bezi = true;
     if (std::uniform_int_distribution<int>(0, 99)(rng_) < v_.compaction) {
-      // Aimed at the compaction: killed as soon as its copy shows up (or
-      // after a while when this start finds it quick enough to miss).
+      // Aimed at the compaction: killed when its copy shows up (or after a
+      // while when this start is quick enough to miss it), at once or up to
+      // 200 ms later, so that the kill falls on the copy's writing, its move
+      // over the database or the opening after it.
       const qint64 koniec = hodiny_.elapsed() + v_.maxMs;
+      const int potom = std::uniform_int_distribution<int>(0, 200)(rng_);
       bool trafil = false;
       while (hodiny_.elapsed() < koniec) {
         VydajUdalosti();
@@ -315,7 +319,11 @@ void Kampan::Spusti() {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
-      if (trafil) ++pocasKompaktnenia_;
+      if (trafil) {
+        ++miereneNaKompaktnenie_;
+        if (bezi) bezi = Cakaj(pid, potom, &status);
+        if (KopiaKompaktnenia()) ++pocasKompaktnenia_;
+      }
     } else {
       const int ms = std::uniform_int_distribution<int>(v_.minMs, v_.maxMs)(rng_);
       bezi = Cakaj(pid, ms, &status);
@@ -468,8 +476,10 @@ int Kampan::Vyhodnot() {
 
   std::printf("campaign: %d kills, %zu issued, %d stored, %d lost, %d duplicated\n", zabiti_, vydane_.size(), stored,
               lost, duplicated);
-  std::fprintf(stderr, "campaign: seed %u, %d of the kills during the start-up compaction\n", v_.seed,
-               pocasKompaktnenia_);
+  std::fprintf(stderr,
+               "campaign: seed %u, %d kills aimed at the start-up compaction, %d of them with its copy "
+               "still in the folder\n",
+               v_.seed, miereneNaKompaktnenie_, pocasKompaktnenia_);
   return lost == 0 && duplicated == 0 && chyb_ == 0 ? 0 : 1;
 }
 
