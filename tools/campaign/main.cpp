@@ -166,6 +166,7 @@ class Kampan {
   QString home_, link_, vystup_, zaznam_, nazov_;
   bussim::BusSimulator sim_;
   QElapsedTimer hodiny_;
+  QDateTime start_;  // of the program's current run
   double dalsiaMs_ = 0;
   std::vector<Vydana> vydane_;
   QFile log_;
@@ -246,6 +247,7 @@ pid_t Kampan::Start() {
   posix_spawn_file_actions_adddup2(&akcie, 1, 2);
   posix_spawn_file_actions_addopen(&akcie, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = -1;
+  start_ = QDateTime::currentDateTime();
   const int r = ::posix_spawn(&pid, program.c_str(), &akcie, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&akcie);
   if (r != 0) {
@@ -280,9 +282,13 @@ bool Kampan::Cakaj(pid_t pid, qint64 ms, int* status) {
 }
 
 bool Kampan::KopiaKompaktnenia() const {
-  // The compaction writes its copy beside the database, named after it.
-  const QStringList mena = QDir(home_).entryList({nazov_ + ".mdb*.tmp"}, QDir::Files | QDir::Hidden);
-  return !mena.isEmpty();
+  // The compaction writes its copy beside the database, named after it. A
+  // copy an earlier kill cut off stays until this start removes it: only a
+  // copy written since this start counts.
+  const QFileInfoList kopie = QDir(home_).entryInfoList({nazov_ + ".mdb*.tmp"}, QDir::Files | QDir::Hidden);
+  for (const QFileInfo& f : kopie)
+    if (f.lastModified() >= start_) return true;
+  return false;
 }
 
 void Kampan::Zabi(pid_t pid) {
