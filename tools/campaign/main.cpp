@@ -1,0 +1,535 @@
+// kalvort-campaign: kills the real program at random moments while the bus
+// simulator feeds it key events, and proves afterwards that every event was
+// stored exactly once.
+//
+//   kalvort-campaign [--kills N] [--seed S] [--rate EVENTS_PER_SECOND]
+//                    [--min-ms MS] [--max-ms MS] [--compaction PERCENT]
+//                    [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]
+//                    [--catch-up SECONDS] [--keep]
+//
+// It prepares a program folder (a database with the simulated devices, an
+// INI file naming the simulator's line), starts the program headless, kills
+// it with SIGKILL N times (a share of the kills aimed at the start-up
+// compaction), restarts it each time, lets the last one read everything and
+// ends it with SIGTERM. Then it checks the stored events, the database's
+// integrity, the INI file and the folder for left-over files, and prints
+//
+//   campaign: <kills> kills, <issued> issued, <stored> stored, <lost> lost, <duplicated> duplicated
+//
+// The exit status is 0 only when nothing was lost or duplicated and every
+// check passed; the reasons of a failure go to the error output.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bussim/BusSimulator.h"
+#include "common/ProgramovyAdresar.h"
+#include "db/ModuleDB.h"
+#include "platform/AppPaths.h"
+#include "platform/ini/Profile.h"
+#include "platform/jet/Jet.h"
+#include "platform/jet/JetInternal.h"
+#include "platform/jet/JetText.h"
+
+extern char** environ;
+
+namespace {
+
+struct Volby {
+  int kills = 10;
+  quint32 seed = 1;
+  double rate = 10;     // events per second over all devices
+  int minMs = 300;      // a kill comes this long after the start at the earliest
+  int maxMs = 3000;     // and at the latest
+  int compaction = 20;  // percent of the kills aimed at the start-up compaction
+  std::vector<std::pair<int, int>> devices;
+  QString program;
+  QString dir;
+  int catchUpS = 120;
+  bool keep = false;
+};
+
+struct Vydana {  // one issued event
+  int address;
+  QByteArray key;  // as the device sends it
+  int code;        // the event code it is to be stored with
+};
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: kalvort-campaign [--kills N] [--seed S] [--rate EVENTS_PER_SECOND]\n"
+               "                        [--min-ms MS] [--max-ms MS] [--compaction PERCENT]\n"
+               "                        [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]\n"
+               "                        [--catch-up SECONDS] [--keep]\n"
+               "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3)\n");
+}
+
+std::optional<Volby> CitajVolby(const QStringList& args) {
+  Volby v;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString a = args[i];
+    if (a == "--keep") {
+      v.keep = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return std::nullopt;
+    const QString n = args[++i];
+    bool ok = true;
+    if (a == "--kills")
+      v.kills = n.toInt(&ok);
+    else if (a == "--seed")
+      v.seed = n.toUInt(&ok);
+    else if (a == "--rate")
+      v.rate = n.toDouble(&ok);
+    else if (a == "--min-ms")
+      v.minMs = n.toInt(&ok);
+    else if (a == "--max-ms")
+      v.maxMs = n.toInt(&ok);
+    else if (a == "--compaction")
+      v.compaction = n.toInt(&ok);
+    else if (a == "--catch-up")
+      v.catchUpS = n.toInt(&ok);
+    else if (a == "--program")
+      v.program = n;
+    else if (a == "--dir")
+      v.dir = n;
+    else if (a == "--device" && n.count(':') == 1) {
+      bool ok2 = true;
+      v.devices.push_back({n.section(':', 0, 0).toInt(&ok), n.section(':', 1, 1).toInt(&ok2)});
+      ok = ok && ok2;
+    } else
+      return std::nullopt;
+    if (!ok) return std::nullopt;
+  }
+  if (v.devices.empty()) v.devices = {{1, 1}, {2, 1}, {3, 3}};
+  for (const auto& [addr, type] : v.devices)
+    if (addr < 0 || addr > 254 || type < 1 || type > 3) return std::nullopt;
+  if (v.kills < 0 || v.rate <= 0 || v.minMs < 0 || v.maxMs < v.minMs || v.compaction < 0 || v.compaction > 100 ||
+      v.catchUpS <= 0)
+    return std::nullopt;
+  return v;
+}
+
+class Kampan {
+ public:
+  Kampan(const Volby& v, const QString& root) : v_(v), rng_(v.seed) {
+    home_ = root + "/home";
+    link_ = root + "/bus";
+    vystup_ = root + "/program.log";
+    zaznam_ = root + "/issued.log";
+    nazov_ = QFileInfo(v.program).fileName();
+  }
+
+  bool Priprav();
+  void Spusti();
+  int Vyhodnot();
+
+ private:
+  void Chyba(const QString& text) {
+    std::fprintf(stderr, "campaign: %s\n", qPrintable(text));
+    ++chyb_;
+  }
+  pid_t Start();
+  // Issues the events that are due; between them the line is served by the
+  // simulator's own thread.
+  void VydajUdalosti();
+  // Waits `ms`, issuing events; false when the program ended meanwhile.
+  bool Cakaj(pid_t pid, qint64 ms, int* status);
+  bool Skoncil(pid_t pid, int* status) { return ::waitpid(pid, status, WNOHANG) == pid; }
+  bool KopiaKompaktnenia() const;
+  bool Dobehol();
+  void Zabi(pid_t pid);
+
+  Volby v_;
+  std::mt19937 rng_;
+  QString home_, link_, vystup_, zaznam_, nazov_;
+  bussim::BusSimulator sim_;
+  QElapsedTimer hodiny_;
+  QDateTime start_;  // of the program's current run
+  double dalsiaMs_ = 0;
+  std::vector<Vydana> vydane_;
+  QFile log_;
+  int zabiti_ = 0;
+  int miereneNaKompaktnenie_ = 0;  // killed after the compaction's copy appeared
+  int pocasKompaktnenia_ = 0;      // of them: the copy still there just before the kill
+  int chyb_ = 0;
+};
+
+bool Kampan::Priprav() {
+  if (!QDir().mkpath(home_)) {
+    Chyba("cannot create " + home_);
+    return false;
+  }
+  // The database with the devices registered, made by the program's own code.
+  gAdresarAplikacie = home_ + '/';
+  platform::SetProgramFolder(home_);
+  platform::SetExecutableName(nazov_);
+  const QString mdb = home_ + '/' + nazov_ + ".mdb";
+  if (!VytvorGlobalnuDatabazu(mdb)) {
+    Chyba("cannot create the database " + mdb);
+    return false;
+  }
+  {
+    jet::Error e;
+    auto db = jet::Database::OpenDatabase(mdb, true, &e);
+    if (!db) {
+      Chyba("cannot open the database: " + e.description);
+      return false;
+    }
+    for (const auto& [addr, type] : v_.devices)
+      if (!db->Execute("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, nevypytovat, komm_ok) "
+                       "VALUES (?, ?, False, True)",
+                       {addr, type})) {
+        Chyba("cannot register device " + QString::number(addr) + ": " + db->lastError().description);
+        return false;
+      }
+    db->Close();
+  }
+  for (const auto& [addr, type] : v_.devices) sim_.AddDevice(addr, type);
+  sim_.SetReplyDelayMs(3);
+  if (sim_.StartPty(link_).isEmpty()) {
+    Chyba("cannot open a pseudo-terminal");
+    return false;
+  }
+  QFile ini(home_ + '/' + nazov_ + ".ini");
+  if (!ini.open(QIODevice::WriteOnly) || ini.write("[MAIN]\r\nPORT=" + QFile::encodeName(link_) + "\r\n") <= 0) {
+    Chyba("cannot write " + ini.fileName());
+    return false;
+  }
+  ini.close();
+  log_.setFileName(zaznam_);
+  if (!log_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    Chyba("cannot write " + zaznam_);
+    return false;
+  }
+  return true;
+}
+
+pid_t Kampan::Start() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string s = *e;
+    if (s.rfind("KALVORT_HOME=", 0) != 0 && s.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(s);
+  }
+  env.push_back("KALVORT_HOME=" + QFile::encodeName(home_).toStdString());
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  std::vector<char*> envp;
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string program = QFile::encodeName(v_.program).toStdString();
+  char* argv[] = {program.data(), nullptr};
+
+  posix_spawn_file_actions_t akcie;
+  posix_spawn_file_actions_init(&akcie);
+  const std::string out = QFile::encodeName(vystup_).toStdString();
+  posix_spawn_file_actions_addopen(&akcie, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&akcie, 1, 2);
+  posix_spawn_file_actions_addopen(&akcie, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = -1;
+  start_ = QDateTime::currentDateTime();
+  const int r = ::posix_spawn(&pid, program.c_str(), &akcie, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&akcie);
+  if (r != 0) {
+    Chyba("cannot start " + v_.program + ": " + QString::fromLocal8Bit(std::strerror(r)));
+    return -1;
+  }
+  return pid;
+}
+
+void Kampan::VydajUdalosti() {
+  const double krok = 1000.0 / v_.rate;
+  while (dalsiaMs_ <= hodiny_.elapsed()) {
+    dalsiaMs_ += krok;
+    std::uniform_int_distribution<size_t> ktore(0, v_.devices.size() - 1);
+    const auto [addr, type] = v_.devices[ktore(rng_)];
+    // Entries and exits; every device type stores "1" and "2" as codes 1 and 2.
+    const char znak = std::uniform_int_distribution<int>(0, 1)(rng_) ? '2' : '1';
+    const QByteArray key = sim_.AddRandomKeyEvent(addr, QDateTime::currentDateTime(), znak);
+    vydane_.push_back({addr, key, znak - '0'});
+    log_.write(QByteArray::number(hodiny_.elapsed()) + ' ' + QByteArray::number(addr) + ' ' + key + ' ' + znak + '\n');
+  }
+}
+
+bool Kampan::Cakaj(pid_t pid, qint64 ms, int* status) {
+  const qint64 koniec = hodiny_.elapsed() + ms;
+  while (hodiny_.elapsed() < koniec) {
+    VydajUdalosti();
+    if (Skoncil(pid, status)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+bool Kampan::KopiaKompaktnenia() const {
+  // The compaction writes its copy beside the database, named after it. A
+  // copy an earlier kill cut off stays until this start removes it: only a
+  // copy written since this start counts.
+  const QFileInfoList kopie = QDir(home_).entryInfoList({nazov_ + ".mdb*.tmp"}, QDir::Files | QDir::Hidden);
+  for (const QFileInfo& f : kopie)
+    if (f.lastModified() >= start_) return true;
+  return false;
+}
+
+void Kampan::Zabi(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ++zabiti_;
+}
+
+void Kampan::Spusti() {
+  hodiny_.start();
+  for (int k = 0; k < v_.kills; ++k) {
+    const pid_t pid = Start();
+    if (pid < 0) return;
+    int status = 0;
+    bool bezi = true;
+    if (std::uniform_int_distribution<int>(0, 99)(rng_) < v_.compaction) {
+      // Aimed at the compaction: killed when its copy shows up (or after a
+      // while when this start is quick enough to miss it), at once or up to
+      // 200 ms later, so that the kill falls on the copy's writing, its move
+      // over the database or the opening after it.
+      const qint64 koniec = hodiny_.elapsed() + v_.maxMs;
+      const int potom = std::uniform_int_distribution<int>(0, 200)(rng_);
+      bool trafil = false;
+      while (hodiny_.elapsed() < koniec) {
+        VydajUdalosti();
+        if (KopiaKompaktnenia()) {
+          trafil = true;
+          break;
+        }
+        if (Skoncil(pid, &status)) {
+          bezi = false;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      if (trafil) {
+        ++miereneNaKompaktnenie_;
+        if (bezi) bezi = Cakaj(pid, potom, &status);
+        if (KopiaKompaktnenia()) ++pocasKompaktnenia_;
+      }
+    } else {
+      const int ms = std::uniform_int_distribution<int>(v_.minMs, v_.maxMs)(rng_);
+      bezi = Cakaj(pid, ms, &status);
+    }
+    if (!bezi) {
+      Chyba(QString("start %1 ended by itself (status %2) before it was killed; see %3")
+                .arg(k + 1)
+                .arg(status)
+                .arg(vystup_));
+      continue;
+    }
+    Zabi(pid);
+    sim_.ClearLog();  // the frames are not needed; the log would only grow
+    // A fresh line for the next start, as after a restart of the machine:
+    // the devices keep their records and pointers.
+    if (sim_.StartPty(link_).isEmpty()) {
+      Chyba("cannot open a pseudo-terminal");
+      return;
+    }
+  }
+
+  // The last start reads everything the devices hold, then ends in order.
+  sim_.ClearLog();
+  const pid_t pid = Start();
+  if (pid < 0) return;
+  int status = 0;
+  if (!Cakaj(pid, v_.minMs, &status) || !Dobehol()) {
+    if (!Skoncil(pid, &status)) {
+      Chyba(QString("the program did not read every record within %1 s").arg(v_.catchUpS));
+      Zabi(pid);
+      --zabiti_;
+    } else {
+      Chyba(QString("the last start ended by itself (status %1); see %2").arg(status).arg(vystup_));
+    }
+    return;
+  }
+  ::kill(pid, SIGTERM);
+  QElapsedTimer t;
+  t.start();
+  while (!Skoncil(pid, &status)) {
+    if (t.elapsed() > 60000) {
+      Chyba("the program did not end within 60 s of SIGTERM");
+      Zabi(pid);
+      --zabiti_;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    Chyba(QString("the program ended with status %1 after SIGTERM; see %2").arg(status).arg(vystup_));
+}
+
+bool Kampan::Dobehol() {
+  // Every device has been asked for its pointer by this start and then for
+  // the slot past its last record, and has stayed so for a while.
+  QElapsedTimer t;
+  t.start();
+  qint64 odkedy = -1;
+  while (t.elapsed() < v_.catchUpS * 1000LL) {
+    bool vsetko = true;
+    for (const auto& [addr, type] : v_.devices) {
+      const bussim::Device d = sim_.DeviceState(addr);
+      const std::vector<QByteArray> ziadosti = sim_.Payloads(addr);
+      if (d.readPointer != d.writeSlot || std::find(ziadosti.begin(), ziadosti.end(), "P?") == ziadosti.end())
+        vsetko = false;
+    }
+    if (!vsetko)
+      odkedy = -1;
+    else if (odkedy < 0)
+      odkedy = t.elapsed();
+    else if (t.elapsed() - odkedy >= 2000)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+int Kampan::Vyhodnot() {
+  log_.close();
+  // Nothing but the program's own files stays in the folder (looked at
+  // first: the checks below open the database themselves).
+  const QStringList zvysky = QDir(home_).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& f : zvysky)
+    if (f != nazov_ + ".ini" && f != nazov_ + ".mdb") Chyba("left in the program folder: " + f);
+
+  const QString mdb = home_ + '/' + nazov_ + ".mdb";
+  // The indexes of text columns are in the database's own sort order; the
+  // integrity check compares with it.
+  jet::SortOrder poradie = jet::SortOrder::General;
+  {
+    jet::Error e;
+    auto jdb = jet::Database::OpenDatabase(mdb, true, &e);
+    if (!jdb)
+      Chyba("the database does not open: " + e.description);
+    else
+      poradie = jet::SortOrderOfLocale(jdb->Locale());
+  }
+  const int poradieCislo = int(poradie);
+  std::map<QByteArray, std::vector<std::pair<int, int>>> ulozene;  // key -> (address, code) per row
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(mdb).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    Chyba("cannot open " + mdb + ": " + QString::fromUtf8(sqlite3_errmsg(db)));
+  } else {
+    jet::internal::RegisterFunctions(db, &poradieCislo);
+    sqlite3_stmt* st = nullptr;
+    QStringList integrita;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW)
+        integrita << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (integrita != QStringList{"ok"})
+      Chyba("integrity check: " + (integrita.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : integrita.join("; ")));
+    if (sqlite3_prepare_v2(db, "SELECT sietova_adresa, identifikator_kluca, smer_vstupu_kod FROM udalosti_s_klucami",
+                           -1, &st, nullptr) != SQLITE_OK) {
+      Chyba(QString("cannot read the events: ") + sqlite3_errmsg(db));
+    } else {
+      while (sqlite3_step(st) == SQLITE_ROW)
+        ulozene[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toLower()].push_back(
+            {sqlite3_column_int(st, 0), sqlite3_column_int(st, 2)});
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+
+  int stored = 0, lost = 0, duplicated = 0;
+  for (const Vydana& u : vydane_) {
+    int n = 0;
+    if (const auto it = ulozene.find(u.key.toLower()); it != ulozene.end())
+      for (const auto& [addr, code] : it->second) n += addr == u.address && code == u.code;
+    stored += n;
+    if (n == 0) {
+      ++lost;
+      std::fprintf(stderr, "lost: device %d key %s code %d\n", u.address, u.key.constData(), u.code);
+    } else if (n > 1) {
+      ++duplicated;
+      std::fprintf(stderr, "duplicated %dx: device %d key %s code %d\n", n, u.address, u.key.constData(), u.code);
+    }
+  }
+
+  // The INI file: every line a section, a key with its value, a comment or empty.
+  const QString ini = home_ + '/' + nazov_ + ".ini";
+  const platform::ProfileText text = platform::ReadProfile(ini);
+  if (text.lines.isEmpty()) Chyba("the INI file is missing or empty");
+  for (const QString& l : text.lines) {
+    const QString t = l.trimmed();
+    const bool sekcia = t.startsWith('[') && t.endsWith(']');
+    if (!t.isEmpty() && !t.startsWith(';') && !sekcia && !t.contains('=')) Chyba("INI line unreadable: " + l);
+  }
+  if (platform::ProfileValue(text.lines, "MAIN", "PORT", {}, 0) != link_) Chyba("the INI file lost its PORT line");
+
+  std::printf("campaign: %d kills, %zu issued, %d stored, %d lost, %d duplicated\n", zabiti_, vydane_.size(), stored,
+              lost, duplicated);
+  std::fprintf(stderr,
+               "campaign: seed %u, %d kills aimed at the start-up compaction, %d of them with its copy "
+               "still in the folder\n",
+               v_.seed, miereneNaKompaktnenie_, pocasKompaktnenia_);
+  return lost == 0 && duplicated == 0 && chyb_ == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  std::optional<Volby> volby = CitajVolby(app.arguments().mid(1));
+  if (!volby) {
+    Usage();
+    return 2;
+  }
+  if (volby->program.isEmpty())  // the program built beside this tool
+    volby->program = QDir(app.applicationDirPath()).absoluteFilePath("../../kalvort");
+  volby->program = QFileInfo(volby->program).absoluteFilePath();
+  if (!QFileInfo(volby->program).isExecutable()) {
+    std::fprintf(stderr, "campaign: no program at %s (--program)\n", qPrintable(volby->program));
+    return 2;
+  }
+
+  std::optional<QTemporaryDir> docasny;
+  QString root = volby->dir;
+  if (root.isEmpty()) {
+    docasny.emplace(QDir::tempPath() + "/kalvort-campaign-XXXXXX");
+    if (!docasny->isValid()) {
+      std::fprintf(stderr, "campaign: cannot create a folder\n");
+      return 2;
+    }
+    root = docasny->path();
+  } else if (QDir(root).exists() && !QDir(root).isEmpty()) {
+    std::fprintf(stderr, "campaign: %s is not empty\n", qPrintable(root));
+    return 2;
+  }
+  root = QDir(root).absolutePath();
+
+  int vysledok = 1;
+  {
+    Kampan k(*volby, root);
+    if (k.Priprav()) k.Spusti();
+    vysledok = k.Vyhodnot();
+  }
+  if (docasny && (vysledok != 0 || volby->keep)) {
+    docasny->setAutoRemove(false);
+    std::fprintf(stderr, "campaign: the folder is kept: %s\n", qPrintable(root));
+  }
+  return vysledok;
+}
