@@ -1,0 +1,86 @@
+#pragma once
+
+// A year's key-event log shared by the benchmarks that read it: about 3.9
+// million events of 2 000 keys at 60 devices, codes 1 and 2, spread evenly
+// over 2026; every key is held by the locks 1, 2, 7 and 8 and the presence
+// zone "Budova" (entry 1 and 7, exit 2 and 8) is defined. Built once in
+// KALVORT_BENCH_DIR as presence_year_60.mdb (a few minutes) and kept for later
+// runs.
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "common/GlobalnaDatabaza.h"
+#include "db/ModuleDB.h"
+#include "platform/jet/Jet.h"
+#include "support/Harness.h"
+
+namespace rok_udalosti {
+
+constexpr int kKlucov = 2000;
+constexpr int kZariadeni = 60;
+constexpr int kUdalosti = 3900000;
+inline const QDateTime kKoniec(QDate(2026, 12, 31), QTime(23, 59, 59));
+constexpr qint64 kRok = 365LL * 86400;
+
+inline QString BenchDir() {
+  const QByteArray env = qgetenv("KALVORT_BENCH_DIR");
+  return env.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(env);
+}
+
+inline QString Kluc(int i) { return QStringLiteral("%1").arg(0x2000 + i, 16, 16, QLatin1Char('0')); }
+
+inline bool Zlyhalo(const char* co) {
+  std::fprintf(stderr, "%s: %s\n", co, qPrintable(gGlobalnaDatabaza->lastError().description));
+  return false;
+}
+
+// Opens the year (building it first when the file is not there).
+inline bool PripravDatabazu(const QString& cesta) {
+  testing_support::ScriptedDialogs boxes;
+  boxes.answer(platform::MsgResult::Yes);
+  const bool existovala = QFile::exists(cesta);
+  if (!OtvorGlobalnuDatabazu(cesta, nullptr)) return false;
+  if (existovala) return true;
+  std::fprintf(stderr, "building %s ...\n", qPrintable(cesta));
+  jet::Database& db = *gGlobalnaDatabaza;
+  db.SetDurableCommits(false);
+  db.BeginTrans();
+  for (int a = 1; a <= kZariadeni; ++a)
+    db.Execute(QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, umiestnenie) VALUES (?, 1, ?)"),
+               {a, QStringLiteral("Dvere %1").arg(a)});
+  for (int k = 0; k < kKlucov; ++k) {
+    db.Execute(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, poschodie, cislo_bytu, "
+                              "typ_systemoveho_kluca, flag_navsteva) VALUES (?, ?, '2', '14', 0, False)"),
+               {Kluc(k), QStringLiteral("Majiteľ %1").arg(k)});
+    for (int a : {1, 2, 7, 8})
+      db.Execute(QStringLiteral("INSERT INTO aktualne_kluce_na_zariadeniach (sietova_adresa, identifikator_kluca) "
+                                "VALUES (?, ?)"),
+                 {a, Kluc(k)});
+  }
+  db.Execute(
+      QStringLiteral("INSERT INTO zony_pritomnosti (nazov_zony, sietove_adresy_pre_vstup, "
+                     "sietove_adresy_pre_vystup) VALUES ('Budova', '1,7', '2,8')"));
+  if (!db.CommitTrans()) return Zlyhalo("devices and keys");
+  std::mt19937 nahoda(11);
+  const QString vloz = QStringLiteral(
+      "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, "
+      "?, ?)");
+  for (int i = 0; i < kUdalosti; i += 20000) {
+    db.BeginTrans();
+    for (int j = i; j < std::min(kUdalosti, i + 20000); ++j) {
+      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / kUdalosti);
+      db.Execute(vloz, {int(1 + nahoda() % kZariadeni), kedy, Kluc(int(nahoda() % kKlucov)), int(1 + nahoda() % 2)});
+    }
+    if (!db.CommitTrans()) return Zlyhalo("events");
+  }
+  db.SetDurableCommits(true);
+  return db.SyncLog();
+}
+
+inline QString CestaRoka() { return QDir(BenchDir()).filePath(QStringLiteral("presence_year_60.mdb")); }
+
+}  // namespace rok_udalosti
