@@ -18,14 +18,6 @@ constexpr int kNajviacCislic = 14;
 constexpr int kDlzkaIdentifikatora = 16;
 constexpr int kAdresaSystemu = 255;
 
-// Digits only, without leading zeros.
-QString VyznamneCislice(const QByteArray& text) {
-  QString cislice;
-  for (const char c : text)
-    if (c >= '0' && c <= '9' && !(c == '0' && cislice.isEmpty())) cislice += QLatin1Char(c);
-  return cislice;
-}
-
 // The caption changes only when its text does; it repaints at once.
 void Popisok(const StavPrace& lblGSMLog, const QString& text) {
   if (text == gStavGSM.popisok) return;
@@ -75,30 +67,6 @@ std::optional<QString> CisloVolajuceho(const QByteArray& riadok) {
 
 QString IdentifikatorGSM(const QString& cislo) {
   return (QStringLiteral("D2") + cislo).leftJustified(kDlzkaIdentifikatora, QLatin1Char('F'), true);
-}
-
-std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo) {
-  if (cislo.size() < kNajmenejCislic || !gGlobalnaDatabaza) return std::nullopt;
-  // Either way round the two numbers share at least their last
-  // kNajmenejCislic digits: the query reads only rows that end with them.
-  auto rs = gGlobalnaDatabaza->OpenRecordset(
-      QStringLiteral("SELECT telefonne_cislo, sietova_adresa, popis FROM gsm_otvaranie_dveri WHERE telefonne_cislo "
-                     "LIKE ?"),
-      {VzorKoncaTextu(cislo.right(kNajmenejCislic))}, jet::RecordsetType::ForwardOnly);
-  std::optional<TelefonGSM> najlepsi;
-  qsizetype najviac = 0;
-  for (; rs && !rs->Eof(); rs->MoveNext()) {
-    const QString ulozene = VyznamneCislice(rs->Fields(0).toString().toLatin1());
-    qsizetype zhoda = 0;
-    if (ulozene.endsWith(cislo))
-      zhoda = cislo.size();
-    else if (ulozene.size() >= kNajmenejCislic && cislo.endsWith(ulozene))
-      zhoda = ulozene.size();
-    if (zhoda <= najviac) continue;
-    najviac = zhoda;
-    najlepsi = TelefonGSM{rs->Fields(0).toString(), rs->Fields(1).toInt(), rs->Fields(2).toString()};
-  }
-  return najlepsi;
 }
 
 void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {

@@ -24,9 +24,8 @@
 #include <optional>
 
 #include "common/StavPrace.h"
+#include "link/SpecialneIdentifikatory.h"  // NajdiTelefonGSM, kNajmenejCislic
 
-// Fewest significant digits a number needs to open a door.
-constexpr int kNajmenejCislic = 9;
 // A caller line of the number last handled that comes sooner than this after
 // the previous one belongs to the same call (rings come a few seconds apart).
 constexpr qint64 kTichoMedziHovormiMs = 8000;
@@ -54,15 +53,6 @@ void VynulujGSM();
 std::optional<QString> CisloVolajuceho(const QByteArray& riadok);
 // "D2", the number, then "F" up to 16 characters.
 QString IdentifikatorGSM(const QString& cislo);
-
-// The row of gsm_otvaranie_dveri the number opens (see above); of several,
-// the one matching on the most digits.
-struct TelefonGSM {
-  QString telefonneCislo;
-  qint32 sietovaAdresa = -1;
-  QString popis;
-};
-std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo);
 
 // One caller line: the lookup, the event and the door, or the journal line;
 // then the hang-up. `lblGSMLog` shows "GSM: " and the owner meanwhile.

@@ -139,8 +139,43 @@ QString UpravaRiadkovUdalosti::MajitelTelefonu(int adresa, int kod) {
   return it == telefony_->end() ? QString() : it->second;
 }
 
+QString VyznamneCislice(const QByteArray& text) {
+  QString cislice;
+  for (const char c : text)
+    if (c >= '0' && c <= '9' && !(c == '0' && cislice.isEmpty())) cislice += QLatin1Char(c);
+  return cislice;
+}
+
+std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo) {
+  if (cislo.size() < kNajmenejCislic || !gGlobalnaDatabaza) return std::nullopt;
+  // Either way round the two numbers share at least their last
+  // kNajmenejCislic digits: the query reads only rows that end with them.
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT telefonne_cislo, sietova_adresa, popis FROM gsm_otvaranie_dveri WHERE telefonne_cislo "
+                     "LIKE ?"),
+      {VzorKoncaTextu(cislo.right(kNajmenejCislic))}, jet::RecordsetType::ForwardOnly);
+  std::optional<TelefonGSM> najlepsi;
+  qsizetype najviac = 0;
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    const QString ulozene = VyznamneCislice(rs->Fields(0).toString().toLatin1());
+    qsizetype zhoda = 0;
+    if (ulozene.endsWith(cislo))
+      zhoda = cislo.size();
+    else if (ulozene.size() >= kNajmenejCislic && cislo.endsWith(ulozene))
+      zhoda = ulozene.size();
+    if (zhoda <= najviac) continue;
+    najviac = zhoda;
+    najlepsi = TelefonGSM{rs->Fields(0).toString(), rs->Fields(1).toInt(), rs->Fields(2).toString()};
+  }
+  return najlepsi;
+}
+
 QString UpravaRiadkovUdalosti::PopisGSM(const QString& cislo) {
-  // The number goes in as a bound pattern with its wildcards taken literally.
+  // The row the call was let in by names its caller ...
+  if (const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(cislo)) return telefon->popis;
+  // ... and a number a row merely ends with (kept from calls of old) still
+  // finds it. The number goes in as a bound pattern with its wildcards taken
+  // literally.
   return PrvaHodnotaZoSQL(QStringLiteral("SELECT popis FROM gsm_otvaranie_dveri WHERE telefonne_cislo LIKE ?"),
                           {VzorKoncaTextu(cislo)})
       .toString();

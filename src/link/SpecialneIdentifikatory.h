@@ -45,3 +45,18 @@ QString TextStavuDDS(int stav);
 // A LIKE pattern matching texts that end with `text`, every wildcard of the
 // text taken literally.
 QString VzorKoncaTextu(const QString& text);
+
+// A phone number's significant digits: its digits only, without leading zeros.
+QString VyznamneCislice(const QByteArray& text);
+// Fewest significant digits a caller's number needs to open a door.
+constexpr int kNajmenejCislic = 9;
+// The row of gsm_otvaranie_dveri a caller's number (its significant digits)
+// opens: one that ends with it, or whose own significant digits (at least
+// kNajmenejCislic) it ends with; of several, the one matching on the most
+// digits. None for a number shorter than kNajmenejCislic.
+struct TelefonGSM {
+  QString telefonneCislo;
+  qint32 sietovaAdresa = -1;
+  QString popis;
+};
+std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo);

@@ -32,6 +32,9 @@ TEST_F(SpecialIdentifiersTest, EachPatternRewritesItsCells) {
   sql(
       QStringLiteral("INSERT INTO gsm_otvaranie_dveri (popis, sietova_adresa, telefonne_cislo) "
                      "VALUES ('Hviezda', 4, '0905*11')"));
+  sql(
+      QStringLiteral("INSERT INTO gsm_otvaranie_dveri (popis, sietova_adresa, telefonne_cislo) "
+                     "VALUES ('Dvor - Jana', 4, '0905111222')"));
   struct Case {
     const char* name;
     QString id;
@@ -45,6 +48,10 @@ TEST_F(SpecialIdentifiersTest, EachPatternRewritesItsCells) {
        "otvorenie"},
       {"phone code not hexadecimal", QStringLiteral("dddddddd0000zz2a"), "7", "owner", "event"},
       {"GSM number", QStringLiteral("D2123456789012FF"), "4", QStringLiteral("Brána - Peter"),
+       QStringLiteral("GSM otvorenie")},
+      // The caller came in the international form of a number stored in the
+      // national one: the call opened the door, so the line names its row.
+      {"GSM number in the international form", QStringLiteral("D2421905111222FF"), "4", QStringLiteral("Dvor - Jana"),
        QStringLiteral("GSM otvorenie")},
       {"GSM number unknown", QStringLiteral("D2777FFFFFFFFFFF"), "4", "TEL:777", QStringLiteral("GSM otvorenie")},
       {"GSM call without a number", QStringLiteral("D2FFFFFFFFFFFFFF"), "4", "owner", QStringLiteral("GSM otvorenie")},
