@@ -57,9 +57,9 @@ double CasDna() { return platform::Now().time().msecsSinceStartOfDay() / 1000.0;
 void CakajNaUdalosti(claComm* port, qint64 terminMs) {
   const qint64 zostava = terminMs - platform::ElapsedMs();
   if (!QCoreApplication::instance()) {
-    // No event loop (a tool without one): nothing can arrive but bytes.
-    if (zostava > 0 && !(port && port->MozeMatVstup()))
-      QThread::msleep(static_cast<unsigned long>(std::min<qint64>(zostava, 1)));
+    // Without a message loop nothing can wake the wait early: it sleeps to
+    // its deadline once, and the caller reads what came meanwhile.
+    if (zostava > 0) QThread::msleep(static_cast<unsigned long>(zostava));
     return;
   }
   if (zostava <= 0 || (port && port->MozeMatVstup())) {

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -403,9 +402,7 @@ TEST_F(StartTest, IntercomEventsAreRecordedFromTheStart) {
   HlavneOkno()->AktualizujStav();
   ASSERT_TRUE(gGlobalnaDatabaza->Execute("INSERT INTO dds_kody_na_zaznamenanie (kod_dds) VALUES (10)"));
   sim.SendEvent({3, 4096 + 8, 0x0A, 0, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7))});
-  QElapsedTimer t;
-  t.start();
-  while (sim.Answers().isEmpty() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !sim.Answers().isEmpty(); }, 5000));
   EXPECT_EQ(sim.Answers(), QByteArray(1, 0x55));
   auto rs = gGlobalnaDatabaza->OpenRecordset("SELECT identifikator_kluca, datumcas FROM udalosti_s_klucami", {},
                                              jet::RecordsetType::Snapshot);
