@@ -11,8 +11,13 @@ const std::vector<IndexDotazu>& IndexyDotazov() {
       // single-field indexes leave the planner without statistics to pick
       // the address alone: a scan of every event of the device.
       {"udalosti_s_klucami", "idxSietovaAdresaDatumCas", {"sietova_adresa", "datumcas"}},
-      // The events of one key over a span of time (reports per person).
-      {"udalosti_s_klucami", "idxIdentifikatorKlucaDatumCas", {"identifikator_kluca", "datumcas"}},
+      // The events of one key over a span of time (reports per person). The
+      // device and the code ride along so that the latest event of a key at
+      // some devices (presence, one look-up per key) is decided from the
+      // index alone, without a read of the row for every newer event passed.
+      {"udalosti_s_klucami",
+       "idxIdentifikatorKlucaDatumCas",
+       {"identifikator_kluca", "datumcas", "sietova_adresa", "smer_vstupu_kod"}},
       // The events of one code over a span of time (entries of a day): the
       // layout's index of the code alone has a handful of values, and the
       // planner, which knows nothing of them, would read half the log

@@ -44,8 +44,9 @@ std::vector<Dotaz> DotazyNaUdalost() {
        "smer_vstupu_kod = ? AND datumcas = ?",
        {5, kKluc, 1, kCas},
        // Any of the composite indexes whose second field is the time: the
-       // first field and the time, both equal, leave a row or two.
-       R"(__jetq:udalosti_s_klucami:idx\w+DatumCas \(\w+=\? AND datumcas=\?\))"},
+       // first field and the time, both equal, leave a row or two (the key's
+       // index also holds the device and the code: it answers alone).
+       R"(__jetq:udalosti_s_klucami:idx\w+DatumCas \(\w+=\? AND datumcas=\?( AND \w+=\?)*\))"},
       {"processing: the device's location",
        "SELECT umiestnenie FROM zariadenia WHERE sietova_adresa = ?",
        {5},

@@ -133,7 +133,9 @@ TEST_F(PritomnostTest, ZonesAreCreatedRenamedAndDeletedByNameAsParameter) {
 TEST_F(PritomnostTest, DecidingEventIsFoundOnTheKeyAndTimeIndex) {
   ASSERT_TRUE(db::DoplnIndexyDotazov(db()));
   const QStringList plan = db().QueryPlan(DotazRozhodujucejUdalosti(2, 3), {"K", 1, 2, 3, 4, 5});
-  EXPECT_TRUE(plan.join('\n').contains(QStringLiteral("__jetq:udalosti_s_klucami:idxIdentifikatorKlucaDatumCas")))
+  // Decided from the index alone: no row read for the newer events passed.
+  EXPECT_TRUE(
+      plan.join('\n').contains(QStringLiteral("COVERING INDEX __jetq:udalosti_s_klucami:idxIdentifikatorKlucaDatumCas")))
       << plan.join('\n').toStdString();
   EXPECT_FALSE(plan.join('\n').contains(QStringLiteral("TEMP B-TREE"))) << plan.join('\n').toStdString();
 }
