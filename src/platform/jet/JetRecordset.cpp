@@ -361,6 +361,8 @@ std::string_view RowView::Utf8(int index) const {
   return p ? std::string_view(p, size_t(sqlite3_column_bytes(st_, index))) : std::string_view();
 }
 
+QDateTime RowView::DateTime(int index) const { return ReadColumn(st_, index, Kind::Date).toDateTime(); }
+
 #define RS_BEGIN_CALL(failValue) \
   if (!d) return failValue;      \
   d->err = Error{};              \
