@@ -49,15 +49,23 @@ struct TextyDochadzky {
   }
 };
 
-// One event as the pairing reads it: the calendar day and the second of the
-// day, the code, and the pieces of its line in the file's code page.
+// One event as the pairing reads it (small: a report may hold millions): the
+// calendar day and the second of the day, the code, and where the pieces of
+// its line (in the file's code page) are among the report's pieces.
 struct Udalost {
-  QDate datum;
-  int sekunda = 0;
-  int kod = 0;
-  const QByteArray* stlpec = nullptr;  // the device label cut or padded to 20 characters
-  const QByteArray* nazov = nullptr;   // the door-point name, or the code as a number
+  qint32 den = 0;  // the Julian day, kNeplatnyDen for a date that is none
+  qint32 sekunda = 0;
+  qint32 kod = 0;
+  quint32 stlpec = 0;  // the device label cut or padded to 20 characters
+  quint32 nazov = 0;   // the door-point name, or the code as a number
 };
+constexpr qint32 kNeplatnyDen = std::numeric_limits<qint32>::min();
+
+qint32 DenZDatumu(const QDate& d) {
+  const qint64 j = d.toJulianDay();
+  return d.isValid() && j > kNeplatnyDen && j <= std::numeric_limits<qint32>::max() ? qint32(j) : kNeplatnyDen;
+}
+QDate DatumZDna(qint32 den) { return den == kNeplatnyDen ? QDate() : QDate::fromJulianDay(den); }
 
 // A whole number in decimal, with leading zeros up to `cifier` digits; a
 // negative one as "-" and its digits (as QString::arg pads it).
@@ -119,40 +127,40 @@ QByteArray Den(const TextyDochadzky& t, const QDate& d) {
 // The pairing of one key's events (in time order) appended to `b`: event
 // lines (unless `lenSumar`), day summaries and the key line with its blank
 // lines.
-void PisDochadzkuKluca(QByteArray& b, const TextyDochadzky& t, std::span<const Udalost> udalosti, bool lenSumar,
-                       bool stlpecZariadenia) {
+void PisDochadzkuKluca(QByteArray& b, const TextyDochadzky& t, const std::vector<QByteArray>& kusy,
+                       std::span<const Udalost> udalosti, bool lenSumar, bool stlpecZariadenia) {
   bool vnutri = false;
   CasZariadenia casVstupu = 0;
   // Set only at a day change and never cleared: a day that begins otherwise
   // keeps the reference entry of an earlier day.
-  std::optional<std::pair<QDate, int>> referencia;
-  std::optional<QDate> predoslyDen;  // the zero date: the first event always opens a day
-  QByteArray den;                    // the weekday and date of predoslyDen
+  std::optional<std::pair<qint32, int>> referencia;
+  std::optional<qint32> predoslyDen;  // the zero date: the first event always opens a day
+  QByteArray den;                     // the weekday and date of predoslyDen
   qint32 pritomnostDna = 0, celkovoDna = 0;
   qint64 sucetPritomnosti = 0, sucetCelkovo = 0;
   CasZariadenia polnocDna = 0;  // the device time of predoslyDen's midnight
 
   for (const Udalost& u : udalosti) {
     bool kus = false;
-    if (predoslyDen != u.datum) {
+    if (predoslyDen != u.den) {
       if (referencia) {
         sucetPritomnosti += pritomnostDna;
         sucetCelkovo += celkovoDna;
         SuhrnDna(b, t, pritomnostDna, celkovoDna);
         kus = true;
       }
-      if (u.kod == 1) referencia = std::make_pair(u.datum, u.sekunda);
+      if (u.kod == 1) referencia = std::make_pair(u.den, u.sekunda);
       pritomnostDna = 0;
       celkovoDna = 0;
-      predoslyDen = u.datum;
-      polnocDna = DatumNaSekundy(u.datum, QTime(0, 0));
-      if (!lenSumar) den = Den(t, u.datum);
+      predoslyDen = u.den;
+      polnocDna = DatumNaSekundy(DatumZDna(u.den), QTime(0, 0));
+      if (!lenSumar) den = Den(t, DatumZDna(u.den));
     }
     if (!lenSumar) {
       // The line written straight into room made for its longest form.
       const qsizetype zaciatok = b.size();
       const qsizetype najviac =
-          zaciatok + den.size() + (stlpecZariadenia ? u.stlpec->size() : 0) + u.nazov->size() + 16;
+          zaciatok + den.size() + (stlpecZariadenia ? kusy[u.stlpec].size() : 0) + kusy[u.nazov].size() + 16;
       if (b.capacity() < najviac) b.reserve(std::max(najviac, 2 * b.capacity()));
       b.resize(najviac);
       char* w = b.data() + zaciatok;
@@ -177,10 +185,10 @@ void PisDochadzkuKluca(QByteArray& b, const TextyDochadzky& t, std::span<const U
       }
       *w++ = '\t';
       if (stlpecZariadenia) {
-        kopiruj(*u.stlpec);
+        kopiruj(kusy[u.stlpec]);
         *w++ = '\t';
       }
-      kopiruj(*u.nazov);
+      kopiruj(kusy[u.nazov]);
       *w++ = '\t';
       b.resize(w - b.data());
       kus = true;
@@ -195,10 +203,10 @@ void PisDochadzkuKluca(QByteArray& b, const TextyDochadzky& t, std::span<const U
         if (dlzka >= 0) {
           pritomnostDna += static_cast<qint32>(dlzka);
           // The plain difference of the two date-times, as the calendar counts.
-          celkovoDna =
-              referencia
-                  ? static_cast<qint32>(referencia->first.daysTo(u.datum) * kDenSekund + u.sekunda - referencia->second)
-                  : 0;
+          celkovoDna = referencia
+                           ? static_cast<qint32>(DatumZDna(referencia->first).daysTo(DatumZDna(u.den)) * kDenSekund +
+                                                 u.sekunda - referencia->second)
+                           : 0;
         }
       }
       vnutri = false;
@@ -224,11 +232,6 @@ void PisDochadzkuKluca(QByteArray& b, const TextyDochadzky& t, std::span<const U
     b += " **";
   }
   b += "\r\n\r\n\r\n";
-}
-
-// The device column of an event line: the label cut or padded to 20.
-QByteArray StlpecZariadenia(const QString& zariadenie) {
-  return platform::toCp1250(zariadenie.left(20).leftJustified(20));
 }
 
 // The date and time of the log as the report reads them: a local date-time
@@ -342,19 +345,15 @@ QString DenADatumDochadzky(const QDateTime& d) {
 
 QString DochadzkaKluca(const std::vector<UdalostDochadzky>& udalosti, bool lenSumar, bool stlpecZariadenia) {
   std::vector<QByteArray> kusy;
-  kusy.reserve(2 * udalosti.size());
   std::vector<Udalost> u;
   for (const UdalostDochadzky& z : udalosti) {
-    kusy.push_back(StlpecZariadenia(z.zariadenie));
+    kusy.push_back(platform::toCp1250(z.zariadenie.left(20).leftJustified(20)));
     kusy.push_back(platform::toCp1250(z.pomenovanieDp.isEmpty() ? QString::number(z.kod) : z.pomenovanieDp));
-    u.push_back({z.datumCas.date(), z.datumCas.time().msecsSinceStartOfDay() / 1000, z.kod, nullptr, nullptr});
-  }
-  for (size_t i = 0; i < u.size(); ++i) {
-    u[i].stlpec = &kusy[2 * i];
-    u[i].nazov = &kusy[2 * i + 1];
+    u.push_back({DenZDatumu(z.datumCas.date()), z.datumCas.time().msecsSinceStartOfDay() / 1000, z.kod,
+                 quint32(kusy.size() - 2), quint32(kusy.size() - 1)});
   }
   QByteArray b;
-  PisDochadzkuKluca(b, TextyDochadzky(), u, lenSumar, stlpecZariadenia);
+  PisDochadzkuKluca(b, TextyDochadzky(), kusy, u, lenSumar, stlpecZariadenia);
   return platform::fromCp1250(b);
 }
 
@@ -397,12 +396,17 @@ void ZapisDochadzku(VystupnySubor& z, const ParametreDochadzky& p, const QDateTi
   const TextyDochadzky texty;
   // The pieces of the event lines, read from the database once per device and
   // code (as the events' own look-ups would find them), kept by address and
-  // code; the map's nodes stay where they are, so events point at them.
-  std::unordered_map<int, QByteArray> stlpce;
-  std::vector<const QByteArray*> stlpceBajtov(256);  // the same of addresses 0-255
-  auto stlpec = [&](int adresa) -> const QByteArray* {
+  // code; events name them by their place in `kusy` (0: none yet).
+  std::vector<QByteArray> kusy;
+  auto novyKus = [&](const QString& text) {
+    kusy.push_back(platform::toCp1250(text));
+    return quint32(kusy.size() - 1);
+  };
+  std::map<int, quint32> stlpce;
+  std::vector<quint32> stlpceBajtov(256);  // the same of addresses 0-255, 1 more
+  auto stlpec = [&](int adresa) -> quint32 {
     const bool bajt = adresa >= 0 && adresa < 256;
-    if (bajt && stlpceBajtov[size_t(adresa)]) return stlpceBajtov[size_t(adresa)];
+    if (bajt && stlpceBajtov[size_t(adresa)]) return stlpceBajtov[size_t(adresa)] - 1;
     auto it = stlpce.find(adresa);
     if (it == stlpce.end()) {
       QString umiestnenie;
@@ -410,17 +414,18 @@ void ZapisDochadzku(VystupnySubor& z, const ParametreDochadzky& p, const QDateTi
         if (!rs->Eof()) umiestnenie = Orezany(rs->Fields(0));
         zostavy::SkontrolujCitanie(z, *rs);
       }
-      it = stlpce.emplace(adresa, StlpecZariadenia(QString::number(adresa) + QLatin1Char(' ') + umiestnenie)).first;
+      const QString text = QString::number(adresa) + QLatin1Char(' ') + umiestnenie;
+      it = stlpce.emplace(adresa, novyKus(text.left(20).leftJustified(20))).first;
     }
-    if (bajt) stlpceBajtov[size_t(adresa)] = &it->second;
-    return &it->second;
+    if (bajt) stlpceBajtov[size_t(adresa)] = it->second + 1;
+    return it->second;
   };
-  std::map<std::pair<int, qint64>, QByteArray> nazvy;  // by address and code (a code of Null: kBezKodu)
+  std::map<std::pair<int, qint64>, quint32> nazvy;  // by address and code (a code of Null: kBezKodu)
   constexpr qint64 kBezKodu = qint64(1) << 40;
-  std::vector<const QByteArray*> nazvyBajtov(256 * 256);  // the same of addresses and codes 0-255
-  auto nazov = [&](int adresa, qint64 kod) -> const QByteArray* {
+  std::vector<quint32> nazvyBajtov(256 * 256);  // the same of addresses and codes 0-255, 1 more
+  auto nazov = [&](int adresa, qint64 kod) -> quint32 {
     const bool bajty = adresa >= 0 && adresa < 256 && kod >= 0 && kod < 256;
-    if (bajty && nazvyBajtov[size_t(adresa * 256 + kod)]) return nazvyBajtov[size_t(adresa * 256 + kod)];
+    if (bajty && nazvyBajtov[size_t(adresa * 256 + kod)]) return nazvyBajtov[size_t(adresa * 256 + kod)] - 1;
     auto it = nazvy.find({adresa, kod});
     if (it == nazvy.end()) {
       QString text;
@@ -434,22 +439,24 @@ void ZapisDochadzku(VystupnySubor& z, const ParametreDochadzky& p, const QDateTi
         }
       }
       if (text.isEmpty()) text = QString::number(kod == kBezKodu ? 0 : kod);
-      it = nazvy.emplace(std::make_pair(adresa, kod), platform::toCp1250(text)).first;
+      it = nazvy.emplace(std::make_pair(adresa, kod), novyKus(text)).first;
     }
-    if (bajty) nazvyBajtov[size_t(adresa * 256 + kod)] = &it->second;
-    return &it->second;
+    if (bajty) nazvyBajtov[size_t(adresa * 256 + kod)] = it->second + 1;
+    return it->second;
   };
 
   MiestnyCas miestnyCas;
   auto udalost = [&](const jet::RowView& r) {
     Udalost u;
-    if (UlozenyDatum(r.Utf8(0), &u.datum, &u.sekunda)) {
-      miestnyCas.Uprav(u.datum, u.sekunda);
+    QDate datum;
+    if (UlozenyDatum(r.Utf8(0), &datum, &u.sekunda)) {
+      miestnyCas.Uprav(datum, u.sekunda);
     } else {
       const QDateTime kedy = r.DateTime(0);
-      u.datum = kedy.date();
+      datum = kedy.date();
       u.sekunda = kedy.time().msecsSinceStartOfDay() / 1000;
     }
+    u.den = DenZDatumu(datum);
     u.kod = static_cast<int>(r.Int(1));
     const int adresa = static_cast<int>(r.Int(2));
     if (stlpecZariadenia) u.stlpec = stlpec(adresa);
@@ -534,7 +541,7 @@ void ZapisDochadzku(VystupnySubor& z, const ParametreDochadzky& p, const QDateTi
       kluca = udalosti;
     }
     text.resize(0);  // its room kept for the next key
-    PisDochadzkuKluca(text, texty, kluca, p.lenSumar, stlpecZariadenia);
+    PisDochadzkuKluca(text, texty, kusy, kluca, p.lenSumar, stlpecZariadenia);
     z.Bajty(text);
   }
 }

@@ -57,6 +57,7 @@ struct internal::RecordsetState {
   std::vector<std::vector<QVariant>> rows;
   std::vector<qint64> rowids;
   std::vector<char> deleted;
+  qsizetype deletedCount = 0;  // of the marks in `deleted` (Eof asks for the live rows on every row)
   qsizetype pos = 0;
   QString sql;  // the SQLite text of the statement, its key in the cache
   // ForwardOnly: the running statement and its current row; paused, the
@@ -148,11 +149,7 @@ struct internal::RecordsetState {
     return i;
   }
 
-  qsizetype Count() const {
-    qsizetype n = 0;
-    for (char d : deleted) n += d ? 0 : 1;
-    return n;
-  }
+  qsizetype Count() const { return qsizetype(deleted.size()) - deletedCount; }
 
   bool HasCurrent() const {
     if (type == RecordsetType::ForwardOnly) return !fwdEof;
@@ -314,6 +311,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
   Release(c, impl->sql, st);
   if (rc != SQLITE_DONE) return nullptr;
   impl->deleted.assign(impl->rows.size(), 0);
+  impl->deletedCount = 0;
   return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
@@ -677,7 +675,10 @@ bool Recordset::Delete() {
     d->err = c.err;
     return false;
   }
-  d->deleted[d->pos] = 1;
+  if (!d->deleted[d->pos]) {
+    d->deleted[d->pos] = 1;
+    ++d->deletedCount;
+  }
   d->mode = RecordsetState::Mode::None;
   return true;
 }
