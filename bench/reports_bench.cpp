@@ -12,11 +12,11 @@
 // after another); KALVORT_BENCH_OUT=/folder keeps the reports there (to
 // compare the files of two builds). It prints the best of three runs of each:
 //   log: <n> events
-//   report: attendance, a month of 60 devices, <ms> ms, <bytes> bytes
-//   report: attendance, a month of one group of 10 keys at 60 devices, <ms> ms, <bytes> bytes
-//   report: inventory, <days> days of every key, <ms> ms, <bytes> bytes
-//   report: lunch orders, a month of 5 terminals, <ms> ms, <bytes> bytes
-//   report: patrol evaluation, <period> of 10 guards, <ms> ms, <chars> characters
+//   report: attendance, a month of 60 devices, <ms> ms (processor <ms> ms), <bytes> bytes
+//   report: attendance, a month of one group of 10 keys at 60 devices, ...
+//   report: inventory, <days> days of every key, ...
+//   report: lunch orders, a month of 5 terminals, ...
+//   report: patrol evaluation, <period> of 10 guards, ..., <chars> characters
 //   report: personal check, one key's data, <ms> ms (average of 2000 keys)
 // (an argument runs only the reports whose name holds it: "attendance") and,
 // each report run once more inside the event loop with a 1 ms timer
@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "RokUdalosti.h"
@@ -47,14 +48,27 @@ using namespace rok_udalosti;
 
 namespace {
 
-// The best of three runs of `praca`, in ms.
-double Najlepsi(const std::function<void()>& praca) {
-  double najlepsi = 1e12;
+// The processor time this thread has used, in ms.
+double CasProcesora() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The best of three runs of `praca`: its wall time and the processor time
+// of that run, in ms (on a loaded machine the two part).
+struct Trvanie {
+  double ms = 1e12, procesor = 0;
+};
+Trvanie Najlepsi(const std::function<void()>& praca) {
+  Trvanie najlepsi;
   for (int i = 0; i < 3; ++i) {
     QElapsedTimer t;
     t.start();
+    const double procesor = CasProcesora();
     praca();
-    najlepsi = std::min(najlepsi, t.nsecsElapsed() / 1e6);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (ms < najlepsi.ms) najlepsi = {ms, CasProcesora() - procesor};
   }
   return najlepsi;
 }
@@ -68,8 +82,9 @@ bool Zapis(const QString& cesta, const std::function<void(VystupnySubor&)>& zapi
   return false;
 }
 
-void Vypis(const QString& co, double ms, const QString& cesta) {
-  std::printf("report: %s, %.1f ms, %lld bytes\n", qPrintable(co), ms, static_cast<long long>(QFileInfo(cesta).size()));
+void Vypis(const QString& co, const Trvanie& t, const QString& cesta) {
+  std::printf("report: %s, %.1f ms (processor %.1f ms), %lld bytes\n", qPrintable(co), t.ms, t.procesor,
+              static_cast<long long>(QFileInfo(cesta).size()));
 }
 
 // The longest time between two ticks of a 1 ms timer while `praca` runs in
@@ -213,18 +228,19 @@ int main(int argc, char** argv) {
 
   for (const Zostava& z : zostavy) {
     bool ok = true;
-    const double ms = Najlepsi([&] { ok = ok && z.praca(); });
+    const Trvanie t = Najlepsi([&] { ok = ok && z.praca(); });
     if (!ok) return 1;
     if (!z.subor.isEmpty())
-      Vypis(z.nazov, ms, z.subor);
+      Vypis(z.nazov, t, z.subor);
     else
-      std::printf("report: %s, %.1f ms, %lld characters\n", qPrintable(z.nazov), ms, static_cast<long long>(znakov));
+      std::printf("report: %s, %.1f ms (processor %.1f ms), %lld characters\n", qPrintable(z.nazov), t.ms, t.procesor,
+                  static_cast<long long>(znakov));
   }
   if (osobnaTiez) {
     bool ok = true;
-    const double msOsobnej = Najlepsi([&] { ok = ok && osobna(); });
+    const Trvanie t = Najlepsi([&] { ok = ok && osobna(); });
     if (!ok) return 1;
-    std::printf("report: personal check, one key's data, %.3f ms (average of %d keys)\n", msOsobnej / kKlucov, kKlucov);
+    std::printf("report: personal check, one key's data, %.3f ms (average of %d keys)\n", t.ms / kKlucov, kKlucov);
   }
 
   for (const Zostava& z : zostavy)

@@ -95,18 +95,28 @@ void Trvanie(QByteArray& b, qint64 sekundy) {
   Cislo(b, sekundy % 60, 2);
 }
 
+// The presence, and after a tab the total only when it differs, each its
+// label, a blank and the duration between `pred` and `za`.
+void Sucty(QByteArray& b, const TextyDochadzky& t, qint64 pritomnost, qint64 celkovo, const char* pred,
+           const char* za) {
+  auto jeden = [&](const QByteArray& nazov, qint64 sekundy) {
+    b += pred;
+    b += nazov;
+    b += ' ';
+    Trvanie(b, sekundy);
+    b += za;
+  };
+  jeden(t.pritomnost, pritomnost);
+  if (pritomnost != celkovo) {
+    b += '\t';
+    jeden(t.celkovo, celkovo);
+  }
+}
+
 // The day's summary: presence, and the total only when it differs.
 void SuhrnDna(QByteArray& b, const TextyDochadzky& t, qint32 pritomnost, qint32 celkovo) {
   b += '\t';
-  b += t.pritomnost;
-  b += ' ';
-  Trvanie(b, pritomnost);
-  if (pritomnost != celkovo) {
-    b += '\t';
-    b += t.celkovo;
-    b += ' ';
-    Trvanie(b, celkovo);
-  }
+  Sucty(b, t, pritomnost, celkovo, "", "");
   b += "\r\n\r\n";
 }
 
@@ -219,18 +229,7 @@ void PisDochadzkuKluca(QByteArray& b, const TextyDochadzky& t, const std::vector
     sucetCelkovo += celkovoDna;
     SuhrnDna(b, t, pritomnostDna, celkovoDna);
   }
-  b += "** ";
-  b += t.pritomnost;
-  b += ' ';
-  Trvanie(b, sucetPritomnosti);
-  b += " **";
-  if (sucetPritomnosti != sucetCelkovo) {
-    b += "\t** ";
-    b += t.celkovo;
-    b += ' ';
-    Trvanie(b, sucetCelkovo);
-    b += " **";
-  }
+  Sucty(b, t, sucetPritomnosti, sucetCelkovo, "** ", " **");
   b += "\r\n\r\n\r\n";
 }
 

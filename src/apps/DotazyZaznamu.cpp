@@ -13,6 +13,15 @@ QVariantList Hodnoty(const std::vector<int>& adresy) {
   return v;
 }
 
+// Keeps the keys `k` that are members of one of the groups.
+void ClenoviaSkupin(DotazZaznamu& d, const QStringList& skupiny) {
+  d.sql += QStringLiteral(
+               " AND k.identifikator_kluca IN (SELECT identifikator_kluca FROM kluce_v_skupinach "
+               "WHERE nazov_skupiny IN (") +
+           Otazniky(skupiny.size()) + QStringLiteral("))");
+  for (const QString& s : skupiny) d.parametre << s;
+}
+
 }  // namespace
 
 DotazZaznamu DotazKlucovDochadzky(const std::vector<int>& adresy, const QStringList& skupiny) {
@@ -23,13 +32,7 @@ DotazZaznamu DotazKlucovDochadzky(const std::vector<int>& adresy, const QStringL
               "ON a.identifikator_kluca = k.identifikator_kluca WHERE a.sietova_adresa IN (") +
           Otazniky(qsizetype(adresy.size())) + u')';
   d.parametre << Hodnoty(adresy);
-  if (!skupiny.isEmpty()) {
-    d.sql += QStringLiteral(
-                 " AND k.identifikator_kluca IN (SELECT identifikator_kluca FROM kluce_v_skupinach "
-                 "WHERE nazov_skupiny IN (") +
-             Otazniky(skupiny.size()) + QStringLiteral("))");
-    for (const QString& s : skupiny) d.parametre << s;
-  }
+  if (!skupiny.isEmpty()) ClenoviaSkupin(d, skupiny);
   d.sql += QStringLiteral(
       " AND k.nezahrnut_do_dochadzky = False AND k.typ_systemoveho_kluca = 0 "
       "ORDER BY k.meno_majitela, k.poradove_cislo_pre_rovnake_meno");
@@ -65,13 +68,9 @@ DotazZaznamu DotazKlucovInventury(bool navsteva, bool pouzite, const QDateTime& 
               "EXISTS (SELECT u.identifikator_kluca FROM udalosti_s_klucami u "
               "WHERE u.identifikator_kluca = k.identifikator_kluca AND u.datumcas >= ? AND u.datumcas <= ?)");
   d.parametre << navsteva << od << po;
-  if (!skupiny.isEmpty()) {
-    d.sql += QStringLiteral(
-                 " AND k.identifikator_kluca IN (SELECT identifikator_kluca FROM kluce_v_skupinach "
-                 "WHERE nazov_skupiny IN (") +
-             Otazniky(skupiny.size()) + QStringLiteral("))");
-    for (const QString& s : skupiny) d.parametre << s;
-  } else if (!adresy.empty()) {
+  if (!skupiny.isEmpty())
+    ClenoviaSkupin(d, skupiny);
+  else if (!adresy.empty()) {
     d.sql += QStringLiteral(
                  " AND k.identifikator_kluca IN (SELECT identifikator_kluca FROM "
                  "aktualne_kluce_na_zariadeniach WHERE sietova_adresa IN (") +
