@@ -5,7 +5,7 @@
 // over 2026; every key is held by the locks 1, 2, 7 and 8 and the presence
 // zone "Budova" (entry 1 and 7, exit 2 and 8) is defined. Built once in
 // KALVORT_BENCH_DIR as presence_year_60.mdb (a few minutes) and kept for later
-// runs.
+// runs; logs of several years are built from it.
 
 #include <QDir>
 #include <QFile>
@@ -82,5 +82,48 @@ inline bool PripravDatabazu(const QString& cesta) {
 }
 
 inline QString CestaRoka() { return QDir(BenchDir()).filePath(QStringLiteral("presence_year_60.mdb")); }
+
+// A log of `rokov` years: the year (2026) and before it its events moved back
+// by one year, two years, ... (so the file holds 2026 first, then 2025, ...).
+inline QString CestaRokov(int rokov) {
+  if (rokov <= 1) return CestaRoka();
+  return QDir(BenchDir()).filePath(QStringLiteral("reports_years_%1_60.mdb").arg(rokov));
+}
+
+// Opens the log of `rokov` years (building it first from the year when the
+// file is not there; the year's file is only read).
+inline bool PripravDatabazu(const QString& cesta, int rokov) {
+  if (rokov <= 1 || QFile::exists(cesta)) return PripravDatabazu(cesta);
+  if (!PripravDatabazu(CestaRoka())) return false;
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
+  const QString docasna = cesta + QStringLiteral(".part");
+  QFile::remove(docasna);
+  if (!QFile::copy(CestaRoka(), docasna) || !PripravDatabazu(docasna)) return false;
+  jet::Database& db = *gGlobalnaDatabaza;
+  db.SetDurableCommits(false);
+  const QDateTime zaciatokRoka = kKoniec.addSecs(-kRok);
+  for (int r = 1; r < rokov; ++r) {
+    std::fprintf(stderr, "building %s: year %d ...\n", qPrintable(cesta), 2026 - r);
+    db.BeginTrans();
+    if (!db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                                   "smer_vstupu_kod) SELECT sietova_adresa, DateAdd('yyyy', ?, datumcas), "
+                                   "identifikator_kluca, smer_vstupu_kod FROM udalosti_s_klucami WHERE datumcas >= ?"),
+                    {-r, zaciatokRoka}) ||
+        !db.CommitTrans())
+      return Zlyhalo("earlier years");
+  }
+  db.SetDurableCommits(true);
+  if (!db.SyncLog()) return Zlyhalo("earlier years");
+  db.Close();
+  gGlobalnaDatabaza.reset();
+  return QFile::rename(docasna, cesta) && PripravDatabazu(cesta);
+}
+
+inline qint64 PocetUdalosti() {
+  auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami"), {},
+                                             jet::RecordsetType::Snapshot);
+  return rs && !rs->Eof() ? rs->Fields(0).toLongLong() : -1;
+}
 
 }  // namespace rok_udalosti

@@ -68,6 +68,10 @@ struct ParametreDochadzky {
   bool filterSkupin = false;
   QStringList skupiny;
   bool lenSumar = false;
+  // How the events are read: chosen by the report from the share of the
+  // register's keys it lists, or named (tests compare the two).
+  enum class Citanie { Samo, PoKlucoch, CeleObdobie };
+  Citanie citanie = Citanie::Samo;
 };
 
 // The whole report at the moment `teraz`. `percento` (when given) gets the

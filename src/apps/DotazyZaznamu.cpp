@@ -13,21 +13,48 @@ QVariantList Hodnoty(const std::vector<int>& adresy) {
   return v;
 }
 
+// Keeps the keys `k` that are members of one of the groups.
+void ClenoviaSkupin(DotazZaznamu& d, const QStringList& skupiny) {
+  d.sql += QStringLiteral(
+               " AND k.identifikator_kluca IN (SELECT identifikator_kluca FROM kluce_v_skupinach "
+               "WHERE nazov_skupiny IN (") +
+           Otazniky(skupiny.size()) + QStringLiteral("))");
+  for (const QString& s : skupiny) d.parametre << s;
+}
+
 }  // namespace
+
+DotazZaznamu DotazKlucovDochadzky(const std::vector<int>& adresy, const QStringList& skupiny) {
+  DotazZaznamu d;
+  d.sql = QStringLiteral(
+              "SELECT DISTINCT k.identifikator_kluca, k.meno_majitela, k.poradove_cislo_pre_rovnake_meno "
+              "FROM aktualne_kluce_na_zariadeniach a INNER JOIN zoznam_klucov k "
+              "ON a.identifikator_kluca = k.identifikator_kluca WHERE a.sietova_adresa IN (") +
+          Otazniky(qsizetype(adresy.size())) + u')';
+  d.parametre << Hodnoty(adresy);
+  if (!skupiny.isEmpty()) ClenoviaSkupin(d, skupiny);
+  d.sql += QStringLiteral(
+      " AND k.nezahrnut_do_dochadzky = False AND k.typ_systemoveho_kluca = 0 "
+      "ORDER BY k.meno_majitela, k.poradove_cislo_pre_rovnake_meno");
+  return d;
+}
 
 DotazZaznamu DotazUdalostiDochadzky(const QString& kluc, const std::vector<int>& adresy, const QDateTime& od,
                                     const QDateTime& po) {
   DotazZaznamu d;
   d.sql = QStringLiteral(
-              "SELECT u.datumcas, u.smer_vstupu_kod, u.sietova_adresa, "
-              "(SELECT z.umiestnenie FROM zariadenia z WHERE z.sietova_adresa = u.sietova_adresa), "
-              "(SELECT d.pomenovanie FROM pomenovanie_dp d WHERE d.sietova_adresa = u.sietova_adresa "
-              "AND d.index_dp = u.smer_vstupu_kod) "
+              "SELECT u.datumcas, u.smer_vstupu_kod, u.sietova_adresa "
               "FROM udalosti_s_klucami u WHERE u.identifikator_kluca = ? AND u.sietova_adresa IN (") +
           Otazniky(qsizetype(adresy.size())) +
           QStringLiteral(") AND u.datumcas >= ? AND u.datumcas <= ? ORDER BY u.datumcas");
   d.parametre << kluc << Hodnoty(adresy) << od << po;
   return d;
+}
+
+DotazZaznamu DotazUdalostiObdobia(const QDateTime& od, const QDateTime& po) {
+  return {QStringLiteral("SELECT u.datumcas, u.smer_vstupu_kod, u.sietova_adresa, u.identifikator_kluca "
+                         "FROM udalosti_s_klucami u WHERE u.datumcas >= ? AND u.datumcas <= ? ORDER BY u.datumcas"),
+          {od, po}};
 }
 
 DotazZaznamu DotazKlucovInventury(bool navsteva, bool pouzite, const QDateTime& od, const QDateTime& po,
@@ -41,13 +68,9 @@ DotazZaznamu DotazKlucovInventury(bool navsteva, bool pouzite, const QDateTime& 
               "EXISTS (SELECT u.identifikator_kluca FROM udalosti_s_klucami u "
               "WHERE u.identifikator_kluca = k.identifikator_kluca AND u.datumcas >= ? AND u.datumcas <= ?)");
   d.parametre << navsteva << od << po;
-  if (!skupiny.isEmpty()) {
-    d.sql += QStringLiteral(
-                 " AND k.identifikator_kluca IN (SELECT identifikator_kluca FROM kluce_v_skupinach "
-                 "WHERE nazov_skupiny IN (") +
-             Otazniky(skupiny.size()) + QStringLiteral("))");
-    for (const QString& s : skupiny) d.parametre << s;
-  } else if (!adresy.empty()) {
+  if (!skupiny.isEmpty())
+    ClenoviaSkupin(d, skupiny);
+  else if (!adresy.empty()) {
     d.sql += QStringLiteral(
                  " AND k.identifikator_kluca IN (SELECT identifikator_kluca FROM "
                  "aktualne_kluce_na_zariadeniach WHERE sietova_adresa IN (") +

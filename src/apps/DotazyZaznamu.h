@@ -15,10 +15,17 @@ struct DotazZaznamu {
   QVariantList parametre;
 };
 
-// Attendance: one key's events at the chosen devices in the period, with the
-// device's location and its name for the event code.
+// Attendance: the keys held by the chosen devices (and, when groups are
+// given, members of one of them), ordered by owner.
+DotazZaznamu DotazKlucovDochadzky(const std::vector<int>& adresy, const QStringList& skupiny);
+// Attendance: one key's events at the chosen devices in the period (time,
+// code, device); the devices' locations and names of the codes are read once
+// per report, not once per event.
 DotazZaznamu DotazUdalostiDochadzky(const QString& kluc, const std::vector<int>& adresy, const QDateTime& od,
                                     const QDateTime& po);
+// Attendance of many keys: every event of the period in time order (time,
+// code, device, key), read along the log as it was written.
+DotazZaznamu DotazUdalostiObdobia(const QDateTime& od, const QDateTime& po);
 
 // Key inventory: the keys of a pass (owners or visitors) with or without an
 // event in the period, limited to the chosen groups or to the keys loaded in

@@ -102,14 +102,18 @@ std::optional<KluceRozhodovania> SkontrolujStartOsobnejKontroly(const QStringLis
   return KluceRozhodovania{*ano, *nie};
 }
 
+QString DotazUdajovKluca() {
+  return QStringLiteral(
+      "SELECT meno_majitela, poradove_cislo_pre_rovnake_meno, poschodie, cislo_bytu "
+      "FROM zoznam_klucov WHERE identifikator_kluca = ?");
+}
+
 QString TextPozvanky() {
   return Preloz(QStringLiteral("Priložte Váš kľúč~!ck dotykovej ploche,~!caby ste mohli~!cpreveriť údaje."));
 }
 
 std::optional<QString> TextUdajovKluca(const QString& identifikator) {
-  auto rs = Citaj(QStringLiteral("SELECT meno_majitela, poradove_cislo_pre_rovnake_meno, poschodie, cislo_bytu "
-                                 "FROM zoznam_klucov WHERE identifikator_kluca = ?"),
-                  {identifikator});
+  auto rs = Citaj(DotazUdajovKluca(), {identifikator});
   if (!rs || rs->Eof()) return std::nullopt;
   QString text;
   const char* popisy[] = {"Meno", "Poradové číslo", "Poschodie", "Č.bytu"};

@@ -30,6 +30,8 @@ QString TextPozvanky();
 // The owner data and the question for a key, or nothing when the key is not
 // in the register (compared without regard to letter case; the first row).
 std::optional<QString> TextUdajovKluca(const QString& identifikator);
+// Its query (the key's identifier its one parameter): made at every key event.
+QString DotazUdajovKluca();
 
 // 15 s after the last key event the screen returns to the invitation.
 inline constexpr qint64 kNavratOsobnejKontrolyMs = 15000;

@@ -33,6 +33,21 @@ void SkontrolujCitanie(VystupnySubor& subor, const jet::Recordset& rs) {
   if (rs.lastError().failed()) subor.Zlyhanie(rs.lastError().description);
 }
 
+bool CitajRiadky(VystupnySubor& subor, const QString& sql, const QVariantList& parametre,
+                 const std::function<void(const jet::RowView&)>& riadok) {
+  if (!subor.ok()) return false;
+  if (!gGlobalnaDatabaza) {
+    subor.Zlyhanie(QStringLiteral("No database is open"));
+    return false;
+  }
+  const bool ok = gGlobalnaDatabaza->ReadRows(sql, parametre, [&](const jet::RowView& r) {
+    riadok(r);
+    return true;
+  });
+  if (!ok) subor.Zlyhanie(gGlobalnaDatabaza->lastError().description);
+  return ok;
+}
+
 void Upozornenie(const QString& text) {
   platform::MsgBox(Preloz(text), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
 }

@@ -13,7 +13,8 @@
 class VystupnySubor;
 namespace jet {
 class Recordset;
-}
+class RowView;
+}  // namespace jet
 
 namespace zostavy {
 
@@ -25,6 +26,11 @@ QString Otazniky(qsizetype n);
 std::unique_ptr<jet::Recordset> Dotaz(VystupnySubor& subor, const QString& sql, const QVariantList& parametre = {});
 // After the last row: a read that failed midway is told to the file.
 void SkontrolujCitanie(VystupnySubor& subor, const jet::Recordset& rs);
+// The rows of a query handed to `riadok` straight from the engine (no value
+// converted on the way), for the reads of thousands of rows; a failure, at
+// the start or midway, is told to the file. False when it failed.
+bool CitajRiadky(VystupnySubor& subor, const QString& sql, const QVariantList& parametre,
+                 const std::function<void(const jet::RowView&)>& riadok);
 
 // A failed check's text (translated) in a warning box.
 void Upozornenie(const QString& text);

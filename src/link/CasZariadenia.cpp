@@ -62,10 +62,10 @@ QDateTime SekundyNaDatum(CasZariadenia sekundy) {
   return QDateTime(datum, QTime(hodina, minuta, sekunda));
 }
 
-CasZariadenia DatumNaSekundy(const QDateTime& datumCas) {
+CasZariadenia DatumNaSekundy(const QDateTime& datumCas) { return DatumNaSekundy(datumCas.date(), datumCas.time()); }
+
+CasZariadenia DatumNaSekundy(const QDate& d, const QTime& t) {
   InicializujDlzkyMesiacov();
-  const QDate d = datumCas.date();
-  const QTime t = datumCas.time();
   const qint64 rok = d.year();
   // Leap years among 2000 .. rok-1 (every fourth from 2000).
   qint64 priestupne;

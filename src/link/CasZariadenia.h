@@ -22,3 +22,6 @@ qint64 SekundyMesiaca(int mesiac);
 QDateTime SekundyNaDatum(CasZariadenia sekundy);
 // Device time of a date and time; dates before 2000 give a negative count.
 CasZariadenia DatumNaSekundy(const QDateTime& datumCas);
+// The same of a date and a time of day, for a caller that holds them apart
+// (no time zone is asked).
+CasZariadenia DatumNaSekundy(const QDate& datum, const QTime& cas);

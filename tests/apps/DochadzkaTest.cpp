@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <ctime>
 
 #include "AppsFixture.h"
 #include "apps/Dochadzka.h"
@@ -290,6 +291,105 @@ TEST_F(DochadzkaTest, AFileNotWrittenWholeIsReportedAndTheOldOneStays) {
   EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Critical);
   EXPECT_TRUE(boxes.shown()[0].text.contains("Na disku nie je dosť miesta"));
   EXPECT_TRUE(desktop.files.isEmpty());
+}
+
+// The report reads a key's events either by one walk along the period or by
+// a search per key: both must write the same file, for every choice.
+TEST_F(DochadzkaTest, BothWaysOfReadingTheEventsWriteTheSameFile) {
+  const QString kVelke = QStringLiteral("0A0B0C0D0E0F10BE");  // kAdam as a device may store it
+  key(kVelke.toLower().replace(QStringLiteral("0a"), QStringLiteral("0A")), QStringLiteral("Erik"));  // mixed case
+  loaded(2, QStringLiteral("0A0b0c0d0e0f10be"));
+  key(kAdam, QStringLiteral("Zuzana"));  // the same identifier under a second name
+  group(QStringLiteral("Kancelária"));
+  member(kAdam, QStringLiteral("Kancelária"));
+  device(4, QVariant());  // no location
+  loaded(4, kNovak);
+  sql(QStringLiteral("INSERT INTO pomenovanie_dp (sietova_adresa, index_dp, pomenovanie) VALUES (2, 2, 'Odchod')"));
+  sql(QStringLiteral("INSERT INTO pomenovanie_dp (sietova_adresa, index_dp, pomenovanie) VALUES (2, 1, '')"));
+  event(2, At(5, 7, 30), kVelke, 1);
+  event(1, At(5, 7, 30), kAdam, 50);  // the same moment: the order they were written in
+  event(2, At(5, 16, 45, 9), kAdam, 2);
+  event(2, At(6, 22), kAdam, 1);
+  event(4, At(7, 6), kAdam, 105);
+  event(4, At(7, 6, 0, 1), kNovak, 1);
+  event(5, At(7, 7), kNovak, 2);  // a device neither chosen nor in the register
+  event(1, At(8, 0), kNovak, 2);
+  event(1, At(31, 23, 59, 59), kNovak, 11);
+  event(1, At(1, 0, 0, 0, 6), kNovak, 1);  // after the period
+  sql(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca) "
+                     "VALUES (4, ?, ?)"),
+      {At(9, 9), kNovak});  // no code
+
+  struct Volba {
+    const char* nazov;
+    QStringList zariadenia;
+    bool skupiny, lenSumar;
+  };
+  const std::vector<Volba> volby = {
+      {"all devices", {"1-Vchod", "2-Zadný vchod hlavnej budovy", "3-Sklad", "4-", "5-Iné"}, false, false},
+      {"one device", {"2-Zadný vchod hlavnej budovy"}, false, false},
+      {"a group, summary only", {"1-Vchod", "2-Zadný vchod hlavnej budovy", "4-"}, true, true},
+  };
+  for (const Volba& v : volby) {
+    SCOPED_TRACE(v.nazov);
+    ParametreDochadzky p;
+    p.zaciatok = At(1, 0);
+    p.koniec = At(31, 23, 59, 59);
+    p.zariadenia = v.zariadenia;
+    for (const QString& z : v.zariadenia) p.adresy.push_back(z.section(QLatin1Char('-'), 0, 0).toInt());
+    p.filterSkupin = v.skupiny;
+    if (v.skupiny) p.skupiny = QStringList{QStringLiteral("Kancelária")};
+    p.lenSumar = v.lenSumar;
+    QByteArray subory[2];
+    const ParametreDochadzky::Citanie citania[2] = {ParametreDochadzky::Citanie::PoKlucoch,
+                                                    ParametreDochadzky::Citanie::CeleObdobie};
+    for (int i = 0; i < 2; ++i) {
+      p.citanie = citania[i];
+      const QString cesta = folder.file(QStringLiteral("dochadzka%1.txt").arg(i));
+      VystupnySubor subor(cesta);
+      ZapisDochadzku(subor, p, clock.now());
+      ASSERT_TRUE(subor.Dokonci());
+      subory[i] = folder.read(QStringLiteral("dochadzka%1.txt").arg(i));
+    }
+    EXPECT_EQ(platform::fromCp1250(subory[1]), platform::fromCp1250(subory[0]));
+    if (!v.skupiny) {
+      EXPECT_TRUE(subory[0].contains("Erik")) << subory[0].toStdString();
+    }
+  }
+}
+
+// The log keeps the devices' local time as it was stored; a time in the hour
+// that the change to summer time skips is read as a local date-time of it
+// reads (moved past the change), whichever way the events are read.
+TEST_F(DochadzkaTest, ATimeInTheSkippedHourIsReadAsALocalDateTimeOfIt) {
+  const QByteArray predosla = qgetenv("TZ");
+  qputenv("TZ", "Europe/Bratislava");
+  tzset();
+  const QDateTime skok(QDate(2026, 3, 29), QTime(2, 30));  // 2:00 became 3:00 that night
+  event(1, skok, kNovak, 1);
+  event(1, QDateTime(QDate(2026, 3, 29), QTime(4, 0)), kNovak, 2);
+  for (auto citanie : {ParametreDochadzky::Citanie::PoKlucoch, ParametreDochadzky::Citanie::CeleObdobie}) {
+    ParametreDochadzky p;
+    p.zaciatok = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    p.koniec = QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59));
+    p.zariadenia = QStringList{QStringLiteral("1-Vchod")};
+    p.adresy = {1};
+    p.citanie = citanie;
+    VystupnySubor subor(CestaDochadzky());
+    ZapisDochadzku(subor, p, clock.now());
+    ASSERT_TRUE(subor.Dokonci());
+    EXPECT_TRUE(
+        file("dochadzka.txt")
+            .endsWith(DochadzkaKluca({{skok, 1, QStringLiteral("1 Vchod"), QStringLiteral("Príchod")},
+                                      {QDateTime(QDate(2026, 3, 29), QTime(4, 0)), 2, QStringLiteral("1 Vchod"), {}}},
+                                     false, false)))
+        << file("dochadzka.txt").toStdString();
+  }
+  if (predosla.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", predosla);
+  tzset();
 }
 
 TEST_F(DochadzkaTest, OffersLocksAndModulesByAddressWithTheirMarks) {

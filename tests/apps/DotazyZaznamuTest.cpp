@@ -15,6 +15,7 @@ TEST_F(AppsTest, EveryReportQueryOfTheLogSearchesAnIndex) {
   const std::vector<int> adresy{1, 2, 3};
   const std::vector<std::pair<const char*, DotazZaznamu>> dotazy = {
       {"attendance: one key's events", DotazUdalostiDochadzky(kluc, adresy, od, po)},
+      {"attendance: the period's events", DotazUdalostiObdobia(od, po)},
       {"inventory: used keys of all", DotazKlucovInventury(false, true, od, po, {}, {})},
       {"inventory: unused keys of groups", DotazKlucovInventury(false, false, od, po, {"Byt 1", "Byt 2"}, {})},
       {"inventory: used keys of devices", DotazKlucovInventury(true, true, od, po, {}, adresy)},
@@ -34,8 +35,25 @@ TEST_F(AppsTest, EveryReportQueryOfTheLogSearchesAnIndex) {
     EXPECT_FALSE(text.contains(QLatin1String("SCAN udalosti_s_klucami"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("SCAN u "))) << text.toStdString();
     static const QRegularExpression hladanie(
-        QStringLiteral("SEARCH (u|udalosti_s_klucami) USING (COVERING )?INDEX __jetq:udalosti_s_klucami:"));
+        QStringLiteral("SEARCH (u|udalosti_s_klucami) USING (COVERING )?INDEX __jet(q|idx):udalosti_s_klucami:"));
     EXPECT_TRUE(text.contains(hladanie)) << text.toStdString();
+  }
+}
+
+// The attendance's keys come from the mirror of the devices' keys (a row per
+// key and device: hundreds of thousands in a large installation), searched by
+// the devices' addresses, each joined to its register row by its key.
+TEST_F(AppsTest, TheAttendanceKeysAreSearchedByDeviceAndKey) {
+  for (const QStringList& skupiny : {QStringList(), QStringList{QStringLiteral("Kancelária")}}) {
+    const DotazZaznamu d = DotazKlucovDochadzky({1, 2, 3}, skupiny);
+    const QStringList plan = gGlobalnaDatabaza->QueryPlan(d.sql, d.parametre);
+    ASSERT_FALSE(plan.isEmpty()) << gGlobalnaDatabaza->lastError().description.toStdString();
+    const QString text = plan.join(QLatin1String(" | "));
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.contains(QLatin1String("SEARCH a USING INDEX"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("SEARCH k USING INDEX"))) << text.toStdString();
+    static const QRegularExpression prechod(QStringLiteral("SCAN (a|k)( |$)"));
+    EXPECT_FALSE(text.contains(prechod)) << text.toStdString();
   }
 }
 

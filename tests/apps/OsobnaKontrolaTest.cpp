@@ -66,6 +66,12 @@ TEST_F(OsobnaKontrolaTest, AnInvalidDecisionKeyIsRefused) {
             QStringList{"Treba zadať korektný identifikátor kľúča pri hlasovaní NIE pre zvolené zariadenie"});
 }
 
+// The look-up made at every key event searches the register by its key.
+TEST_F(OsobnaKontrolaTest, TheKeysDataAreSearchedByTheKey) {
+  const QString plan = gGlobalnaDatabaza->QueryPlan(DotazUdajovKluca(), {kKlucNovaka}).join(QLatin1String(" | "));
+  EXPECT_TRUE(plan.contains(QLatin1String("SEARCH zoznam_klucov USING INDEX"))) << plan.toStdString();
+}
+
 TEST_F(OsobnaKontrolaTest, KeysAtTheStationGetTheirMessagesAndTheReturnAfter15s) {
   StavOsobnejKontroly s(4, kKlucAno, kKlucNie);
   const QString udaje = QStringLiteral(

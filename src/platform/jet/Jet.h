@@ -99,6 +99,10 @@ class RowView {
   qint64 Int(int index) const;
   // Text as stored (UTF-8); empty for Null.
   std::string_view Utf8(int index) const;
+  // The value as a recordset's date-time field gives it (invalid when the
+  // value is no date): for the rare value a caller's own reading of the
+  // stored form does not take.
+  QDateTime DateTime(int index) const;
 
  private:
   friend class Database;

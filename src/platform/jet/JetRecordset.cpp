@@ -57,6 +57,7 @@ struct internal::RecordsetState {
   std::vector<std::vector<QVariant>> rows;
   std::vector<qint64> rowids;
   std::vector<char> deleted;
+  qsizetype deletedCount = 0;  // of the marks in `deleted` (Eof asks for the live rows on every row)
   qsizetype pos = 0;
   QString sql;  // the SQLite text of the statement, its key in the cache
   // ForwardOnly: the running statement and its current row; paused, the
@@ -148,11 +149,7 @@ struct internal::RecordsetState {
     return i;
   }
 
-  qsizetype Count() const {
-    qsizetype n = 0;
-    for (char d : deleted) n += d ? 0 : 1;
-    return n;
-  }
+  qsizetype Count() const { return qsizetype(deleted.size()) - deletedCount; }
 
   bool HasCurrent() const {
     if (type == RecordsetType::ForwardOnly) return !fwdEof;
@@ -314,6 +311,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
   Release(c, impl->sql, st);
   if (rc != SQLITE_DONE) return nullptr;
   impl->deleted.assign(impl->rows.size(), 0);
+  impl->deletedCount = 0;
   return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
@@ -360,6 +358,8 @@ std::string_view RowView::Utf8(int index) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, index));  // text first, then its size
   return p ? std::string_view(p, size_t(sqlite3_column_bytes(st_, index))) : std::string_view();
 }
+
+QDateTime RowView::DateTime(int index) const { return ReadColumn(st_, index, Kind::Date).toDateTime(); }
 
 #define RS_BEGIN_CALL(failValue) \
   if (!d) return failValue;      \
@@ -675,7 +675,10 @@ bool Recordset::Delete() {
     d->err = c.err;
     return false;
   }
-  d->deleted[d->pos] = 1;
+  if (!d->deleted[d->pos]) {
+    d->deleted[d->pos] = 1;
+    ++d->deletedCount;
+  }
   d->mode = RecordsetState::Mode::None;
   return true;
 }

@@ -477,6 +477,13 @@ TEST_F(JetDb, RecordsetNavigationAndEditing) {
   EXPECT_EQ(rs->lastError().number, 3265);
   EXPECT_EQ(rs->RecordCount(), 2);
   EXPECT_EQ(Cislo(*db_, QStringLiteral("SELECT COUNT(*) FROM kluce")), 2);
+  // every row deleted: BOF and EOF at once
+  ASSERT_TRUE(rs->MoveFirst());
+  ASSERT_TRUE(rs->Delete());
+  ASSERT_TRUE(rs->MoveLast());
+  ASSERT_TRUE(rs->Delete());
+  EXPECT_EQ(rs->RecordCount(), 0);
+  EXPECT_TRUE(rs->Bof() && rs->Eof());
   // a query over an expression is read-only
   auto agg = db_->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM kluce"));
   ASSERT_TRUE(agg);
