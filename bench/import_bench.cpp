@@ -57,7 +57,7 @@ void ZatvorDatabazu() {
 }
 
 // A lock file of n keys as the stand-alone locks write it.
-QString SuborZamku(const QString& adresar, int n) {
+QString NapisSuborZamku(const QString& adresar, int n) {
   QString text = QStringLiteral("[inicializacia]\r\nPocetKlucov=%1\r\n").arg(n);
   for (int i = 1; i <= n; ++i) {
     text += QStringLiteral("%1=%2 Majiteľ kľúča %1\r\n").arg(i).arg(Identifikator(1, i).toUpper());
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     boxes.answer(platform::MsgResult::Yes);
     if (!NovaDatabaza(adresar.path())) return 1;
     PoziadavkaImportu p;
-    p.subor = SuborZamku(adresar.path(), n);
+    p.subor = NapisSuborZamku(adresar.path(), n);
     p.skupiny = {QStringLiteral("Byt")};
     boxes.clear();
     boxes.answer(platform::MsgResult::OK);
