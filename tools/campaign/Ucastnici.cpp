@@ -126,6 +126,13 @@ QByteArray Ucastnici::RiadkyIni() const {
   return r;
 }
 
+int Ucastnici::Kto(double nahoda) const {
+  const double bus = 1, dds = v_.dds ? 1 : 0, gsm = v_.gsm ? 2.0 / 9 : 0;
+  const double x = nahoda * (bus + dds + gsm);
+  if (x < bus) return -1;
+  return x < bus + dds ? 0 : Pocet() - 1;
+}
+
 void Ucastnici::Vydaj(int ktory, qint64 ms, QFile& log) {
   if (!v_.dds) ++ktory;
   if (ktory == 0) {
@@ -152,9 +159,20 @@ void Ucastnici::Vydaj(int ktory, qint64 ms, QFile& log) {
   }
 }
 
+void Ucastnici::Zapis(const QByteArray& riadok) {
+  if (log_) log_->write(QByteArray::number(teraz_) + ' ' + riadok + '\n');
+}
+
+void Ucastnici::ZapisRiadkyModemu() {
+  // The modem's own clock: milliseconds since the campaign plugged it in.
+  for (const gsmsim::Line& l : gsm_.Lines()) Zapis("modem heard at " + QByteArray::number(l.atMs) + ": " + l.text);
+}
+
 void Ucastnici::Obsluz(qint64 ms) {
+  teraz_ = ms;
   if (v_.gsm) {
     if (zvoni_ && !gsm_.Calling()) {
+      Zapis("hung up " + hovory_[dalsiHovor_ - 1].cislo);
       hovory_[dalsiHovor_ - 1].koniec = QDateTime::currentDateTime();
       zvoni_ = false;
       volnaOdMs_ = ms + kPrestavkaMedziHovormiMs;
@@ -169,6 +187,7 @@ void Ucastnici::Obsluz(qint64 ms) {
         gsm_.SetRingsHeld(true);
         ticho_ = true;
         ++tichych_;
+        Zapis("modem silent");
       }
     }
     if (ticho_ && ms >= tichoDo_) {
@@ -176,12 +195,14 @@ void Ucastnici::Obsluz(qint64 ms) {
       gsm_.SetSilent(false);
       ticho_ = false;
       tichoOd_ = tichoDo_ = -1;
+      Zapis("modem talks");
     }
     if (!zvoni_ && dalsiHovor_ < hovory_.size() && ms >= volnaOdMs_) {
       Hovor& h = hovory_[dalsiHovor_++];
       h.zaciatok = QDateTime::currentDateTime();
       gsm_.Call(h.cislo, v_.ringMs);
       zvoni_ = true;
+      Zapis("rings " + h.cislo);
     }
   }
   if (v_.dds) {
@@ -189,9 +210,13 @@ void Ucastnici::Obsluz(qint64 ms) {
       dds_.SetPolicy(ddssim::Policy::Withhold);
       zadrzuje_ = true;
       ++zadrzani_;
+      Zapis("intercom withholds");
     }
     if (zadrzanieOd_ >= 0 && ms >= zadrzanieDo_) {
-      if (zadrzuje_) dds_.ClearPolicies();
+      if (zadrzuje_) {
+        dds_.ClearPolicies();
+        Zapis("intercom acknowledges");
+      }
       zadrzuje_ = false;
       zadrzanieOd_ = zadrzanieDo_ = -1;
     }
@@ -199,6 +224,8 @@ void Ucastnici::Obsluz(qint64 ms) {
 }
 
 void Ucastnici::NovyStart(qint64 ms, int maxMs) {
+  teraz_ = ms;
+  Zapis("program started");
   const auto nahodne = [this](int od, int po) { return std::uniform_int_distribution<int>(od, po)(rng_); };
   // Half of the faults begin with the start (they meet its set-up), the
   // others at a random moment of the run; each lasts 0.5 to 5 s.
@@ -216,6 +243,8 @@ bool Ucastnici::Vymen() {
   // What the program wrote before it died (an acknowledgement, a hang-up)
   // reaches the peer, as on a real line, before the line is replaced.
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  Zapis("program killed");
+  ZapisRiadkyModemu();
   if (v_.dds && dds_.StartPty(ddsLinka_).isEmpty()) return false;
   if (v_.gsm && gsm_.StartPty(gsmLinka_).isEmpty()) return false;
   dds_.ClearLog();
@@ -244,8 +273,9 @@ Ucastnici::Pocty Ucastnici::Skontroluj(sqlite3* db, const QStringList& iniRiadky
   std::map<QString, std::vector<std::pair<int, QDateTime>>> riadky;  // identifier -> (address, time)
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db,
+                         // (the database's LIKE is its own: no "%" wildcard)
                          "SELECT sietova_adresa, datumcas, identifikator_kluca FROM udalosti_s_klucami "
-                         "WHERE identifikator_kluca LIKE 'D%'",
+                         "WHERE upper(substr(identifikator_kluca, 1, 1)) = 'D'",
                          -1, &st, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "campaign: cannot read the peers' events: %s\n", sqlite3_errmsg(db));
     ++*chyb;

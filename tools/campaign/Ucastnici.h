@@ -75,8 +75,17 @@ class Ucastnici {
   // Plugs the lines in under names in `root`; the lines of [MAIN] that name
   // them for the program.
   bool Zapoj(const QString& root, QString* chyba);
+  // Rings, hang-ups, starts, kills and the modem's command lines of each
+  // start go to `log` too (beside the issued events).
+  void Zaznamenavaj(QFile* log) { log_ = log; }
   QByteArray RiadkyIni() const;
 
+  // Who issues the next event, for `nahoda` in [0, 1): -1 the bus, else the
+  // peer for Vydaj. The bus and the intercom take equal shares, the calls
+  // two ninths of one (with all three: 45, 45 and 10 percent): a call keeps
+  // the line until the program has stored it, opened the door and hung up,
+  // so calls come rarer than key events.
+  int Kto(double nahoda) const;
   // Issues one event of peer `ktory` (0 .. Pocet() - 1) at `ms` of the
   // campaign, logged to `log`.
   void Vydaj(int ktory, qint64 ms, QFile& log);
@@ -120,6 +129,10 @@ class Ucastnici {
   gsmsim::GsmSimulator gsm_;
   QString ddsLinka_, gsmLinka_;
   int dvere_ = 0;
+  QFile* log_ = nullptr;
+  qint64 teraz_ = 0;  // campaign ms of the last Obsluz
+  void Zapis(const QByteArray& riadok);
+  void ZapisRiadkyModemu();
 
   std::vector<UdalostDDS> udalosti_;
   std::set<std::pair<QString, qint64>> pouzite_;  // identifier and time of the issued intercom events

@@ -256,6 +256,7 @@ bool Kampan::Priprav() {
     Chyba("cannot write " + zaznam_);
     return false;
   }
+  ucastnici_.Zaznamenavaj(&log_);
   return true;
 }
 
@@ -295,11 +296,11 @@ void Kampan::VydajUdalosti() {
   ucastnici_.Obsluz(hodiny_.elapsed());
   while (dalsiaMs_ <= hodiny_.elapsed()) {
     dalsiaMs_ += krok;
-    // With the peers on, the bus and each peer take an equal share.
-    if (const int ucastnikov = ucastnici_.Pocet(); ucastnikov > 0) {
-      const int kto = std::uniform_int_distribution<int>(0, ucastnikov)(rng_);
-      if (kto > 0) {
-        ucastnici_.Vydaj(kto - 1, hodiny_.elapsed(), log_);
+    // With the peers on, each event goes to the bus or to one of them.
+    if (ucastnici_.Pocet() > 0) {
+      const int kto = ucastnici_.Kto(std::uniform_real_distribution<double>(0, 1)(rng_));
+      if (kto >= 0) {
+        ucastnici_.Vydaj(kto, hodiny_.elapsed(), log_);
         continue;
       }
     }
@@ -404,6 +405,15 @@ void Kampan::Spusti() {
   if (!Cakaj(pid, v_.minMs, &status) || !Dobehol()) {
     if (!Skoncil(pid, &status)) {
       Chyba(QString("the program did not read every record within %1 s").arg(v_.catchUpS));
+      for (const auto& [addr, type] : v_.devices) {
+        const bussim::Device d = sim_.DeviceState(addr);
+        const std::vector<QByteArray> ziadosti = sim_.Payloads(addr);
+        Chyba(QString("device %1: pointer %2, next record %3, last request %4")
+                  .arg(addr)
+                  .arg(d.readPointer)
+                  .arg(d.writeSlot)
+                  .arg(ziadosti.empty() ? QString("none") : QString::fromLatin1(ziadosti.back())));
+      }
       Zabi(pid);
       --zabiti_;
     } else {
