@@ -177,18 +177,18 @@ void Ucastnici::Obsluz(qint64 ms) {
       zvoni_ = false;
       volnaOdMs_ = ms + kPrestavkaMedziHovormiMs;
     }
-    if (tichoOd_ >= 0 && !ticho_ && ms >= tichoOd_) {
-      if (ms >= tichoDo_) {
-        tichoOd_ = tichoDo_ = -1;
-      } else if (!zvoni_) {
-        // Only while no call rings: a hang-up the silence swallowed would
-        // leave a call ringing that the program has already taken.
-        gsm_.SetSilent(true);
-        gsm_.SetRingsHeld(true);
-        ticho_ = true;
-        ++tichych_;
-        Zapis("modem silent");
-      }
+    // A silence that is due begins once no call rings (a hang-up the
+    // silence swallowed would leave a call ringing that the program has
+    // already taken); no new call rings meanwhile. It lasts as long as
+    // planned from then on.
+    const bool tichoNaRade = tichoOd_ >= 0 && !ticho_ && ms >= tichoOd_;
+    if (tichoNaRade && !zvoni_) {
+      gsm_.SetSilent(true);
+      gsm_.SetRingsHeld(true);
+      ticho_ = true;
+      tichoDo_ = ms + (tichoDo_ - tichoOd_);
+      ++tichych_;
+      Zapis("modem silent");
     }
     if (ticho_ && ms >= tichoDo_) {
       gsm_.SetRingsHeld(false);
@@ -197,7 +197,7 @@ void Ucastnici::Obsluz(qint64 ms) {
       tichoOd_ = tichoDo_ = -1;
       Zapis("modem talks");
     }
-    if (!zvoni_ && dalsiHovor_ < hovory_.size() && ms >= volnaOdMs_) {
+    if (!zvoni_ && !tichoNaRade && dalsiHovor_ < hovory_.size() && ms >= volnaOdMs_) {
       Hovor& h = hovory_[dalsiHovor_++];
       h.zaciatok = QDateTime::currentDateTime();
       gsm_.Call(h.cislo, v_.ringMs);
