@@ -12,6 +12,7 @@
 #include "intercom/RamceDDS.h"
 #include "link/PoruchaUkladania.h"
 #include "link/SpracovanieUdalosti.h"
+#include "link/Vypytovanie.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Numeric.h"
@@ -87,8 +88,9 @@ bool UlozUdalost(const QDateTime& cas, const QString& id) {
 
 enum class Prijatie { Ulozene, Vynechane, Chyba };
 
-// One frame (without its check byte) whose six data bytes are `data`.
-Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDateTime& cas) {
+// One frame (without its check byte) whose six data bytes are `data`;
+// `casZRamca`: the time is the module's own, carried in the frame.
+Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDateTime& cas, bool casZRamca) {
   StavDDS& s = gStavDDS;
   const qint64 teraz = platform::ElapsedMs();
   if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs) return Prijatie::Vynechane;
@@ -103,12 +105,18 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
   if (zaznamenat)
     zaznamenat =
         VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM dds_kody_na_zaznamenanie WHERE kod_dds = ?"), {kod}) != 0;
+  // A frame with the module's own time that the log already holds was
+  // stored by a run stopped before its acknowledgement went out (the row
+  // counts from when it is written, before its commit is flushed): the
+  // module sends it again, and it is answered, not stored a second time.
+  const QString id = IdentifikatorUdalostiDDS(data);
+  const bool ulozeny = zaznamenat && casZRamca && JeDuplikat(kAdresaServera, id, 1, cas);
   // Remembered only once it is stored or kept out on purpose: a frame that
   // could not be stored comes again and must not read as a repeat.
-  if (zaznamenat && !UlozUdalost(cas, IdentifikatorUdalostiDDS(data))) return Prijatie::Chyba;
+  if (zaznamenat && !ulozeny && !UlozUdalost(cas, id)) return Prijatie::Chyba;
   s.poslednyRamec = ramec;
   s.ignorovatRovnakyDoMs = teraz + kOknoOpakovaniaMs;
-  return zaznamenat ? Prijatie::Ulozene : Prijatie::Vynechane;
+  return zaznamenat && !ulozeny ? Prijatie::Ulozene : Prijatie::Vynechane;
 }
 
 // Decodes the frames at the head of the buffer; `dlzka` with the check byte.
@@ -128,7 +136,7 @@ void Dekoduj(int dlzka) {
     }
     const QByteArray& data = ramec->data;
     const QDateTime cas = ramec->sekundy ? CasOd1992(*ramec->sekundy) : platform::Now();
-    const Prijatie p = PrijmiRamec(ramec->bezKontroly, data, cas);
+    const Prijatie p = PrijmiRamec(ramec->bezKontroly, data, cas, ramec->sekundy.has_value());
     if (p == Prijatie::Chyba) {
       Odmietni();
       return;

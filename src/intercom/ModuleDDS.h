@@ -11,6 +11,10 @@
 // makes the module send it again, and the storing stall shows as for the
 // polled records. A frame whose bytes come in pieces is put together; only a
 // wrong check byte or a silence inside a frame is answered 0x00.
+// A frame with the module's own time (types 1 and 2) whose event the log
+// already holds (address 255, identifier, time) is answered and not stored
+// again: a run stopped after the row was written and before the answer went
+// out left it there, and the module sends the frame again.
 
 #include <QByteArray>
 #include <QString>

@@ -25,17 +25,32 @@ void Popisok(const StavPrace& lblGSMLog, const QString& text) {
   OznamStav(lblGSMLog, text);
 }
 
+void Zloz() {
+  if (gGSMPort) gGSMPort->CommOutput(QByteArrayLiteral("ath\r\n"));
+}
+
 // The call's event, in one transaction; false when it could not be stored.
+// The call is hung up between the row and its commit: a program stopped
+// before the hang-up leaves no row, and the call, still ringing, is taken
+// by its next start; a row whose commit was under way when the program
+// stopped (it is written before it is flushed, and counts) belongs to a
+// call already hung up. Hung up after the commit, a stop during the flush
+// would leave a stored call ringing, to be stored again. The call is hung
+// up when storing fails, too.
 bool UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
-  if (!gGlobalnaDatabaza) return false;
+  if (!gGlobalnaDatabaza) {
+    Zloz();
+    return false;
+  }
   jet::Database& db = *gGlobalnaDatabaza;
-  if (!db.BeginTrans()) return false;
-  if (db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
-                                "smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
-                 {adresa, cas, id}) &&
-      db.CommitTrans())
-    return true;
-  db.Rollback();
+  const bool zacata = db.BeginTrans();
+  const bool zapisana =
+      zacata && db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, "
+                                          "identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
+                           {adresa, cas, id});
+  Zloz();
+  if (zapisana && db.CommitTrans()) return true;
+  if (zacata) db.Rollback();
   return false;
 }
 
@@ -45,10 +60,6 @@ void OtvorDvere(qint32 adresa) {
   if (!gKomunikacnyPort) return;
   PrestavkaVypytovania pauza;
   PosliPrikaz(gKomunikacnyPort.get(), adresa, QByteArrayLiteral("O"), 0.3, 3);
-}
-
-void Zloz() {
-  if (gGSMPort) gGSMPort->CommOutput(QByteArrayLiteral("ath\r\n"));
 }
 
 }  // namespace
@@ -90,14 +101,15 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   if (telefon && telefon->sietovaAdresa >= 0) {
     const QString id = IdentifikatorGSM(*cislo);
     const QDateTime cas = platform::Now();
+    // Hung up while it is stored, before the online processing and the door.
     if (UlozUdalostGSM(telefon->sietovaAdresa, cas, id))
       SpracujUdalostSKlucom(static_cast<quint8>(telefon->sietovaAdresa), cas, id, 1);
     // The door opens also when the event could not be stored.
     OtvorDvere(telefon->sietovaAdresa);
   } else {
     ZapisDoZurnalu(QString::fromUtf8("Neznáme telefónne číslo: ") + *cislo, kAdresaSystemu);
+    Zloz();
   }
-  Zloz();
   Popisok(lblGSMLog, QString());
 }
 

@@ -7,7 +7,10 @@
 // stored as a key event ("D2", the number, "F" up to 16 characters), handed
 // to the online processing, and the listed device's door opened ("O" on the
 // bus); an unlisted caller's number goes to the journal. Every call is hung
-// up, never answered.
+// up, never answered: a listed caller's call between its row and the row's
+// commit, before the online processing and the door, so that a program
+// stopped meanwhile leaves either no row and a call still ringing for its
+// next start, or a row and a call that has ended.
 //
 // A number is compared by its significant digits: the presented digits
 // without leading zeros, the last 14 kept. It opens only with at least

@@ -390,14 +390,6 @@ bool KlucSaNezaznamenava(const QString& id) {
   return rs && !rs->Eof() && rs->Fields(0).toBool();
 }
 
-bool JeDuplikat(int adresa, const QString& id, int kod, const QDateTime& datumCas) {
-  auto rs = gGlobalnaDatabaza->OpenRecordset(
-      QStringLiteral("SELECT TOP 1 sietova_adresa FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
-                     "identifikator_kluca = ? AND smer_vstupu_kod = ? AND datumcas = ?"),
-      {adresa, id, kod, datumCas}, jet::RecordsetType::ForwardOnly);
-  return rs && !rs->Eof();  // a failing test counts as no duplicate
-}
-
 Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   const auto r = RozlozZaznam(zaznam);
   if (!r) return Vysledok::ChybnyZaznam;
@@ -694,4 +686,13 @@ void NastavCasovacVypytovania(QTimer& casovac) {
   if (casovac.isActive() && casovac.interval() == odstup && (odstup == 1 || necinne)) return;
   casovac.setTimerType(necinne ? Qt::CoarseTimer : Qt::PreciseTimer);
   casovac.start(odstup);
+}
+
+bool JeDuplikat(int adresa, const QString& id, int kod, const QDateTime& datumCas) {
+  if (!gGlobalnaDatabaza) return false;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT TOP 1 sietova_adresa FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
+                     "identifikator_kluca = ? AND smer_vstupu_kod = ? AND datumcas = ?"),
+      {adresa, id, kod, datumCas}, jet::RecordsetType::ForwardOnly);
+  return rs && !rs->Eof();  // a failing test counts as no duplicate
 }

@@ -73,3 +73,7 @@ std::optional<RozlozenyZaznam> RozlozZaznam(const QByteArray& zaznam);
 // The event code of an event character on a device type; 0 for the three
 // fixed identifiers of forced entry, door not shut and reset.
 int KodUdalosti(int typZariadenia, char znakUdalosti, const QString& identifikatorKluca);
+
+// The key-event log already holds this event (same address, identifier,
+// code and time). A test that fails counts as no.
+bool JeDuplikat(int adresa, const QString& id, int kod, const QDateTime& datumCas);

@@ -29,6 +29,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Numeric.h"
 #include "platform/Process.h"
+#include "platform/ini/Profile.h"
 #include "shell/RozlozenieFunkcii.h"
 #include "shell/ShellWindows.h"
 #include "shell/SpracujKlavesuFormulara.h"
@@ -115,6 +116,8 @@ void StartAplikacie() {
 
   // 4. The INI file.
   gIniSubor.setFileName(gAdresarAplikacie + platform::ExecutableName() + QStringLiteral(".ini"));
+  // A write the last run was stopped in left its temporary file behind.
+  platform::RemoveProfileLeftovers(gIniSubor.FileName());
   // 5. Key checksums.
   InicializujTabulkuCRC();
 

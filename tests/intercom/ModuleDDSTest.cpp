@@ -156,6 +156,26 @@ TEST_F(Link, RepeatsWithinFiveSecondsAreAcknowledgedButNotRecorded) {
   EXPECT_EQ(handed.udalosti.size(), 4u);
 }
 
+TEST_F(Link, AFrameWithItsOwnTimeStoredByAStoppedRunIsAnsweredNotStoredAgain) {
+  // A run stopped after the row was written but before its acknowledgement
+  // went out: the module sends the frame again to the next run, which finds
+  // it in the log. A type-0 frame carries no time of its own and cannot be
+  // told from a new event.
+  plugIn(1);
+  record({0x0A});
+  const QDateTime t(QDate(2023, 5, 6), QTime(7, 8, 9));
+  sim.SendEvent(Ev(1, 4100, 0x0A, 0, t));
+  ASSERT_TRUE(answered(1));
+  VynulujDDS();  // the next run knows nothing of the last frame
+  sim.SendEvent(Ev(1, 4100, 0x0A, 0, t));
+  ASSERT_TRUE(answered(2));
+  sim.SendEvent(Ev(1, 4100, 0x0A, 0, t.addSecs(1)));  // a later event of the same kind is new
+  ASSERT_TRUE(answered(3));
+  EXPECT_EQ(answers(), QByteArray(3, 0x55));
+  EXPECT_EQ(stored(), QStringList({"D100010004100a00 2023-05-06 07:08:09", "D100010004100a00 2023-05-06 07:08:10"}));
+  EXPECT_EQ(handed.udalosti.size(), 2u);
+}
+
 TEST_F(Link, EventTypeAndPhoneFiltersKeepEventsOutButAnswerThem) {
   plugIn(0);
   record({0x0A});

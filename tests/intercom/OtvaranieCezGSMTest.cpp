@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "bussim/BusSimulator.h"
@@ -350,6 +351,33 @@ TEST_F(GsmDoorTest, TheDoorCommandWaitsForThePollingsExchangeOnTheLine) {
   EXPECT_EQ(frames[1].payload, "O");
   EXPECT_EQ(frames[1].address, kZamok);
   EXPECT_GE(frames[1].atMs - frames[0].atMs, 150);
+}
+
+TEST_F(GsmDoorTest, AStoredCallIsHungUpBeforeItsDoorIsOpened) {
+  // A program stopped between storing a call and hanging it up finds the
+  // call still ringing at its next start and stores it again: the hang-up
+  // follows the stored row, before the door's exchange and the online
+  // processing.
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  bus.SetReplyDelayMs(250);  // the lock is slow to answer the door command
+  const size_t linesBefore = modem.Lines().size();
+  int storedWhileDoorWaits = -1;
+  bool hungUpWhileDoorWaits = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (storedWhileDoorWaits >= 0 || doorCommands(kZamok) == 0) return;
+    hungUpWhileDoorWaits = modem.WaitForLines(linesBefore + 1, 200) && hangUps() == 1 && !modem.Calling();
+    storedWhileDoorWaits = static_cast<int>(stored().size());
+  });
+  watch.start(2);
+  modem.Call("+421905123456", 5000);
+  ASSERT_TRUE(tickUntil([&] { return storedWhileDoorWaits >= 0 && gPocitadloKomunikacie == 0; }));
+  EXPECT_TRUE(hungUpWhileDoorWaits);
+  EXPECT_EQ(storedWhileDoorWaits, 1);
+  EXPECT_EQ(stored(), QStringList({QStringLiteral("5 D2421905123456FF 1")}));
+  EXPECT_EQ(handed.udalosti.size(), 1u);
+  EXPECT_EQ(hangUps(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 
@@ -47,6 +48,16 @@ TEST(Profile, WritesKeepOtherLinesOrderAndKeySpelling) {
   ASSERT_TRUE(DeleteProfileKey(f, "MAIN", "iny"));
   ASSERT_TRUE(DeleteProfileSection(f, "druha"));
   EXPECT_EQ(folder.read("a.ini"), QByteArray("; komentar\r\n[MAIN]\r\nPort=COM7\r\nNOVY=x\r\n\r\n[TRETIA]\r\nZ=3\r\n"));
+}
+
+TEST(Profile, LeftoversOfAStoppedWriteAreRemovedAndNothingElse) {
+  testing_support::TempProgramFolder folder;
+  for (const char* name : {"a.ini", "a.ini.WVyrRF", "a.ini.x1Y2z3", "a.ini.bak", "a.ini.1234567", "b.ini.WVyrRF"})
+    folder.write(name, "[MAIN]\n");
+  platform::RemoveProfileLeftovers(folder.file("a.ini"));
+  QStringList left = QDir(folder.path()).entryList(QDir::Files);
+  left.sort();
+  EXPECT_EQ(left, QStringList({"a.ini", "a.ini.1234567", "a.ini.bak", "b.ini.WVyrRF"}));
 }
 
 TEST(Profile, SlovakValueIsStoredAsWindows1250) {

@@ -5,7 +5,8 @@
 //   kalvort-campaign [--kills N] [--seed S] [--rate EVENTS_PER_SECOND]
 //                    [--min-ms MS] [--max-ms MS] [--compaction PERCENT]
 //                    [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]
-//                    [--catch-up SECONDS] [--keep]
+//                    [--catch-up SECONDS] [--keep] [--tunnel]
+//                    [--peers dds,gsm] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]
 //
 // It prepares a program folder (a database with the simulated devices, an
 // INI file naming the simulator's line), starts the program headless, kills
@@ -43,6 +44,7 @@
 #include <thread>
 #include <vector>
 
+#include "Ucastnici.h"
 #include "bussim/BusSimulator.h"
 #include "common/ProgramovyAdresar.h"
 #include "db/ModuleDB.h"
@@ -68,6 +70,8 @@ struct Volby {
   QString dir;
   int catchUpS = 120;
   bool keep = false;
+  bool tunnel = false;  // the bus through the TCP/IP gateway on loopback
+  kampan::VolbyUcastnikov ucastnici;
 };
 
 struct Vydana {  // one issued event
@@ -81,8 +85,11 @@ void Usage() {
                "usage: kalvort-campaign [--kills N] [--seed S] [--rate EVENTS_PER_SECOND]\n"
                "                        [--min-ms MS] [--max-ms MS] [--compaction PERCENT]\n"
                "                        [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]\n"
-               "                        [--catch-up SECONDS] [--keep]\n"
-               "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3)\n");
+               "                        [--catch-up SECONDS] [--keep] [--tunnel]\n"
+               "                        [--peers dds,gsm] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]\n"
+               "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3)\n"
+               "  --tunnel               the bus through the TCP/IP gateway on loopback\n");
+  std::fputs(kampan::kPouzitieUcastnikov, stderr);
 }
 
 std::optional<Volby> CitajVolby(const QStringList& args) {
@@ -93,10 +100,16 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
       v.keep = true;
       continue;
     }
+    if (a == "--tunnel") {
+      v.tunnel = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return std::nullopt;
     const QString n = args[++i];
     bool ok = true;
-    if (a == "--kills")
+    if (kampan::CitajVolbuUcastnikov(a, n, &v.ucastnici, &ok)) {
+      // an option of the intercom module or the modem
+    } else if (a == "--kills")
       v.kills = n.toInt(&ok);
     else if (a == "--seed")
       v.seed = n.toUInt(&ok);
@@ -133,7 +146,7 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
 
 class Kampan {
  public:
-  Kampan(const Volby& v, const QString& root) : v_(v), rng_(v.seed) {
+  Kampan(const Volby& v, const QString& root) : v_(v), rng_(v.seed), ucastnici_(v.ucastnici, v.seed) {
     home_ = root + "/home";
     link_ = root + "/bus";
     vystup_ = root + "/program.log";
@@ -174,6 +187,8 @@ class Kampan {
   int miereneNaKompaktnenie_ = 0;  // killed after the compaction's copy appeared
   int pocasKompaktnenia_ = 0;      // of them: the copy still there just before the kill
   int chyb_ = 0;
+  kampan::Ucastnici ucastnici_;  // the intercom module and the modem, when on
+  QString port_;                 // the bus port as the INI file names it
 };
 
 bool Kampan::Priprav() {
@@ -204,16 +219,34 @@ bool Kampan::Priprav() {
         Chyba("cannot register device " + QString::number(addr) + ": " + db->lastError().description);
         return false;
       }
+    // The callers open the door of the first device.
+    if (QString chyba; !ucastnici_.PripravDatabazu(*db, v_.devices.front().first, &chyba)) {
+      Chyba(chyba);
+      return false;
+    }
     db->Close();
   }
   for (const auto& [addr, type] : v_.devices) sim_.AddDevice(addr, type);
   sim_.SetReplyDelayMs(3);
-  if (sim_.StartPty(link_).isEmpty()) {
+  port_ = link_;
+  if (v_.tunnel) {
+    const int tcp = sim_.StartTcp(0);
+    if (tcp == 0) {
+      Chyba("cannot listen on the loopback");
+      return false;
+    }
+    port_ = "TCPIP127.0.0.1:" + QString::number(tcp);
+  } else if (sim_.StartPty(link_).isEmpty()) {
     Chyba("cannot open a pseudo-terminal");
     return false;
   }
+  if (QString chyba; !ucastnici_.Zapoj(QFileInfo(link_).path(), &chyba)) {
+    Chyba(chyba);
+    return false;
+  }
   QFile ini(home_ + '/' + nazov_ + ".ini");
-  if (!ini.open(QIODevice::WriteOnly) || ini.write("[MAIN]\r\nPORT=" + QFile::encodeName(link_) + "\r\n") <= 0) {
+  if (!ini.open(QIODevice::WriteOnly) ||
+      ini.write("[MAIN]\r\nPORT=" + QFile::encodeName(port_) + "\r\n" + ucastnici_.RiadkyIni()) <= 0) {
     Chyba("cannot write " + ini.fileName());
     return false;
   }
@@ -223,6 +256,7 @@ bool Kampan::Priprav() {
     Chyba("cannot write " + zaznam_);
     return false;
   }
+  ucastnici_.Zaznamenavaj(&log_);
   return true;
 }
 
@@ -259,8 +293,17 @@ pid_t Kampan::Start() {
 
 void Kampan::VydajUdalosti() {
   const double krok = 1000.0 / v_.rate;
+  ucastnici_.Obsluz(hodiny_.elapsed());
   while (dalsiaMs_ <= hodiny_.elapsed()) {
     dalsiaMs_ += krok;
+    // With the peers on, each event goes to the bus or to one of them.
+    if (ucastnici_.Pocet() > 0) {
+      const int kto = ucastnici_.Kto(std::uniform_real_distribution<double>(0, 1)(rng_));
+      if (kto >= 0) {
+        ucastnici_.Vydaj(kto, hodiny_.elapsed(), log_);
+        continue;
+      }
+    }
     std::uniform_int_distribution<size_t> ktore(0, v_.devices.size() - 1);
     const auto [addr, type] = v_.devices[ktore(rng_)];
     // Entries and exits; every device type stores "1" and "2" as codes 1 and 2.
@@ -303,6 +346,7 @@ void Kampan::Spusti() {
   for (int k = 0; k < v_.kills; ++k) {
     const pid_t pid = Start();
     if (pid < 0) return;
+    ucastnici_.NovyStart(hodiny_.elapsed(), v_.maxMs);
     int status = 0;
     bool bezi = true;
     if (std::uniform_int_distribution<int>(0, 99)(rng_) < v_.compaction) {
@@ -344,8 +388,9 @@ void Kampan::Spusti() {
     Zabi(pid);
     sim_.ClearLog();  // the frames are not needed; the log would only grow
     // A fresh line for the next start, as after a restart of the machine:
-    // the devices keep their records and pointers.
-    if (sim_.StartPty(link_).isEmpty()) {
+    // the devices keep their records and pointers. The gateway stays and
+    // takes the next connection.
+    if ((!v_.tunnel && sim_.StartPty(link_).isEmpty()) || !ucastnici_.Vymen()) {
       Chyba("cannot open a pseudo-terminal");
       return;
     }
@@ -353,12 +398,22 @@ void Kampan::Spusti() {
 
   // The last start reads everything the devices hold, then ends in order.
   sim_.ClearLog();
+  ucastnici_.KoniecPoruch();
   const pid_t pid = Start();
   if (pid < 0) return;
   int status = 0;
   if (!Cakaj(pid, v_.minMs, &status) || !Dobehol()) {
     if (!Skoncil(pid, &status)) {
       Chyba(QString("the program did not read every record within %1 s").arg(v_.catchUpS));
+      for (const auto& [addr, type] : v_.devices) {
+        const bussim::Device d = sim_.DeviceState(addr);
+        const std::vector<QByteArray> ziadosti = sim_.Payloads(addr);
+        Chyba(QString("device %1: pointer %2, next record %3, last request %4")
+                  .arg(addr)
+                  .arg(d.readPointer)
+                  .arg(d.writeSlot)
+                  .arg(ziadosti.empty() ? QString("none") : QString::fromLatin1(ziadosti.back())));
+      }
       Zabi(pid);
       --zabiti_;
     } else {
@@ -389,7 +444,8 @@ bool Kampan::Dobehol() {
   t.start();
   qint64 odkedy = -1;
   while (t.elapsed() < v_.catchUpS * 1000LL) {
-    bool vsetko = true;
+    ucastnici_.Obsluz(hodiny_.elapsed());
+    bool vsetko = ucastnici_.Dobehli();
     for (const auto& [addr, type] : v_.devices) {
       const bussim::Device d = sim_.DeviceState(addr);
       const std::vector<QByteArray> ziadosti = sim_.Payloads(addr);
@@ -452,6 +508,9 @@ int Kampan::Vyhodnot() {
     }
     sqlite3_finalize(st);
   }
+  // The intercom's events and the calls, each with its own line.
+  const kampan::Ucastnici::Pocty ucastnici =
+      ucastnici_.Skontroluj(db, platform::ReadProfile(home_ + '/' + nazov_ + ".ini").lines, &chyb_);
   sqlite3_close(db);
 
   int stored = 0, lost = 0, duplicated = 0;
@@ -478,10 +537,16 @@ int Kampan::Vyhodnot() {
     const bool sekcia = t.startsWith('[') && t.endsWith(']');
     if (!t.isEmpty() && !t.startsWith(';') && !sekcia && !t.contains('=')) Chyba("INI line unreadable: " + l);
   }
-  if (platform::ProfileValue(text.lines, "MAIN", "PORT", {}, 0) != link_) Chyba("the INI file lost its PORT line");
+  if (platform::ProfileValue(text.lines, "MAIN", "PORT", {}, 0) != port_) Chyba("the INI file lost its PORT line");
 
-  std::printf("campaign: %d kills, %zu issued, %d stored, %d lost, %d duplicated\n", zabiti_, vydane_.size(), stored,
-              lost, duplicated);
+  if (ucastnici_.Pocet() > 0)
+    std::printf("campaign: bus%s: %zu issued, %d stored, %d lost, %d duplicated\n", v_.tunnel ? " (tunnel)" : "",
+                vydane_.size(), stored, lost, duplicated);
+  stored += ucastnici.stored;
+  lost += ucastnici.lost;
+  duplicated += ucastnici.duplicated;
+  std::printf("campaign: %d kills, %zu issued, %d stored, %d lost, %d duplicated\n", zabiti_,
+              vydane_.size() + size_t(ucastnici.issued), stored, lost, duplicated);
   std::fprintf(stderr,
                "campaign: seed %u, %d kills aimed at the start-up compaction, %d of them with its copy "
                "still in the folder\n",

@@ -86,6 +86,10 @@ struct DdsSimulator::Impl {
   std::deque<Pending> pending;
   int resends = 3;
   int resendMs = 50;
+  // One at a time: the front of `pending` is on the line while onLine.
+  int oneTimeoutMs = 0, oneGuardMs = 0;
+  bool onLine = false;
+  Clock::time_point sentAt, guardUntil;
 
   struct Rule {
     Policy policy;
@@ -215,9 +219,44 @@ struct DdsSimulator::Impl {
     Schedule(reply, replyDelayMs);
   }
 
+  // m held. One at a time: the front event goes (again) after delayMs.
+  void SendFront(int delayMs) {
+    Schedule(pending.front().frame, delayMs);
+    onLine = true;
+    sentAt = Clock::now() + std::chrono::milliseconds(delayMs);
+  }
+
+  // m held. One at a time: what is due without an answer.
+  void OneAtATime() {
+    if (oneTimeoutMs <= 0 || pending.empty()) return;
+    const auto now = Clock::now();
+    if (onLine && now - sentAt >= std::chrono::milliseconds(oneTimeoutMs))
+      SendFront(0);
+    else if (!onLine && now >= guardUntil)
+      SendFront(0);
+  }
+
+  // m held. When OneAtATime has something to do next.
+  std::optional<Clock::time_point> OneAtATimeDue() const {
+    if (oneTimeoutMs <= 0 || pending.empty()) return std::nullopt;
+    return onLine ? sentAt + std::chrono::milliseconds(oneTimeoutMs) : guardUntil;
+  }
+
   void Answer(char c) {
     answers.append(c);
     logCv.notify_all();
+    if (oneTimeoutMs > 0) {
+      const auto now = Clock::now();
+      if (!onLine || pending.empty() || now < guardUntil) return;
+      if (static_cast<unsigned char>(c) == kAck) {
+        pending.pop_front();
+        onLine = false;
+        guardUntil = now + std::chrono::milliseconds(oneGuardMs);
+      } else {
+        SendFront(resendMs);
+      }
+      return;
+    }
     if (pending.empty()) return;
     if (static_cast<unsigned char>(c) == kAck) {
       pending.pop_front();
@@ -259,8 +298,10 @@ struct DdsSimulator::Impl {
       timespec ts{0, 100 * 1000000L};
       {
         std::lock_guard<std::mutex> lock(m);
-        if (!out.empty()) {
-          auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(out.front().due - Clock::now()).count();
+        std::optional<Clock::time_point> due = OneAtATimeDue();
+        if (!out.empty() && (!due || out.front().due < *due)) due = out.front().due;
+        if (due) {
+          auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(*due - Clock::now()).count();
           if (wait < 0) wait = 0;
           ts = {static_cast<time_t>(wait / 1000000000LL), static_cast<long>(wait % 1000000000LL)};
         }
@@ -280,6 +321,7 @@ struct DdsSimulator::Impl {
         }
       }
       std::lock_guard<std::mutex> lock(m);
+      OneAtATime();
       const auto now = Clock::now();
       while (!out.empty() && out.front().due <= now) {
         const QByteArray bytes = out.front().bytes;
@@ -386,6 +428,10 @@ void DdsSimulator::SendEvent(const Event& e, const Delivery& how) {
   std::lock_guard<std::mutex> lock(d_->m);
   const QByteArray frame = d_->FrameOf(e);
   d_->pending.push_back({frame, d_->resends});
+  if (d_->oneTimeoutMs > 0) {  // goes out when its turn comes
+    d_->Wake();
+    return;
+  }
   QByteArray first = frame;
   if (how.badCheck) first[first.size() - 1] = B(first.back() + 1);
   if (how.splitAt > 0 && how.splitAt < first.size()) {
@@ -403,6 +449,19 @@ void DdsSimulator::SetResend(int resends, int resendMs) {
   d_->resendMs = resendMs;
 }
 
+void DdsSimulator::SetOneAtATime(int timeoutMs, int guardMs) {
+  std::lock_guard<std::mutex> lock(d_->m);
+  d_->oneTimeoutMs = timeoutMs;
+  d_->oneGuardMs = guardMs;
+  d_->onLine = false;
+  d_->Wake();
+}
+
+int DdsSimulator::Unacknowledged() const {
+  std::lock_guard<std::mutex> lock(d_->m);
+  return static_cast<int>(d_->pending.size());
+}
+
 void DdsSimulator::SendRaw(const QByteArray& bytes, int delayMs) {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->Schedule(bytes, delayMs);
@@ -412,6 +471,11 @@ void DdsSimulator::SendRaw(const QByteArray& bytes, int delayMs) {
 void DdsSimulator::SetPolicy(Policy policy, int count, int code) {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->rules.push_back({policy, count, code});
+}
+
+void DdsSimulator::ClearPolicies() {
+  std::lock_guard<std::mutex> lock(d_->m);
+  d_->rules.clear();
 }
 
 void DdsSimulator::AfterNextAck(const QByteArray& bytes) {

@@ -113,6 +113,17 @@ class DdsSimulator {
   // `resends` times.
   void SendEvent(const Event& e, const Delivery& how = {});
   void SetResend(int resends, int resendMs);
+  // One event at a time, as a module that keeps its events until they are
+  // taken: the next goes out only once the last was acknowledged; one left
+  // unanswered for timeoutMs goes again, and one refused after the resend
+  // pause, however often. Answers within guardMs after an acknowledgement
+  // (those of a copy that went again meanwhile) count for nothing, and the
+  // next event waits for the guard. timeoutMs 0: off (every event goes out at
+  // once and is sent again only when refused).
+  void SetOneAtATime(int timeoutMs, int guardMs);
+  // Events not yet acknowledged (in one-at-a-time mode; the one on the line
+  // included).
+  int Unacknowledged() const;
   // Bytes that go out as they are (noise, two frames at once).
   void SendRaw(const QByteArray& bytes, int delayMs = 0);
 
@@ -120,6 +131,8 @@ class DdsSimulator {
   // The answer to the next `count` commands (-1: every one from now on);
   // afterwards Policy::Ack again. `code` 0: any command, else only that one.
   void SetPolicy(Policy policy, int count = -1, int code = 0);
+  // Every command is acknowledged again.
+  void ClearPolicies();
   // Bytes that follow the next acknowledgement at once (an event in flight).
   void AfterNextAck(const QByteArray& bytes);
   // Milliseconds between a command's last byte and the answer.

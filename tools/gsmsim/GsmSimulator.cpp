@@ -46,6 +46,7 @@ struct GsmSimulator::Impl {
   int wrongPins = 0;
   bool echo = true, clip = false;
   bool silent = false, silentUntilReset = false;
+  bool ringsHeld = false;
   bool dtr = true;
   QByteArray dialResult = "NO CARRIER";
   int replyDelayMs = 2;
@@ -109,7 +110,7 @@ struct GsmSimulator::Impl {
   // m held. The next ring of a call, when due.
   void RingAgain() {
     if (!calling || Clock::now() < nextRing) return;
-    Schedule(RingBytes(callNumber, callType), 0);
+    if (!ringsHeld) Schedule(RingBytes(callNumber, callType), 0);
     nextRing += callEvery;
   }
 
@@ -357,6 +358,11 @@ void GsmSimulator::SetSilent(bool silent, bool untilReset) {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->silent = silent;
   d_->silentUntilReset = silent && untilReset;
+}
+
+void GsmSimulator::SetRingsHeld(bool held) {
+  std::lock_guard<std::mutex> lock(d_->m);
+  d_->ringsHeld = held;
 }
 
 void GsmSimulator::SetDtr(bool on) {

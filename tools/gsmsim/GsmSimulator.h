@@ -53,6 +53,9 @@ class GsmSimulator {
   // --- the modem ------------------------------------------------------
   // A silent modem answers nothing; `untilReset`: until a DTR reset.
   void SetSilent(bool silent, bool untilReset = false);
+  // Rings held back: a call rings on but nothing of it reaches the line (a
+  // modem that has gone dead altogether); released, the next ring goes out.
+  void SetRingsHeld(bool held);
   // The DTR line as the program drives it.
   void SetDtr(bool on);
   bool Echo() const;

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <optional>
 
@@ -122,6 +125,15 @@ ProfileText ReadProfile(const QString& file) {
   if (::fstat(f.handle(), &st) == 0) out.stamp = StampOfStat(st);
   out.lines = ProfileLines(f.readAll());
   return out;
+}
+
+void RemoveProfileLeftovers(const QString& file) {
+  const QFileInfo info(file);
+  const QRegularExpression pattern(
+      QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
+  const QDir folder = info.absoluteDir();
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (pattern.match(name).hasMatch()) QFile::remove(folder.filePath(name));
 }
 
 bool SaveProfile(const QString& file, const QStringList& lines, QString* error) {

@@ -48,6 +48,10 @@ QStringList ProfileLines(QByteArray bytes);
 // false with `*error` (when given) saying why in the system's words; the file
 // is then as it was.
 bool SaveProfile(const QString& file, const QStringList& lines, QString* error = nullptr);
+// Removes the temporary files of SaveProfile that a program stopped in the
+// middle of a write left beside `file` (its name, a dot and six letters or
+// digits). Called at start-up, before the file is written.
+void RemoveProfileLeftovers(const QString& file);
 
 // The same rules on lines held in memory. ProfileValue gives `defaultValue`
 // when the section or key is missing and at most bufferSize - 1 characters;
