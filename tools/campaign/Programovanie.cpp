@@ -1,5 +1,6 @@
 #include "Programovanie.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 #include "bussim/BusSimulator.h"
@@ -16,7 +17,8 @@ constexpr int kSloty = bussim::kSloty;
 
 }  // namespace
 
-Programovanie::Programovanie(std::vector<std::pair<int, int>> zariadenia, quint32 seed) : rng_(seed ^ 0x5EEDu) {
+Programovanie::Programovanie(std::vector<std::pair<int, int>> zariadenia, quint32 seed, int zaciatokKruhu)
+    : zaciatokKruhu_(zaciatokKruhu), rng_(seed ^ 0x5EEDu) {
   for (const auto& [adresa, typ] : zariadenia) {
     if (typ < 1 || typ > 4) continue;
     zariadenia_.push_back({adresa, typ});
@@ -171,6 +173,8 @@ void Programovanie::Skontroluj(const QString& mdb, const bussim::BusSimulator& s
   std::map<QByteArray, int> ulozene;
   auto rs = db->OpenRecordset("SELECT identifikator_kluca FROM udalosti_s_klucami WHERE sietova_adresa = ?", {modul_});
   for (; rs && !rs->Eof(); rs->MoveNext()) ++ulozene[rs->Fields(0).toString().toLatin1().toLower()];
+  for (const auto& [id, n] : uzUlozene_)
+    if ((ulozene[id] -= n) == 0) ulozene.erase(id);
   size_t k = 0;
   while (k < zaznamyModulu.size() && ulozene.count(zaznamyModulu[k].toLower())) ++k;
   int viackrat = 0;
@@ -190,9 +194,46 @@ void Programovanie::Skontroluj(const QString& mdb, const bussim::BusSimulator& s
     chyba(QString("recorder: %1 of %2 records stored at the end").arg(k).arg(zaznamyModulu.size()));
   auto p = db->OpenRecordset("SELECT ptr_v_zaznamniku FROM parametre_zamkov WHERE sietova_adresa = ?", {modul_});
   const int ptr = p && !p->Eof() ? p->Fields(0).toInt() : -1;
-  if (ptr != static_cast<int>(k % kSloty))
+  if (ptr != static_cast<int>((zaciatokKruhu_ + k) % kSloty))
     chyba(QString("recorder: ptr_v_zaznamniku %1 while %2 records are stored").arg(ptr).arg(k));
   db->Close();
+}
+
+bool Programovanie::PripravZaznamnik(bussim::BusSimulator& sim, const QString& mdb, QString* chyba) {
+  const QDateTime teraz = QDateTime::currentDateTime();
+  if (zaciatokKruhu_ == 0) {
+    sim.AddEvent(modul_, teraz, kZnackaZaznamnika, '0');
+    return true;
+  }
+  // Records of the day before, a minute apart, up to the ring start.
+  jet::Error e;
+  auto db = jet::Database::OpenDatabase(mdb, true, &e);
+  if (!db) {
+    *chyba = "cannot open the database: " + e.description;
+    return false;
+  }
+  const QDateTime od = teraz.addDays(-1).addSecs(-60 * zaciatokKruhu_);
+  for (int i = 0; i < zaciatokKruhu_; ++i) {
+    const QByteArray kluc = i == 0 ? kZnackaZaznamnika : bussim::RandomKeyIdentifier();
+    const QDateTime kedy = od.addSecs(60 * i);
+    sim.AddEvent(modul_, kedy, kluc, i == 0 ? '0' : '1');
+    ++uzUlozene_[kluc.toLower()];
+    if (!db->Execute(
+            "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) "
+            "VALUES (?, ?, ?, ?)",
+            {modul_, QDateTime(kedy.date(), QTime(kedy.time().hour(), kedy.time().minute(), kedy.time().second())),
+             QString::fromLatin1(kluc.toLower()), i == 0 ? 50 : 1})) {
+      *chyba = "cannot store an earlier record: " + db->lastError().description;
+      return false;
+    }
+  }
+  if (!db->Execute("UPDATE parametre_zamkov SET ptr_v_zaznamniku = ? WHERE sietova_adresa = ?",
+                   {zaciatokKruhu_, modul_})) {
+    *chyba = "cannot set the recorder pointer: " + db->lastError().description;
+    return false;
+  }
+  db->Close();
+  return false;
 }
 
 QString Programovanie::Riadok() const {

@@ -10,7 +10,8 @@
 //   (identifiers and zone codes); a device that differs must stay marked;
 // - recorder: the battery module's records in the key-event log are the
 //   records it was given, in ring order from its first one, each once, none
-//   skipped, and `ptr_v_zaznamniku` stands just past the last one stored.
+//   skipped, and `ptr_v_zaznamniku` stands just past the last one stored
+//   (where the campaign set it before the first store).
 
 #include <QByteArray>
 #include <QString>
@@ -34,13 +35,22 @@ class Programovanie {
  public:
   // `zariadenia`: address and type of every device; those of types 1-4 are
   // programmed, the one of type 4 is the battery module read out offline.
-  Programovanie(std::vector<std::pair<int, int>> zariadenia, quint32 seed);
+  // `zaciatokKruhu`: the record slot where the module's recorder stands at
+  // the start, so that its ring wraps after 1800 - zaciatokKruhu records.
+  Programovanie(std::vector<std::pair<int, int>> zariadenia, quint32 seed, int zaciatokKruhu = 0);
 
   int Modul() const { return modul_; }
+  int ZaciatokKruhu() const { return zaciatokKruhu_; }
 
   // The key pool, each device's parameter row (zone mask, closing time,
   // recorder pointer 0) and its first key list, into the new database.
   bool Priprav(jet::Database& db, QString* chyba);
+  // The module's recorder, once the device is on the simulator: initialised
+  // (its marker at record 0); with a ring start above 0 it holds records up
+  // to that slot, which an earlier read-out stored (in the log, with
+  // `ptr_v_zaznamniku` there). True when the marker is still to be read
+  // (it is then the first record issued).
+  bool PripravZaznamnik(bussim::BusSimulator& sim, const QString& mdb, QString* chyba);
   // New key lists for some of the devices, written while the program is down.
   bool ZmenKluce(const QString& mdb, QString* chyba);
 
@@ -64,6 +74,8 @@ class Programovanie {
 
   std::vector<std::pair<int, int>> zariadenia_;  // the programmed ones
   int modul_ = -1;
+  int zaciatokKruhu_ = 0;
+  std::map<QByteArray, int> uzUlozene_;  // the module's records an earlier read-out stored
   std::mt19937 rng_;
   std::vector<QByteArray> pool_;  // identifiers, lower case
   std::map<int, int> maska_;      // zone mask of each device

@@ -6,7 +6,7 @@
 //                    [--min-ms MS] [--max-ms MS] [--compaction PERCENT]
 //                    [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]
 //                    [--catch-up SECONDS] [--keep]
-//                    [--mode programming] [--fault cable|device|garble|disk]
+//                    [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]
 //
 // It prepares a program folder (a database with the simulated devices, an
 // INI file naming the simulator's line), starts the program headless, kills
@@ -72,6 +72,7 @@ struct Volby {
   int catchUpS = 120;
   bool keep = false;
   bool programovanie = false;  // --mode programming
+  int zaciatokKruhu = 0;       // where the module's recorder starts writing
   std::optional<kampan::DruhPoruchy> porucha;
   QString obsluha;  // the program with its scripted operator
 };
@@ -88,7 +89,7 @@ void Usage() {
                "                        [--min-ms MS] [--max-ms MS] [--compaction PERCENT]\n"
                "                        [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]\n"
                "                        [--catch-up SECONDS] [--keep]\n"
-               "                        [--mode programming] [--fault cable|device|garble|disk]\n"
+               "                        [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]\n"
                "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3);\n"
                "        with --mode programming also 4 battery module (default 9:4 added)\n");
 }
@@ -122,6 +123,8 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
       v.program = n;
     else if (a == "--dir")
       v.dir = n;
+    else if (a == "--ring-start")
+      v.zaciatokKruhu = n.toInt(&ok);
     else if (a == "--mode" && (n == "programming" || n == "polling"))
       v.programovanie = n == "programming";
     else if (a == "--fault")
@@ -140,7 +143,8 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
   if (v.programovanie && moduly == 0) v.devices.push_back({9, 4});
   for (const auto& [addr, type] : v.devices)
     if (addr < 0 || addr > 254 || type < 1 || type > (v.programovanie ? 4 : 3)) return std::nullopt;
-  if (moduly > 1 || (v.programovanie && v.porucha)) return std::nullopt;
+  if (moduly > 1 || (v.programovanie && v.porucha) || v.zaciatokKruhu < 0 || v.zaciatokKruhu >= bussim::kSloty)
+    return std::nullopt;
   if (v.kills < 0 || v.rate <= 0 || v.minMs < 0 || v.maxMs < v.minMs || v.compaction < 0 || v.compaction > 100 ||
       v.catchUpS <= 0)
     return std::nullopt;
@@ -155,7 +159,7 @@ class Kampan {
     vystup_ = root + "/program.log";
     zaznam_ = root + "/issued.log";
     nazov_ = QFileInfo(v.program).fileName();
-    if (v.programovanie) programovanie_ = std::make_unique<kampan::Programovanie>(v.devices, v.seed);
+    if (v.programovanie) programovanie_ = std::make_unique<kampan::Programovanie>(v.devices, v.seed, v.zaciatokKruhu);
     if (v.porucha) poruchy_ = std::make_unique<kampan::Poruchy>(*v.porucha, sim_, link_, v.seed);
     stop_ = root + "/obsluha.stop";
   }
@@ -250,9 +254,13 @@ bool Kampan::Priprav() {
   }
   for (const auto& [addr, type] : v_.devices) sim_.AddDevice(addr, type);
   if (programovanie_) {
-    // The module's recorder starts initialised: its marker at record 0.
-    sim_.AddEvent(programovanie_->Modul(), QDateTime::currentDateTime(), kampan::kZnackaZaznamnika, '0');
-    vydane_.push_back({programovanie_->Modul(), kampan::kZnackaZaznamnika, 50});
+    QString chyba;
+    if (programovanie_->PripravZaznamnik(sim_, mdb, &chyba))
+      vydane_.push_back({programovanie_->Modul(), kampan::kZnackaZaznamnika, 50});
+    else if (!chyba.isEmpty()) {
+      Chyba(chyba);
+      return false;
+    }
   }
   sim_.SetReplyDelayMs(3);
   if (sim_.StartPty(link_).isEmpty()) {
@@ -404,6 +412,7 @@ void Kampan::Spusti() {
                 .arg(k + 1)
                 .arg(status)
                 .arg(vystup_));
+      if (poruchy_) poruchy_->Ukonci();
       continue;
     }
     Zabi(pid);
