@@ -15,8 +15,11 @@ namespace kampan {
 
 namespace {
 
-constexpr int kVelkostDiskuKiB = 24 * 1024;  // the database, its compaction copy and the INI file fit well
-constexpr int kPodielSumu = 30;              // percent of the replies bent in a garble episode
+// The database, its compaction copy, the INI file and the write-ahead log,
+// which the program lets grow to 8000 pages (about 32 MiB) before it copies
+// it into the database, fit.
+constexpr int kVelkostDiskuKiB = 64 * 1024;
+constexpr int kPodielSumu = 30;  // percent of the replies bent in a garble episode
 const QString kBalast = QStringLiteral("/.ballast");
 
 qint64 Teraz() {
