@@ -147,10 +147,15 @@ bool Beh::Preprogramuj(jet::Database& db) {
           Preloz(QStringLiteral("Vymazanie kľúčov")), [] { return PrikazVymazKluce(); }, OdpovedJeOK,
           "Nebola korektná odpoveď na príkaz o vymazanie kľúčov.Skúsiť znova?"))
     return false;
-  // The module's recorder starts afresh, and the reset asked for is done.
-  db.Execute(QStringLiteral("UPDATE parametre_zamkov SET nulovat_zaznamnik = False WHERE sietova_adresa = ?"),
-             {adresa_});
-  db.Execute(QStringLiteral("UPDATE parametre_zamkov SET ptr_v_zaznamniku = 0 WHERE sietova_adresa = ?"), {adresa_});
+  // A reset asked for is done: the next read-out starts at the recorder's
+  // first record. Without one the pointer stays where the records stored so
+  // far end; the store at the end of this run moves it past the records read
+  // now. Set to 0 here, it would send the next read-out over records the log
+  // holds already whenever this run read nothing new or ended before its store.
+  if (parametre_.nulovatZaznamnik)
+    db.Execute(QStringLiteral("UPDATE parametre_zamkov SET nulovat_zaznamnik = False, ptr_v_zaznamniku = 0 WHERE "
+                              "sietova_adresa = ?"),
+               {adresa_});
   for (int n = 1; n <= 8; ++n) {
     if (!Krok(
             Preloz(QStringLiteral("Časová zóna #~!1"), n),

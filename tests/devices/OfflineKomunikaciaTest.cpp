@@ -131,6 +131,26 @@ TEST_F(OfflineKomunikaciaTest, ReprogramsAModuleThatNeedsAnUpdate) {
   EXPECT_EQ(d.keys.at(0), (Id(1) + "09").toLatin1());
 }
 
+TEST_F(OfflineKomunikaciaTest, AReprogrammingKeepsThePointerOfTheRecordsStored) {
+  // Everything the recorder holds is read out and stored.
+  boxes.answer(MsgResult::Yes).answer(MsgResult::OK);
+  EXPECT_TRUE(spusti());
+  // A new key: the module needs an update while its recorder holds nothing new.
+  sKlucom();
+  boxes.clear();
+  boxes.answer(MsgResult::Yes).answer(MsgResult::Yes).answer(MsgResult::OK);
+  EXPECT_TRUE(spusti());
+  EXPECT_EQ(drot(), zaciatok() + QStringList({"P?", "B00", "V"}) + zony() + QStringList({"K000=" + Id(1) + "09", "!"}));
+  EXPECT_EQ(ulozenyPtr(), 4);
+  // The next read-out stores what is new and nothing twice.
+  zapisZaznamy(4, 2, 4);
+  boxes.clear();
+  boxes.answer(MsgResult::Yes).answer(MsgResult::OK);
+  EXPECT_TRUE(spusti());
+  EXPECT_EQ(udalosti(), zRekordera() + cakane(4, 5));
+  EXPECT_EQ(ulozenyPtr(), 6);
+}
+
 TEST_F(OfflineKomunikaciaTest, ARecorderResetReprogramsWithoutAReadOut) {
   sKlucom();
   sql(QStringLiteral("UPDATE parametre_zamkov SET nulovat_zaznamnik = True, ptr_v_zaznamniku = 3"));

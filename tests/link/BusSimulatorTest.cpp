@@ -170,3 +170,54 @@ TEST(SimulatorLine, ReadsOnlyGoodFramesForItsDevices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimulatorLine, RandomFaultsBendTheShareAskedForAndNeverPassABentFrame) {
+  // Every reply bent: none reaches the program as the clean frame in time and
+  // in one piece, and a frame with a byte changed never passes its checksum
+  // as another reply (a hexadecimal digit changed to its other case still
+  // reads as the same reply).
+  bussim::BusSimulator sim;
+  sim.AddDevice(5, 1);
+  const QByteArray frame = VytvorSpravu(5, "M?");
+  const QByteArray clean = bussim::ReplyFrame(5, "M=0,1000");
+  sim.SetRandomFaults(100, 7);
+  int silent = 0, late = 0, inPieces = 0, bent = 0;
+  for (int i = 0; i < 300; ++i) {
+    const auto out = sim.Feed(frame);
+    if (out.empty()) {
+      ++silent;
+      continue;
+    }
+    QByteArray all;
+    for (const auto& o : out) all += o.bytes;
+    if (out.size() > 1) {
+      ++inPieces;
+      continue;  // noise before the frame, or the frame cut in two
+    }
+    if (all == clean) {
+      EXPECT_GT(out[0].delayMs, 1) << "a clean reply is only late";
+      ++late;
+      continue;
+    }
+    ++bent;
+    QByteArray buffer = all, text;
+    if (!VyberOdpovedZariadenia(buffer, 5, text)) continue;
+    for (const OverenaOdpoved& o : {OverOdpovedPoObnoveni(text), OverOdpovedAkoPrijatu(text)})
+      EXPECT_FALSE(o.sumaSedi && o.payload != "M=0,1000") << all.toHex().constData();
+  }
+  EXPECT_EQ(sim.RandomFaultsDone(), 300);
+  for (int n : {silent, late, inPieces, bent}) EXPECT_GT(n, 10);
+
+  // Off again: every reply clean.
+  sim.SetRandomFaults(0);
+  for (int i = 0; i < 20; ++i) {
+    const auto out = sim.Feed(frame);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes, clean);
+  }
+  EXPECT_EQ(sim.RandomFaultsDone(), 300);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "platform/Cp1250.h"
 #include "platform/ini/Profile.h"
 #include "support/Harness.h"
+#include "support/MalyDisk.h"
 
 namespace {
 
@@ -116,6 +117,26 @@ TEST(Profile, RefusedWriteLeavesTheFileAsItWas) {
   EXPECT_FALSE(WriteProfileString(folder.file("a.ini"), "MAIN", "X", "2"));
   QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(folder.read("a.ini"), QByteArray("[MAIN]\r\nX=1\r\n"));
+}
+
+TEST(Profile, AFullDiskLeavesTheFileAsItWas) {
+  // The new text cannot reach the disk: the file keeps every line it had,
+  // no temporary file stays beside it, and the write says it failed.
+  testing_support::TempProgramFolder folder;
+  testing_support::MalyDisk disk;
+  if (!disk.Pripoj(folder.file("maly"), 64)) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  const QString ini = disk.cesta() + "/a.ini";
+  ASSERT_TRUE(WriteProfileString(ini, "MAIN", "PORT", "/dev/ttyS0"));
+  ASSERT_TRUE(WriteProfileString(ini, "IDENTIFIKATORY_ZAZNAMOV", "3", "17"));
+  disk.Zapln();
+  EXPECT_FALSE(WriteProfileString(ini, "IDENTIFIKATORY_ZAZNAMOV", "3", "18"));
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("[MAIN]\r\nPORT=/dev/ttyS0\r\n[IDENTIFIKATORY_ZAZNAMOV]\r\n3=17\r\n"));
+  EXPECT_EQ(QDir(disk.cesta()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.ini", "ballast"}));
+  disk.Uvolni();
+  EXPECT_TRUE(WriteProfileString(ini, "IDENTIFIKATORY_ZAZNAMOV", "3", "18"));
+  EXPECT_EQ(GetProfileString(ini, "MAIN", "PORT", {}), QStringLiteral("/dev/ttyS0"));
 }
 
 }  // namespace

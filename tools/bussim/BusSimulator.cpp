@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <random>
 
 #include "simpty/SimPty.h"
 
@@ -131,6 +132,9 @@ struct BusSimulator::Impl {
   bool paced = false;
   int replyDelayMs = 1;
   bool checksumOverEscaped = false;
+  int randomPercent = 0;
+  int randomDone = 0;
+  std::mt19937 rng{1};
   Clock::time_point t0 = Clock::now();
 
   // Output waiting for its time on the line.
@@ -192,6 +196,41 @@ struct BusSimulator::Impl {
       return f;
     }
     return std::nullopt;
+  }
+
+  // One of the random faults (m held).
+  Fault RandomFault() {
+    const auto in = [this](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Fault f;
+    switch (in(0, 5)) {
+      case 0:
+        f.kind = FaultKind::NoAnswer;
+        break;
+      case 1:
+        f.kind = FaultKind::Late;
+        f.delayMs = in(50, 400);
+        break;
+      case 2:
+        f.kind = FaultKind::BadChecksum;
+        break;
+      case 3:
+        f.kind = FaultKind::Split;
+        f.splitAt = in(1, 8);  // inside the shortest reply frame (9 bytes)
+        f.delayMs = in(0, 80);
+        break;
+      case 4:
+        f.kind = FaultKind::Noise;
+        f.bytes.resize(in(1, 16));
+        for (char& c : f.bytes) c = static_cast<char>(in(0, 255));
+        break;
+      default:
+        f.kind = FaultKind::Garble;
+        f.splitAt = in(0, 1000);
+        f.bytes = QByteArray(1, static_cast<char>(in(1, 255)));  // added to the byte: never the same byte again
+        break;
+    }
+    ++randomDone;
+    return f;
   }
 
   std::optional<QByteArray> Answer(Device& d, const QByteArray& p);
@@ -304,8 +343,12 @@ void BusSimulator::Impl::HandleFrame(const QByteArray& raw, std::vector<Output>&
   qint64 delay = replyDelayMs;
   if (paced) delay += (raw.size() * 1041667LL) / 1000000LL;  // the command's own time on the wire
   int from = f.address;
-  const std::optional<Fault> fault = TakeFault(f.address, f.payload);
+  std::optional<Fault> fault = TakeFault(f.address, f.payload);
+  if (!fault && randomPercent > 0 && std::uniform_int_distribution<int>(0, 99)(rng) < randomPercent)
+    fault = RandomFault();
   QByteArray noise;
+  int garbleAt = -1;
+  char garbleBy = 0;
   bool badSum = false;
   int splitAt = -1, splitDelay = 0;
   if (fault) {
@@ -334,12 +377,20 @@ void BusSimulator::Impl::HandleFrame(const QByteArray& raw, std::vector<Output>&
       case FaultKind::Replace:
         reply = fault->bytes;
         break;
+      case FaultKind::Garble:
+        garbleAt = fault->splitAt;
+        garbleBy = fault->bytes.isEmpty() ? char(1) : fault->bytes[0];
+        break;
     }
   }
   QByteArray frame = ReplyFrame(from, *reply, checksumOverEscaped);
   if (badSum) {
     const qsizetype cs = frame.size() - 4;
     frame[cs] = frame[cs] == '0' ? '1' : '0';
+  }
+  if (garbleAt >= 0 && !frame.isEmpty()) {
+    const qsizetype at = garbleAt % frame.size();
+    frame[at] = static_cast<char>(static_cast<unsigned char>(frame[at]) + static_cast<unsigned char>(garbleBy));
   }
   if (!noise.isEmpty()) outs.push_back({delay, noise});
   if (splitAt > 0 && splitAt < frame.size()) {
@@ -670,6 +721,17 @@ void BusSimulator::AddFault(const Fault& fault) {
 void BusSimulator::ClearFaults() {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->faults.clear();
+}
+
+void BusSimulator::SetRandomFaults(int percent, quint32 seed) {
+  std::lock_guard<std::mutex> lock(d_->m);
+  d_->randomPercent = std::clamp(percent, 0, 100);
+  d_->rng.seed(seed);
+}
+
+int BusSimulator::RandomFaultsDone() const {
+  std::lock_guard<std::mutex> lock(d_->m);
+  return d_->randomDone;
 }
 
 QByteArray ReaderLine(const QByteArray& prefix, const QByteArray& identifier) { return prefix + identifier + "\r\n"; }

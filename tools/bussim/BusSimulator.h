@@ -68,6 +68,7 @@ enum class FaultKind {
   OtherAddress,  // the reply claims to come from otherAddress
   EmptyPayload,  // the reply carries no payload
   Replace,       // the payload is replaced by `bytes`
+  Garble,        // the byte at splitAt (modulo the frame's length) plus bytes[0] (1-255): another byte
 };
 
 struct Fault {
@@ -147,6 +148,13 @@ class BusSimulator {
   // --- faults and traffic ----------------------------------------------
   void AddFault(const Fault& fault);
   void ClearFaults();
+  // Line trouble at random, after the scripted faults: `percent` of the
+  // replies come bent, each in one way picked at random (a byte changed, the
+  // frame cut in two with a pause between, noise before it, a wrong
+  // checksum, late by up to 0.4 s, or not at all), by a generator seeded with
+  // `seed`; 0 switches it off. `RandomFaultsDone` counts the replies bent so far.
+  void SetRandomFaults(int percent, quint32 seed = 1);
+  int RandomFaultsDone() const;
   // Bytes that go out on their own (a key reader's line, noise).
   void SendRaw(const QByteArray& bytes);
 

@@ -7,6 +7,7 @@
 //                    [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]
 //                    [--catch-up SECONDS] [--keep] [--tunnel]
 //                    [--peers dds,gsm] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]
+//                    [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]
 //
 // It prepares a program folder (a database with the simulated devices, an
 // INI file naming the simulator's line), starts the program headless, kills
@@ -44,6 +45,8 @@
 #include <thread>
 #include <vector>
 
+#include "Poruchy.h"
+#include "Programovanie.h"
 #include "Ucastnici.h"
 #include "bussim/BusSimulator.h"
 #include "common/ProgramovyAdresar.h"
@@ -72,6 +75,10 @@ struct Volby {
   bool keep = false;
   bool tunnel = false;  // the bus through the TCP/IP gateway on loopback
   kampan::VolbyUcastnikov ucastnici;
+  bool programovanie = false;  // --mode programming
+  int zaciatokKruhu = 0;       // where the module's recorder starts writing
+  std::optional<kampan::DruhPoruchy> porucha;
+  QString obsluha;  // the program with its scripted operator
 };
 
 struct Vydana {  // one issued event
@@ -87,7 +94,9 @@ void Usage() {
                "                        [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]\n"
                "                        [--catch-up SECONDS] [--keep] [--tunnel]\n"
                "                        [--peers dds,gsm] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]\n"
-               "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3)\n"
+               "                        [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]\n"
+               "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3);\n"
+               "        with --mode programming also 4 battery module (default 9:4 added)\n"
                "  --tunnel               the bus through the TCP/IP gateway on loopback\n");
   std::fputs(kampan::kPouzitieUcastnikov, stderr);
 }
@@ -127,6 +136,12 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
       v.program = n;
     else if (a == "--dir")
       v.dir = n;
+    else if (a == "--ring-start")
+      v.zaciatokKruhu = n.toInt(&ok);
+    else if (a == "--mode" && (n == "programming" || n == "polling"))
+      v.programovanie = n == "programming";
+    else if (a == "--fault")
+      ok = (v.porucha = kampan::DruhPoruchyZNazvu(n)).has_value();
     else if (a == "--device" && n.count(':') == 1) {
       bool ok2 = true;
       v.devices.push_back({n.section(':', 0, 0).toInt(&ok), n.section(':', 1, 1).toInt(&ok2)});
@@ -136,8 +151,13 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
     if (!ok) return std::nullopt;
   }
   if (v.devices.empty()) v.devices = {{1, 1}, {2, 1}, {3, 3}};
+  // Programming: one battery module, read out offline, beside the polled devices.
+  const auto moduly = std::count_if(v.devices.begin(), v.devices.end(), [](const auto& d) { return d.second == 4; });
+  if (v.programovanie && moduly == 0) v.devices.push_back({9, 4});
   for (const auto& [addr, type] : v.devices)
-    if (addr < 0 || addr > 254 || type < 1 || type > 3) return std::nullopt;
+    if (addr < 0 || addr > 254 || type < 1 || type > (v.programovanie ? 4 : 3)) return std::nullopt;
+  if (moduly > 1 || (v.programovanie && v.porucha) || v.zaciatokKruhu < 0 || v.zaciatokKruhu >= bussim::kSloty)
+    return std::nullopt;
   if (v.kills < 0 || v.rate <= 0 || v.minMs < 0 || v.maxMs < v.minMs || v.compaction < 0 || v.compaction > 100 ||
       v.catchUpS <= 0)
     return std::nullopt;
@@ -152,6 +172,12 @@ class Kampan {
     vystup_ = root + "/program.log";
     zaznam_ = root + "/issued.log";
     nazov_ = QFileInfo(v.program).fileName();
+    if (v.programovanie) programovanie_ = std::make_unique<kampan::Programovanie>(v.devices, v.seed, v.zaciatokKruhu);
+    if (v.porucha) poruchy_ = std::make_unique<kampan::Poruchy>(*v.porucha, sim_, link_, v.seed);
+    stop_ = root + "/obsluha.stop";
+  }
+  ~Kampan() {
+    if (poruchy_) poruchy_->OdpojDisk(home_ + ".disk");
   }
 
   bool Priprav();
@@ -173,6 +199,10 @@ class Kampan {
   bool KopiaKompaktnenia() const;
   bool Dobehol();
   void Zabi(pid_t pid);
+  // The keys the battery module's records were issued with, in order.
+  std::vector<QByteArray> ZaznamyModulu() const;
+  // The program is idle at its main window with no programming under way.
+  bool Necinna();
 
   Volby v_;
   std::mt19937 rng_;
@@ -189,12 +219,23 @@ class Kampan {
   int chyb_ = 0;
   kampan::Ucastnici ucastnici_;  // the intercom module and the modem, when on
   QString port_;                 // the bus port as the INI file names it
+  std::unique_ptr<kampan::Programovanie> programovanie_;
+  std::unique_ptr<kampan::Poruchy> poruchy_;
+  QString stop_;           // the operator starts no round while this file exists
+  bool posledny_ = false;  // the last start: no more faults
 };
 
 bool Kampan::Priprav() {
   if (!QDir().mkpath(home_)) {
     Chyba("cannot create " + home_);
     return false;
+  }
+  if (v_.porucha == kampan::DruhPoruchy::Disk) {
+    QString chyba;
+    if (!poruchy_->PripravDisk(home_, &chyba)) {
+      Chyba(chyba);
+      return false;
+    }
   }
   // The database with the devices registered, made by the program's own code.
   gAdresarAplikacie = home_ + '/';
@@ -219,14 +260,25 @@ bool Kampan::Priprav() {
         Chyba("cannot register device " + QString::number(addr) + ": " + db->lastError().description);
         return false;
       }
+    QString chyba;
     // The callers open the door of the first device.
-    if (QString chyba; !ucastnici_.PripravDatabazu(*db, v_.devices.front().first, &chyba)) {
+    if (!ucastnici_.PripravDatabazu(*db, v_.devices.front().first, &chyba) ||
+        (programovanie_ && !programovanie_->Priprav(*db, &chyba))) {
       Chyba(chyba);
       return false;
     }
     db->Close();
   }
   for (const auto& [addr, type] : v_.devices) sim_.AddDevice(addr, type);
+  if (programovanie_) {
+    QString chyba;
+    if (programovanie_->PripravZaznamnik(sim_, mdb, &chyba))
+      vydane_.push_back({programovanie_->Modul(), kampan::kZnackaZaznamnika, 50});
+    else if (!chyba.isEmpty()) {
+      Chyba(chyba);
+      return false;
+    }
+  }
   sim_.SetReplyDelayMs(3);
   port_ = link_;
   if (v_.tunnel) {
@@ -271,8 +323,25 @@ pid_t Kampan::Start() {
   std::vector<char*> envp;
   for (auto& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::string program = QFile::encodeName(v_.program).toStdString();
-  char* argv[] = {program.data(), nullptr};
+  // Programming and fault runs: the program with its scripted operator, who
+  // presses the programming buttons in rounds and answers every box.
+  std::vector<std::string> args{
+      QFile::encodeName(v_.programovanie || v_.porucha ? v_.obsluha : v_.program).toStdString()};
+  if (v_.programovanie) {
+    // Half of the starts begin with the module's read-out, half with the
+    // locks' programming, so that the kills fall on both.
+    const std::vector<std::string> offline{"--offline", std::to_string(programovanie_->Modul())};
+    if (std::uniform_int_distribution<int>(0, 1)(rng_)) args.insert(args.end(), offline.begin(), offline.end());
+    args.push_back("--update");
+    if (args.size() == 2) args.insert(args.end(), offline.begin(), offline.end());
+    for (const std::string& a : {std::string("--pause"), std::string("300"), std::string("--stop-file"),
+                                 QFile::encodeName(stop_).toStdString()})
+      args.push_back(a);
+  }
+  std::string program = args[0];
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
 
   posix_spawn_file_actions_t akcie;
   posix_spawn_file_actions_init(&akcie);
@@ -282,7 +351,7 @@ pid_t Kampan::Start() {
   posix_spawn_file_actions_addopen(&akcie, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = -1;
   start_ = QDateTime::currentDateTime();
-  const int r = ::posix_spawn(&pid, program.c_str(), &akcie, nullptr, argv, envp.data());
+  const int r = ::posix_spawn(&pid, program.c_str(), &akcie, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&akcie);
   if (r != 0) {
     Chyba("cannot start " + v_.program + ": " + QString::fromLocal8Bit(std::strerror(r)));
@@ -318,6 +387,7 @@ bool Kampan::Cakaj(pid_t pid, qint64 ms, int* status) {
   const qint64 koniec = hodiny_.elapsed() + ms;
   while (hodiny_.elapsed() < koniec) {
     VydajUdalosti();
+    if (poruchy_ && !posledny_) poruchy_->Krok();
     if (Skoncil(pid, status)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -383,9 +453,20 @@ void Kampan::Spusti() {
                 .arg(k + 1)
                 .arg(status)
                 .arg(vystup_));
+      if (poruchy_) poruchy_->Ukonci();
       continue;
     }
     Zabi(pid);
+    if (poruchy_) poruchy_->Ukonci();
+    if (programovanie_) {
+      // With the program down: what the devices hold against its mirrors,
+      // then new key lists, so that the next start has devices to program.
+      const QString mdb = home_ + '/' + nazov_ + ".mdb";
+      programovanie_->Skontroluj(mdb, sim_, ZaznamyModulu(), false,
+                                 [this](const QString& t) { Chyba(QString("after kill %1: %2").arg(zabiti_).arg(t)); });
+      QString chyba;
+      if (!programovanie_->ZmenKluce(mdb, &chyba)) Chyba(chyba);
+    }
     sim_.ClearLog();  // the frames are not needed; the log would only grow
     // A fresh line for the next start, as after a restart of the machine:
     // the devices keep their records and pointers. The gateway stays and
@@ -397,6 +478,7 @@ void Kampan::Spusti() {
   }
 
   // The last start reads everything the devices hold, then ends in order.
+  posledny_ = true;
   sim_.ClearLog();
   ucastnici_.KoniecPoruch();
   const pid_t pid = Start();
@@ -419,6 +501,12 @@ void Kampan::Spusti() {
     } else {
       Chyba(QString("the last start ended by itself (status %1); see %2").arg(status).arg(vystup_));
     }
+    return;
+  }
+  if (programovanie_ && !Necinna()) {
+    Chyba("the operator did not become idle within 60 s");
+    Zabi(pid);
+    --zabiti_;
     return;
   }
   ::kill(pid, SIGTERM);
@@ -447,17 +535,48 @@ bool Kampan::Dobehol() {
     ucastnici_.Obsluz(hodiny_.elapsed());
     bool vsetko = ucastnici_.Dobehli();
     for (const auto& [addr, type] : v_.devices) {
+      if (type == 4) {
+        // Read out offline after the last record was issued: asked for its
+        // pointer in this start and then sent to sleep.
+        const std::vector<QByteArray> p = sim_.Payloads(addr);
+        const auto ptr = std::find(p.begin(), p.end(), "P?");
+        if (ptr == p.end() || std::find(ptr, p.end(), "!") == p.end()) vsetko = false;
+        continue;
+      }
       const bussim::Device d = sim_.DeviceState(addr);
       const std::vector<QByteArray> ziadosti = sim_.Payloads(addr);
       if (d.readPointer != d.writeSlot || std::find(ziadosti.begin(), ziadosti.end(), "P?") == ziadosti.end())
         vsetko = false;
     }
+    if (programovanie_ && !programovanie_->VsetkoNaprogramovane(sim_)) vsetko = false;
     if (!vsetko)
       odkedy = -1;
     else if (odkedy < 0)
       odkedy = t.elapsed();
     else if (t.elapsed() - odkedy >= 2000)
       return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+std::vector<QByteArray> Kampan::ZaznamyModulu() const {
+  std::vector<QByteArray> out;
+  if (programovanie_)
+    for (const Vydana& u : vydane_)
+      if (u.address == programovanie_->Modul()) out.push_back(u.key);
+  return out;
+}
+
+bool Kampan::Necinna() {
+  // The operator finishes the round under way, then says so.
+  QFile f(stop_);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.close();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 60000) {
+    if (QFile::exists(stop_ + ".idle")) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
@@ -539,6 +658,10 @@ int Kampan::Vyhodnot() {
   }
   if (platform::ProfileValue(text.lines, "MAIN", "PORT", {}, 0) != port_) Chyba("the INI file lost its PORT line");
 
+  if (programovanie_)
+    programovanie_->Skontroluj(mdb, sim_, ZaznamyModulu(), true,
+                               [this](const QString& t) { Chyba("at the end: " + t); });
+
   if (ucastnici_.Pocet() > 0)
     std::printf("campaign: bus%s: %zu issued, %d stored, %d lost, %d duplicated\n", v_.tunnel ? " (tunnel)" : "",
                 vydane_.size(), stored, lost, duplicated);
@@ -547,6 +670,8 @@ int Kampan::Vyhodnot() {
   duplicated += ucastnici.duplicated;
   std::printf("campaign: %d kills, %zu issued, %d stored, %d lost, %d duplicated\n", zabiti_,
               vydane_.size() + size_t(ucastnici.issued), stored, lost, duplicated);
+  if (programovanie_) std::printf("%s\n", qPrintable(programovanie_->Riadok()));
+  if (poruchy_) std::printf("%s\n", qPrintable(poruchy_->Riadok()));
   std::fprintf(stderr,
                "campaign: seed %u, %d kills aimed at the start-up compaction, %d of them with its copy "
                "still in the folder\n",
@@ -566,6 +691,11 @@ int main(int argc, char** argv) {
   if (volby->program.isEmpty())  // the program built beside this tool
     volby->program = QDir(app.applicationDirPath()).absoluteFilePath("../../kalvort");
   volby->program = QFileInfo(volby->program).absoluteFilePath();
+  volby->obsluha = QDir(app.applicationDirPath()).absoluteFilePath("kalvort-obsluha");
+  if ((volby->programovanie || volby->porucha) && !QFileInfo(volby->obsluha).isExecutable()) {
+    std::fprintf(stderr, "campaign: no program with its operator at %s\n", qPrintable(volby->obsluha));
+    return 2;
+  }
   if (!QFileInfo(volby->program).isExecutable()) {
     std::fprintf(stderr, "campaign: no program at %s (--program)\n", qPrintable(volby->program));
     return 2;

@@ -156,7 +156,11 @@ bool SaveProfile(const QString& file, const QStringList& lines, QString* error) 
     bytes += toCp1250(l);
     bytes += "\r\n";
   }
-  if (f.write(bytes) != bytes.size()) {
+  // The text must be in the temporary file before it replaces the old one:
+  // a write that only reached the buffer fails at the flush (a full disk),
+  // and the temporary file is then dropped; a failed flush inside commit()
+  // would not stop the rename, leaving a short file in place of the old.
+  if (f.write(bytes) != bytes.size() || !f.flush()) {
     const QString why = f.errorString();
     f.cancelWriting();
     return fail(why);
