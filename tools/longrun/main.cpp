@@ -13,11 +13,13 @@
 //
 // It prints one row per simulated hour and ends with
 //
-//   longrun: <hours> h, RSS <first> -> <last> kB (<change> %), file handles <first> -> <last>,
-//            database <first> -> <last> bytes per event: flat | GROWTH
+//   longrun: <hours> h, RSS <first> -> <last> kB (SQLite <first> -> <last> kB, the rest <change> %),
+//            file handles <first> -> <last>, database <first> -> <last> bytes per event (<change> %): flat | GROWTH
 //
 // The exit status is 0 only when all three are flat within their tolerance
 // and every issued event was stored once.
+
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
@@ -194,6 +196,7 @@ struct Vzorka {
   int hodina;
   QDateTime cas;
   qint64 rss;
+  qint64 sqlite;  // kB of it held by SQLite: its page cache and statements
   int handles;
   qint64 udalosti;  // stored key events
   qint64 bajty;     // the database's pages in use (its size without the log)
@@ -322,8 +325,8 @@ bool DlhyBeh::Spusti() {
   std::printf("longrun: %d simulated hours from %s, clock %gx, per hour %g bus events, %g intercom events, %g calls\n",
               v_.hours, qPrintable(v_.start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))), v_.factor, v_.busRate,
               v_.ddsRate, v_.gsmRate);
-  std::printf("%4s %-16s %9s %7s %8s %10s %9s %10s %5s %5s %5s %5s\n", "hour", "simulated", "RSS kB", "handles",
-              "events", "db bytes", "B/event", "files", "sync", "bus", "dds", "gsm");
+  std::printf("%4s %-16s %9s %9s %7s %8s %10s %9s %10s %5s %5s %5s %5s\n", "hour", "simulated", "RSS kB", "SQLite kB",
+              "handles", "events", "db bytes", "B/event", "files", "sync", "bus", "dds", "gsm");
   std::fflush(stdout);
   casovac_.setInterval(20);
   connect(&casovac_, &QTimer::timeout, this, &DlhyBeh::Prevadzka);
@@ -407,7 +410,8 @@ void DlhyBeh::CitajDatabazu(Vzorka* s) const {
 }
 
 void DlhyBeh::Vzorkuj(int hodina) {
-  Vzorka s{hodina, platform::Now(), RssKb(), Handles(), 0, 0, 0, 0, bus_h_, dds_h_, gsm_h_};
+  Vzorka s{hodina, platform::Now(), RssKb(), sqlite3_memory_used() / 1024, Handles(), 0, 0, 0, 0,
+           bus_h_, dds_h_,          gsm_h_};
   CitajDatabazu(&s);
   for (const QString& f : QDir(home_).entryList({QStringLiteral("kalvort.mdb*")}, QDir::Files))
     s.subory += QFileInfo(home_ + '/' + f).size();
@@ -422,9 +426,9 @@ void DlhyBeh::Vzorkuj(int hodina) {
   vydane_.flush();
   bus_h_ = dds_h_ = gsm_h_ = 0;
   vzorky_.push_back(s);
-  std::printf("%4d %-16s %9lld %7d %8lld %10lld %9.0f %10lld %5d %5d %5d %5d\n", s.hodina,
-              qPrintable(s.cas.toString(QStringLiteral("yyyy-MM-dd HH:mm"))), s.rss, s.handles, s.udalosti, s.bajty,
-              NaUdalost(vzorky_.size() - 1), s.subory, s.synchronizacie, s.bus, s.dds, s.gsm);
+  std::printf("%4d %-16s %9lld %9lld %7d %8lld %10lld %9.0f %10lld %5d %5d %5d %5d\n", s.hodina,
+              qPrintable(s.cas.toString(QStringLiteral("yyyy-MM-dd HH:mm"))), s.rss, s.sqlite, s.handles, s.udalosti,
+              s.bajty, NaUdalost(vzorky_.size() - 1), s.subory, s.synchronizacie, s.bus, s.dds, s.gsm);
   std::fflush(stdout);
 }
 
@@ -442,11 +446,13 @@ int DlhyBeh::Koniec() {
     return 1;
   }
   // First hour against last. Memory and handles as sampled at the end of
-  // either. The database grows by whole pages, so its growth per event is
-  // taken over the first three hours and the last three.
+  // either; memory without what SQLite holds, whose page cache fills with
+  // the growing database up to its set size (16 MB) and is shown apart. The
+  // database grows by whole pages, so its growth per event is taken over the
+  // first three hours and the last three.
   const Vzorka& a = vzorky_.front();
   const Vzorka& b = vzorky_.back();
-  const double rssZmena = 100.0 * (b.rss - a.rss) / a.rss;
+  const double rssZmena = 100.0 * ((b.rss - b.sqlite) - (a.rss - a.sqlite)) / (a.rss - a.sqlite);
   const size_t okno = std::min<size_t>(3, (vzorky_.size() - 1) / 2);
   const auto naUdalost = [this](size_t od, size_t po) {
     const qint64 udalosti = vzorky_[po].udalosti - vzorky_[od].udalosti;
@@ -489,9 +495,10 @@ int DlhyBeh::Koniec() {
       busSpolu_, stratene, ddsSpolu_, ddsUlozenych, gsmSpolu_, gsmUlozenych, nezlozene_ + (gsm_.Calling() ? 1 : 0),
       boxy_.pocet);
   std::printf(
-      "longrun: %d h, RSS %lld -> %lld kB (%+.1f %%), file handles %d -> %d, database %.0f -> %.0f bytes per "
-      "event (%+.1f %%): %s\n",
-      b.hodina, a.rss, b.rss, rssZmena, a.handles, b.handles, dbA, dbB, dbZmena, plocha ? "flat" : "GROWTH");
+      "longrun: %d h, RSS %lld -> %lld kB (SQLite %lld -> %lld kB, the rest %+.1f %%), file handles %d -> %d, "
+      "database %.0f -> %.0f bytes per event (%+.1f %%): %s\n",
+      b.hodina, a.rss, b.rss, a.sqlite, b.sqlite, rssZmena, a.handles, b.handles, dbA, dbB, dbZmena,
+      plocha ? "flat" : "GROWTH");
   std::fflush(stdout);
   platform::SetClock(nullptr);
   return plocha && stratene == 0 && chyb_ == 0 ? 0 : 1;
