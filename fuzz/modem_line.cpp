@@ -2,6 +2,7 @@
 // size): caller lines taken out after every piece, the PIN answer and the
 // dial result read from what stays, as the driver does; each caller line's
 // number taken out as the door opening takes it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QByteArray prijate;
   std::deque<QByteArray> hlasenia;
   for (qsizetype od = 0; od < bajty.size(); od += kus) {
-    prijate += bajty.mid(od, kus);
+    prijate += QByteArrayView(bajty).sliced(od, std::min(kus, bajty.size() - od));
     const qsizetype predtym = prijate.size();
     VyberHlaseniaVolaniaZPrijatych(prijate, hlasenia, claAsyncModem::kNajviacHlaseni);
     if (prijate.size() > predtym || hlasenia.size() > claAsyncModem::kNajviacHlaseni) __builtin_trap();

@@ -40,8 +40,10 @@ void VyberHlaseniaVolaniaZPrijatych(QByteArray& prijate, std::deque<QByteArray>&
 }
 
 OdpovedPinu RozlozOdpovedPinu(const QByteArray& prijate) {
-  const QByteArray koniec = "\r\n\r\nOK\r\n";
-  if (!prijate.contains("READY" + koniec) && !prijate.contains("PIN" + koniec) && !prijate.contains("PUK" + koniec))
+  // Read after every piece the modem sends: the answers are searched for
+  // without building a text each time.
+  if (!prijate.contains(QByteArrayView("READY\r\n\r\nOK\r\n")) &&
+      !prijate.contains(QByteArrayView("PIN\r\n\r\nOK\r\n")) && !prijate.contains(QByteArrayView("PUK\r\n\r\nOK\r\n")))
     return OdpovedPinu::Neuplna;
   if (prijate.contains("READY\r\n")) return OdpovedPinu::Pripravena;
   if (prijate.contains("PIN\r\n")) return OdpovedPinu::ChcePin;
