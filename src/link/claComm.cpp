@@ -231,9 +231,6 @@ void claComm::ZatvorZavesenu() {
 
 void claComm::StrazLinky() {
   if (serial_.IsOpen()) {
-    // A line its notifier watches tells of a hang-up itself (readable without
-    // bytes); only a line read without it is asked.
-    if (sledovanie_ && sledovanie_->isEnabled()) return;
     if (serial_.HungUp()) ZatvorZavesenu();
     return;
   }
