@@ -1,5 +1,7 @@
 #include "link/PrikazyZamku.h"
 
+#include <algorithm>
+
 #include "link/PosliPrikaz.h"
 #include "link/claComm.h"
 #include "platform/Clock.h"
@@ -158,6 +160,32 @@ std::optional<OdpovedZaznamu> RozlozOdpovedZaznamu(const QByteArray& odpoved) {
   if (r.maZaznam) r.zaznam = odpoved.mid(6);
   return r;
 }
+
+namespace {
+
+int ZvysokOdpovede(const QByteArray& zaciatok, bool zaznam) {
+  constexpr int kHlavicka = 5;                // "@" and the header's 4 characters
+  constexpr int kPoSlot = kHlavicka + 5;      // "P" and 4 digits
+  constexpr int kPrazdna = kPoSlot + 2 + 2;   // checksum and CR LF
+  constexpr int kSoZaznamom = kPrazdna + 26;  // "=" and the record's 25 characters
+  // Inside a frame an "@" is always escaped: the last one begins the reply.
+  const qsizetype zaciatokRamca = zaciatok.lastIndexOf('@');
+  const int prislo = zaciatokRamca < 0 ? 0 : static_cast<int>(zaciatok.size() - zaciatokRamca);
+  // Another reply than "P" and a slot: its length is not known.
+  for (int i = kHlavicka; i < std::min(prislo, kPoSlot); ++i) {
+    const char c = zaciatok[zaciatokRamca + i];
+    if (i == kHlavicka ? c != 'P' : (c < '0' || c > '9')) return 0;
+  }
+  if (prislo <= kPoSlot) return kPrazdna - prislo;
+  const int najmenej = zaciatok[zaciatokRamca + kPoSlot] != '=' ? kPrazdna : zaznam ? kSoZaznamom : 0;
+  return std::max(0, najmenej - prislo);
+}
+
+}  // namespace
+
+int ZvysokOdpovedeZaznamu(const QByteArray& zaciatok) { return ZvysokOdpovede(zaciatok, true); }
+
+int ZvysokOdpovedePointra(const QByteArray& zaciatok) { return ZvysokOdpovede(zaciatok, false); }
 
 void PrikazZobud(claComm* port, const std::function<bool()>& prerusit) {
   PockajNaVolnuLinku(port);

@@ -77,6 +77,16 @@ struct OdpovedZaznamu {
 };
 std::optional<OdpovedZaznamu> RozlozOdpovedZaznamu(const QByteArray& odpoved);
 
+// The least number of bytes the framed reply to PrikazCitajZaznam still needs
+// after `zaciatok` (what came of it since the line's last line end) before it
+// can end: an empty slot's reply is "@", four header characters, "P", four
+// digits, the checksum and CR LF (14 bytes); "=" after the digits makes it a
+// record of 25 characters more. 0 when `zaciatok` has passed that length.
+int ZvysokOdpovedeZaznamu(const QByteArray& zaciatok);
+// The same for PrikazZistiPointer, whose characters after "=" are not known:
+// 0 from the "=" on.
+int ZvysokOdpovedePointra(const QByteArray& zaciatok);
+
 // --- unframed traffic -----------------------------------------------------
 
 // Wakes a battery module: discards pending input, writes "A" unframed, waits

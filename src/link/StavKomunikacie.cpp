@@ -64,12 +64,27 @@ QString TextAlarmuKomunikacie(int sietovaAdresa, const QString& umiestnenie) {
 
 void NastavStavKomunikacie(int sietovaAdresa, bool komunikuje) {
   // Every reply of the polling lands here; a flag that already says so needs
-  // no transaction.
+  // no transaction. The flag last found stays true while nothing was written
+  // to the device register since (a burst of records from one device asks
+  // the file once).
+  struct Potvrdeny {
+    int adresa = -1;
+    bool komunikuje = false;
+    quint64 zapisy = 0;
+  };
+  static Potvrdeny potvrdeny;
   if (gGlobalnaDatabaza) {
+    const quint64 zapisy = gGlobalnaDatabaza->TableWrites(QStringLiteral("zariadenia"));
+    if (zapisy != 0 && potvrdeny.zapisy == zapisy && potvrdeny.adresa == sietovaAdresa &&
+        potvrdeny.komunikuje == komunikuje) {
+      ObnovNavestieBezZmeny();
+      return;
+    }
     auto rs =
         gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?"),
                                          {sietovaAdresa}, jet::RecordsetType::ForwardOnly);
     if (rs && (rs->Eof() || rs->Fields(0).toBool() == komunikuje)) {
+      if (!rs->Eof()) potvrdeny = {sietovaAdresa, komunikuje, zapisy};
       rs.reset();
       ObnovNavestieBezZmeny();
       return;

@@ -325,14 +325,18 @@ bool StavPoziadavka(qint64 ms) {
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;
   }
-  const QString kluc = Kluc(z.Zariadenie.adresa);
-  // A pointer that cannot be stored would read as slot 0: the device waits
-  // for the next pass instead.
-  if (TextUkazovatela(z.Zariadenie.adresa).isEmpty() && !ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
-    gStavVypytovania = StavVypytovaniaDalsi;
-    return false;
+  int ukazovatel = 0;
+  if (const auto odlozeny = gOdlozene.ukazovatele.find(z.Zariadenie.adresa); odlozeny != gOdlozene.ukazovatele.end()) {
+    ukazovatel = odlozeny->second;  // the pointer of the burst under way
+  } else {
+    // A pointer that cannot be stored would read as slot 0: the device waits
+    // for the next pass instead.
+    if (TextUkazovatela(z.Zariadenie.adresa).isEmpty() && !ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
+      gStavVypytovania = StavVypytovaniaDalsi;
+      return false;
+    }
+    ukazovatel = platform::ToLong(platform::ToNumber(TextUkazovatela(z.Zariadenie.adresa)));
   }
-  int ukazovatel = platform::ToLong(platform::ToNumber(TextUkazovatela(z.Zariadenie.adresa)));
   // A pointer beyond the last slot (an edited INI file) is learnt again.
   if (ukazovatel >= kPocetSlotov) {
     ukazovatel = -1;
@@ -346,7 +350,10 @@ bool StavPoziadavka(qint64 ms) {
   gKomunikacnyPort->CommInput();
   z.Prijate.clear();
   SledujOdpovede(*gKomunikacnyPort);
-  gKomunikacnyPort->CommOutput(VytvorSpravu(z.Zariadenie.adresa, payload));
+  // The reply's length is bounded by what was asked: the port reads a reply
+  // begun once its least rest can have come.
+  gKomunikacnyPort->CommOutput(VytvorSpravu(z.Zariadenie.adresa, payload),
+                               z.dotazNaUkazovatel ? ZvysokOdpovedePointra : ZvysokOdpovedeZaznamu);
   // Until its reply is in or its time is up, a foreground command waits for
   // this request instead of talking over the device's reply.
   OznacPoziadavkuVypytovania(gKomunikacnyPort.get(), z.Zariadenie.adresa, &z.Prijate,

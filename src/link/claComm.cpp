@@ -129,6 +129,8 @@ void claComm::ClosePort() {
   serial_.Close();
   odpojena_ = false;
   prijate_.clear();
+  rozpracovany_.clear();
+  ocakavanaOdpoved_ = {};
 }
 
 void claComm::SledujLinku() {
@@ -152,14 +154,35 @@ void claComm::NesledujLinku() {
   sledovanie_ = nullptr;
 }
 
+void claComm::Prijate(const QByteArray& kus) {
+  const qsizetype koniec = kus.lastIndexOf('\n');
+  if (koniec >= 0)
+    rozpracovany_ = kus.mid(koniec + 1);
+  else
+    rozpracovany_.append(kus);
+  // A line that never ends is noise: its latest bytes are enough.
+  if (rozpracovany_.size() > kKusCitania) rozpracovany_ = rozpracovany_.right(kKusCitania / 8);
+}
+
 bool claComm::CitajDoPrijatych() {
   const qsizetype pred = prijate_.size();
   for (;;) {
     const QByteArray kus = serial_.Read(kKusCitania);
     prijate_.append(kus);
+    Prijate(kus);
     if (kus.size() < kKusCitania) break;
   }
   return prijate_.size() > pred;
+}
+
+int claComm::ZvysokRozpracovaneho() const {
+  const int zvysok = ocakavanaOdpoved_ ? ocakavanaOdpoved_(rozpracovany_) : 0;
+  return zvysok > 0 ? zvysok + kRezervaBajtov : kBajtovNaDavku;
+}
+
+void claComm::CitajPo(int bajtov) {
+  sledovanie_->setEnabled(false);
+  davka_->start(std::max(1, (bajtov * 10 * 1000 + baudRate_ - 1) / std::max(1, baudRate_)));
 }
 
 void claComm::PrijmiZLinky() {
@@ -167,15 +190,12 @@ void claComm::PrijmiZLinky() {
   const qsizetype pred = prijate_.size();
   if (!CitajDoPrijatych()) {
     // Readable without bytes: the device hung up or went away.
-    if (serial_.HungUp()) StrazLinky();
+    if (serial_.HungUp()) ZatvorZavesenu();
     return;
   }
   const bool koniecRiadku = prijate_.indexOf('\n', pred) >= 0;
-  if (!koniecRiadku) {
-    // A frame begun: its rest is gathered for a few byte times.
-    sledovanie_->setEnabled(false);
-    davka_->start(std::max(1, (kBajtovNaDavku * 10 * 1000 + baudRate_ - 1) / std::max(1, baudRate_)));
-  }
+  // A frame begun: its rest is gathered at the line's rate.
+  if (!rozpracovany_.isEmpty()) CitajPo(ZvysokRozpracovaneho());
   emit prichod_.prislo(koniecRiadku);
 }
 
@@ -188,10 +208,10 @@ void claComm::PrijmiDavku() {
     return;
   }
   const bool koniecRiadku = prijate_.indexOf('\n', pred) >= 0;
-  if (koniecRiadku)
+  if (rozpracovany_.isEmpty())
     sledovanie_->setEnabled(true);
   else
-    davka_->start();
+    CitajPo(ZvysokRozpracovaneho());
   emit prichod_.prislo(koniecRiadku);
 }
 
@@ -201,14 +221,17 @@ bool claComm::MozeMatVstup() const {
   return serial_.IsOpen() && !sledovanie_;
 }
 
+void claComm::ZatvorZavesenu() {
+  NesledujLinku();
+  serial_.Close();
+  odpojena_ = true;
+  dalsiPokusMs_ = platform::ElapsedMs() + kObnovaLinkyMs;
+  ZapisDoZurnalu(Preloz(QString::fromUtf8("Komunikačný port ~!1 sa odpojil"), portName_), 255);
+}
+
 void claComm::StrazLinky() {
   if (serial_.IsOpen()) {
-    if (!serial_.HungUp()) return;
-    NesledujLinku();
-    serial_.Close();
-    odpojena_ = true;
-    dalsiPokusMs_ = platform::ElapsedMs() + kObnovaLinkyMs;
-    ZapisDoZurnalu(Preloz(QString::fromUtf8("Komunikačný port ~!1 sa odpojil"), portName_), 255);
+    if (serial_.HungUp()) ZatvorZavesenu();
     return;
   }
   if (!odpojena_ || platform::ElapsedMs() < dalsiPokusMs_) return;
@@ -330,14 +353,18 @@ QByteArray claComm::CommInput(int* lineErrors) {
       if (chunk.isEmpty()) break;
       remaining -= static_cast<int>(chunk.size());
       result.append(chunk);
+      Prijate(chunk);
     }
   }
   DebugWrite(result);
   return result;
 }
 
-void claComm::CommOutput(const QByteArray& text) {
+void claComm::CommOutput(const QByteArray& text, ZvysokRamca odpoved) {
   if (text.isEmpty()) return;
+  // What comes from now on answers this send.
+  ocakavanaOdpoved_ = std::move(odpoved);
+  rozpracovany_.clear();
   StrazLinky();
   DebugWrite(text);
   if (tunnel_) {
@@ -346,6 +373,9 @@ void claComm::CommOutput(const QByteArray& text) {
   }
   if (!serial_.IsOpen()) return;
   serial_.Write(text);
+  // The reply cannot be whole before the command has left and the reply's
+  // least length has come: the line is first read then, not at its first byte.
+  if (ocakavanaOdpoved_ && sledovanie_) CitajPo(static_cast<int>(text.size()) + ZvysokRozpracovaneho());
 }
 
 bool claComm::Opened() const { return (serial_.IsOpen() && !serial_.HungUp()) || (tunnel_ && tunnel_->JePripojeny()); }

@@ -93,8 +93,18 @@ class claComm {
   // Everything received since the last call, injected input first. The line
   // error flags are not available from the driver: lineErrors gets 0.
   QByteArray CommInput(int* lineErrors = nullptr);
+  // How many bytes the frame begun in `zaciatok` (what came since the last
+  // line end; empty when nothing came yet) still needs at least before it can
+  // end; 0 when that cannot be told.
+  using ZvysokRamca = std::function<int(const QByteArray& zaciatok)>;
   // Sends the bytes; on a closed port they are only shown and logged.
-  void CommOutput(const QByteArray& text);
+  // `odpoved` tells the shape of the reply the sender waits for: the serial
+  // line is then first read when the reply can be whole at the earliest (the
+  // command's own bytes and the reply's least length at the line's rate),
+  // and until the next send a frame begun is read again once its least rest
+  // can have come, instead of at its first byte and every few bytes after.
+  // Bytes wait in the driver meanwhile; CommInput takes them whenever asked.
+  void CommOutput(const QByteArray& text, ZvysokRamca odpoved = {});
   // Whether CommInput may return something now: bytes kept or injected, a
   // whole tunnel line waiting; also true while no event loop watches the
   // line (then only a read can tell). False means a wait may sleep until
@@ -151,17 +161,27 @@ class claComm {
   QString DevicePath() const;
   // Notices a serial device that went away and opens it again when due.
   void StrazLinky();
+  void ZatvorZavesenu();  // the hung-up device closed, with its journal line
   // Watches the open serial line for bytes (needs an event loop), or stops.
   void SledujLinku();
   void NesledujLinku();
   // The notifier's slot: takes what the driver holds into prijate_. The
   // rest of a frame begun follows byte by byte at the line's rate: it is
-  // taken kBajtovNaDavku byte times later in one read (as a UART's buffer
-  // gathers them), not with a wake-up per byte.
+  // taken in one read once its least rest can have come (the sender's
+  // ZvysokRamca), or kBajtovNaDavku byte times later when that is not known
+  // (as a UART's buffer gathers them), not with a wake-up per byte.
   void PrijmiZLinky();
   void PrijmiDavku();
   bool CitajDoPrijatych();  // true when bytes came
+  // Bytes read from the driver: kept for the frame begun.
+  void Prijate(const QByteArray& kus);
+  // Stops watching for single bytes and reads again after `bajtov` byte times.
+  void CitajPo(int bajtov);
+  // Byte times to wait for the rest of the frame begun.
+  int ZvysokRozpracovaneho() const;
   static constexpr int kBajtovNaDavku = 8;
+  // A byte more than the least rest: the peer's own pace wavers.
+  static constexpr int kRezervaBajtov = 1;
 
   std::unique_ptr<TCPIPClientPort> tunnel_;
   int dtrControl_ = 0;
@@ -184,4 +204,6 @@ class claComm {
   PrichodNaLinku prichod_;
   QSocketNotifier* sledovanie_ = nullptr;  // owned by prichod_ (deleted later: it may be in its own slot)
   QTimer* davka_ = nullptr;                // owned by prichod_: the next read of a frame begun
+  ZvysokRamca ocakavanaOdpoved_;           // the shape of the reply awaited since the last send
+  QByteArray rozpracovany_;                // bytes from the line since its last line end
 };

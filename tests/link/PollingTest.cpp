@@ -1,7 +1,10 @@
 // The background polling against the bus simulator on a pseudo-terminal.
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QSet>
+#include <QTest>
+#include <QTimer>
 
 #include "PollingFixture.h"
 #include "common/KeyCrc.h"
@@ -372,8 +375,8 @@ TEST_F(PollingTest, AFailureAtAnyStatementOfStoringNeitherLosesNorDoublesTheEven
     // The request goes out; its reply waits in the port.
     ASSERT_TRUE(pollUntil([&] { return gStavVypytovania == StavVypytovaniaOdpoved; }));
     ASSERT_TRUE(sim->WaitForFrames(1, 1000));
-    QThread::msleep(30);
-    QCoreApplication::processEvents();  // the port takes the reply off the line
+    // The port takes the reply off the line once it can be whole.
+    ASSERT_TRUE(QTest::qWaitFor([] { return gKomunikacnyPort->MozeMatVstup(); }, 1000));
     jet::Database::FailNthCall(n);
     KrokVypytovania();
     failedSomewhere += jet::Database::CallsSinceFailArmed() >= n;
@@ -553,6 +556,61 @@ TEST_F(PollingTest, TheSimulatorsRandomKeysArriveAsValidIdentifiers) {
   EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), QSet<QString>(sent.begin(), sent.end()));
   for (const QString& id : stored)
     EXPECT_EQ(SkontrolujIdentifikatorKluca(id), ChybaIdentifikatora::Ziadna) << id.toStdString();
+}
+
+// A device register written meanwhile (here by hand: its flag turned off)
+// is seen at the next reply, though the replies before were taken as
+// confirming a flag already set.
+TEST_F(PollingTest, AFlagTurnedOffWhileADeviceIsReadIsTurnedBackAtItsNextReply) {
+  busDevice(5, 1);
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 0, 0));
+  sim->AddEvent(5, t, kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return rows() == 1; }));
+  sql(QStringLiteral("UPDATE zariadenia SET komm_ok = False WHERE sietova_adresa = 5"));
+  sim->AddEvent(5, t.addSecs(10), kKluc, '2');
+  ASSERT_TRUE(pollUntil([&] { return rows() == 2; }));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zariadenia WHERE sietova_adresa = 5 AND komm_ok = True")), 1);
+  EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 5")),
+            QStringList{QString::fromUtf8("!!! KOMUNIKÁCIA OBNOVENÁ !!!")});
+}
+
+// At the line's pace the program sleeps while a reply is on the wire: the
+// port reads a record's reply when it can first be whole and once more for
+// its rest, and the polling, driven as the main window drives it, steps once
+// for the reply and once for the next request. (The bounds leave room for a
+// loaded machine that delays the simulator's bytes; reading every few bytes
+// took six reads a record.)
+TEST_F(PollingTest, AtTheLinesPaceARecordCostsTwoReadsAndTwoSteps) {
+  busDevice(5, 1);
+  sim->SetPaced(true);
+  constexpr int kZaznamov = 20;
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 0, 0));
+  for (int i = 0; i < kZaznamov; ++i) sim->AddEvent(5, t.addSecs(i), kKluc, '1');
+  int citania = 0, kroky = 0;
+  QObject::connect(&gKomunikacnyPort->Prichod(), &PrichodNaLinku::prislo, [&] { ++citania; });
+  QEventLoop slucka;
+  QTimer casovac;
+  bool vKroku = false;
+  const auto krok = [&] {
+    if (vKroku) return;
+    vKroku = true;
+    ++kroky;
+    KrokVypytovania();
+    NastavCasovacVypytovania(casovac);
+    if (pointerIs(5, kZaznamov)) slucka.quit();
+    vKroku = false;
+  };
+  QObject::connect(&casovac, &QTimer::timeout, krok);
+  QObject::connect(&Oznamy(), &OznamyLinky::odpovedVypytovaniaPrisla, &casovac, krok);
+  QTimer::singleShot(30000, &slucka, &QEventLoop::quit);
+  casovac.start(1);
+  slucka.exec();
+  casovac.stop();
+  ASSERT_TRUE(pointerIs(5, kZaznamov));
+  EXPECT_EQ(rows(), kZaznamov);
+  // The pointer question and the records, each one exchange.
+  EXPECT_LE(citania, 3 * (kZaznamov + 1));
+  EXPECT_LE(kroky, 3 * (kZaznamov + 1));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 
+#include "link/BusFrame.h"
 #include "link/PrikazyZamku.h"
 
 namespace {
@@ -138,6 +139,46 @@ TEST(PrikazyZamku, RecordReply) {
   // Exactly four digits: a sign, a blank or an exponent is no slot number.
   for (const QByteArray bad : {"P+123=x", "P 123=x", "P1e03=x", "P12.5=x", "P-001"})
     EXPECT_FALSE(RozlozOdpovedZaznamu(bad)) << bad.constData();
+}
+
+// What the port may sleep through while a reply to the polling is on the
+// line: never past the reply's end, whatever came before it (of another
+// reply than a slot's, nothing once its first character shows it), and the
+// whole of an empty slot's reply or of a record once its "=" is seen.
+TEST(PrikazyZamku, LeastRestOfAPolledReply) {
+  const auto ramec = [](const QByteArray& payload) {
+    const QByteArray text = "05FF" + NahradZakazaneZnaky(payload);
+    return "@" + text + KontrolnaSumaHex(text) + "\r\n";
+  };
+  const QByteArray zaznam = "095AB0A00123456789ABCDE91";
+  struct Case {
+    const char* name;
+    QByteArray pred;  // what the line carried before the reply
+    QByteArray odpoved;
+    bool pointer;
+  } cases[] = {
+      {"empty slot", "", ramec("P0012"), false},
+      {"record", "", ramec("P0012=" + zaznam), false},
+      {"record with escapes", "", ramec("P0012=095AB0A0@123#56789\r\nBCDE91"), false},
+      {"record after noise", "U\x7f#", ramec("P0012=" + zaznam), false},
+      {"another reply", "", ramec("OK"), false},
+      {"pointer", "", ramec("P0123=0456"), true},
+      {"pointer without a tail", "", ramec("P0123="), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray linka = c.pred + c.odpoved;
+    const qsizetype odkedy = QByteArray(c.odpoved).startsWith("@05FFP") ? 0 : c.pred.size() + 6;
+    for (qsizetype n = odkedy; n < linka.size(); ++n) {
+      const int zvysok = c.pointer ? ZvysokOdpovedePointra(linka.left(n)) : ZvysokOdpovedeZaznamu(linka.left(n));
+      EXPECT_GE(zvysok, 0) << n;
+      EXPECT_LE(zvysok, linka.size() - n) << n;
+    }
+  }
+  EXPECT_EQ(ZvysokOdpovedeZaznamu(""), 14);
+  EXPECT_EQ(ZvysokOdpovedeZaznamu(ramec("P0012").left(11)), 3);
+  EXPECT_EQ(ZvysokOdpovedeZaznamu(ramec("P0012=" + zaznam).left(11)), 29);
+  EXPECT_EQ(ZvysokOdpovedePointra(ramec("P0123=0456").left(11)), 0);
 }
 
 TEST(PrikazyZamku, KeyReaderLines) {
