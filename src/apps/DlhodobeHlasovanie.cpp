@@ -72,7 +72,7 @@ ChybaSuboru VyhodnotDlhodobeHlasovanie(const QDateTime& od, const QDateTime& doK
       auto posledna =
           db.OpenRecordset(QStringLiteral("SELECT TOP 1 u.smer_vstupu_kod FROM udalosti_s_klucami AS u WHERE "
                                           "u.identifikator_kluca = ? AND ") +
-                               podmienka + QStringLiteral(" ORDER BY u.datumcas DESC"),
+                               podmienka + QStringLiteral(" ORDER BY u.datumcas DESC, u.rowid DESC"),
                            QVariantList{id} + parametre, jet::RecordsetType::ForwardOnly);
       if (!posledna) {
         chybaDotazu = db.lastError().description;

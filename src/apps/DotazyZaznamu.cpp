@@ -46,7 +46,7 @@ DotazZaznamu DotazUdalostiDochadzky(const QString& kluc, const std::vector<int>&
               "SELECT u.datumcas, u.smer_vstupu_kod, u.sietova_adresa "
               "FROM udalosti_s_klucami u WHERE u.identifikator_kluca = ? AND u.sietova_adresa IN (") +
           Otazniky(qsizetype(adresy.size())) +
-          QStringLiteral(") AND u.datumcas >= ? AND u.datumcas <= ? ORDER BY u.datumcas");
+          QStringLiteral(") AND u.datumcas >= ? AND u.datumcas <= ? ORDER BY u.datumcas, u.rowid");
   d.parametre << kluc << Hodnoty(adresy) << od << po;
   return d;
 }
@@ -97,7 +97,7 @@ DotazZaznamu DotazDveriInventury(const QDateTime& od, const QDateTime& po, const
     d.sql += QStringLiteral(" AND sietova_adresa IN (") + Otazniky(qsizetype(adresy.size())) + u')';
     d.parametre << Hodnoty(adresy);
   }
-  d.sql += QStringLiteral(" ORDER BY datumcas");
+  d.sql += QStringLiteral(" ORDER BY datumcas, rowid");
   return d;
 }
 
@@ -132,7 +132,7 @@ DotazZaznamu DotazJedla(const QString& kluc, const std::vector<int>& adresy, con
               "u.sietova_adresa AND d.index_dp = u.smer_vstupu_kod) FROM udalosti_s_klucami u "
               "WHERE u.identifikator_kluca = ? AND u.sietova_adresa IN (") +
           Otazniky(qsizetype(adresy.size())) +
-          QStringLiteral(") AND u.datumcas >= ? AND u.datumcas <= ? ORDER BY u.datumcas DESC");
+          QStringLiteral(") AND u.datumcas >= ? AND u.datumcas <= ? ORDER BY u.datumcas DESC, u.rowid DESC");
   d.parametre << kluc << Hodnoty(adresy) << od << po;
   return d;
 }

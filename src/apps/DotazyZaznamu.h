@@ -20,7 +20,9 @@ struct DotazZaznamu {
 DotazZaznamu DotazKlucovDochadzky(const std::vector<int>& adresy, const QStringList& skupiny);
 // Attendance: one key's events at the chosen devices in the period (time,
 // code, device); the devices' locations and names of the codes are read once
-// per report, not once per event.
+// per report, not once per event. Events of one second come in the order they
+// were stored (the row id), as the whole period's walk gives them: the key's
+// index also holds the device, and would otherwise put them in its order.
 DotazZaznamu DotazUdalostiDochadzky(const QString& kluc, const std::vector<int>& adresy, const QDateTime& od,
                                     const QDateTime& po);
 // Attendance of many keys: every event of the period in time order (time,

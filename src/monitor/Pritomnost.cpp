@@ -163,17 +163,29 @@ std::vector<KlucPritomnosti> PravidloPritomnosti(jet::Database& db, const ZonaPr
   for (KlucPritomnosti& k : kandidati) {
     QVariantList p{k.identifikator};
     p += adresy;
+    // The rows of the newest second, of them the one stored last.
+    std::string sekunda;
+    qint64 najnovsi = 0;
     db.ReadRows(sql, p, [&](const jet::RowView& r) {
-      k.stav = r.Int(0) == 1 ? StavPritomnosti::Pritomny : StavPritomnosti::Nepritomny;
-      return false;
+      if (!sekunda.empty() && r.Utf8(1) != sekunda) return false;
+      if (sekunda.empty() || r.Int(2) > najnovsi) {
+        sekunda = std::string(r.Utf8(1));
+        najnovsi = r.Int(2);
+        k.stav = r.Int(0) == 1 ? StavPritomnosti::Pritomny : StavPritomnosti::Nepritomny;
+      }
+      return true;
     });
   }
   return kandidati;
 }
 
+// Newest first. Of two events in one second the one stored last decides (the
+// row id): the key's index also holds the device, whose order would put them
+// otherwise; the caller picks it from the rows of that second (a sort of them
+// here would cost a sorter per key).
 QString DotazRozhodujucejUdalosti(qsizetype vstupov, qsizetype vystupov) {
   return QStringLiteral(
-             "SELECT TOP 1 smer_vstupu_kod FROM udalosti_s_klucami WHERE identifikator_kluca = ? AND "
+             "SELECT smer_vstupu_kod, datumcas, rowid FROM udalosti_s_klucami WHERE identifikator_kluca = ? AND "
              "((sietova_adresa IN (") +
          Otazniky(vstupov) + QStringLiteral(") AND smer_vstupu_kod = 1) OR (sietova_adresa IN (") + Otazniky(vystupov) +
          QStringLiteral(

@@ -61,8 +61,9 @@ struct KlucPritomnosti {
 // address.
 std::vector<KlucPritomnosti> PravidloPritomnosti(jet::Database& db, const ZonaPritomnosti& zona);
 
-// The query of a key's deciding event (parameters: the key, the entry
-// addresses, the exit addresses), for so many entry and exit locks.
+// The query of a key's deciding events, newest first, each with its time and
+// row id (parameters: the key, the entry addresses, the exit addresses), for
+// so many entry and exit locks.
 QString DotazRozhodujucejUdalosti(qsizetype vstupov, qsizetype vystupov);
 
 // A row of the presence list: the name cut or filled to 30 characters, a

@@ -47,6 +47,7 @@ TEST(RiadokPritomnosti, NameFieldOfThirtyCharactersAndTheStatus) {
 }
 
 TEST_F(PritomnostTest, TheLatestDecidingEventAtTheZonesLocksDecides) {
+  ASSERT_TRUE(db::DoplnIndexyDotazov(db()));  // the program's indexes, as the look-up runs on them
   device(1, QStringLiteral("Vstup"));
   device(2, QStringLiteral("Výstup"));
   device(3, QStringLiteral("Iné"));
@@ -63,6 +64,9 @@ TEST_F(PritomnostTest, TheLatestDecidingEventAtTheZonesLocksDecides) {
       {"A4", "Dana", {{2, 2, 0}, {1, 2, 5}, {2, 1, 6}, {3, 1, 7}}, StavPritomnosti::Nepritomny},  // wrong direction
       {"A5", "Emil", {{3, 1, 0}, {1, 110, 3}}, StavPritomnosti::BezUdalosti},
       {"A6", "Fero", {{2, 2, 0}, {1, 1, 9}}, StavPritomnosti::Pritomny},
+      // Two events in one second: the one stored last decides, whatever the devices' order.
+      {"A7", "Gita", {{1, 1, 4}, {2, 2, 4}}, StavPritomnosti::Nepritomny},
+      {"A8", "Hana", {{2, 2, 4}, {1, 1, 4}}, StavPritomnosti::Pritomny},
   };
   for (const auto& k : kluce) {
     key(QString::fromUtf8(k.id), QString::fromUtf8(k.meno));
@@ -134,8 +138,8 @@ TEST_F(PritomnostTest, DecidingEventIsFoundOnTheKeyAndTimeIndex) {
   ASSERT_TRUE(db::DoplnIndexyDotazov(db()));
   const QStringList plan = db().QueryPlan(DotazRozhodujucejUdalosti(2, 3), {"K", 1, 2, 3, 4, 5});
   // Decided from the index alone: no row read for the newer events passed.
-  EXPECT_TRUE(
-      plan.join('\n').contains(QStringLiteral("COVERING INDEX __jetq:udalosti_s_klucami:idxIdentifikatorKlucaDatumCas")))
+  EXPECT_TRUE(plan.join('\n').contains(
+      QStringLiteral("COVERING INDEX __jetq:udalosti_s_klucami:idxIdentifikatorKlucaDatumCas")))
       << plan.join('\n').toStdString();
   EXPECT_FALSE(plan.join('\n').contains(QStringLiteral("TEMP B-TREE"))) << plan.join('\n').toStdString();
 }
