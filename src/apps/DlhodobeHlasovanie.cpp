@@ -14,8 +14,6 @@ ObdobieHlasovania PredvoleneObdobieHlasovania(const QDate& dnes) {
   return {QDateTime(prvyTohto.addMonths(-1), QTime(0, 0)), QDateTime(prvyTohto, QTime(0, 0)).addSecs(-1)};
 }
 
-QString TextDatumuCasuHlasovania(const QDateTime& d) { return d.toString(QStringLiteral("d.M.yyyy H:mm:ss")); }
-
 QStringList ZaznamySietovychZamkov() {
   QStringList zaznamy;
   if (!gGlobalnaDatabaza) return zaznamy;

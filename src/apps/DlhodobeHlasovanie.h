@@ -19,8 +19,6 @@ struct ObdobieHlasovania {
 // The whole previous calendar month: its first day at 0:00:00 to its last
 // second.
 ObdobieHlasovania PredvoleneObdobieHlasovania(const QDate& dnes);
-// "d.M.yyyy H:mm:ss", midnight written out too: the period's text boxes.
-QString TextDatumuCasuHlasovania(const QDateTime& d);
 // The network locks (device type 1) as "address-location", by address.
 QStringList ZaznamySietovychZamkov();
 QString CestaVysledkuDlhodobehoHlasovania();

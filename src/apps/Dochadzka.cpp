@@ -319,8 +319,6 @@ std::vector<ZariadenieDochadzky> ZariadeniaDochadzky() {
     z.ponuknut = !rs->Fields(2).isNull() && rs->Fields(2).toBool();
     zariadenia.push_back(z);
   }
-  // A device is marked at the first entry of its text (two devices of one
-  // address cannot exist, so the first entry is its own).
   return zariadenia;
 }
 

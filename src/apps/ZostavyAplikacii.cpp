@@ -52,6 +52,8 @@ void Upozornenie(const QString& text) {
   platform::MsgBox(Preloz(text), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
 }
 
+QString TextDatumuCasu(const QDateTime& d) { return d.toString(QStringLiteral("d.M.yyyy H:mm:ss")); }
+
 QString SkratkaDna(const QDate& d) { return QLocale(QLocale::Slovak).dayName(d.dayOfWeek(), QLocale::ShortFormat); }
 
 QString DlhyDatumACas(const QDateTime& d) {

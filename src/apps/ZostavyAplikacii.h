@@ -35,6 +35,10 @@ bool CitajRiadky(VystupnySubor& subor, const QString& sql, const QVariantList& p
 // A failed check's text (translated) in a warning box.
 void Upozornenie(const QString& text);
 
+// A period field's text: the date, a blank and the time, also at midnight
+// ("1.3.2026 0:00:00").
+QString TextDatumuCasu(const QDateTime& d);
+
 // The regional abbreviated weekday name (Slovak: "po" … "ne").
 QString SkratkaDna(const QDate& d);
 

@@ -4,6 +4,7 @@
 #include "intercom/IntercomServices.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
+#include "link/PrikazyZamku.h"
 #include "link/SpecialneIdentifikatory.h"
 #include "link/SpracovanieUdalosti.h"
 #include "link/Zurnal.h"
@@ -59,7 +60,7 @@ bool UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
 void OtvorDvere(qint32 adresa) {
   if (!gKomunikacnyPort) return;
   PrestavkaVypytovania pauza;
-  PosliPrikaz(gKomunikacnyPort.get(), adresa, QByteArrayLiteral("O"), 0.3, 3);
+  PosliPrikaz(gKomunikacnyPort.get(), adresa, PrikazOtvorDvere(), 0.3, 3);
 }
 
 }  // namespace

@@ -9,12 +9,6 @@
 
 namespace {
 
-ChybaUlozenia ChybaARollback(jet::Database& db) {
-  const ChybaUlozenia c{db.lastError().number, db.lastError().description};
-  db.Rollback();
-  return c;
-}
-
 bool LenCislice(const QString& text) {
   for (const QChar c : text)
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
@@ -39,9 +33,7 @@ std::optional<ChybaTelefonuGSM> SkontrolujTelefonGSM(const QString& cislo, const
   if (!LenCislice(cislo)) return chyba("Telefónne číslo môže obsahovať len znaky 0..9");
   // A number with fewer significant digits would never open: the caller
   // handling takes no shorter number.
-  qsizetype nuly = 0;
-  while (nuly < cislo.size() && cislo[nuly] == QLatin1Char('0')) ++nuly;
-  if (cislo.size() - nuly < kNajmenejCislic) return chyba("Telefónne číslo je príliš krátke");
+  if (VyznamneCislice(cislo.toLatin1()).size() < kNajmenejCislic) return chyba("Telefónne číslo je príliš krátke");
   if (cislo != upravovane &&
       VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM gsm_otvaranie_dveri WHERE telefonne_cislo = ?"), {cislo}) > 0)
     return chyba("Už existuje zadané telefónne číslo v databáze");

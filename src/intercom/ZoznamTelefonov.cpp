@@ -54,13 +54,11 @@ bool ZiadneDDSUdalostiNaZaznamenanie() {
   return VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM dds_kody_na_zaznamenanie")) == 0;
 }
 
-namespace {
 ChybaUlozenia ChybaARollback(jet::Database& db) {
   const ChybaUlozenia c{db.lastError().number, db.lastError().description};
   db.Rollback();
   return c;
 }
-}  // namespace
 
 std::optional<ChybaUlozenia> VymazTelefon(int sietovaAdresa, qint32 kod) {
   jet::Database& db = *gGlobalnaDatabaza;

@@ -11,6 +11,10 @@
 
 #include "intercom/KodyDDSNaZaznamenanie.h"
 
+namespace jet {
+class Database;
+}
+
 constexpr int kAdresaDDS = 255;
 
 // The list's query (one parameter: the address): code, owner name, floor,
@@ -38,6 +42,8 @@ QString TextKoduTelefonu(int sietovaAdresa, qint32 kod);
 bool ZiadneDDSUdalostiNaZaznamenanie();
 
 std::optional<ChybaUlozenia> VymazTelefon(int sietovaAdresa, qint32 kod);
+// The database's last error, taken before the open transaction is undone.
+ChybaUlozenia ChybaARollback(jet::Database& db);
 
 struct ZaznamTelefonu {
   int sietovaAdresa = kAdresaDDS;

@@ -20,9 +20,8 @@ void ObnovNavestieNekomunikujucich() { emit Oznamy().nekomunikujuceZariadenia(Ex
 // Nearly every reply of the polling confirms a flag that already says so:
 // the scan for silent devices is needed again only when the device register
 // was written since (a turned flag, a device added, switched off, deleted).
-void ObnovNavestieBezZmeny() {
+void ObnovNavestieBezZmeny(quint64 zapisy) {
   static quint64 poslednyZapis = 0;
-  const quint64 zapisy = gGlobalnaDatabaza ? gGlobalnaDatabaza->TableWrites(QStringLiteral("zariadenia")) : 0;
   if (zapisy != 0 && zapisy == poslednyZapis) return;
   poslednyZapis = zapisy;
   ObnovNavestieNekomunikujucich();
@@ -76,17 +75,16 @@ void NastavStavKomunikacie(int sietovaAdresa, bool komunikuje) {
   if (gGlobalnaDatabaza) {
     const quint64 zapisy = gGlobalnaDatabaza->TableWrites(QStringLiteral("zariadenia"));
     if (zapisy != 0 && potvrdeny.zapisy == zapisy && potvrdeny.adresa == sietovaAdresa &&
-        potvrdeny.komunikuje == komunikuje) {
-      ObnovNavestieBezZmeny();
-      return;
-    }
+        potvrdeny.komunikuje == komunikuje)
+      return;  // the label was brought up to date when the flag was confirmed
+
     auto rs =
         gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?"),
                                          {sietovaAdresa}, jet::RecordsetType::ForwardOnly);
     if (rs && (rs->Eof() || rs->Fields(0).toBool() == komunikuje)) {
       if (!rs->Eof()) potvrdeny = {sietovaAdresa, komunikuje, zapisy};
       rs.reset();
-      ObnovNavestieBezZmeny();
+      ObnovNavestieBezZmeny(zapisy);
       return;
     }
   }

@@ -3,6 +3,7 @@
 
 #include "VotingFixture.h"
 #include "apps/DlhodobeHlasovanie.h"
+#include "apps/ZostavyAplikacii.h"
 
 namespace votingtest {
 namespace {
@@ -34,8 +35,8 @@ TEST_F(DlhodobeHlasovanieTest, TheDefaultPeriodIsThePreviousMonth) {
   };
   for (const Case& c : cases) {
     const ObdobieHlasovania o = PredvoleneObdobieHlasovania(c.dnes);
-    EXPECT_EQ(TextDatumuCasuHlasovania(o.od), c.od);
-    EXPECT_EQ(TextDatumuCasuHlasovania(o.doKedy), c.doKedy);
+    EXPECT_EQ(zostavy::TextDatumuCasu(o.od), c.od);
+    EXPECT_EQ(zostavy::TextDatumuCasu(o.doKedy), c.doKedy);
   }
 }
 

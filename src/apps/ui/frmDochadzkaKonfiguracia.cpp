@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "apps/Dochadzka.h"
+#include "apps/ZostavyAplikacii.h"
 #include "apps/ui/AppWindows.h"
 #include "common/Preloz.h"
 #include "keys/VlastnostiKluca.h"
@@ -125,9 +126,7 @@ void frmDochadzkaKonfiguracia::Form_Load() {
   lstZoznamZamkov_->clear();
   for (const ZariadenieDochadzky& z : ZariadeniaDochadzky()) {
     lstZoznamZamkov_->addItem(z.text);
-    if (!z.ponuknut) continue;
-    const auto rovnake = lstZoznamZamkov_->findItems(z.text, Qt::MatchExactly);
-    if (!rovnake.isEmpty()) rovnake.front()->setSelected(true);
+    if (z.ponuknut) lstZoznamZamkov_->item(lstZoznamZamkov_->count() - 1)->setSelected(true);
   }
   QStringList skupiny = SkupinyMajitelov();
   skupiny.sort(Qt::CaseInsensitive);
@@ -141,7 +140,7 @@ void frmDochadzkaKonfiguracia::Form_Load() {
 
 void frmDochadzkaKonfiguracia::cmdOdKalendar_Click() {
   const QDate den = frmCalendar::Ukaz(DatumPolaAleboTeraz(txtZaciatokHladania_));
-  txtZaciatokHladania_->setText(den.toString(QStringLiteral("d.M.yyyy")) + QStringLiteral(" 0:00:00"));
+  txtZaciatokHladania_->setText(zostavy::TextDatumuCasu(QDateTime(den, QTime(0, 0))));
 }
 
 void frmDochadzkaKonfiguracia::cmdDoKalendar_Click() {

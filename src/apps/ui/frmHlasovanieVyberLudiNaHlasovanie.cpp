@@ -1,6 +1,7 @@
 #include "apps/ui/frmHlasovanieVyberLudiNaHlasovanie.h"
 
 #include "apps/ModuleHlasovanie.h"
+#include "apps/ZostavyAplikacii.h"
 #include "apps/ui/PrvkyHlasovania.h"
 #include "common/ChybaDatabazy.h"
 #include "common/Preloz.h"
@@ -49,8 +50,7 @@ void frmHlasovanieVyberLudiNaHlasovanie::cmdStartovatHlasovanie_Click() {
     for (const QString& zaznam : Oznacene(zoznam)) identifikatory << IdentifikatorZaznamu(zaznam);
   if (identifikatory.isEmpty()) {
     lstZoznamPrezentovanychSPravom_->setFocus();
-    platform::MsgBox(Preloz(QStringLiteral("Treba označiť aspoň jedného majiteľa kľúča s právom na hlasovanie")),
-                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    zostavy::Upozornenie(QStringLiteral("Treba označiť aspoň jedného majiteľa kľúča s právom na hlasovanie"));
     return;
   }
   const jet::Error chyba = ZacniHlasovanie(identifikatory);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "apps/ModuleHlasovanie.h"
+#include "apps/ZostavyAplikacii.h"
 #include "apps/ui/PrvkyHlasovania.h"
 #include "common/CVexIni.h"
 #include "common/Preloz.h"
@@ -66,9 +67,7 @@ frmHlasovanieVyberZamkov::frmHlasovanieVyberZamkov(QWidget* parent) : QDialog(pa
 }
 
 void frmHlasovanieVyberZamkov::cmdStartovatPrezentaciu_Click() {
-  const auto upozorni = [](const char* text) {
-    platform::MsgBox(Preloz(QString::fromUtf8(text)), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-  };
+  const auto upozorni = [](const char* text) { zostavy::Upozornenie(QString::fromUtf8(text)); };
   const QString tema = cboTemaHlasovania_->currentText().trimmed();
   if (tema.isEmpty()) {
     cboTemaHlasovania_->setFocus();

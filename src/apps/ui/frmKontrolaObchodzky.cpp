@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "apps/Obchodzka.h"
+#include "apps/ZostavyAplikacii.h"
 #include "apps/ui/AppWindows.h"
 #include "common/Preloz.h"
 #include "keys/VlastnostiKluca.h"
@@ -44,11 +45,6 @@ QPushButton* Obrazok(QWidget* rodic, const char* nazov, QStyle::StandardPixmap i
   b->setAutoDefault(false);
   UmiestniVTwipoch(b, 4440, y, 480, 480);
   return b;
-}
-
-// The period fields' form: the date, a blank and the time, also at midnight.
-QString TextObdobia(const QDate& den, const QTime& cas) {
-  return den.toString(QStringLiteral("d.M.yyyy")) + QLatin1Char(' ') + cas.toString(QStringLiteral("H:mm:ss"));
 }
 
 void Pozadie(QWidget* w, const QColor& farba) {
@@ -216,8 +212,8 @@ void frmKontrolaObchodzky::Form_Load() {
   optFrame_[1]->setChecked(true);
   optFrame_Click(1);
   const QDate dnes = platform::Today();
-  txtOd_->setText(TextObdobia(dnes, QTime(0, 0)));
-  txtDo_->setText(TextObdobia(dnes, QTime(23, 59, 59)));
+  txtOd_->setText(zostavy::TextDatumuCasu(QDateTime(dnes, QTime(0, 0))));
+  txtDo_->setText(zostavy::TextDatumuCasu(QDateTime(dnes, QTime(23, 59, 59))));
   zmenaZastavok_ = false;
   cmdUlozitNastavenia_->hide();  // shown, blinking, only while something is to be saved
   timEnableDisable_Timer();
@@ -267,15 +263,13 @@ void frmKontrolaObchodzky::cmdNovaZastavka_Click() {
 void frmKontrolaObchodzky::cmdAktualizovatZastavku_Click() {
   if (cboZoznamZariadeni_->currentIndex() < 0) {
     cboZoznamZariadeni_->setFocus();
-    platform::MsgBox(Preloz(QStringLiteral("Zvoľte si zariadenie")), platform::MsgButtons::OK,
-                     platform::MsgIcon::Exclamation);
+    zostavy::Upozornenie(QStringLiteral("Zvoľte si zariadenie"));
     return;
   }
   const std::optional<int> minuty = CasDorazenia(txtCasDorazeniaMin_->text());
   if (!minuty) {
     txtCasDorazeniaMin_->setFocus();
-    platform::MsgBox(Preloz(QStringLiteral("Treba zadať čas dorazenia k zastávke v minutách")),
-                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    zostavy::Upozornenie(QStringLiteral("Treba zadať čas dorazenia k zastávke v minutách"));
     return;
   }
   const int riadok = VybranyRiadok();
@@ -339,7 +333,7 @@ void frmKontrolaObchodzky::txtObdobie_Change(QLineEdit* pole, std::optional<QDat
 void frmKontrolaObchodzky::cmdKalendar_Click(QLineEdit* pole, const QTime& cas) {
   const auto datum = platform::ParseGeneralDate(pole->text());
   const QDate den = frmCalendar::Ukaz(datum ? *datum : QDateTime(platform::Today(), QTime(0, 0)));
-  pole->setText(TextObdobia(den, cas));
+  pole->setText(zostavy::TextDatumuCasu(QDateTime(den, cas)));
 }
 
 void frmKontrolaObchodzky::cmdVyhodnotenie_Click() {

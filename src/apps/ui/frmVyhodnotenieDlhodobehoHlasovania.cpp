@@ -6,6 +6,7 @@
 
 #include "apps/DlhodobeHlasovanie.h"
 #include "apps/ModuleHlasovanie.h"
+#include "apps/ZostavyAplikacii.h"
 #include "apps/ui/AppWindows.h"
 #include "apps/ui/PrvkyHlasovania.h"
 #include "common/Preloz.h"
@@ -39,7 +40,7 @@ QDate ZvolenyDen(const QLineEdit* pole) {
 
 void Upozorni(QWidget* fokus, const char* text) {
   fokus->setFocus();
-  platform::MsgBox(Preloz(QString::fromUtf8(text)), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+  zostavy::Upozornenie(QString::fromUtf8(text));
 }
 
 }  // namespace
@@ -85,17 +86,17 @@ frmVyhodnotenieDlhodobehoHlasovania::frmVyhodnotenieDlhodobehoHlasovania(QWidget
   PripojKlavesuFormulara(this);
   PrelozFormular(this);
   const ObdobieHlasovania obdobie = PredvoleneObdobieHlasovania(platform::Now().date());
-  txtZaciatokHladania_->setText(TextDatumuCasuHlasovania(obdobie.od));
-  txtKoniecHladania_->setText(TextDatumuCasuHlasovania(obdobie.doKedy));
+  txtZaciatokHladania_->setText(zostavy::TextDatumuCasu(obdobie.od));
+  txtKoniecHladania_->setText(zostavy::TextDatumuCasu(obdobie.doKedy));
   NaplnZoznam(lstZoznamZamkov_, ZaznamySietovychZamkov());
 }
 
 void frmVyhodnotenieDlhodobehoHlasovania::cmdOdKalendar_Click() {
-  txtZaciatokHladania_->setText(TextDatumuCasuHlasovania(QDateTime(ZvolenyDen(txtZaciatokHladania_), QTime(0, 0))));
+  txtZaciatokHladania_->setText(zostavy::TextDatumuCasu(QDateTime(ZvolenyDen(txtZaciatokHladania_), QTime(0, 0))));
 }
 
 void frmVyhodnotenieDlhodobehoHlasovania::cmdDoKalendar_Click() {
-  txtKoniecHladania_->setText(TextDatumuCasuHlasovania(QDateTime(ZvolenyDen(txtKoniecHladania_), QTime(23, 59, 59))));
+  txtKoniecHladania_->setText(zostavy::TextDatumuCasu(QDateTime(ZvolenyDen(txtKoniecHladania_), QTime(23, 59, 59))));
 }
 
 void frmVyhodnotenieDlhodobehoHlasovania::cmdVysledok_Click() {

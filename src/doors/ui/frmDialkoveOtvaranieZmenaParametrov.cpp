@@ -70,7 +70,7 @@ void frmDialkoveOtvaranieZmenaParametrov::cmdOk_Click() {
   if (txtPopis_->text().trimmed().isEmpty()) return varuj(txtPopis_, "Treba zadať popis(text na tlačítku)");
   if (cboSietovaAdresa_->currentIndex() < 0) return varuj(cboSietovaAdresa_, "Treba si zvoliť sieťovú adresu");
   tlacidlo_->setText(txtPopis_->text().trimmed());
-  tlacidlo_->sietovaAdresa = AdresaPolozky(cboSietovaAdresa_->currentText());
+  tlacidlo_->sietovaAdresa = cboSietovaAdresa_->currentData().toInt();
   tlacidlo_->skratka = txtRychlaKlavesa_->text().trimmed();
   if (doska_) doska_->NastavToolTipTextTlacitkaNaDialkoveOtvaranie(tlacidlo_);
   vysledok_ = true;

@@ -56,7 +56,7 @@ void frmDialkoveOtvorenieNaDlhsiCas::cmdOk_Click() {
                      platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     return;
   }
-  const int adresa = AdresaPolozky(cboSietovaAdresa_->currentText());
+  const int adresa = cboSietovaAdresa_->currentData().toInt();
   const auto minuty = MinutyOtvorenia(txtCasOtvoreniaVMinutach_->text());
   if (!minuty) {
     txtCasOtvoreniaVMinutach_->setFocus();
