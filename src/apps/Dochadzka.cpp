@@ -16,6 +16,7 @@
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "common/ProgramovyAdresar.h"
+#include "common/QueryHelpers.h"
 #include "common/VystupnySubor.h"
 #include "keys/VlastnostiKluca.h"
 #include "link/CasZariadenia.h"
@@ -27,8 +28,6 @@
 using zostavy::Dotaz;
 
 namespace {
-
-QString Orezany(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 bool JeVystup(int kod) { return kod == 2 || (kod >= 101 && kod <= 109); }
 

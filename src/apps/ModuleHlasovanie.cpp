@@ -28,7 +28,7 @@ int Pocet(const QString& sql, const QVariantList& params = {}) {
 
 QString Vpravo(const QString& text, int sirka) { return text.rightJustified(sirka, QLatin1Char(' ')); }
 
-QString Orezany(const QVariant& v) { return TextHodnoty(v).trimmed(); }
+QString OrezanaHodnota(const QVariant& v) { return TextHodnoty(v).trimmed(); }
 
 }  // namespace
 
@@ -179,10 +179,10 @@ std::vector<Prezentovany> NacitajPrezentovanych() {
                      "ORDER BY k.poschodie, k.cislo_bytu, k.meno_majitela, k.poradove_cislo_pre_rovnake_meno"),
       {}, jet::RecordsetType::Snapshot);
   for (; rs && !rs->Eof(); rs->MoveNext()) {
-    const QString popis =
-        QStringList{Orezany(rs->Fields(1)), Orezany(rs->Fields(2)), Orezany(rs->Fields(3)), Orezany(rs->Fields(4))}
-            .join(QLatin1Char(' '))
-            .trimmed();
+    const QString popis = QStringList{OrezanaHodnota(rs->Fields(1)), OrezanaHodnota(rs->Fields(2)),
+                                      OrezanaHodnota(rs->Fields(3)), OrezanaHodnota(rs->Fields(4))}
+                              .join(QLatin1Char(' '))
+                              .trimmed();
     prezentovani.push_back({popis + QStringLiteral(" -") + rs->Fields(0).toString(), rs->Fields(5).toBool()});
   }
   return prezentovani;

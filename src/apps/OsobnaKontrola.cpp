@@ -6,6 +6,7 @@
 #include "apps/ZostavyAplikacii.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
+#include "common/QueryHelpers.h"
 #include "keys/IdentifikatorKluca.h"
 #include "keys/VlastnostiKluca.h"
 #include "platform/Clock.h"
@@ -40,8 +41,6 @@ bool JeNaZariadeni(int adresa, const QString& kluc) {
                   {adresa, kluc});
   return rs && !rs->Eof();
 }
-
-QString Orezany(const QVariant& v) { return v.toString().trimmed(); }
 
 }  // namespace
 

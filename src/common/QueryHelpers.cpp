@@ -40,6 +40,8 @@ std::int32_t VratCisloZoSQL(const QString& sql, const QVariantList& params) {
   return VratCisloZoSQL(*gGlobalnaDatabaza, sql, params);
 }
 
+QString Orezany(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
 QString TextHodnoty(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return {};
   switch (v.typeId()) {

@@ -34,3 +34,6 @@ QString VratTextZoSQL(jet::Database& db, const QString& sql, const QString& pred
 // in decimal, dates in the system's short date-time format, Booleans as True
 // or False; Null gives the empty text.
 QString TextHodnoty(const QVariant& hodnota);
+
+// A text field trimmed; Null gives the empty text.
+QString Orezany(const QVariant& hodnota);

@@ -2,14 +2,11 @@
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
+#include "common/QueryHelpers.h"
 #include "platform/Numeric.h"
 #include "platform/jet/Jet.h"
 
-namespace {
-
-QString Orezany(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
-}  // namespace
+namespace {}  // namespace
 
 VysledokHladaniaKluca HladajKluc(const QString& textIdentifikatora) {
   VysledokHladaniaKluca v;

@@ -4,13 +4,12 @@
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
+#include "common/QueryHelpers.h"
 #include "common/VystupnySubor.h"
 #include "keys/ZoznamSkupin.h"
 #include "platform/jet/Jet.h"
 
 namespace {
-
-QString Orezany(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 std::unique_ptr<jet::Recordset> Dotaz(VystupnySubor& z, const QString& sql, const QVariantList& p = {}) {
   if (!gGlobalnaDatabaza) {

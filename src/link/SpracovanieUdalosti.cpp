@@ -5,6 +5,7 @@
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
+#include "common/QueryHelpers.h"
 #include "link/Alarmy.h"
 #include "link/KomunikacnyPort.h"
 #include "link/OznamyLinky.h"
@@ -27,8 +28,6 @@ std::unique_ptr<jet::Recordset> Otvor(const QString& sql, const QVariantList& pa
   if (!rs || rs->Eof()) return nullptr;
   return rs;
 }
-
-QString Orezany(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 // The journal line (upper case, system-wide) and the alarm of one event.
 void ZaznamenajAlarm(int adresa, const QString& text) {

@@ -12,22 +12,13 @@
 #include "link/PosliPrikaz.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
+#include "ui/OknoZoznamu.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
 #include "ui/ctlFotkaUzivatela.h"
 
-namespace {
-
-QPushButton* Tlacidlo(QWidget* rodic, const char* nazov, const QString& text, const QString& tip) {
-  auto* b = new WrapButton(text, rodic);
-  b->setObjectName(QLatin1String(nazov));
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 frmHladanieKluca::frmHladanieKluca(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmHladanieKluca"));
@@ -57,10 +48,11 @@ frmHladanieKluca::frmHladanieKluca(QWidget* parent) : QDialog(parent) {
   ctlFotkaUzivatela1_->setObjectName(QStringLiteral("ctlFotkaUzivatela1"));
   UmiestniVTwipoch(ctlFotkaUzivatela1_, 3960, 120, 3120, 3060);
 
-  cmdUkazatVlastnostiKluca_ = Tlacidlo(this, "cmdUkazatVlastnostiKluca", QStringLiteral("Vlastnosti kľúča"),
-                                       QStringLiteral("Stlačte toto tlačítko, ak si želáte prezerať vlastnosti kľúča"));
+  cmdUkazatVlastnostiKluca_ =
+      TlacidloStlpca(this, "cmdUkazatVlastnostiKluca", QStringLiteral("Vlastnosti kľúča"),
+                     QStringLiteral("Stlačte toto tlačítko, ak si želáte prezerať vlastnosti kľúča"));
   UmiestniVTwipoch(cmdUkazatVlastnostiKluca_, 120, 3360, 2160, 450);
-  cmdCancel_ = Tlacidlo(this, "cmdCancel", QStringLiteral("Naspäť"), QString());
+  cmdCancel_ = TlacidloStlpca(this, "cmdCancel", QStringLiteral("Naspäť"), QString());
   UmiestniVTwipoch(cmdCancel_, 4920, 3360, 2160, 450);
 
   timZadanieIdentifikatora_ = new QTimer(this);

@@ -25,6 +25,7 @@
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
 #include "ui/OblastFotky.h"
+#include "ui/OknoZoznamu.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
@@ -49,14 +50,6 @@ QLabel* Popis(QWidget* rodic, int index, const QString& text, int x, int y, int 
   l->setText(text);
   UmiestniVTwipoch(l, x, y + 30, sirka, 255);
   return l;
-}
-
-QPushButton* Tlacidlo(QWidget* rodic, const char* nazov, const QString& text, const QString& tip) {
-  auto* b = new WrapButton(text, rodic);
-  b->setObjectName(QLatin1String(nazov));
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
 }
 
 QCheckBox* Zaskrtavacie(QWidget* rodic, const char* nazov, const QString& text, const QString& tip, int y) {
@@ -84,16 +77,16 @@ frmVlastnostiKluca::frmVlastnostiKluca(const QString& identifikator, QWidget* pa
       QStringLiteral("Zadajte identifikátor kľúča, prípadne priložte k dotykovej ploche"));
   UmiestniVTwipoch(txtIdentifikatorKluca_, kXVstupu, y, 2520, kVyskaVstupu);
   cmdGenerovanieKoduPreKlavesnicu_ =
-      Tlacidlo(this, "cmdGenerovanieKoduPreKlavesnicu", QStringLiteral("..."),
-               QStringLiteral("Stlačte toto tlačítko, ak si želáte generovať kód pre klávesnicu"));
+      TlacidloStlpca(this, "cmdGenerovanieKoduPreKlavesnicu", QStringLiteral("..."),
+                     QStringLiteral("Stlačte toto tlačítko, ak si želáte generovať kód pre klávesnicu"));
   UmiestniVTwipoch(cmdGenerovanieKoduPreKlavesnicu_, kXVstupu + 2580, y, 375, kVyskaVstupu);
   y += kRiadok;
   Popis(this, 1, QStringLiteral("Meno majiteľa"), kXPopisu, y);
   txtMenoMajitela_ = Prvok<QLineEdit>(this, "txtMenoMajitela");
   txtMenoMajitela_->setToolTip(QStringLiteral("Zadajte meno majiteľa kľúča"));
   UmiestniVTwipoch(txtMenoMajitela_, kXVstupu, y, 4020, kVyskaVstupu);
-  cmdVolbaMena_ = Tlacidlo(this, "cmdVolbaMena", QStringLiteral("..."),
-                           QStringLiteral("Stlačte toto tlačítko, ak si želáte zvoliť meno zo zoznamu"));
+  cmdVolbaMena_ = TlacidloStlpca(this, "cmdVolbaMena", QStringLiteral("..."),
+                                 QStringLiteral("Stlačte toto tlačítko, ak si želáte zvoliť meno zo zoznamu"));
   UmiestniVTwipoch(cmdVolbaMena_, kXVstupu + 4080, y, 375, kVyskaVstupu);
   y += kRiadok;
   Popis(this, 5, QStringLiteral("Poradové číslo"), kXPopisu, y);
@@ -101,8 +94,8 @@ frmVlastnostiKluca::frmVlastnostiKluca(const QString& identifikator, QWidget* pa
   txtPoradoveCislo_->setToolTip(
       QStringLiteral("Ak s jedným menom existuje viac kľúčov, tak tu môžete zadať poradové číslo"));
   UmiestniVTwipoch(txtPoradoveCislo_, kXVstupu, y, 900, kVyskaVstupu);
-  cmdGenerujPoradoveCislo_ = Tlacidlo(this, "cmdGenerujPoradoveCislo", QStringLiteral("..."),
-                                      QStringLiteral("Generovanie poradového čísla pre príslušné meno"));
+  cmdGenerujPoradoveCislo_ = TlacidloStlpca(this, "cmdGenerujPoradoveCislo", QStringLiteral("..."),
+                                            QStringLiteral("Generovanie poradového čísla pre príslušné meno"));
   UmiestniVTwipoch(cmdGenerujPoradoveCislo_, kXVstupu + 960, y, 375, kVyskaVstupu);
   y += kRiadok;
   Popis(this, 2, QStringLiteral("Poznámka"), kXPopisu, y);
@@ -164,7 +157,7 @@ frmVlastnostiKluca::frmVlastnostiKluca(const QString& identifikator, QWidget* pa
   lblHlasovaVyzva_->setWordWrap(true);
   lblHlasovaVyzva_->setAlignment(Qt::AlignCenter);
   UmiestniVTwipoch(lblHlasovaVyzva_, 9300, 120, 1980, 720);
-  cmdZmenitHlasovuVyzvu_ = Tlacidlo(
+  cmdZmenitHlasovuVyzvu_ = TlacidloStlpca(
       this, "cmdZmenitHlasovuVyzvu", QStringLiteral("Hlasové výzvy"),
       QStringLiteral("Stlačte toto tlačítko, ak si želáte zmodifikovať vlastnosti hlasovej výzvy pre tento kľúč"));
   UmiestniVTwipoch(cmdZmenitHlasovuVyzvu_, 9300, 900, 1980, 420);
@@ -216,16 +209,16 @@ frmVlastnostiKluca::frmVlastnostiKluca(const QString& identifikator, QWidget* pa
   chkAutomatickyGenerovatNoveMenoAPoradoveCislo_->hide();
 
   cmdPodobnyKluc_ =
-      Tlacidlo(this, "cmdPodobnyKluc", QStringLiteral("&Vytvoriť kľúč s podobnými vlastnosťami"),
-               QStringLiteral("Stlačte toto tlačítko, ak si želáte vytvoriť kľúč s podobnými vlastnosťami"));
+      TlacidloStlpca(this, "cmdPodobnyKluc", QStringLiteral("&Vytvoriť kľúč s podobnými vlastnosťami"),
+                     QStringLiteral("Stlačte toto tlačítko, ak si želáte vytvoriť kľúč s podobnými vlastnosťami"));
   UmiestniVTwipoch(cmdPodobnyKluc_, 9300, yPriradenia + 60, 1980, 780);
   cmdPodobnyKluc_->hide();
-  cmdOk_ = Tlacidlo(this, "cmdOk", QStringLiteral("OK"),
-                    QStringLiteral("Stlačte toto tlačítko, ak si želáte potvrdiť údaje"));
+  cmdOk_ = TlacidloStlpca(this, "cmdOk", QStringLiteral("OK"),
+                          QStringLiteral("Stlačte toto tlačítko, ak si želáte potvrdiť údaje"));
   cmdOk_->setDefault(true);
   cmdOk_->setAutoDefault(true);
   UmiestniVTwipoch(cmdOk_, 9300, yPriradenia + 2160, 1980, 450);
-  cmdNaspat_ = Tlacidlo(this, "cmdNaspat", QStringLiteral("&Naspäť"), QString());
+  cmdNaspat_ = TlacidloStlpca(this, "cmdNaspat", QStringLiteral("&Naspäť"), QString());
   UmiestniVTwipoch(cmdNaspat_, 9300, yPriradenia + 2700, 1980, 450);
 
   timZadanieIdentifikatora_ = new QTimer(this);

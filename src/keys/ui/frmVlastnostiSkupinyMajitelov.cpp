@@ -12,6 +12,7 @@
 #include "keys/VlastnostiSkupiny.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
+#include "ui/OknoZoznamu.h"
 #include "ui/PrelozFormular.h"
 #include "ui/Twips.h"
 #include "ui/WrapButton.h"
@@ -29,14 +30,6 @@ T* Prvok(QWidget* rodic, const char* nazov, int index = -1) {
   w->setObjectName(QLatin1String(nazov));
   if (index >= 0) w->setProperty("index", index);
   return w;
-}
-
-QPushButton* Tlacidlo(QWidget* rodic, const char* nazov, const QString& text, const QString& tip) {
-  auto* b = new WrapButton(text, rodic);
-  b->setObjectName(QLatin1String(nazov));
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace
@@ -65,12 +58,12 @@ frmVlastnostiSkupinyMajitelov::frmVlastnostiSkupinyMajitelov(const QString& nazo
   UmiestniVTwipoch(ctlCasoveZony_[0], 120, 3210, 4560, 2040);
   ctlCasoveZony_[0]->hide();
 
-  cmdOk_ = Tlacidlo(this, "cmdOk", QStringLiteral("OK"),
-                    QStringLiteral("Stlačte toto tlačítko, ak si želáte potvrdiť údaje"));
+  cmdOk_ = TlacidloStlpca(this, "cmdOk", QStringLiteral("OK"),
+                          QStringLiteral("Stlačte toto tlačítko, ak si želáte potvrdiť údaje"));
   cmdOk_->setDefault(true);
   cmdOk_->setAutoDefault(true);
   UmiestniVTwipoch(cmdOk_, 4920, 3270, 2160, 450);
-  cmdNaspat_ = Tlacidlo(this, "cmdNaspat", QStringLiteral("&Naspäť"), QString());
+  cmdNaspat_ = TlacidloStlpca(this, "cmdNaspat", QStringLiteral("&Naspäť"), QString());
   UmiestniVTwipoch(cmdNaspat_, 4920, 3810, 2160, 450);
   chkClenoviaSkupiny_ = Prvok<QCheckBox>(this, "chkClenoviaSkupiny");
   chkClenoviaSkupiny_->setText(QStringLiteral("Členovia skupiny"));

@@ -20,6 +20,7 @@
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
 #include "ui/ModelZaznamov.h"
+#include "ui/OknoZoznamu.h"
 #include "ui/PrelozFormular.h"
 #include "ui/PrisposobSirkyStlpcov.h"
 #include "ui/Twips.h"
@@ -30,14 +31,6 @@ namespace {
 
 constexpr int kSirkaTlacidiel = 1935, kVyskaTlacidla = 615, kVyskaFotky = 2415, kVyskaStatusu = 405;
 
-QPushButton* Tlacidlo(QWidget* rodic, const char* nazov, const QString& text, const QString& tip) {
-  auto* b = new WrapButton(text, rodic);
-  b->setObjectName(QLatin1String(nazov));
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 frmZoznamKlucov::frmZoznamKlucov(QWidget* parent) : QDialog(parent) {
@@ -47,30 +40,32 @@ frmZoznamKlucov::frmZoznamKlucov(QWidget* parent) : QDialog(parent) {
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
   resize(TwipsNaPixely(11880), TwipsNaPixely(7800));
 
-  cmdNovyKluc_ = Tlacidlo(this, "cmdNovyKluc", QStringLiteral("&Nový kľúč"),
-                          QStringLiteral("Stlačte toto tlačítko, ak si želáte pridať nový kľúč do systému"));
+  cmdNovyKluc_ = TlacidloStlpca(this, "cmdNovyKluc", QStringLiteral("&Nový kľúč"),
+                                QStringLiteral("Stlačte toto tlačítko, ak si želáte pridať nový kľúč do systému"));
   cmdVlastnostiKluca_ =
-      Tlacidlo(this, "cmdVlastnostiKluca", QStringLiteral("Vlastnosti &kľúča"),
-               QStringLiteral("Stlačte toto tlačítko, ak si želáte zobraziť vlastnosti označeného kľúča"));
-  cmdVymazatKluc_ = Tlacidlo(this, "cmdVymazatKluc", QStringLiteral("&Vymazať kľúč"),
-                             QStringLiteral("Stlačte toto tlačítko, ak si želáte vymazať označený kľúč z databázy"));
-  cmdVolba_ = Tlacidlo(this, "cmdVolba", QStringLiteral("&Voľba"), QString());
-  cmdUdalostiSKlucom_ = Tlacidlo(this, "cmdUdalostiSKlucom", QStringLiteral("Udalosti s kľúčom"),
-                                 QStringLiteral("Stlačte toto tlačítko, ak si želáte prezerať udalosti s kľúčom"));
+      TlacidloStlpca(this, "cmdVlastnostiKluca", QStringLiteral("Vlastnosti &kľúča"),
+                     QStringLiteral("Stlačte toto tlačítko, ak si želáte zobraziť vlastnosti označeného kľúča"));
+  cmdVymazatKluc_ =
+      TlacidloStlpca(this, "cmdVymazatKluc", QStringLiteral("&Vymazať kľúč"),
+                     QStringLiteral("Stlačte toto tlačítko, ak si želáte vymazať označený kľúč z databázy"));
+  cmdVolba_ = TlacidloStlpca(this, "cmdVolba", QStringLiteral("&Voľba"), QString());
+  cmdUdalostiSKlucom_ =
+      TlacidloStlpca(this, "cmdUdalostiSKlucom", QStringLiteral("Udalosti s kľúčom"),
+                     QStringLiteral("Stlačte toto tlačítko, ak si želáte prezerať udalosti s kľúčom"));
   ctlFotkaUzivatela1_ = new ctlFotkaUzivatela(this);
   ctlFotkaUzivatela1_->setObjectName(QStringLiteral("ctlFotkaUzivatela1"));
-  cmdImportovatKluce_ = Tlacidlo(
+  cmdImportovatKluce_ = TlacidloStlpca(
       this, "cmdImportovatKluce", QStringLiteral("&Importovat kľúče"),
       QStringLiteral("Stlačte toto tlačítko, ak si želáte importovať kľúče z \"nesieťovej\" verzie aplikácie"));
   cmdExportovatKluce_ =
-      Tlacidlo(this, "cmdExportovatKluce", QStringLiteral("&Exportovať kľúče"),
-               QStringLiteral("Stlačte toto tlačítko, ak si želáte exportovať kľúče do textového súboru"));
-  cmdNacitanieIdentifikatorovZoZariadeni_ = Tlacidlo(
+      TlacidloStlpca(this, "cmdExportovatKluce", QStringLiteral("&Exportovať kľúče"),
+                     QStringLiteral("Stlačte toto tlačítko, ak si želáte exportovať kľúče do textového súboru"));
+  cmdNacitanieIdentifikatorovZoZariadeni_ = TlacidloStlpca(
       this, "cmdNacitanieIdentifikatorovZoZariadeni", QStringLiteral("Načítanie &identifikátorov zo zariadení"),
       QStringLiteral("Stlačte toto tlačidlo ak si želáte načítať povolené identifikátory priamo zo zariadení"));
-  cmdHladanieKluca_ = Tlacidlo(this, "cmdHladanieKluca", QStringLiteral("&Hľadanie kľúča"),
-                               QStringLiteral("Stlačte toto tlačítko, ak si želáte zistiť, komu patrí kľúč"));
-  cmdNaspat_ = Tlacidlo(this, "cmdNaspat", QStringLiteral("&Naspäť"), QString());
+  cmdHladanieKluca_ = TlacidloStlpca(this, "cmdHladanieKluca", QStringLiteral("&Hľadanie kľúča"),
+                                     QStringLiteral("Stlačte toto tlačítko, ak si želáte zistiť, komu patrí kľúč"));
+  cmdNaspat_ = TlacidloStlpca(this, "cmdNaspat", QStringLiteral("&Naspäť"), QString());
   cmdVolba_->hide();
 
   RozmiestniTlacidla();

@@ -15,6 +15,7 @@
 #include "link/ui/ModelSTitulkami.h"
 #include "ui/HlavneOkno.h"
 #include "ui/KlavesaFormulara.h"
+#include "ui/OknoZoznamu.h"
 #include "ui/PrelozFormular.h"
 #include "ui/PrisposobSirkyStlpcov.h"
 #include "ui/Twips.h"
@@ -23,14 +24,6 @@
 namespace {
 
 constexpr int kSirkaTlacidiel = 1935, kVyskaTlacidla = 615, kMedzera = 240, kVyskaStatusu = 405;
-
-QPushButton* Tlacidlo(QWidget* rodic, const char* nazov, const QString& text, const QString& tip) {
-  auto* b = new WrapButton(text, rodic);
-  b->setObjectName(QLatin1String(nazov));
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -41,18 +34,19 @@ frmZoznamSkupinMajitelov::frmZoznamSkupinMajitelov(QWidget* parent) : QDialog(pa
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
   resize(TwipsNaPixely(9000), TwipsNaPixely(6000));
 
-  cmdNovaSkupina_ = Tlacidlo(this, "cmdNovaSkupina", QStringLiteral("&Nová skupina"),
-                             QStringLiteral("Stlačte toto tlačítko, ak si želáte vytvoriť novú skupinu"));
+  cmdNovaSkupina_ = TlacidloStlpca(this, "cmdNovaSkupina", QStringLiteral("&Nová skupina"),
+                                   QStringLiteral("Stlačte toto tlačítko, ak si želáte vytvoriť novú skupinu"));
   cmdVlastnostiSkupiny_ =
-      Tlacidlo(this, "cmdVlastnostiSkupiny", QStringLiteral("Vlastnosti &skupiny"),
-               QStringLiteral("Stlačte toto tlačítko, ak si želáte zobraziť vlastnosti označenej skupiny"));
-  cmdVymazatSkupinu_ = Tlacidlo(this, "cmdVymazatSkupinu", QStringLiteral("&Vymazať skupinu"),
-                                QStringLiteral("Stlačte toto tlačítko, ak si želáte vymazať označenú skupinu"));
-  cmdPremenovatSkupinu_ = Tlacidlo(this, "cmdPremenovatSkupinu", QStringLiteral("&Premenovať skupinu"),
-                                   QStringLiteral("Stlačte toto tlačítko, ak si želáte premenovať skupinu"));
-  cmdExportovatZoznamSkupin_ = Tlacidlo(this, "cmdExportovatZoznamSkupin", QStringLiteral("Exportovať zoznam skupín"),
-                                        QStringLiteral("Stlačte toto tlačítko, ak si želáte exportovať zoznam skupín"));
-  cmdNaspat_ = Tlacidlo(this, "cmdNaspat", QStringLiteral("&Naspäť"), QString());
+      TlacidloStlpca(this, "cmdVlastnostiSkupiny", QStringLiteral("Vlastnosti &skupiny"),
+                     QStringLiteral("Stlačte toto tlačítko, ak si želáte zobraziť vlastnosti označenej skupiny"));
+  cmdVymazatSkupinu_ = TlacidloStlpca(this, "cmdVymazatSkupinu", QStringLiteral("&Vymazať skupinu"),
+                                      QStringLiteral("Stlačte toto tlačítko, ak si želáte vymazať označenú skupinu"));
+  cmdPremenovatSkupinu_ = TlacidloStlpca(this, "cmdPremenovatSkupinu", QStringLiteral("&Premenovať skupinu"),
+                                         QStringLiteral("Stlačte toto tlačítko, ak si želáte premenovať skupinu"));
+  cmdExportovatZoznamSkupin_ =
+      TlacidloStlpca(this, "cmdExportovatZoznamSkupin", QStringLiteral("Exportovať zoznam skupín"),
+                     QStringLiteral("Stlačte toto tlačítko, ak si želáte exportovať zoznam skupín"));
+  cmdNaspat_ = TlacidloStlpca(this, "cmdNaspat", QStringLiteral("&Naspäť"), QString());
   int y = 0;
   for (QPushButton* b : {cmdNovaSkupina_, cmdVlastnostiSkupiny_, cmdVymazatSkupinu_, cmdPremenovatSkupinu_}) {
     UmiestniVTwipoch(b, 0, y, kSirkaTlacidiel, kVyskaTlacidla);
@@ -132,13 +126,6 @@ bool frmZoznamSkupinMajitelov::NacitajRiadok(int riadok) {
   return riadok < datData_->rowCount();
 }
 
-void frmZoznamSkupinMajitelov::VyberRiadok(int riadok) {
-  const QModelIndex prva = datData_->index(riadok, 0);
-  grdFlexgrid_->selectionModel()->setCurrentIndex(prva, QItemSelectionModel::NoUpdate);
-  grdFlexgrid_->selectionModel()->select(prva, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  grdFlexgrid_->scrollTo(prva);
-}
-
 void frmZoznamSkupinMajitelov::PrekresliZoznamSkupin(const QString& nazov) {
   prekreslovanie_ = true;
   lblPocetKlucovVSkupine_->clear();
@@ -155,7 +142,7 @@ void frmZoznamSkupinMajitelov::PrekresliZoznamSkupin(const QString& nazov) {
       }
     }
   }
-  if (riadok >= 0) VyberRiadok(riadok);
+  if (riadok >= 0) VyberRiadokZoznamu(grdFlexgrid_, riadok);
   prekreslovanie_ = false;
   grdFlexgrid_Click();
 }
@@ -173,7 +160,7 @@ void frmZoznamSkupinMajitelov::grdFlexgrid_Click() {
   // A selection that spans more than the current row shrinks to it.
   if (grdFlexgrid_->selectionModel()->selectedRows().size() != 1 ||
       !grdFlexgrid_->selectionModel()->isRowSelected(i.row()))
-    VyberRiadok(i.row());
+    VyberRiadokZoznamu(grdFlexgrid_, i.row());
   lblPocetKlucovVSkupine_->setText(TextPoctuKlucovVSkupine(PocetKlucovVSkupine(VybranaSkupina())));
 }
 

@@ -42,7 +42,6 @@ class frmZoznamSkupinMajitelov : public QDialog {
 
  private:
   void Form_Resize();
-  void VyberRiadok(int riadok);
   bool NacitajRiadok(int riadok);
 
   QPushButton *cmdNovaSkupina_, *cmdVlastnostiSkupiny_, *cmdVymazatSkupinu_, *cmdPremenovatSkupinu_,
