@@ -171,14 +171,17 @@ std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo) {
 }
 
 QString UpravaRiadkovUdalosti::PopisGSM(const QString& cislo) {
+  const auto [it, nove] = popisyGSM_.try_emplace(cislo);
+  if (!nove) return it->second;
   // The row the call was let in by names its caller ...
-  if (const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(cislo)) return telefon->popis;
+  if (const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(cislo)) return it->second = telefon->popis;
   // ... and a number a row merely ends with (kept from calls of old) still
   // finds it. The number goes in as a bound pattern with its wildcards taken
   // literally.
-  return PrvaHodnotaZoSQL(QStringLiteral("SELECT popis FROM gsm_otvaranie_dveri WHERE telefonne_cislo LIKE ?"),
-                          {VzorKoncaTextu(cislo)})
-      .toString();
+  return it->second =
+             PrvaHodnotaZoSQL(QStringLiteral("SELECT popis FROM gsm_otvaranie_dveri WHERE telefonne_cislo LIKE ?"),
+                              {VzorKoncaTextu(cislo)})
+                 .toString();
 }
 
 void UpravaRiadkovUdalosti::UpravRiadokUdalosti(RiadokUdalosti& r) {

@@ -35,6 +35,7 @@ class UpravaRiadkovUdalosti {
 
   bool utajenyHovor_ = false;
   std::optional<std::map<std::pair<int, int>, QString>> telefony_;
+  std::map<QString, QString> popisyGSM_;  // by caller's number, read once like the phones
 };
 
 // The text of an intercom event code (the "???" of an unknown code); codes

@@ -140,6 +140,7 @@ void Programovanie::Skontroluj(const QString& mdb, const bussim::BusSimulator& s
     chyba("mirror check: cannot open the database: " + e.description);
     return;
   }
+  const bool naprogramovane = !koniec || VsetkoNaprogramovane(sim);
   for (const auto& [adresa, typ] : zariadenia_) {
     const QString kto = "device " + QString::number(adresa);
     auto rs = db->OpenRecordset("SELECT treba_aktualizovat FROM zariadenia WHERE sietova_adresa = ?", {adresa});
@@ -165,7 +166,7 @@ void Programovanie::Skontroluj(const QString& mdb, const bussim::BusSimulator& s
                 .arg(zrkadlo.size())
                 .arg(ma.size()));
     }
-    if (koniec && (oznacene || !VsetkoNaprogramovane(sim))) chyba(kto + ": not brought up to date by the last start");
+    if (koniec && (oznacene || !naprogramovane)) chyba(kto + ": not brought up to date by the last start");
   }
 
   // The module's records: a prefix of what it was given, each once.

@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/ini/Profile.h"
 #include "platform/jet/Jet.h"
 #include "platform/jet/JetInternal.h"
 
@@ -335,9 +336,7 @@ Ucastnici::Pocty Ucastnici::Skontroluj(sqlite3* db, const QStringList& iniRiadky
   }
 
   const auto port = [&](const char* kluc, const QString& linka) {
-    bool je = false;
-    for (const QString& l : iniRiadky) je = je || l.trimmed() == QLatin1String(kluc) + '=' + linka;
-    if (!je) {
+    if (platform::ProfileValue(iniRiadky, QStringLiteral("MAIN"), QLatin1String(kluc), {}, 0) != linka) {
       std::fprintf(stderr, "campaign: the INI file lost its %s line\n", kluc);
       ++*chyb;
     }

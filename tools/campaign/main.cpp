@@ -628,8 +628,9 @@ int Kampan::Vyhodnot() {
     sqlite3_finalize(st);
   }
   // The intercom's events and the calls, each with its own line.
-  const kampan::Ucastnici::Pocty ucastnici =
-      ucastnici_.Skontroluj(db, platform::ReadProfile(home_ + '/' + nazov_ + ".ini").lines, &chyb_);
+  const QString ini = home_ + '/' + nazov_ + ".ini";
+  const platform::ProfileText text = platform::ReadProfile(ini);
+  const kampan::Ucastnici::Pocty ucastnici = ucastnici_.Skontroluj(db, text.lines, &chyb_);
   sqlite3_close(db);
 
   int stored = 0, lost = 0, duplicated = 0;
@@ -648,8 +649,6 @@ int Kampan::Vyhodnot() {
   }
 
   // The INI file: every line a section, a key with its value, a comment or empty.
-  const QString ini = home_ + '/' + nazov_ + ".ini";
-  const platform::ProfileText text = platform::ReadProfile(ini);
   if (text.lines.isEmpty()) Chyba("the INI file is missing or empty");
   for (const QString& l : text.lines) {
     const QString t = l.trimmed();

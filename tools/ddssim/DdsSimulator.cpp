@@ -228,12 +228,7 @@ struct DdsSimulator::Impl {
 
   // m held. One at a time: what is due without an answer.
   void OneAtATime() {
-    if (oneTimeoutMs <= 0 || pending.empty()) return;
-    const auto now = Clock::now();
-    if (onLine && now - sentAt >= std::chrono::milliseconds(oneTimeoutMs))
-      SendFront(0);
-    else if (!onLine && now >= guardUntil)
-      SendFront(0);
+    if (const auto due = OneAtATimeDue(); due && Clock::now() >= *due) SendFront(0);
   }
 
   // m held. When OneAtATime has something to do next.
