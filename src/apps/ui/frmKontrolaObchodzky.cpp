@@ -167,7 +167,10 @@ frmKontrolaObchodzky::frmKontrolaObchodzky(QWidget* parent) : QDialog(parent) {
 
   timEnableDisable_ = new QTimer(this);
   timEnableDisable_->setObjectName(QStringLiteral("timEnableDisable"));
-  timEnableDisable_->setInterval(1);
+  // The buttons follow the chosen stop and the save button blinks once a
+  // second: ten looks a second are plenty (a 1 ms timer woke the program a
+  // thousand times a second, beside the polling, while the window was open).
+  timEnableDisable_->setInterval(100);
 
   for (int i = 0; i < 2; ++i)
     connect(optFrame_[i], &QRadioButton::toggled, this, [this, i](bool zapnute) {
