@@ -130,18 +130,6 @@ void UlozTemuHlasovania(const QString& tema) {
   gIniSubor.setIniStrings(hodnoty);
 }
 
-QStringList ZaznamyZariadeniNaHlasovanie() {
-  QStringList zaznamy;
-  if (!gGlobalnaDatabaza) return zaznamy;
-  auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT sietova_adresa, umiestnenie FROM zariadenia"), {},
-                                             jet::RecordsetType::Snapshot);
-  for (; rs && !rs->Eof(); rs->MoveNext())
-    zaznamy << TextHodnoty(rs->Fields(0)) + QLatin1Char('-') + TextHodnoty(rs->Fields(1));
-  // Sorted by the text, as a sorted list keeps it: 12-… before 3-….
-  std::sort(zaznamy.begin(), zaznamy.end());
-  return zaznamy;
-}
-
 QString AdresaZaznamu(const QString& zaznam) { return zaznam.section(QLatin1Char('-'), 0, 0).trimmed(); }
 
 std::vector<int> OznaceneZamky(const QStringList& zaznamy, const QString& zoznamAdries) {

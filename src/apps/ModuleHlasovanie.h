@@ -57,8 +57,6 @@ QStringList TemyHlasovania();
 // Puts the topic under key "1": a topic already listed (any letter case)
 // swaps places with key "1", a new one pushes the others one key down.
 void UlozTemuHlasovania(const QString& tema);
-// Every device as "address-location", sorted by that text.
-QStringList ZaznamyZariadeniNaHlasovanie();
 // The rows of `zaznamy` that the stored voting locks mark: for each address
 // of the list, the first entry that begins with the address and "-".
 std::vector<int> OznaceneZamky(const QStringList& zaznamy, const QString& zoznamAdries);

@@ -13,11 +13,6 @@ namespace {
 
 const QString kNovyRiadok = QStringLiteral("\r\n");
 
-std::unique_ptr<jet::Recordset> Citaj(const QString& sql, const QVariantList& p = {}) {
-  if (!gGlobalnaDatabaza) return nullptr;
-  return gGlobalnaDatabaza->OpenRecordset(sql, p, jet::RecordsetType::Snapshot);
-}
-
 // Minutes between two moments, each cut to its whole minute.
 qint64 UplynuleMinuty(const QDateTime& od, const QDateTime& po) {
   const auto minuta = [](const QTime& t) { return t.hour() * 60 + t.minute(); };
@@ -52,20 +47,12 @@ std::optional<int> CasDorazenia(const QString& text) {
   return minuty;
 }
 
-QStringList ZariadeniaZastavok() {
-  QStringList zariadenia;
-  auto rs = Citaj(QStringLiteral("SELECT sietova_adresa, umiestnenie FROM zariadenia"));
-  for (; rs && !rs->Eof(); rs->MoveNext())
-    zariadenia << QString::number(rs->Fields(0).toInt()) + QLatin1Char('-') + rs->Fields(1).toString();
-  return zariadenia;
-}
-
 QStringList NacitajTrasuObchodzky() {
   QStringList riadky;
   auto rs =
-      Citaj(QStringLiteral("SELECT k.cas_dorazenia_minuty, z.umiestnenie, k.sietova_adresa "
-                           "FROM kontrola_obchodzky k LEFT JOIN zariadenia z "
-                           "ON k.sietova_adresa = z.sietova_adresa ORDER BY k.poradove_cislo_zastavky"));
+      zostavy::Citaj(QStringLiteral("SELECT k.cas_dorazenia_minuty, z.umiestnenie, k.sietova_adresa "
+                                    "FROM kontrola_obchodzky k LEFT JOIN zariadenia z "
+                                    "ON k.sietova_adresa = z.sietova_adresa ORDER BY k.poradove_cislo_zastavky"));
   for (; rs && !rs->Eof(); rs->MoveNext())
     riadky << RiadokZastavky(rs->Fields(0).toInt(), rs->Fields(1).toString(), rs->Fields(2).toInt());
   return riadky;
@@ -153,7 +140,7 @@ QString PrechodObchodzky(const std::vector<ZastavkaObchodzky>& trasa, const std:
 }
 
 QString MiestoZariadeniaObchodzky(int adresa) {
-  auto rs = Citaj(QStringLiteral("SELECT umiestnenie FROM zariadenia WHERE sietova_adresa = ?"), {adresa});
+  auto rs = zostavy::Citaj(QStringLiteral("SELECT umiestnenie FROM zariadenia WHERE sietova_adresa = ?"), {adresa});
   if (rs && !rs->Eof() && !rs->Fields(0).isNull()) return rs->Fields(0).toString();
   return Preloz(QStringLiteral("Sieťová adresa")) + QLatin1Char(':') + QString::number(adresa);
 }
@@ -180,8 +167,8 @@ std::optional<QString> VyhodnotObchodzku(const std::optional<QDateTime>& od, con
   }
   std::vector<ZastavkaObchodzky> trasa;
   auto rs =
-      Citaj(QStringLiteral("SELECT sietova_adresa, cas_dorazenia_minuty FROM kontrola_obchodzky "
-                           "ORDER BY poradove_cislo_zastavky"));
+      zostavy::Citaj(QStringLiteral("SELECT sietova_adresa, cas_dorazenia_minuty FROM kontrola_obchodzky "
+                                    "ORDER BY poradove_cislo_zastavky"));
   for (; rs && !rs->Eof(); rs->MoveNext()) trasa.push_back({rs->Fields(0).toInt(), rs->Fields(1).toInt()});
   if (trasa.empty()) {
     zostavy::Upozornenie(QStringLiteral("Treba definovať aspoň jednu zastávku obchôdzky"));
@@ -189,7 +176,7 @@ std::optional<QString> VyhodnotObchodzku(const std::optional<QDateTime>& od, con
   }
   std::vector<UdalostObchodzky> udalosti;
   const DotazZaznamu d = DotazUdalostiObchodzky(skupina, *od, *po);
-  rs = Citaj(d.sql, d.parametre);
+  rs = zostavy::Citaj(d.sql, d.parametre);
   for (; rs && !rs->Eof(); rs->MoveNext()) udalosti.push_back({rs->Fields(0).toDateTime(), rs->Fields(1).toInt()});
   return PrechodObchodzky(trasa, udalosti, MiestoZariadeniaObchodzky);
 }

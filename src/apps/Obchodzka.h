@@ -24,10 +24,6 @@ int AdresaZRiadkuZastavky(const QString& riadok);
 // plain decimal form, at least 1; "0", "-3", "05" and "+5" are not.
 std::optional<int> CasDorazenia(const QString& text);
 
-// The devices offered for a stop ("address-location", in table order) and the
-// owner groups (in table order).
-QStringList ZariadeniaZastavok();
-
 // The stored route as list rows (stops of deleted devices keep their address
 // with no place), and the stored patrol group.
 QStringList NacitajTrasuObchodzky();

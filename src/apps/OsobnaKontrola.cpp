@@ -16,19 +16,15 @@ namespace {
 
 const QString kNovyRiadok = QStringLiteral("\r\n");
 
-std::unique_ptr<jet::Recordset> Citaj(const QString& sql, const QVariantList& p = {}) {
-  if (!gGlobalnaDatabaza) return nullptr;
-  return gGlobalnaDatabaza->OpenRecordset(sql, p, jet::RecordsetType::Snapshot);
-}
-
 // The decision key of one role held by the device, or the message of none or
 // of more than one.
 std::optional<QString> KlucRozhodovania(int adresa, int modul, const char* ziadny, const char* viac) {
   QStringList kluce;
-  auto rs = Citaj(QStringLiteral("SELECT identifikator_kluca FROM zoznam_klucov WHERE rozhodovaci_modul = ? AND "
-                                 "identifikator_kluca IN (SELECT identifikator_kluca FROM "
-                                 "aktualne_kluce_na_zariadeniach WHERE sietova_adresa = ?)"),
-                  {modul, adresa});
+  auto rs =
+      zostavy::Citaj(QStringLiteral("SELECT identifikator_kluca FROM zoznam_klucov WHERE rozhodovaci_modul = ? AND "
+                                    "identifikator_kluca IN (SELECT identifikator_kluca FROM "
+                                    "aktualne_kluce_na_zariadeniach WHERE sietova_adresa = ?)"),
+                     {modul, adresa});
   for (; rs && !rs->Eof(); rs->MoveNext()) kluce << rs->Fields(0).toString();
   if (kluce.size() == 1) return kluce.front();
   zostavy::Upozornenie(QString::fromUtf8(kluce.isEmpty() ? ziadny : viac));
@@ -36,22 +32,13 @@ std::optional<QString> KlucRozhodovania(int adresa, int modul, const char* ziadn
 }
 
 bool JeNaZariadeni(int adresa, const QString& kluc) {
-  auto rs = Citaj(QStringLiteral("SELECT sietova_adresa FROM aktualne_kluce_na_zariadeniach "
-                                 "WHERE sietova_adresa = ? AND identifikator_kluca = ?"),
-                  {adresa, kluc});
+  auto rs = zostavy::Citaj(QStringLiteral("SELECT sietova_adresa FROM aktualne_kluce_na_zariadeniach "
+                                          "WHERE sietova_adresa = ? AND identifikator_kluca = ?"),
+                           {adresa, kluc});
   return rs && !rs->Eof();
 }
 
 }  // namespace
-
-QStringList ZariadeniaOsobnejKontroly() {
-  QStringList zariadenia;
-  auto rs = Citaj(QStringLiteral("SELECT sietova_adresa, umiestnenie FROM zariadenia"));
-  for (; rs && !rs->Eof(); rs->MoveNext())
-    zariadenia << QString::number(rs->Fields(0).toInt()) + QLatin1Char('-') + rs->Fields(1).toString();
-  std::sort(zariadenia.begin(), zariadenia.end());
-  return zariadenia;
-}
 
 std::optional<KluceRozhodovania> SkontrolujStartOsobnejKontroly(const QStringList& vybrane, int* adresaVon,
                                                                 const std::function<void()>& fokusZoznamu) {
@@ -112,7 +99,7 @@ QString TextPozvanky() {
 }
 
 std::optional<QString> TextUdajovKluca(const QString& identifikator) {
-  auto rs = Citaj(DotazUdajovKluca(), {identifikator});
+  auto rs = zostavy::Citaj(DotazUdajovKluca(), {identifikator});
   if (!rs || rs->Eof()) return std::nullopt;
   QString text;
   const char* popisy[] = {"Meno", "Poradové číslo", "Poschodie", "Č.bytu"};

@@ -11,9 +11,6 @@
 #include <functional>
 #include <optional>
 
-// The devices offered at the start: "address-location", sorted by the text.
-QStringList ZariadeniaOsobnejKontroly();
-
 // The YES and NO keys of a device.
 struct KluceRozhodovania {
   QString ano, nie;

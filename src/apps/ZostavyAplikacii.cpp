@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
@@ -46,6 +47,20 @@ bool CitajRiadky(VystupnySubor& subor, const QString& sql, const QVariantList& p
   });
   if (!ok) subor.Zlyhanie(gGlobalnaDatabaza->lastError().description);
   return ok;
+}
+
+std::unique_ptr<jet::Recordset> Citaj(const QString& sql, const QVariantList& parametre) {
+  if (!gGlobalnaDatabaza) return nullptr;
+  return gGlobalnaDatabaza->OpenRecordset(sql, parametre, jet::RecordsetType::Snapshot);
+}
+
+QStringList ZaznamyZariadeni(bool zoradene) {
+  QStringList zaznamy;
+  auto rs = Citaj(QStringLiteral("SELECT sietova_adresa, umiestnenie FROM zariadenia"));
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    zaznamy << QString::number(rs->Fields(0).toInt()) + QLatin1Char('-') + rs->Fields(1).toString();
+  if (zoradene) std::sort(zaznamy.begin(), zaznamy.end());
+  return zaznamy;
 }
 
 void Upozornenie(const QString& text) {

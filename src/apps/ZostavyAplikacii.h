@@ -32,6 +32,14 @@ void SkontrolujCitanie(VystupnySubor& subor, const jet::Recordset& rs);
 bool CitajRiadky(VystupnySubor& subor, const QString& sql, const QVariantList& parametre,
                  const std::function<void(const jet::RowView&)>& riadok);
 
+// A snapshot of a query's rows; nothing without a database or when it fails.
+std::unique_ptr<jet::Recordset> Citaj(const QString& sql, const QVariantList& parametre = {});
+
+// Every registered device as "address-location" (the device lists of the
+// patrol, the personal check and the voting), in the table's order or sorted
+// by the text (as a sorted list keeps it: 12-… before 3-…).
+QStringList ZaznamyZariadeni(bool zoradene);
+
 // A failed check's text (translated) in a warning box.
 void Upozornenie(const QString& text);
 

@@ -5,6 +5,7 @@
 
 #include "VotingFixture.h"
 #include "apps/ModuleHlasovanie.h"
+#include "apps/ZostavyAplikacii.h"
 #include "link/VotingState.h"
 
 namespace votingtest {
@@ -138,7 +139,7 @@ TEST_F(ModuleHlasovanieTest, LockEntriesSortByTextAndTheStoredListMarksExactAddr
   device(12, QStringLiteral("Vchod"));
   device(1, QStringLiteral("Brána"), 3);
   device(11, QStringLiteral("Dvor"));
-  const QStringList zaznamy = ZaznamyZariadeniNaHlasovanie();
+  const QStringList zaznamy = zostavy::ZaznamyZariadeni(true);
   EXPECT_EQ(zaznamy, (QStringList{"1-Brána", "11-Dvor", "12-Vchod", "3-Sála"}));
   EXPECT_EQ(OznaceneZamky(zaznamy, QStringLiteral("12,3")), (std::vector<int>{2, 3}));
   EXPECT_EQ(OznaceneZamky(zaznamy, QStringLiteral("1")), std::vector<int>{0});

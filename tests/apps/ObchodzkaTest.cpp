@@ -1,5 +1,6 @@
 #include "AppsFixture.h"
 #include "apps/Obchodzka.h"
+#include "apps/ZostavyAplikacii.h"
 #include "db/Schema.h"
 
 namespace appstest {
@@ -65,7 +66,7 @@ TEST_F(ObchodzkaTest, SavesTheRouteNumberedByPositionAndLoadsItBack) {
             (QStringList{"15 " + k50 + "-5", "10 Dvor - sever" + k50 + "-9", "100 Brána" + k50 + "-3"}));
   save({RiadokZastavky(100, "Brána", 3), "15 " + k50 + "-5"});
   EXPECT_EQ(route(), (QStringList{"1:3:100", "2:5:15"}));
-  EXPECT_EQ(ZariadeniaZastavok(), (QStringList{"3-Brána", "7-Garáž", "9-Dvor - sever"}));
+  EXPECT_EQ(zostavy::ZaznamyZariadeni(false), (QStringList{"3-Brána", "7-Garáž", "9-Dvor - sever"}));
 }
 
 TEST_F(ObchodzkaTest, ARefusedSaveStoresNothing) {

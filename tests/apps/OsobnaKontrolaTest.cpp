@@ -1,5 +1,6 @@
 #include "AppsFixture.h"
 #include "apps/OsobnaKontrola.h"
+#include "apps/ZostavyAplikacii.h"
 
 namespace appstest {
 namespace {
@@ -25,7 +26,7 @@ class OsobnaKontrolaTest : public AppsTest {
 };
 
 TEST_F(OsobnaKontrolaTest, TheStartChecksTheDevicesDecisionKeys) {
-  EXPECT_EQ(ZariadeniaOsobnejKontroly(), (QStringList{"12-Vchod", "4-Vrátnica"}));
+  EXPECT_EQ(zostavy::ZaznamyZariadeni(true), (QStringList{"12-Vchod", "4-Vrátnica"}));
   int adresa = 0;
   const auto k = SkontrolujStartOsobnejKontroly({"4-Vrátnica"}, &adresa);
   ASSERT_TRUE(k);

@@ -55,7 +55,7 @@ frmHlasovanieVyberZamkov::frmHlasovanieVyberZamkov(QWidget* parent) : QDialog(pa
 
   // The secret flag and the locks of the previous vote, the recent topics.
   chkTajneHlasovanie_->setChecked(JeTajneHlasovanie());
-  const QStringList zaznamy = ZaznamyZariadeniNaHlasovanie();
+  const QStringList zaznamy = zostavy::ZaznamyZariadeni(true);
   NaplnZoznam(lstZamky_, zaznamy);
   for (int i : OznaceneZamky(
            zaznamy, gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"))))

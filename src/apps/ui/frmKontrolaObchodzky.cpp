@@ -204,7 +204,7 @@ void frmKontrolaObchodzky::Form_Load() {
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
   PrelozFormular(this);
   cboZoznamZariadeni_->clear();
-  cboZoznamZariadeni_->addItems(ZariadeniaZastavok());
+  cboZoznamZariadeni_->addItems(zostavy::ZaznamyZariadeni(false));
   cboZoznamZariadeni_->setCurrentIndex(-1);
   cboSkupinaObchodzkarov_->clear();
   cboSkupinaObchodzkarov_->addItems(SkupinyMajitelov());

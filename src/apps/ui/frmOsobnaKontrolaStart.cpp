@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "apps/OsobnaKontrola.h"
+#include "apps/ZostavyAplikacii.h"
 #include "apps/ui/AppWindows.h"
 #include "apps/ui/frmOsobnaKontrolaUzivatel.h"
 #include "keys/ui/VyberPriradenia.h"
@@ -43,7 +44,7 @@ frmOsobnaKontrolaStart::frmOsobnaKontrolaStart(QWidget* parent) : QDialog(parent
 
   PripojKlavesuFormulara(this);
   PrelozFormular(this);
-  lstZariadenia_->addItems(ZariadeniaOsobnejKontroly());
+  lstZariadenia_->addItems(zostavy::ZaznamyZariadeni(true));
 }
 
 void frmOsobnaKontrolaStart::cmdOk_Click() {
