@@ -1,5 +1,6 @@
 #include "ui/OknoZoznamu.h"
 
+#include <QAbstractItemModel>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -18,4 +19,12 @@ void VyberRiadokZoznamu(QTableView* grid, int riadok) {
   grid->selectionModel()->setCurrentIndex(prva, QItemSelectionModel::NoUpdate);
   grid->selectionModel()->select(prva, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   grid->scrollTo(prva);
+}
+
+int NajdiRiadok(QAbstractItemModel& model, const std::function<bool(int riadok)>& zhoda) {
+  for (int r = 0;; ++r) {
+    while (r >= model.rowCount() && model.canFetchMore({})) model.fetchMore({});
+    if (r >= model.rowCount()) return -1;
+    if (zhoda(r)) return r;
+  }
 }

@@ -4,7 +4,9 @@
 // window's edge, and choosing one row of the list grid.
 
 #include <QString>
+#include <functional>
 
+class QAbstractItemModel;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -15,3 +17,7 @@ QPushButton* TlacidloStlpca(QWidget* rodic, const char* nazov, const QString& te
 
 // Makes row `riadok` of a list grid current, selected whole, and scrolls to it.
 void VyberRiadokZoznamu(QTableView* grid, int riadok);
+
+// The first row of a list read in batches that `zhoda` takes, reading further
+// batches only as far as it; -1 when none does.
+int NajdiRiadok(QAbstractItemModel& model, const std::function<bool(int riadok)>& zhoda);

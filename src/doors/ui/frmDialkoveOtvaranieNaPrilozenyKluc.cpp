@@ -16,6 +16,7 @@
 #include "link/ui/ModelSTitulkami.h"
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
+#include "ui/OknoZoznamu.h"
 #include "ui/PrelozFormular.h"
 #include "ui/PrisposobSirkyStlpcov.h"
 #include "ui/Twips.h"
@@ -74,18 +75,13 @@ void frmDialkoveOtvaranieNaPrilozenyKluc::Prekresli(int idPravidla) {
           &frmDialkoveOtvaranieNaPrilozenyKluc::NastavTlacidlaPodlaVyberu, Qt::UniqueConnection);
   grdFlexgrid_->clearSelection();
   grdFlexgrid_->setCurrentIndex({});
-  if (idPravidla >= 1) {
-    for (int r = 0;; ++r) {
-      while (r >= datData_->rowCount() && datData_->canFetchMore({})) datData_->fetchMore({});
-      if (r >= datData_->rowCount()) break;
-      if (datData_->hodnota(r, 0).toInt() == idPravidla) {
-        const QModelIndex i = datData_->index(r, 1);
-        grdFlexgrid_->selectionModel()->setCurrentIndex(
-            i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        grdFlexgrid_->scrollTo(i);
-        break;
-      }
-    }
+  const int r = idPravidla >= 1
+                    ? NajdiRiadok(*datData_, [&](int r) { return datData_->hodnota(r, 0).toInt() == idPravidla; })
+                    : -1;
+  if (r >= 0) {
+    const QModelIndex i = datData_->index(r, 1);
+    grdFlexgrid_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grdFlexgrid_->scrollTo(i);
   }
   NastavTlacidlaPodlaVyberu();
 }

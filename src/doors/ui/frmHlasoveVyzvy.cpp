@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
+#include "ui/OknoZoznamu.h"
 #include "ui/PrelozFormular.h"
 #include "ui/PrisposobSirkyStlpcov.h"
 #include "ui/Twips.h"
@@ -105,17 +106,11 @@ void frmHlasoveVyzvy::Prekresli(int idVyzvy) {
                            Preloz(QStringLiteral("meno majiteľa kľúča")), QStringLiteral("ID")});
   PrisposobSirkyStlpcov(grdFlexgrid_);
   if (idVyzvy == 0) return;
-  for (int r = 0;; ++r) {
-    while (r >= datData_->rowCount() && datData_->canFetchMore({})) datData_->fetchMore({});
-    if (r >= datData_->rowCount()) break;
-    if (datData_->hodnota(r, 7).toInt() == idVyzvy) {
-      const QModelIndex i = datData_->index(r, 0);
-      grdFlexgrid_->selectionModel()->setCurrentIndex(i,
-                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      grdFlexgrid_->scrollTo(i, QAbstractItemView::PositionAtTop);
-      break;
-    }
-  }
+  const int r = NajdiRiadok(*datData_, [&](int r) { return datData_->hodnota(r, 7).toInt() == idVyzvy; });
+  if (r < 0) return;
+  const QModelIndex i = datData_->index(r, 0);
+  grdFlexgrid_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grdFlexgrid_->scrollTo(i, QAbstractItemView::PositionAtTop);
 }
 
 bool frmHlasoveVyzvy::RiadokJeOznaceny(int riadok) const { return datData_->Oznaceny(riadok); }

@@ -102,14 +102,8 @@ void frmGSMOtvaranieDveri::PrekresliZoznamTelefonov(const QString& cislo) {
   datData_->NastavTitulky({Preloz(QString::fromUtf8("Telefónne číslo")), Preloz(QString::fromUtf8("Majiteľ telefónu")),
                            Preloz(QStringLiteral("SA")), Preloz(QStringLiteral("Umiestnenie zariadenia"))});
   if (cislo.isEmpty()) return;
-  // Rows are read as far as the number.
-  for (int r = 0;; ++r) {
-    while (r >= datData_->rowCount() && datData_->canFetchMore({})) datData_->fetchMore({});
-    if (r >= datData_->rowCount()) break;
-    if (datData_->hodnota(r, 0).toString() != cislo) continue;
-    VyberRiadokZoznamu(grdFlexgrid_, r);
-    break;
-  }
+  const int r = NajdiRiadok(*datData_, [&](int r) { return datData_->hodnota(r, 0).toString() == cislo; });
+  if (r >= 0) VyberRiadokZoznamu(grdFlexgrid_, r);
 }
 
 std::optional<QString> frmGSMOtvaranieDveri::AktualneCislo() const {
