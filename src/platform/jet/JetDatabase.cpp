@@ -55,6 +55,18 @@ bool FormatIsOurs(Connection& c) {
   return true;
 }
 
+// Statement journals are kept in memory. SQLite moves a statement's journal
+// into a temporary file once it passes 64 KiB, and a connection that holds
+// its file exclusively keeps that file open for good: from then on every
+// insert into a table with field rules (each stored event) writes the pages
+// it changes twice, into that file and into the log, and the process holds
+// one file more than before. The program's statements change few pages each
+// (none rewrites the rows of the event log), so memory is the place for them.
+void ConfigureEngine() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1) == SQLITE_OK;
+  (void)configured;
+}
+
 bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, 0);
@@ -137,6 +149,7 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
     return nullptr;
   }
   if (!CreateOwnerOnlyFile(path, &err)) return nullptr;
+  ConfigureEngine();
   auto c = std::make_shared<Connection>();
   c->path = path;
   c->locale = locale;
@@ -178,6 +191,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclu
     err = MakeError(kErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     return nullptr;
   }
+  ConfigureEngine();
   auto c = std::make_shared<Connection>();
   c->path = path;
   c->exclusive = exclusive;

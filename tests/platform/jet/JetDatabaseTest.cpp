@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -886,4 +887,38 @@ TEST_F(JetDb, TableWritesMoveWithEveryRowWrittenAndNeverRepeatAcrossConnections)
   Reopen();
   EXPECT_NE(db_->TableWrites(QStringLiteral("kluce")), pred);
   EXPECT_NE(db_->TableWrites(QStringLiteral("kluce")), start);
+}
+
+namespace {
+
+// Open handles of the process that name one of SQLite's temporary files
+// (unlinked at once, they show as "etilqs_... (deleted)").
+int DocasneSuborySqlite() {
+  int n = 0;
+  const QDir fd(QStringLiteral("/proc/self/fd"));
+  for (const QFileInfo& f : fd.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    if (f.symLinkTarget().contains(QLatin1String("etilqs_"))) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A statement whose journal outgrows SQLite's spill limit (here a change of
+// every row of a table with field rules, inside a transaction) must leave no
+// temporary file open behind it: on an exclusive connection it would stay
+// open for good, and every later insert would write its journal to the disk.
+TEST_F(JetDb, ALargeStatementInATransactionLeavesNoTemporaryFileOpen) {
+  Reopen();  // exclusive, as the program opens its database
+  ASSERT_TRUE(db_->BeginTrans());
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_TRUE(db_->Execute(
+        QStringLiteral("INSERT INTO kluce (id, meno, typ, poznamka) VALUES (?, ?, 1, ?)"),
+        {QStringLiteral("K%1").arg(i), QStringLiteral("M%1").arg(i % 100), QString(100, QLatin1Char('p'))}));
+  ASSERT_TRUE(db_->CommitTrans());
+  const int pred = DocasneSuborySqlite();
+  ASSERT_TRUE(db_->BeginTrans());
+  ASSERT_TRUE(db_->Execute(QStringLiteral("UPDATE kluce SET poznamka = poznamka & 'x', typ = 2")));
+  ASSERT_TRUE(db_->CommitTrans());
+  EXPECT_EQ(DocasneSuborySqlite(), pred);
+  EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM kluce WHERE typ = 2")), QStringList{QStringLiteral("3000")});
 }
