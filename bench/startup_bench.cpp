@@ -63,7 +63,17 @@ int PocetRiadkov(jet::Database& db) {
 // start), the devices and keys, and `udalosti` events in time order, stored
 // in transactions of 20 000.
 bool VytvorRok(const QString& cesta, int udalosti) {
-  if (QFileInfo::exists(cesta)) return true;
+  if (QFileInfo::exists(cesta)) {
+    // A file kept from an earlier build of the program is first brought to
+    // today's layout (its query indexes), untimed: otherwise every timed
+    // start would rebuild an index over the whole log, which a real program
+    // does once, at its first start after an update.
+    testing_support::ScriptedDialogs boxes;
+    const bool ok = OtvorGlobalnuDatabazu(cesta, nullptr);
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+    return ok;
+  }
   const QString rozpracovana = cesta + QStringLiteral(".part");
   QFile::remove(rozpracovana);
   testing_support::ScriptedDialogs boxes;
