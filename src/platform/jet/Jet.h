@@ -183,7 +183,7 @@ class Database {
   // While deferred, a commit never copies the write-ahead log into the file
   // (a copy of thousands of pages takes a tenth of a second and more): a
   // writer that must stay quick leaves it to CheckpointLog when it has time.
-  // LogPages() is the log's length after the last deferred commit.
+  // LogPages() is the log's length after the last commit.
   void DeferCheckpoints(bool defer);
   int LogPages() const;
   // Copies the log into the file as far as it can without waiting; false

@@ -67,6 +67,29 @@ void ConfigureEngine() {
   (void)configured;
 }
 
+// Runs after every commit that wrote to the write-ahead log. A durable
+// commit flushes the log here, as synchronous=FULL would inside the commit;
+// the engine itself stays at NORMAL, so that commits can be made durable or
+// not from one to the next without a PRAGMA, which the engine compiles
+// anew each time it runs. The log is copied into the file as the engine's
+// own hook would do it (a passive copy once it holds the threshold's pages),
+// unless the copy is deferred.
+int PoCommite(void* connection, sqlite3* db, const char* name, int pages) {
+  Connection& c = *static_cast<Connection*>(connection);
+  c.logPages = pages;
+  if (c.durableCommits) {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, name, SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods) {
+      const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+      if (rc != SQLITE_OK) return rc;
+    }
+  }
+  if (!c.checkpointsDeferred && c.autoCheckpoint > 0 && pages >= c.autoCheckpoint &&
+      sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+    c.logPages = 0;
+  return SQLITE_OK;
+}
+
 bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, 0);
@@ -74,14 +97,15 @@ bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   if (exclusive && !RawExec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) return false;
   if (checkFormat && !FormatIsOurs(c)) return false;
   if (!RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) return false;
-  if (!RawExec(c, QStringLiteral("PRAGMA synchronous=FULL"))) return false;
+  if (!RawExec(c, QStringLiteral("PRAGMA synchronous=NORMAL"))) return false;
   RawExec(c, QStringLiteral("PRAGMA foreign_keys=OFF"));
   // Every stored event touches a leaf of each of the log's indexes: pages
   // kept in memory spare reading them again, and copying the write-ahead
   // log into the file less often writes each hot page once for many events
   // (the copy flushes the file, a stall of its own on a slow disk).
   RawExec(c, QStringLiteral("PRAGMA cache_size=-16384"));
-  RawExec(c, QStringLiteral("PRAGMA wal_autocheckpoint=8000"));
+  c.autoCheckpoint = 8000;
+  sqlite3_wal_hook(c.db, &PoCommite, &c);
   // The log starts over after a checkpoint, but its file keeps the size it
   // once reached (a long transaction, a reader that held it back) unless it
   // is cut back when it starts over.
@@ -329,7 +353,8 @@ bool Database::CommitTrans() {
 
 bool Database::SetDurableCommits(bool durable) {
   JET_OPEN_CALL(false);
-  return Run(c, durable ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
+  c.durableCommits = durable;
+  return true;
 }
 
 bool Database::SyncLog() {
@@ -345,32 +370,8 @@ bool Database::SyncLog() {
   return false;
 }
 
-namespace {
-int ZapamatajDlzkuLogu(void* connection, sqlite3*, const char*, int pages) {
-  static_cast<internal::Connection*>(connection)->logPages = pages;
-  return SQLITE_OK;
-}
-}  // namespace
-
 void Database::DeferCheckpoints(bool defer) {
-  if (!conn_ || !conn_->db) return;
-  internal::Connection& c = *conn_;
-  if (defer == c.checkpointsDeferred) return;
-  c.checkpointsDeferred = defer;
-  if (defer) {
-    // The automatic copy's threshold, given back when the deferral ends.
-    if (c.autoCheckpoint < 0) {
-      c.autoCheckpoint = 1000;  // SQLite's own default
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(c.db, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
-          sqlite3_step(st) == SQLITE_ROW)
-        c.autoCheckpoint = sqlite3_column_int(st, 0);
-      sqlite3_finalize(st);
-    }
-    sqlite3_wal_hook(c.db, &ZapamatajDlzkuLogu, &c);
-  } else {
-    sqlite3_wal_autocheckpoint(c.db, c.autoCheckpoint);
-  }
+  if (conn_) conn_->checkpointsDeferred = defer;
 }
 
 namespace {

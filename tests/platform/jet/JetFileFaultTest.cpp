@@ -167,3 +167,55 @@ TEST(JetFileFault, AFullDiskAndADamagedFileSayWhatTheyAre) {
 }
 
 }  // namespace
+
+namespace {
+
+int Riadkov(jet::Database& db) {
+  auto rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM t"), {}, jet::RecordsetType::ForwardOnly);
+  return rs && !rs->Eof() ? rs->Fields(0).toInt() : -1;
+}
+
+}  // namespace
+
+// A durable commit (the default) has flushed the log when it returns, one
+// made while they are off has not, whichever way it is made (a statement of
+// its own or a transaction); a flush the disk refuses fails the commit's
+// statement.
+TEST(JetFileFault, ADurableCommitFlushesTheLogBeforeItReturns) {
+  QTemporaryDir dir;
+  FailingDisk disk;
+  auto db = jet::Database::CreateDatabase(dir.filePath(QStringLiteral("d.mdb")));
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(
+      db->CreateTableDef(jet::TableDef{QStringLiteral("t"), {{QStringLiteral("a"), jet::FieldType::Long}}, {}}));
+
+  int pred = FailingDisk::syncs();
+  ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (1)")));
+  EXPECT_EQ(FailingDisk::syncs() - pred, 1);
+  pred = FailingDisk::syncs();
+  ASSERT_TRUE(db->BeginTrans());
+  ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (2)")));
+  EXPECT_EQ(FailingDisk::syncs(), pred);  // nothing is flushed before the commit
+  ASSERT_TRUE(db->CommitTrans());
+  EXPECT_EQ(FailingDisk::syncs() - pred, 1);
+
+  ASSERT_TRUE(db->SetDurableCommits(false));
+  pred = FailingDisk::syncs();
+  ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (3)")));
+  ASSERT_TRUE(db->BeginTrans());
+  ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (4)")));
+  ASSERT_TRUE(db->CommitTrans());
+  EXPECT_EQ(FailingDisk::syncs(), pred);
+  ASSERT_TRUE(db->SyncLog());
+  EXPECT_EQ(FailingDisk::syncs() - pred, 1);
+
+  ASSERT_TRUE(db->SetDurableCommits(true));
+  disk.failSyncs(true);
+  EXPECT_FALSE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (5)")));
+  disk.failSyncs(false);
+  ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (6)")));
+  // The refused flush came after the row was in the log: a caller that
+  // retries finds it there (as the polling's duplicate test does).
+  EXPECT_EQ(Riadkov(*db), 6);
+  EXPECT_TRUE(db->Close());
+}
