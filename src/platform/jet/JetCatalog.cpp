@@ -602,7 +602,7 @@ bool internal::RemoveIndex(Connection& c, const QString& table, const QString& i
   }
   Unit unit(c);
   if (!unit.ok()) return false;
-  if (!RawExec(c, QStringLiteral("DROP INDEX %1").arg(QuoteName(SqlIndexName(t->name, found->name)))) ||
+  if (!RawExec(c, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QuoteName(SqlIndexName(t->name, found->name)))) ||
       !Run(c, QStringLiteral("DELETE FROM __jet_indexes WHERE tbl=? AND name=?"), {t->name, found->name}) ||
       !RebuildTriggers(c, t->name)) {
     return false;
@@ -644,6 +644,51 @@ QString QueryIndexSqlName(const QString& table, const QString& index) {
 }
 }  // namespace
 
+namespace {
+bool SqlIndexExists(Connection& c, const QString& sqlName) {
+  QStringList found;
+  return Column(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"), {sqlName},
+                &found) &&
+         !found.isEmpty();
+}
+
+// A plain index of the catalog whose fields a query index begins with is not
+// kept a second time in the file: the query index answers every search and
+// order the shorter one would, and each index kept costs every insert a page
+// of its own and the compaction a copy. The catalog still lists it. When no
+// query index begins with its fields any more, it is made again.
+bool KeepLayoutIndexesOnce(Connection& c, const TableDef& t) {
+  QStringList queryIndexes;
+  if (!Column(c,
+              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND "
+                             "substr(name, 1, 7) = '__jetq:'"),
+              {t.name}, &queryIndexes))
+    return false;
+  std::vector<QStringList> prefixes;
+  for (const QString& q : queryIndexes) {
+    QStringList columns;
+    if (!Column(c, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {q}, &columns)) return false;
+    prefixes.push_back(columns);
+  }
+  for (const IndexDef& x : t.indexes) {
+    if (x.primary || x.unique) continue;
+    bool served = false;
+    for (const QStringList& columns : prefixes) {
+      if (columns.size() < x.fields.size()) continue;
+      bool begins = true;
+      for (int i = 0; i < x.fields.size(); ++i)
+        if (columns[i].compare(x.fields[i], Qt::CaseInsensitive) != 0) begins = false;
+      served = served || begins;
+    }
+    const QString sqlName = SqlIndexName(t.name, x.name);
+    const bool kept = SqlIndexExists(c, sqlName);
+    if (served && kept && !RawExec(c, QStringLiteral("DROP INDEX %1").arg(QuoteName(sqlName)))) return false;
+    if (!served && !kept && !CreateSqlIndex(c, t.name, x)) return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool Database::EnsureQueryIndex(const QString& table, const QString& name, const QStringList& fields) {
   JET_BEGIN_CALL(false);
   std::optional<TableDef> t = LoadTableDef(c, table);
@@ -666,14 +711,16 @@ bool Database::EnsureQueryIndex(const QString& table, const QString& name, const
   QStringList present;
   if (!Column(c, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {sqlName}, &present))
     return false;
-  if (present == columns) return true;
-  // Made now, or made once over other fields: built again as it is asked for.
   Unit unit(c);
   if (!unit.ok()) return false;
-  if (!present.isEmpty() && !RawExec(c, QStringLiteral("DROP INDEX %1").arg(QuoteName(sqlName)))) return false;
-  if (!RawExec(c, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                      .arg(QuoteName(sqlName), QuoteName(t->name), quoted.join(QStringLiteral(", ")))))
-    return false;
+  // Made now, or made once over other fields: built again as it is asked for.
+  if (present != columns) {
+    if (!present.isEmpty() && !RawExec(c, QStringLiteral("DROP INDEX %1").arg(QuoteName(sqlName)))) return false;
+    if (!RawExec(c, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                        .arg(QuoteName(sqlName), QuoteName(t->name), quoted.join(QStringLiteral(", ")))))
+      return false;
+  }
+  if (!KeepLayoutIndexesOnce(c, *t)) return false;
   return unit.Commit();
 }
 

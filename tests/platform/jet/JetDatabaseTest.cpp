@@ -412,6 +412,57 @@ TEST_F(JetDb, QueryIndexesServeQueriesOutsideTheCatalog) {
   EXPECT_EQ(d->QueryIndexNames(QStringLiteral("kluce")), QStringList{QStringLiteral("idxTypDatum")});
 }
 
+// A plain index of the catalog that a query index begins with is kept in
+// the file once, as the query index; the catalog still lists it, and it is
+// made again when no query index begins with its fields any more. Unique
+// indexes are never folded (they hold a rule).
+TEST_F(JetDb, APlainIndexThatAQueryIndexBeginsWithIsKeptOnce) {
+  auto sqlIndexes = [&] {
+    QStringList names =
+        Column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'kluce'"));
+    names.sort();
+    return names;
+  };
+  const QString jetidxMeno = QStringLiteral("__jetidx:kluce:idxMeno");
+  ASSERT_TRUE(sqlIndexes().contains(jetidxMeno));
+  ASSERT_TRUE(Insert(QStringLiteral("a"), QStringLiteral("m"), 1));
+  ASSERT_TRUE(Insert(QStringLiteral("b"), QStringLiteral("n"), 2));
+
+  // Beginning with other fields, or with a unique index's: nothing folds.
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxTypMeno"),
+                                    {QStringLiteral("typ"), QStringLiteral("meno")}));
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxIdMeno"),
+                                    {QStringLiteral("ID"), QStringLiteral("meno")}));
+  EXPECT_TRUE(sqlIndexes().contains(jetidxMeno));
+  EXPECT_TRUE(sqlIndexes().contains(QStringLiteral("__jetidx:kluce:PrimaryKey")));
+
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxMenoDatum"),
+                                    {QStringLiteral("MENO"), QStringLiteral("datum")}));
+  EXPECT_FALSE(sqlIndexes().contains(jetidxMeno));
+  EXPECT_EQ(db_->GetTableDef(QStringLiteral("kluce"))->indexes.size(), 2u);
+  EXPECT_EQ(db_->QueryPlan(QStringLiteral("SELECT id FROM kluce WHERE meno = 'm'"))[0].toStdString(),
+            "SEARCH kluce USING INDEX __jetq:kluce:idxMenoDatum (meno=?)");
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE meno = 'N'")), QStringList{QStringLiteral("b")});
+  // The next open finds it so and leaves it so; a compacted copy too.
+  Reopen();
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxMenoDatum"),
+                                    {QStringLiteral("meno"), QStringLiteral("datum")}));
+  EXPECT_FALSE(sqlIndexes().contains(jetidxMeno));
+
+  // The query index made over other fields: the catalog's own is back.
+  ASSERT_TRUE(
+      db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxMenoDatum"), {QStringLiteral("datum")}));
+  EXPECT_TRUE(sqlIndexes().contains(jetidxMeno));
+  EXPECT_EQ(Column(QStringLiteral("SELECT id FROM kluce WHERE meno = 'M'")), QStringList{QStringLiteral("a")});
+
+  // Deleting a folded index from the catalog works as for any other.
+  ASSERT_TRUE(db_->EnsureQueryIndex(QStringLiteral("kluce"), QStringLiteral("idxMenoDatum"),
+                                    {QStringLiteral("meno"), QStringLiteral("datum")}));
+  ASSERT_TRUE(db_->DeleteIndex(QStringLiteral("kluce"), QStringLiteral("idxMeno")))
+      << db_->lastError().description.toStdString();
+  EXPECT_EQ(db_->GetTableDef(QStringLiteral("kluce"))->indexes.size(), 1u);
+}
+
 // With statistics the planner leaves an index of few distinct values for
 // the one that narrows the rows down.
 TEST_F(JetDb, StatisticsSteerThePlannerToTheNarrowIndex) {
