@@ -5,6 +5,7 @@
 
 #include "common/Preloz.h"
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "platform/jet/Jet.h"
 
 namespace {
@@ -17,8 +18,21 @@ std::unique_ptr<jet::Database>& slovnik() {
 
 bool OtvorSlovnik() {
   if (slovnik()) return true;
+  // Most installations have no dictionary, and every text shown asks for
+  // it (a refreshed grid, hundreds of times a second): a missing file is
+  // looked for again after a while, not at every text. A dictionary put in
+  // place is found within that while.
+  static QString chybajuci;
+  static qint64 chybaOdMs = 0;
+  constexpr qint64 kZnovaHladatPoMs = 2000;
   const QString path = platform::ProgramFile(QStringLiteral("slovnik.db"));
-  if (!QFile::exists(path)) return false;
+  if (path == chybajuci && platform::ElapsedMs() - chybaOdMs < kZnovaHladatPoMs) return false;
+  if (!QFile::exists(path)) {
+    chybajuci = path;
+    chybaOdMs = platform::ElapsedMs();
+    return false;
+  }
+  chybajuci.clear();
   slovnik() = jet::Database::OpenDatabase(path, true);
   return slovnik() != nullptr;
 }

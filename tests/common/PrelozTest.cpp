@@ -3,6 +3,8 @@
 #include <QDateTime>
 
 #include "common/Preloz.h"
+#include "common/Slovnik.h"
+#include "platform/jet/Jet.h"
 #include "support/Harness.h"
 
 namespace {
@@ -40,6 +42,33 @@ TEST(PrelozWithoutDictionary, KeyFormPlaceholdersAndLineBreaks) {
     EXPECT_EQ(PrelozV(QString::fromUtf8(c.text), c.args), QString::fromUtf8(c.shown));
   }
   EXPECT_FALSE(OtvorSlovnik());
+}
+
+}  // namespace
+
+namespace {
+
+// Without a dictionary the file is not looked for at every text; one put in
+// place is found once the while has passed.
+TEST(PrelozWithoutDictionary, ADictionaryPutInPlaceIsFoundAfterAWhile) {
+  testing_support::TempProgramFolder folder;
+  testing_support::TestClock clock;
+  ZatvorSlovnik();
+  EXPECT_EQ(PrelozV(QStringLiteral("Zariadenia"), {}), QStringLiteral("Zariadenia"));
+  {
+    auto db = jet::Database::CreateDatabase(folder.file("slovnik.db"));
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->CreateTableDef(
+        {"slovnik",
+         {{"slovensky", jet::FieldType::Text, 255, false, true}, {"cudzi", jet::FieldType::Text, 255, false, true}},
+         {}}));
+    ASSERT_TRUE(db->Execute("INSERT INTO slovnik (slovensky, cudzi) VALUES ('Zariadenia', 'Devices')"));
+  }
+  clock.advanceMs(1500);
+  EXPECT_EQ(PrelozV(QStringLiteral("Zariadenia"), {}), QStringLiteral("Zariadenia"));
+  clock.advanceMs(500);
+  EXPECT_EQ(PrelozV(QStringLiteral("Zariadenia"), {}), QStringLiteral("Devices"));
+  ZatvorSlovnik();
 }
 
 }  // namespace
