@@ -27,13 +27,28 @@ void PrisposobSirkyStlpcov(QTableView* grid) {
   const int stlpce = model->columnCount();
   if (stlpce <= 0) return;
 
-  const QFontMetricsF fm(grid->font());
-  const double okraj = platform::RoundHalfEven(fm.horizontalAdvance(QStringLiteral(" - ")));
-  std::vector<double> titulky;
-  for (int c = 0; c < stlpce; ++c)
-    titulky.push_back(fm.horizontalAdvance(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
-  const std::vector<int> sirky = SirkyStlpcov(grid->width(), titulky, fm.horizontalAdvance(QStringLiteral("W")), okraj);
-  for (int c = 0; c < stlpce; ++c) grid->setColumnWidth(c, sirky[size_t(c)]);
+  // A grid refreshed many times a second (a viewer while events arrive)
+  // keeps its titles, font and width: the widths are measured again only
+  // when one of them, or a column's width set in between, has changed.
+  QStringList nazvy;
+  for (int c = 0; c < stlpce; ++c) nazvy << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  const auto odtlacok = [&] {
+    QStringList o = nazvy;
+    o << QString::number(grid->width()) << grid->font().toString();
+    for (int c = 0; c < stlpce; ++c) o << QString::number(grid->columnWidth(c));
+    return o;
+  };
+  static const char* const kOdtlacok = "kalvortSirkyStlpcov";
+  if (grid->property(kOdtlacok).toStringList() != odtlacok()) {
+    const QFontMetricsF fm(grid->font());
+    const double okraj = platform::RoundHalfEven(fm.horizontalAdvance(QStringLiteral(" - ")));
+    std::vector<double> titulky;
+    for (const QString& nazov : nazvy) titulky.push_back(fm.horizontalAdvance(nazov));
+    const std::vector<int> sirky =
+        SirkyStlpcov(grid->width(), titulky, fm.horizontalAdvance(QStringLiteral("W")), okraj);
+    for (int c = 0; c < stlpce; ++c) grid->setColumnWidth(c, sirky[size_t(c)]);
+    grid->setProperty(kOdtlacok, odtlacok());
+  }
 
   grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   QItemSelectionModel* vyber = grid->selectionModel();

@@ -143,6 +143,14 @@ TEST_F(GridTest, WidthsFollowTheTitlesWhateverTheData) {
   const double free = view.width() - narrow[0] - narrow[1];
   EXPECT_NEAR(free, view.width() * fm.horizontalAdvance("W") / (fm.horizontalAdvance("W") + id + meno), 1.5);
   EXPECT_EQ(view.horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
+
+  // Fitted again after a column was set apart, or the grid grew.
+  view.setColumnWidth(0, 5);
+  PrisposobSirkyStlpcov(&view);
+  EXPECT_EQ(widths(), narrow);
+  view.resize(view.width() + 200, view.height());
+  PrisposobSirkyStlpcov(&view);
+  EXPECT_GT(widths()[1], narrow[1]);
 }
 
 TEST_F(GridTest, FirstDataRowIsSelectedAcrossAllColumns) {
