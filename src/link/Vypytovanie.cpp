@@ -378,15 +378,28 @@ struct ParametreZamku {
 };
 
 ParametreZamku CitajParametreZamku(int adresa) {
+  // Asked for every record of a lock, and the lock parameters change
+  // seldom: the lock's row last read serves while nothing was written to the
+  // table since.
+  struct Precitane {
+    int adresa = -1;
+    quint64 zapisy = 0;
+    ParametreZamku p;
+  };
+  static Precitane posledne;
+  const quint64 zapisy = gGlobalnaDatabaza->TableWrites(QStringLiteral("parametre_zamkov"));
+  if (zapisy != 0 && posledne.adresa == adresa && posledne.zapisy == zapisy) return posledne.p;
   ParametreZamku p;
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT nezaznamenat_udalosti_s_klucami, zamok_je_vystupovy FROM parametre_zamkov WHERE "
                      "sietova_adresa = ?"),
       {adresa}, jet::RecordsetType::ForwardOnly);
-  if (rs && !rs->Eof()) {
+  if (!rs) return p;
+  if (!rs->Eof()) {
     p.nezaznamenat = rs->Fields(0).toBool();
     p.vystupovy = rs->Fields(1).toBool();
   }
+  posledne = {adresa, zapisy, p};
   return p;
 }
 

@@ -341,6 +341,26 @@ TEST_F(PollingTest, ARecordAlreadyInTheLogIsNeitherStoredNorHandedOnAgain) {
   EXPECT_EQ(monitor.udalosti[0].datumCas, t.addSecs(5));
 }
 
+// The lock's parameters are read once for a burst of its records, yet a
+// change made between two records holds from the next one.
+TEST_F(PollingTest, ALockParameterChangedBetweenRecordsHoldsFromTheNextOne) {
+  busDevice(5, 1);
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 0, 0));
+  sim->AddEvent(5, t, kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  sql(QStringLiteral("INSERT INTO parametre_zamkov (sietova_adresa, zamok_je_vystupovy) VALUES (5, True)"));
+  sim->AddEvent(5, t.addSecs(5), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 2); }));
+  sql(
+      QStringLiteral("UPDATE parametre_zamkov SET zamok_je_vystupovy = False, nezaznamenat_udalosti_s_klucami = True "
+                     "WHERE sietova_adresa = 5"));
+  sim->AddEvent(5, t.addSecs(10), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 3); }));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE smer_vstupu_kod = 1")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE smer_vstupu_kod = 2")), 1);
+  EXPECT_EQ(rows(), 2);
+}
+
 TEST_F(PollingTest, ARecordKeptOutAndReadAgainAfterTheRestartIsNotHandedOnTwice) {
   MonitorDouble monitor;
   busDevice(5, 1);
