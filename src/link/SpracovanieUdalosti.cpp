@@ -54,13 +54,14 @@ void OtvorDvereKluca(const QString& id) {
   }
 }
 
-void AlarmPouzitiaKluca(int adresa, const QString& predpona, const QString& id) {
+void AlarmPouzitiaKluca(int adresa, const QString& id) {
   auto rs = Otvor(QStringLiteral("SELECT meno_majitela, poradove_cislo_pre_rovnake_meno, "
                                  "vyvolat_alarm_pri_pouziti_kluca FROM zoznam_klucov WHERE identifikator_kluca = ?"),
                   {id});
   if (!rs || !rs->Fields(2).toBool()) return;
-  ZaznamenajAlarm(adresa, predpona + Preloz(QStringLiteral("Použitie kľúča")) + QStringLiteral(": ") +
-                              CastMajitela(rs->Fields(0), rs->Fields(1)) + QStringLiteral(" -") + id);
+  ZaznamenajAlarm(adresa, PredponaUmiestnenia(adresa) + Preloz(QStringLiteral("Použitie kľúča")) +
+                              QStringLiteral(": ") + CastMajitela(rs->Fields(0), rs->Fields(1)) + QStringLiteral(" -") +
+                              id);
 }
 
 bool VyzvaPlatiNaZariadeni(const QVariant& idVyzvy, int adresa) {
@@ -153,14 +154,17 @@ void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, cons
                            quint8 smerVstupuKod, const StavHlasovania& hlasovanie) {
   const int adresa = sietovaAdresa;
   const QString& id = identifikatorKluca;
-  const QString predpona = PredponaUmiestnenia(adresa);
-  if (id == kIdNasilneVlamanie) ZaznamenajAlarm(adresa, predpona + Preloz(QStringLiteral("Násilné vlámanie")));
-  if (id == kIdNezabuchnuteDvere) ZaznamenajAlarm(adresa, predpona + Preloz(QStringLiteral("Nezabuchnuté dvere")));
+  // The device's location prefixes an alarm's text; it is read only when
+  // an alarm is raised, not for every event.
+  if (id == kIdNasilneVlamanie)
+    ZaznamenajAlarm(adresa, PredponaUmiestnenia(adresa) + Preloz(QStringLiteral("Násilné vlámanie")));
+  if (id == kIdNezabuchnuteDvere)
+    ZaznamenajAlarm(adresa, PredponaUmiestnenia(adresa) + Preloz(QStringLiteral("Nezabuchnuté dvere")));
   if (gNacitavanieStarychZaznamov) return;
 
   OtvorDvereKluca(id);
   emit Oznamy().udalostSKlucomSpracovana();
-  AlarmPouzitiaKluca(adresa, predpona, id);
+  AlarmPouzitiaKluca(adresa, id);
   PrehrajHlasovuVyzvu(adresa, id);
   emit Oznamy().prilozenieKluca(adresa, id);
   Prezentacia(hlasovanie, adresa, id);
