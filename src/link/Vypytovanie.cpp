@@ -1,6 +1,7 @@
 #include "link/Vypytovanie.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -404,10 +405,23 @@ ParametreZamku CitajParametreZamku(int adresa) {
 }
 
 bool KlucSaNezaznamenava(const QString& id) {
+  // Asked for every record, and the key register changes seldom: the
+  // answers are kept while nothing is written to it.
+  static QHash<QString, bool> odpovede;
+  static quint64 zapisyOdpovedi = 0;
+  const quint64 zapisy = gGlobalnaDatabaza->TableWrites(QStringLiteral("zoznam_klucov"));
+  if (zapisy == 0 || zapisy != zapisyOdpovedi || odpovede.size() > 100000) {
+    odpovede.clear();
+    zapisyOdpovedi = zapisy;
+  }
+  if (const auto it = odpovede.constFind(id); it != odpovede.constEnd()) return *it;
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT nezaznamenat_udalosti_s_klucom FROM zoznam_klucov WHERE identifikator_kluca = ?"), {id},
       jet::RecordsetType::ForwardOnly);
-  return rs && !rs->Eof() && rs->Fields(0).toBool();
+  if (!rs) return false;
+  const bool nezaznamenat = !rs->Eof() && rs->Fields(0).toBool();
+  if (zapisy != 0) odpovede.insert(id, nezaznamenat);
+  return nezaznamenat;
 }
 
 Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {

@@ -361,6 +361,26 @@ TEST_F(PollingTest, ALockParameterChangedBetweenRecordsHoldsFromTheNextOne) {
   EXPECT_EQ(rows(), 2);
 }
 
+// A key's rule against recording is read once for its records, yet a change
+// made between two of them holds from the next one.
+TEST_F(PollingTest, AKeysRuleChangedBetweenRecordsHoldsFromTheNextOne) {
+  busDevice(5, 1);
+  sql(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, typ_systemoveho_kluca, "
+                     "flag_navsteva) VALUES (?, 'Majiteľ', 0, False)"),
+      {kKlucMale});
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 0, 0));
+  sim->AddEvent(5, t, kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  sql(QStringLiteral("UPDATE zoznam_klucov SET nezaznamenat_udalosti_s_klucom = True"));
+  sim->AddEvent(5, t.addSecs(5), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 2); }));
+  sql(QStringLiteral("UPDATE zoznam_klucov SET nezaznamenat_udalosti_s_klucom = False"));
+  sim->AddEvent(5, t.addSecs(10), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 3); }));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t.addSecs(5)}), 0);
+  EXPECT_EQ(rows(), 2);
+}
+
 TEST_F(PollingTest, ARecordKeptOutAndReadAgainAfterTheRestartIsNotHandedOnTwice) {
   MonitorDouble monitor;
   busDevice(5, 1);
