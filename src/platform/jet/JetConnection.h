@@ -35,9 +35,10 @@ class Connection {
   QHash<QString, sqlite3_stmt*> stmtCache;  // SQLite text -> prepared statement
   QSet<sqlite3_stmt**> readers;             // statements of open ForwardOnly recordsets
   QHash<QString, QString> translateCache;   // engine text -> SQLite text
-  int autoCheckpoint = -1;                  // the automatic copy's threshold in pages (-1: not read yet)
+  int autoCheckpoint = 0;                   // a commit copies a log this long (pages) into the file
   bool checkpointsDeferred = false;         // commits leave the log's copy to CheckpointLog
-  int logPages = 0;                         // the write-ahead log's length after the last deferred commit
+  int logPages = 0;                         // the write-ahead log's length after the last commit
+  int pageSize = 4096;                      // bytes of a page (a frame of the log adds its header)
   // Tables whose row writes are counted (TableWrites), each with its count.
   std::vector<std::pair<QByteArray, quint64>> watchedTables;
 

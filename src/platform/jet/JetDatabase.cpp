@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -40,6 +41,48 @@ constexpr const char* kFormatMarker = "kalvort-jet 1";
 // Bytes the write-ahead log's file is cut back to when the log starts over.
 constexpr qint64 kLogSizeLimit = 4 * 1024 * 1024;
 
+// A commit copies the write-ahead log into the file once it holds this many
+// pages: every stored event touches a leaf of each of the log's indexes, and
+// copying less often writes each hot page once for many events (the copy
+// flushes the file, a stall of its own on a slow disk).
+constexpr int kLogPagesPerCopy = 8000;
+
+// Room kept free beside the log on a disk that is filling up: the next
+// transactions' pages, the INI file's rewrite and the like.
+constexpr qint64 kRoomReserve = 2 * 1024 * 1024;
+
+// Bytes the file system under the database still gives; -1 when unknown.
+qint64 FreeRoom(const Connection& c) {
+  struct statvfs s {};
+  if (::statvfs(QFile::encodeName(c.path).constData(), &s) != 0) return -1;
+  return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+// The log's copy into the file must grow the file by as many pages as the
+// log holds new ones, and only then gives the log's room back. A log let
+// grow into the last room of its disk could therefore never be copied:
+// every later commit would fail for want of room, for good. So when the
+// room left is less than the log holds (and a reserve), the log is copied
+// now and its file cut to nothing, whatever the regular length or deferral.
+bool RoomIsShort(const Connection& c, int pages) {
+  const qint64 room = FreeRoom(c);
+  return room >= 0 && room < qint64(pages) * (c.pageSize + 24) + kRoomReserve;
+}
+
+// Called by SQLite after every commit that wrote to the log, with its length
+// in pages. What it does never fails the commit, which is done.
+int AfterCommit(void* connection, sqlite3* db, const char* name, int pages) {
+  Connection& c = *static_cast<Connection*>(connection);
+  c.logPages = pages;
+  int mode = -1;
+  if (RoomIsShort(c, pages))
+    mode = SQLITE_CHECKPOINT_TRUNCATE;
+  else if (!c.checkpointsDeferred && pages >= c.autoCheckpoint)
+    mode = SQLITE_CHECKPOINT_PASSIVE;
+  if (mode >= 0 && sqlite3_wal_checkpoint_v2(db, name, mode, nullptr, nullptr) == SQLITE_OK) c.logPages = 0;
+  return SQLITE_OK;
+}
+
 // A file that is not ours is left exactly as it was: the format is checked
 // (under the lock) before anything is written.
 bool FormatIsOurs(Connection& c) {
@@ -65,11 +108,15 @@ bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   if (!RawExec(c, QStringLiteral("PRAGMA synchronous=FULL"))) return false;
   RawExec(c, QStringLiteral("PRAGMA foreign_keys=OFF"));
   // Every stored event touches a leaf of each of the log's indexes: pages
-  // kept in memory spare reading them again, and copying the write-ahead
-  // log into the file less often writes each hot page once for many events
-  // (the copy flushes the file, a stall of its own on a slow disk).
+  // kept in memory spare reading them again.
   RawExec(c, QStringLiteral("PRAGMA cache_size=-16384"));
-  RawExec(c, QStringLiteral("PRAGMA wal_autocheckpoint=8000"));
+  // The log's copy is decided after each commit here (SQLite's own automatic
+  // copy would not look at the room left on the disk).
+  c.autoCheckpoint = kLogPagesPerCopy;
+  QStringList pageSize;
+  if (Column(c, QStringLiteral("PRAGMA page_size"), {}, &pageSize) && !pageSize.isEmpty())
+    c.pageSize = pageSize.first().toInt();
+  sqlite3_wal_hook(c.db, &AfterCommit, &c);
   // The log starts over after a checkpoint, but its file keeps the size it
   // once reached (a long transaction, a reader that held it back) unless it
   // is cut back when it starts over.
@@ -331,32 +378,8 @@ bool Database::SyncLog() {
   return false;
 }
 
-namespace {
-int ZapamatajDlzkuLogu(void* connection, sqlite3*, const char*, int pages) {
-  static_cast<internal::Connection*>(connection)->logPages = pages;
-  return SQLITE_OK;
-}
-}  // namespace
-
 void Database::DeferCheckpoints(bool defer) {
-  if (!conn_ || !conn_->db) return;
-  internal::Connection& c = *conn_;
-  if (defer == c.checkpointsDeferred) return;
-  c.checkpointsDeferred = defer;
-  if (defer) {
-    // The automatic copy's threshold, given back when the deferral ends.
-    if (c.autoCheckpoint < 0) {
-      c.autoCheckpoint = 1000;  // SQLite's own default
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(c.db, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
-          sqlite3_step(st) == SQLITE_ROW)
-        c.autoCheckpoint = sqlite3_column_int(st, 0);
-      sqlite3_finalize(st);
-    }
-    sqlite3_wal_hook(c.db, &ZapamatajDlzkuLogu, &c);
-  } else {
-    sqlite3_wal_autocheckpoint(c.db, c.autoCheckpoint);
-  }
+  if (conn_ && conn_->db) conn_->checkpointsDeferred = defer;
 }
 
 namespace {
@@ -403,7 +426,8 @@ int Database::LogPages() const { return conn_ && conn_->db ? conn_->logPages : 0
 
 bool Database::CheckpointLog() {
   JET_BEGIN_CALL(false);
-  const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  const int mode = RoomIsShort(c, c.logPages) ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+  const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, mode, nullptr, nullptr);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
     c.err = MapSqliteError(c.db, rc);
     return false;
