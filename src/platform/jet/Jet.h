@@ -185,9 +185,9 @@ class Database {
   // writer that must stay quick leaves it to CheckpointLog when it has time.
   // Only when the disk under the database has less room left than the log
   // holds (and a reserve) does a commit copy the log at once, deferred or
-  // not, and cut the log's file to nothing: a log that took the last room
-  // could never be copied (the copy first grows the file), and no commit
-  // would succeed again. LogPages() is the log's length after the last commit.
+  // not, and cut its file to nothing (so does a write refused for room): a
+  // log that took the last room could never be copied (the copy first grows
+  // the file), and nothing would be stored again. LogPages(): after the last commit.
   void DeferCheckpoints(bool defer);
   int LogPages() const;
   // Copies the log into the file as far as it can without waiting (on a disk

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -39,6 +40,7 @@ class Connection {
   bool checkpointsDeferred = false;         // commits leave the log's copy to CheckpointLog
   int logPages = 0;                         // the write-ahead log's length after the last commit
   int pageSize = 4096;                      // bytes of a page (a frame of the log adds its header)
+  QElapsedTimer lastCopyAfterFull;          // the last copy of the log tried after a write refused for room
   // Tables whose row writes are counted (TableWrites), each with its count.
   std::vector<std::pair<QByteArray, quint64>> watchedTables;
 
@@ -79,6 +81,10 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, Kind kind);
 
 // ---------------------------------------------------------------------------
 // Statements
+
+// After a write refused for want of room: tries to copy the log into the
+// file and cut the log's file (see the definition).
+void CopyLogAfterFullDisk(Connection& c, int rc);
 
 // Runs raw SQLite text without parameters (internal bookkeeping).
 bool RawExec(Connection& c, const QString& sql);

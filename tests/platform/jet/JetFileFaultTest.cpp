@@ -182,6 +182,51 @@ TEST(JetFileFault, ASmallDiskFillsWithDataNotWithTheLog) {
   }
 }
 
+// The disk filled up by something else while the log holds pages the file
+// already has: the refused commit copies the log, which needs no room and
+// gives the log's room back, so the next commit is stored although the disk
+// is still full.
+TEST(JetFileFault, AFullDiskGetsTheRoomOfALogOfRewrittenPagesBack) {
+  QTemporaryDir dir;
+  testing_support::MalyDisk disk;
+  if (!disk.Pripoj(dir.filePath(QStringLiteral("maly")), 16 * 1024))
+    GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  const QString path = disk.cesta() + QStringLiteral("/db.mdb");
+  auto db = jet::Database::CreateDatabase(path);
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(db->CreateTableDef(
+      jet::TableDef{QStringLiteral("t"),
+                    {{QStringLiteral("a"), jet::FieldType::Long}, {QStringLiteral("b"), jet::FieldType::Memo}},
+                    {}}));
+  ASSERT_TRUE(db->BeginTrans());
+  for (int i = 0; i < 100; ++i)
+    ASSERT_TRUE(
+        db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {i, QString(3000, QLatin1Char('a'))}));
+  ASSERT_TRUE(db->CommitTrans());
+  ASSERT_TRUE(db->CheckpointLog());
+  // Every row rewritten one by one: the log grows, the file keeps its size.
+  db->DeferCheckpoints(true);
+  auto rewrite = [&](int i, char c) {
+    return db->Execute(QStringLiteral("UPDATE t SET b = ? WHERE a = ?"), {QString(3000, QLatin1Char(c)), i % 100});
+  };
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(rewrite(i, char('e' + i / 100))) << db->lastError().description.toStdString();
+  ASSERT_GE(db->LogPages(), 300);
+
+  disk.Zapln();
+  EXPECT_FALSE(rewrite(0, 'c'));
+  EXPECT_EQ(db->lastError().number, jet::kErrDiskFull);
+  EXPECT_TRUE(rewrite(1, 'd')) << db->lastError().description.toStdString();
+  auto rs = db->OpenRecordset(QStringLiteral("SELECT a, b FROM t WHERE a < 2 ORDER BY a"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->Fields(1).toString(), QString(3000, QLatin1Char('g')));
+  rs->MoveNext();
+  EXPECT_EQ(rs->Fields(1).toString(), QString(3000, QLatin1Char('d')));
+  rs.reset();
+  db->DeferCheckpoints(false);
+  EXPECT_TRUE(db->Close()) << db->lastError().description.toStdString();
+}
+
 // A full disk and a damaged file are told apart, each in SQLite's words.
 TEST(JetFileFault, AFullDiskAndADamagedFileSayWhatTheyAre) {
   QTemporaryDir dir;
