@@ -26,8 +26,9 @@ namespace kampan {
 
 enum class DruhPoruchy { Kabel, Zariadenie, Sum, Disk };
 
-// The disk fault's file system unless told otherwise: room for the database,
-// its compaction copy, the INI file and a write-ahead log of a few MiB.
+// The disk fault's file system unless told otherwise (--disk-mib): room for
+// the database, the INI file, the write-ahead log and the start-up's
+// compaction copy (made only with 32 MiB and more free).
 constexpr int kVelkostDiskuMiB = 64;
 
 std::optional<DruhPoruchy> DruhPoruchyZNazvu(const QString& nazov);
@@ -35,7 +36,7 @@ std::optional<DruhPoruchy> DruhPoruchyZNazvu(const QString& nazov);
 class Poruchy {
  public:
   // diskMiB: the size of the disk fault's file system.
-  Poruchy(DruhPoruchy druh, bussim::BusSimulator& sim, QString link, quint32 seed, int diskMiB = kVelkostDiskuMiB);
+  Poruchy(DruhPoruchy druh, bussim::BusSimulator& sim, QString link, quint32 seed, int diskMiB);
   ~Poruchy();
   Poruchy(const Poruchy&) = delete;
   Poruchy& operator=(const Poruchy&) = delete;
