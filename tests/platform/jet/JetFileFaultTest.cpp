@@ -107,6 +107,18 @@ TEST(JetFileFault, AFailedCommitLeavesNoTransactionBehind) {
   EXPECT_TRUE(db->CompactTo(dir.filePath(QStringLiteral("kopia.tmp")))) << db->lastError().description.toStdString();
 }
 
+// A new database with one table, t (a Long, b Memo); null when it could not
+// be made.
+std::unique_ptr<jet::Database> DatabaseWithATable(const QString& path) {
+  auto db = jet::Database::CreateDatabase(path);
+  if (db && !db->CreateTableDef(jet::TableDef{
+                QStringLiteral("t"),
+                {{QStringLiteral("a"), jet::FieldType::Long}, {QStringLiteral("b"), jet::FieldType::Memo}},
+                {}}))
+    db.reset();
+  return db;
+}
+
 // A real small file system with less room than the write-ahead log may grow
 // to before its regular copy into the file: the log must never take the last
 // room, or it could not be copied (the copy first grows the file) and every
@@ -132,12 +144,8 @@ TEST(JetFileFault, ASmallDiskFillsWithDataNotWithTheLog) {
       ASSERT_EQ(f.write(QByteArray(4 * kMiB, 'b')), 4 * kMiB);
     }
     const QString path = disk.cesta() + QStringLiteral("/db.mdb");
-    auto db = jet::Database::CreateDatabase(path);
+    auto db = DatabaseWithATable(path);
     ASSERT_TRUE(db);
-    ASSERT_TRUE(db->CreateTableDef(
-        jet::TableDef{QStringLiteral("t"),
-                      {{QStringLiteral("a"), jet::FieldType::Long}, {QStringLiteral("b"), jet::FieldType::Memo}},
-                      {}}));
     if (k.deferred) {
       db->SetDurableCommits(false);
       db->DeferCheckpoints(true);
@@ -191,13 +199,8 @@ TEST(JetFileFault, AFullDiskGetsTheRoomOfALogOfRewrittenPagesBack) {
   testing_support::MalyDisk disk;
   if (!disk.Pripoj(dir.filePath(QStringLiteral("maly")), 16 * 1024))
     GTEST_SKIP() << "cannot mount a small file system here (needs root)";
-  const QString path = disk.cesta() + QStringLiteral("/db.mdb");
-  auto db = jet::Database::CreateDatabase(path);
+  auto db = DatabaseWithATable(disk.cesta() + QStringLiteral("/db.mdb"));
   ASSERT_TRUE(db);
-  ASSERT_TRUE(db->CreateTableDef(
-      jet::TableDef{QStringLiteral("t"),
-                    {{QStringLiteral("a"), jet::FieldType::Long}, {QStringLiteral("b"), jet::FieldType::Memo}},
-                    {}}));
   ASSERT_TRUE(db->BeginTrans());
   for (int i = 0; i < 100; ++i)
     ASSERT_TRUE(
