@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "common/VystupnySubor.h"
 #include "platform/AppPaths.h"
 #include "platform/Cp1250.h"
 #include "platform/jet/Jet.h"
@@ -64,8 +64,7 @@ QString NacitajTextKonzoly(const QString& cesta) {
 }
 
 bool UlozTextKonzoly(const QString& cesta, const QString& text) {
-  QSaveFile f(cesta);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(platform::toCp1250(QString(text).replace(u'\n', QLatin1String("\r\n"))));
-  return f.commit();
+  VystupnySubor subor(cesta);
+  subor.Text(QString(text).replace(u'\n', QLatin1String("\r\n")));
+  return subor.Dokonci();
 }

@@ -45,7 +45,8 @@ QString CestaTextuKonzoly();
 // gives the empty text.
 QString NacitajTextKonzoly(const QString& cesta);
 // Writes the editor's text unchanged (its line breaks as CR LF, 8-bit text of
-// the system's code page, nothing appended) to a temporary file that then
-// replaces the file, so that a failed write never loses the last text. False
-// when it could not be written.
+// the system's code page, nothing appended) through the program's one file
+// writer: the file is replaced only by the whole text, flushed to the disk,
+// so that a failed write (a full disk) never loses the last text. False when
+// it could not be written; the file is then as it was.
 bool UlozTextKonzoly(const QString& cesta, const QString& text);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "platform/Cp1250.h"
 #include "shell/SQLKonzola.h"
 #include "shell/frmSQLEditor.h"
+#include "support/MalyDisk.h"
 #include "ui/KlavesaFormulara.h"
 
 namespace {
@@ -77,6 +79,25 @@ TEST(SQLKonzola, TextFileRoundTrip) {
   // A text that cannot be written leaves the last one in place.
   EXPECT_FALSE(UlozTextKonzoly(folder.file("missing/sqledit.txt"), "x"));
   EXPECT_EQ(folder.read("sqledit.txt"), "a\rb\nc\r\n\r\n");
+}
+
+TEST(SQLKonzola, AFullDiskLeavesTheLastTextAsItWas) {
+  // The new text cannot reach the disk: the file keeps the last text whole,
+  // no temporary file stays beside it, and the save says it failed.
+  testing_support::TempProgramFolder folder;
+  testing_support::MalyDisk disk;
+  if (!disk.Pripoj(folder.file("maly"), 64)) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  const QString path = disk.cesta() + "/sqledit.txt";
+  ASSERT_TRUE(UlozTextKonzoly(path, "select * from zariadenia\nselect * from kluce"));
+  disk.Zapln();
+  EXPECT_FALSE(UlozTextKonzoly(path, "delete from zurnal"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("select * from zariadenia\r\nselect * from kluce"));
+  EXPECT_EQ(QDir(disk.cesta()).entryList(QDir::Files | QDir::Hidden), QStringList({"ballast", "sqledit.txt"}));
+  disk.Uvolni();
+  EXPECT_TRUE(UlozTextKonzoly(path, "delete from zurnal"));
+  EXPECT_EQ(NacitajTextKonzoly(path), "delete from zurnal");
 }
 
 class SQLEditorTest : public shelltest::ShellDbTest {

@@ -15,10 +15,6 @@ namespace kampan {
 
 namespace {
 
-// The database, its compaction copy, the INI file and the write-ahead log,
-// which the program lets grow to 8000 pages (about 32 MiB) before it copies
-// it into the database, fit.
-constexpr int kVelkostDiskuKiB = 64 * 1024;
 constexpr int kPodielSumu = 30;  // percent of the replies bent in a garble episode
 const QString kBalast = QStringLiteral("/.ballast");
 
@@ -38,8 +34,8 @@ std::optional<DruhPoruchy> DruhPoruchyZNazvu(const QString& nazov) {
   return std::nullopt;
 }
 
-Poruchy::Poruchy(DruhPoruchy druh, bussim::BusSimulator& sim, QString link, quint32 seed)
-    : druh_(druh), sim_(sim), link_(std::move(link)), rng_(seed ^ 0xFA17u) {}
+Poruchy::Poruchy(DruhPoruchy druh, bussim::BusSimulator& sim, QString link, quint32 seed, int diskMiB)
+    : druh_(druh), sim_(sim), link_(std::move(link)), rng_(seed ^ 0xFA17u), diskMiB_(diskMiB) {}
 
 Poruchy::~Poruchy() {
   Ukonci();
@@ -51,7 +47,7 @@ bool Poruchy::PripravDisk(const QString& home, QString* chyba) {
     *chyba = "cannot create " + home;
     return false;
   }
-  const QByteArray volby = "size=" + QByteArray::number(kVelkostDiskuKiB) + "k,mode=0700";
+  const QByteArray volby = "size=" + QByteArray::number(diskMiB_) + "m,mode=0700";
   if (::mount("tmpfs", QFile::encodeName(home).constData(), "tmpfs", 0, volby.constData()) != 0) {
     *chyba = "cannot mount a small file system on " + home + " (" + QString::fromLocal8Bit(std::strerror(errno)) +
              "; the disk fault needs root)";

@@ -26,11 +26,17 @@ namespace kampan {
 
 enum class DruhPoruchy { Kabel, Zariadenie, Sum, Disk };
 
+// The disk fault's file system unless told otherwise (--disk-mib): room for
+// the database, the INI file, the write-ahead log and the start-up's
+// compaction copy (made only with 32 MiB and more free).
+constexpr int kVelkostDiskuMiB = 64;
+
 std::optional<DruhPoruchy> DruhPoruchyZNazvu(const QString& nazov);
 
 class Poruchy {
  public:
-  Poruchy(DruhPoruchy druh, bussim::BusSimulator& sim, QString link, quint32 seed);
+  // diskMiB: the size of the disk fault's file system.
+  Poruchy(DruhPoruchy druh, bussim::BusSimulator& sim, QString link, quint32 seed, int diskMiB);
   ~Poruchy();
   Poruchy(const Poruchy&) = delete;
   Poruchy& operator=(const Poruchy&) = delete;
@@ -59,6 +65,7 @@ class Poruchy {
   bussim::BusSimulator& sim_;
   QString link_;
   std::mt19937 rng_;
+  int diskMiB_;
   QString disk_;  // the mounted folder
   bool pripojeny_ = false;
   bool trva_ = false;

@@ -8,6 +8,7 @@
 //                    [--catch-up SECONDS] [--keep] [--tunnel]
 //                    [--peers dds,gsm] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]
 //                    [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]
+//                    [--disk-mib MIB]
 //
 // It prepares a program folder (a database with the simulated devices, an
 // INI file naming the simulator's line), starts the program headless, kills
@@ -78,7 +79,8 @@ struct Volby {
   bool programovanie = false;  // --mode programming
   int zaciatokKruhu = 0;       // where the module's recorder starts writing
   std::optional<kampan::DruhPoruchy> porucha;
-  QString obsluha;  // the program with its scripted operator
+  int diskMiB = kampan::kVelkostDiskuMiB;  // the disk fault's file system
+  QString obsluha;                         // the program with its scripted operator
 };
 
 struct Vydana {  // one issued event
@@ -95,6 +97,7 @@ void Usage() {
                "                        [--catch-up SECONDS] [--keep] [--tunnel]\n"
                "                        [--peers dds,gsm] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]\n"
                "                        [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]\n"
+               "                        [--disk-mib MIB]\n"
                "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3);\n"
                "        with --mode programming also 4 battery module (default 9:4 added)\n"
                "  --tunnel               the bus through the TCP/IP gateway on loopback\n");
@@ -142,6 +145,8 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
       v.programovanie = n == "programming";
     else if (a == "--fault")
       ok = (v.porucha = kampan::DruhPoruchyZNazvu(n)).has_value();
+    else if (a == "--disk-mib")
+      v.diskMiB = n.toInt(&ok);
     else if (a == "--device" && n.count(':') == 1) {
       bool ok2 = true;
       v.devices.push_back({n.section(':', 0, 0).toInt(&ok), n.section(':', 1, 1).toInt(&ok2)});
@@ -156,6 +161,7 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
   if (v.programovanie && moduly == 0) v.devices.push_back({9, 4});
   for (const auto& [addr, type] : v.devices)
     if (addr < 0 || addr > 254 || type < 1 || type > (v.programovanie ? 4 : 3)) return std::nullopt;
+  if (v.diskMiB < 1) return std::nullopt;
   if (moduly > 1 || (v.programovanie && v.porucha) || v.zaciatokKruhu < 0 || v.zaciatokKruhu >= bussim::kSloty)
     return std::nullopt;
   if (v.kills < 0 || v.rate <= 0 || v.minMs < 0 || v.maxMs < v.minMs || v.compaction < 0 || v.compaction > 100 ||
@@ -173,7 +179,7 @@ class Kampan {
     zaznam_ = root + "/issued.log";
     nazov_ = QFileInfo(v.program).fileName();
     if (v.programovanie) programovanie_ = std::make_unique<kampan::Programovanie>(v.devices, v.seed, v.zaciatokKruhu);
-    if (v.porucha) poruchy_ = std::make_unique<kampan::Poruchy>(*v.porucha, sim_, link_, v.seed);
+    if (v.porucha) poruchy_ = std::make_unique<kampan::Poruchy>(*v.porucha, sim_, link_, v.seed, v.diskMiB);
     stop_ = root + "/obsluha.stop";
   }
   ~Kampan() {

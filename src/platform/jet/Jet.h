@@ -183,11 +183,16 @@ class Database {
   // While deferred, a commit never copies the write-ahead log into the file
   // (a copy of thousands of pages takes a tenth of a second and more): a
   // writer that must stay quick leaves it to CheckpointLog when it has time.
-  // LogPages() is the log's length after the last commit.
+  // Only when the disk under the database has less room left than the log
+  // holds (and a reserve) does a commit copy the log at once, deferred or
+  // not, and cut its file to nothing (so does a write refused for room): a
+  // log that took the last room could never be copied (the copy first grows
+  // the file), and nothing would be stored again. LogPages(): after the last commit.
   void DeferCheckpoints(bool defer);
   int LogPages() const;
-  // Copies the log into the file as far as it can without waiting; false
-  // (with lastError()) when the disk refuses.
+  // Copies the log into the file as far as it can without waiting (on a disk
+  // short of room, as above, and cuts its file); false (with lastError())
+  // when the disk refuses.
   bool CheckpointLog();
   // A number that grows with every row of the table inserted, changed or
   // deleted through this connection (rolled-back writes count too), and

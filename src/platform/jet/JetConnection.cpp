@@ -252,12 +252,28 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, Kind kind) {
 // ---------------------------------------------------------------------------
 // Statements
 
+// A log whose pages are mostly ones the file already has needs little room
+// to be copied, and its copy gives all of the log's room back: after a write
+// refused for room that may let the next one through although the disk is
+// still full. Tried once nothing is left open (SQLite ended the
+// transaction), and at most every few seconds: a copy that finds no room
+// costs a pass over the log.
+void CopyLogAfterFullDisk(Connection& c, int rc) {
+  constexpr qint64 kPauseMs = 2000;
+  if ((rc & 0xFF) != SQLITE_FULL || !c.db || !sqlite3_get_autocommit(c.db) || !c.readers.isEmpty()) return;
+  if (c.lastCopyAfterFull.isValid() && c.lastCopyAfterFull.elapsed() < kPauseMs) return;
+  c.lastCopyAfterFull.start();
+  if (sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+    c.logPages = 0;
+}
+
 bool RawExec(Connection& c, const QString& sql) {
   char* msg = nullptr;
   const int rc = sqlite3_exec(c.db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
   if (msg) sqlite3_free(msg);
   if (rc != SQLITE_OK) {
     c.err = MapSqliteError(c.db, rc);
+    CopyLogAfterFullDisk(c, rc);
     return false;
   }
   return true;
@@ -349,6 +365,7 @@ bool Run(Connection& c, const QString& sql, const QVariantList& params, bool cac
   if (rc != SQLITE_DONE) {
     c.err = MapSqliteError(c.db, rc);
     Release(c, sql, st, cache);
+    CopyLogAfterFullDisk(c, rc);
     return false;
   }
   c.changes = sqlite3_changes(c.db);

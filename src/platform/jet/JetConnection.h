@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -35,10 +36,15 @@ class Connection {
   QHash<QString, sqlite3_stmt*> stmtCache;  // SQLite text -> prepared statement
   QSet<sqlite3_stmt**> readers;             // statements of open ForwardOnly recordsets
   QHash<QString, QString> translateCache;   // engine text -> SQLite text
-  int autoCheckpoint = 0;                   // the log's length in pages that starts its copy (0: never)
+  int autoCheckpoint = 0;                   // a commit copies a log this long (pages) into the file
   bool checkpointsDeferred = false;         // commits leave the log's copy to CheckpointLog
   bool durableCommits = true;               // every commit flushes the log before it is reported done
   int logPages = 0;                         // the write-ahead log's length after the last commit
+  int pageSize = 4096;                      // bytes of a page (a frame of the log adds its header)
+  QElapsedTimer lastCopyAfterFull;          // the last copy of the log tried after a write refused for room
+  qint64 roomFound = -1;                    // the disk's free bytes when last asked (-1: unknown)
+  int roomPages = 0;                        // the log's length in pages then
+  QElapsedTimer roomTimer;                  // since then
   // Tables whose row writes are counted (TableWrites), each with its count.
   std::vector<std::pair<QByteArray, quint64>> watchedTables;
 
@@ -79,6 +85,10 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, Kind kind);
 
 // ---------------------------------------------------------------------------
 // Statements
+
+// After a write refused for want of room: tries to copy the log into the
+// file and cut the log's file (see the definition).
+void CopyLogAfterFullDisk(Connection& c, int rc);
 
 // Runs raw SQLite text without parameters (internal bookkeeping).
 bool RawExec(Connection& c, const QString& sql);

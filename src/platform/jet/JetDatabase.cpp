@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -40,6 +41,74 @@ constexpr const char* kFormatMarker = "kalvort-jet 1";
 // Bytes the write-ahead log's file is cut back to when the log starts over.
 constexpr qint64 kLogSizeLimit = 4 * 1024 * 1024;
 
+// A commit copies the write-ahead log into the file once it holds this many
+// pages: every stored event touches a leaf of each of the log's indexes, and
+// copying less often writes each hot page once for many events (the copy
+// flushes the file, a stall of its own on a slow disk).
+constexpr int kLogPagesPerCopy = 8000;
+
+// Room kept free beside the log on a disk that is filling up: the next
+// transactions' pages, the INI file's rewrite and the like.
+constexpr qint64 kRoomReserve = 2 * 1024 * 1024;
+
+// Bytes the file system under the database still gives; -1 when unknown.
+// Asked of the system at most once a second, or once the log has grown by
+// 64 pages since (it is asked after every commit, and the polling commits
+// every record); in between it is the room found then less what the log
+// has grown by. What other files take meanwhile is what the reserve is for.
+qint64 FreeRoom(Connection& c, int pages) {
+  constexpr qint64 kMsBetween = 1000;
+  constexpr int kPagesBetween = 64;
+  const qint64 frame = c.pageSize + 24;
+  if (c.roomFound >= 0 && c.roomTimer.isValid() && c.roomTimer.elapsed() < kMsBetween && pages >= c.roomPages &&
+      pages - c.roomPages < kPagesBetween)
+    return c.roomFound - qint64(pages - c.roomPages) * frame;
+  struct statvfs s {};
+  c.roomTimer.start();
+  c.roomPages = pages;
+  c.roomFound =
+      ::statvfs(QFile::encodeName(c.path).constData(), &s) == 0 ? qint64(s.f_bavail) * qint64(s.f_frsize) : -1;
+  return c.roomFound;
+}
+
+// The log's copy into the file must grow the file by as many pages as the
+// log holds new ones, and only then gives the log's room back. A log let
+// grow into the last room of its disk could therefore never be copied:
+// every later commit would fail for want of room, for good. So when the
+// room left is less than the log holds (and a reserve), the log is copied
+// now and its file cut to nothing, whatever the regular length or deferral.
+bool RoomIsShort(Connection& c, int pages) {
+  const qint64 room = FreeRoom(c, pages);
+  return room >= 0 && room < qint64(pages) * (c.pageSize + 24) + kRoomReserve;
+}
+
+// Runs after every commit that wrote to the write-ahead log, with its length
+// in pages. A durable commit flushes the log here, as synchronous=FULL would
+// inside the commit; the engine itself stays at NORMAL, so that commits can
+// be made durable or not from one to the next without a PRAGMA, which the
+// engine compiles anew each time it runs. Then the log is copied into the
+// file: at once when the disk runs short of room, otherwise as the engine's
+// own hook would (a passive copy once it holds the threshold's pages) unless
+// copies are deferred. A copy that fails leaves the commit as it is, done.
+int AfterCommit(void* connection, sqlite3* db, const char* name, int pages) {
+  Connection& c = *static_cast<Connection*>(connection);
+  c.logPages = pages;
+  if (c.durableCommits) {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, name, SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods) {
+      const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+      if (rc != SQLITE_OK) return rc;
+    }
+  }
+  int mode = -1;
+  if (RoomIsShort(c, pages))
+    mode = SQLITE_CHECKPOINT_TRUNCATE;
+  else if (!c.checkpointsDeferred && c.autoCheckpoint > 0 && pages >= c.autoCheckpoint)
+    mode = SQLITE_CHECKPOINT_PASSIVE;
+  if (mode >= 0 && sqlite3_wal_checkpoint_v2(db, name, mode, nullptr, nullptr) == SQLITE_OK) c.logPages = 0;
+  return SQLITE_OK;
+}
+
 // A file that is not ours is left exactly as it was: the format is checked
 // (under the lock) before anything is written.
 bool FormatIsOurs(Connection& c) {
@@ -67,29 +136,6 @@ void ConfigureEngine() {
   (void)configured;
 }
 
-// Runs after every commit that wrote to the write-ahead log. A durable
-// commit flushes the log here, as synchronous=FULL would inside the commit;
-// the engine itself stays at NORMAL, so that commits can be made durable or
-// not from one to the next without a PRAGMA, which the engine compiles
-// anew each time it runs. The log is copied into the file as the engine's
-// own hook would do it (a passive copy once it holds the threshold's pages),
-// unless the copy is deferred.
-int PoCommite(void* connection, sqlite3* db, const char* name, int pages) {
-  Connection& c = *static_cast<Connection*>(connection);
-  c.logPages = pages;
-  if (c.durableCommits) {
-    sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(db, name, SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods) {
-      const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
-      if (rc != SQLITE_OK) return rc;
-    }
-  }
-  if (!c.checkpointsDeferred && c.autoCheckpoint > 0 && pages >= c.autoCheckpoint &&
-      sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
-    c.logPages = 0;
-  return SQLITE_OK;
-}
-
 bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, 0);
@@ -100,12 +146,15 @@ bool Configure(Connection& c, bool exclusive, bool checkFormat) {
   if (!RawExec(c, QStringLiteral("PRAGMA synchronous=NORMAL"))) return false;
   RawExec(c, QStringLiteral("PRAGMA foreign_keys=OFF"));
   // Every stored event touches a leaf of each of the log's indexes: pages
-  // kept in memory spare reading them again, and copying the write-ahead
-  // log into the file less often writes each hot page once for many events
-  // (the copy flushes the file, a stall of its own on a slow disk).
+  // kept in memory spare reading them again.
   RawExec(c, QStringLiteral("PRAGMA cache_size=-16384"));
-  c.autoCheckpoint = 8000;
-  sqlite3_wal_hook(c.db, &PoCommite, &c);
+  // The log's copy is decided after each commit here (SQLite's own automatic
+  // copy would not look at the room left on the disk).
+  c.autoCheckpoint = kLogPagesPerCopy;
+  QStringList pageSize;
+  if (Column(c, QStringLiteral("PRAGMA page_size"), {}, &pageSize) && !pageSize.isEmpty())
+    c.pageSize = pageSize.first().toInt();
+  sqlite3_wal_hook(c.db, &AfterCommit, &c);
   // The log starts over after a checkpoint, but its file keeps the size it
   // once reached (a long transaction, a reader that held it back) unless it
   // is cut back when it starts over.
@@ -371,7 +420,7 @@ bool Database::SyncLog() {
 }
 
 void Database::DeferCheckpoints(bool defer) {
-  if (conn_) conn_->checkpointsDeferred = defer;
+  if (conn_ && conn_->db) conn_->checkpointsDeferred = defer;
 }
 
 namespace {
@@ -418,7 +467,8 @@ int Database::LogPages() const { return conn_ && conn_->db ? conn_->logPages : 0
 
 bool Database::CheckpointLog() {
   JET_BEGIN_CALL(false);
-  const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  const int mode = RoomIsShort(c, c.logPages) ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+  const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, mode, nullptr, nullptr);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
     c.err = MapSqliteError(c.db, rc);
     return false;

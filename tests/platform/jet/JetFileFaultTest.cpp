@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/jet/Jet.h"
 #include "support/FailingDisk.h"
+#include "support/MalyDisk.h"
 
 namespace {
 
@@ -103,6 +105,129 @@ TEST(JetFileFault, AFailedCommitLeavesNoTransactionBehind) {
     ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM t")));
   }
   EXPECT_TRUE(db->CompactTo(dir.filePath(QStringLiteral("kopia.tmp")))) << db->lastError().description.toStdString();
+}
+
+// A new database with one table, t (a Long, b Memo); null when it could not
+// be made.
+std::unique_ptr<jet::Database> DatabaseWithATable(const QString& path) {
+  auto db = jet::Database::CreateDatabase(path);
+  if (db && !db->CreateTableDef(jet::TableDef{
+                QStringLiteral("t"),
+                {{QStringLiteral("a"), jet::FieldType::Long}, {QStringLiteral("b"), jet::FieldType::Memo}},
+                {}}))
+    db.reset();
+  return db;
+}
+
+// A real small file system with less room than the write-ahead log may grow
+// to before its regular copy into the file: the log must never take the last
+// room, or it could not be copied (the copy first grows the file) and every
+// commit would fail for good. Commits go on until the room is really full of
+// data; each one that said so is stored, the one refused is not; once room
+// comes back they go on, and the log is folded back when the file closes.
+TEST(JetFileFault, ASmallDiskFillsWithDataNotWithTheLog) {
+  constexpr qint64 kMiB = 1024 * 1024;
+  struct Case {
+    const char* what;
+    bool deferred;  // as the polling commits: not flushed one by one, the log's copy left for later
+  } cases[] = {{"ordinary commits", false}, {"deferred commits", true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    QTemporaryDir dir;
+    testing_support::MalyDisk disk;
+    if (!disk.Pripoj(dir.filePath(QStringLiteral("maly")), 16 * 1024))
+      GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    const QString ballast = disk.cesta() + QStringLiteral("/ballast");
+    {
+      QFile f(ballast);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(QByteArray(4 * kMiB, 'b')), 4 * kMiB);
+    }
+    const QString path = disk.cesta() + QStringLiteral("/db.mdb");
+    auto db = DatabaseWithATable(path);
+    ASSERT_TRUE(db);
+    if (k.deferred) {
+      db->SetDurableCommits(false);
+      db->DeferCheckpoints(true);
+    }
+    auto count = [&] {
+      auto rs = db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM t"));
+      return rs ? rs->Fields(0).toInt() : -1;
+    };
+    const QString row(3000, QLatin1Char('x'));
+    int stored = 0;
+    jet::Error refused;
+    auto store = [&](int i) {
+      if (db->BeginTrans() && db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {i, row}) &&
+          db->CommitTrans()) {
+        ++stored;
+        return true;
+      }
+      refused = db->lastError();
+      if (db->TransactionLevel() > 0) db->Rollback();
+      return false;
+    };
+    int i = 0;
+    while (i < 20000 && store(i)) ++i;
+    ASSERT_LT(i, 20000);
+    EXPECT_EQ(refused.number, jet::kErrDiskFull) << refused.description.toStdString();
+    // The data, not the log, took the room the ballast left.
+    EXPECT_GE(QFileInfo(path).size(), 9 * kMiB) << "log: " << QFileInfo(path + QStringLiteral("-wal")).size();
+    EXPECT_EQ(count(), stored);
+
+    ASSERT_TRUE(QFile::remove(ballast));
+    for (int j = 0; j < 100; ++j) ASSERT_TRUE(store(++i)) << j << ": " << refused.description.toStdString();
+    EXPECT_EQ(count(), stored);
+    if (k.deferred) {
+      db->DeferCheckpoints(false);
+      db->SetDurableCommits(true);
+    }
+    EXPECT_TRUE(db->Close()) << db->lastError().description.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    db = jet::Database::OpenDatabase(path, true);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(count(), stored);
+  }
+}
+
+// The disk filled up by something else while the log holds pages the file
+// already has: the refused commit copies the log, which needs no room and
+// gives the log's room back, so the next commit is stored although the disk
+// is still full.
+TEST(JetFileFault, AFullDiskGetsTheRoomOfALogOfRewrittenPagesBack) {
+  QTemporaryDir dir;
+  testing_support::MalyDisk disk;
+  if (!disk.Pripoj(dir.filePath(QStringLiteral("maly")), 16 * 1024))
+    GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  auto db = DatabaseWithATable(disk.cesta() + QStringLiteral("/db.mdb"));
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(db->BeginTrans());
+  for (int i = 0; i < 100; ++i)
+    ASSERT_TRUE(
+        db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {i, QString(3000, QLatin1Char('a'))}));
+  ASSERT_TRUE(db->CommitTrans());
+  ASSERT_TRUE(db->CheckpointLog());
+  // Every row rewritten one by one: the log grows, the file keeps its size.
+  db->DeferCheckpoints(true);
+  auto rewrite = [&](int i, char c) {
+    return db->Execute(QStringLiteral("UPDATE t SET b = ? WHERE a = ?"), {QString(3000, QLatin1Char(c)), i % 100});
+  };
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(rewrite(i, char('e' + i / 100))) << db->lastError().description.toStdString();
+  ASSERT_GE(db->LogPages(), 300);
+
+  disk.Zapln();
+  EXPECT_FALSE(rewrite(0, 'c'));
+  EXPECT_EQ(db->lastError().number, jet::kErrDiskFull);
+  EXPECT_TRUE(rewrite(1, 'd')) << db->lastError().description.toStdString();
+  auto rs = db->OpenRecordset(QStringLiteral("SELECT a, b FROM t WHERE a < 2 ORDER BY a"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->Fields(1).toString(), QString(3000, QLatin1Char('g')));
+  rs->MoveNext();
+  EXPECT_EQ(rs->Fields(1).toString(), QString(3000, QLatin1Char('d')));
+  rs.reset();
+  db->DeferCheckpoints(false);
+  EXPECT_TRUE(db->Close()) << db->lastError().description.toStdString();
 }
 
 // A full disk and a damaged file are told apart, each in SQLite's words.
