@@ -342,5 +342,17 @@ TEST(JetFileFault, ADurableCommitFlushesTheLogBeforeItReturns) {
   // The refused flush came after the row was in the log: a caller that
   // retries finds it there (as the polling's duplicate test does).
   EXPECT_EQ(Riadkov(*db), 6);
+  // So in a transaction: its commit is reported failed, the caller's undo
+  // finds nothing left open, and the next transaction goes as usual.
+  ASSERT_TRUE(db->BeginTrans());
+  ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (7)")));
+  disk.failSyncs(true);
+  EXPECT_FALSE(db->CommitTrans());
+  disk.failSyncs(false);
+  db->Rollback();
+  ASSERT_TRUE(db->BeginTrans());
+  ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a) VALUES (8)")));
+  ASSERT_TRUE(db->CommitTrans());
+  EXPECT_EQ(Riadkov(*db), 8);
   EXPECT_TRUE(db->Close());
 }
