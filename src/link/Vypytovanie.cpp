@@ -406,11 +406,14 @@ ParametreZamku CitajParametreZamku(int adresa) {
 
 bool KlucSaNezaznamenava(const QString& id) {
   // Asked for every record, and the key register changes seldom: the
-  // answers are kept while nothing is written to it.
+  // answers are kept while nothing is written to it, for as many keys as
+  // stay small in memory (a site with more keys asks the file again for
+  // some of them).
+  constexpr qsizetype kKlucovNajviac = 2048;
   static QHash<QString, bool> odpovede;
   static quint64 zapisyOdpovedi = 0;
   const quint64 zapisy = gGlobalnaDatabaza->TableWrites(QStringLiteral("zoznam_klucov"));
-  if (zapisy == 0 || zapisy != zapisyOdpovedi || odpovede.size() > 100000) {
+  if (zapisy == 0 || zapisy != zapisyOdpovedi || odpovede.size() >= kKlucovNajviac) {
     odpovede.clear();
     zapisyOdpovedi = zapisy;
   }
