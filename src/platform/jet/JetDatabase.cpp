@@ -51,6 +51,10 @@ constexpr int kLogPagesPerCopy = 8000;
 // transactions' pages, the INI file's rewrite and the like.
 constexpr qint64 kRoomReserve = 2 * 1024 * 1024;
 
+// Bytes the write-ahead log takes for this many pages (each page written
+// behind a header of its own).
+qint64 LogBytes(const Connection& c, int pages) { return qint64(pages) * (c.pageSize + 24); }
+
 // Bytes the file system under the database still gives; -1 when unknown.
 // Asked of the system at most once a second, or once the log has grown by
 // 64 pages since (it is asked after every commit, and the polling commits
@@ -59,10 +63,9 @@ constexpr qint64 kRoomReserve = 2 * 1024 * 1024;
 qint64 FreeRoom(Connection& c, int pages) {
   constexpr qint64 kMsBetween = 1000;
   constexpr int kPagesBetween = 64;
-  const qint64 frame = c.pageSize + 24;
   if (c.roomFound >= 0 && c.roomTimer.isValid() && c.roomTimer.elapsed() < kMsBetween && pages >= c.roomPages &&
       pages - c.roomPages < kPagesBetween)
-    return c.roomFound - qint64(pages - c.roomPages) * frame;
+    return c.roomFound - LogBytes(c, pages - c.roomPages);
   struct statvfs s {};
   c.roomTimer.start();
   c.roomPages = pages;
@@ -79,7 +82,7 @@ qint64 FreeRoom(Connection& c, int pages) {
 // now and its file cut to nothing, whatever the regular length or deferral.
 bool RoomIsShort(Connection& c, int pages) {
   const qint64 room = FreeRoom(c, pages);
-  return room >= 0 && room < qint64(pages) * (c.pageSize + 24) + kRoomReserve;
+  return room >= 0 && room < LogBytes(c, pages) + kRoomReserve;
 }
 
 // Runs after every commit that wrote to the write-ahead log, with its length
