@@ -180,9 +180,13 @@ int claComm::ZvysokRozpracovaneho() const {
   return zvysok > 0 ? zvysok + kRezervaBajtov : kBajtovNaDavku;
 }
 
+int claComm::CasBajtov(int bajtov) const {
+  return std::max(1, (bajtov * 10 * 1000 + baudRate_ - 1) / std::max(1, baudRate_));
+}
+
 void claComm::CitajPo(int bajtov) {
-  sledovanie_->setEnabled(false);
-  davka_->start(std::max(1, (bajtov * 10 * 1000 + baudRate_ - 1) / std::max(1, baudRate_)));
+  sledovanie_->setEnabled(false);  // (no change, and no wake-up, when it is off already)
+  davka_->start(CasBajtov(bajtov));
 }
 
 void claComm::PrijmiZLinky() {
@@ -208,10 +212,13 @@ void claComm::PrijmiDavku() {
     return;
   }
   const bool koniecRiadku = prijate_.indexOf('\n', pred) >= 0;
-  if (rozpracovany_.isEmpty())
-    sledovanie_->setEnabled(true);
-  else
-    CitajPo(ZvysokRozpracovaneho());
+  // A reply read whole: the next command usually follows within a
+  // millisecond or two, and its reply is read by this timer again. The
+  // notifier turned on for that moment and off again would cost the event
+  // loop two wake-ups per exchange (each change of the descriptors it
+  // watches wakes it): the line is read once more after a quiet while
+  // instead, and watched again only when nothing came by then.
+  davka_->start(rozpracovany_.isEmpty() ? kTichoPredSledovanimMs : CasBajtov(ZvysokRozpracovaneho()));
   emit prichod_.prislo(koniecRiadku);
 }
 
@@ -231,6 +238,12 @@ void claComm::ZatvorZavesenu() {
 
 void claComm::StrazLinky() {
   if (serial_.IsOpen()) {
+    // Asked at every send and read, several times per polled record: the
+    // driver is asked at most every kStrazLinkyMs (a device pulled out is
+    // noticed that much later; meanwhile its reads and writes do nothing).
+    const qint64 ms = platform::ElapsedMs();
+    if (strazenaMs_ && ms - *strazenaMs_ < kStrazLinkyMs && ms >= *strazenaMs_) return;
+    strazenaMs_ = ms;
     if (serial_.HungUp()) ZatvorZavesenu();
     return;
   }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/serial/SerialPort.h"
 
@@ -179,6 +180,11 @@ class claComm {
   void CitajPo(int bajtov);
   // Byte times to wait for the rest of the frame begun.
   int ZvysokRozpracovaneho() const;
+  // Milliseconds `bajtov` bytes take on the line (at least 1).
+  int CasBajtov(int bajtov) const;
+  // After a whole reply: the line is read again this much later, and
+  // watched byte by byte only when nothing came meanwhile.
+  static constexpr int kTichoPredSledovanimMs = 5;
   static constexpr int kBajtovNaDavku = 8;
   // A byte more than the least rest: the peer's own pace wavers.
   static constexpr int kRezervaBajtov = 1;
@@ -198,9 +204,11 @@ class claComm {
   bool debugFileOn_ = false;
   bool skryCislice_ = false;
   CommError err_;
-  bool odpojena_ = false;    // the serial device went away and is to be reopened
-  qint64 dalsiPokusMs_ = 0;  // monotonic time of the next attempt
-  QByteArray prijate_;       // bytes taken from the line when they arrived, not yet read
+  bool odpojena_ = false;             // the serial device went away and is to be reopened
+  qint64 dalsiPokusMs_ = 0;           // monotonic time of the next attempt
+  std::optional<qint64> strazenaMs_;  // monotonic time the open line was last asked about a hang-up
+  static constexpr qint64 kStrazLinkyMs = 100;
+  QByteArray prijate_;  // bytes taken from the line when they arrived, not yet read
   PrichodNaLinku prichod_;
   QSocketNotifier* sledovanie_ = nullptr;  // owned by prichod_ (deleted later: it may be in its own slot)
   QTimer* davka_ = nullptr;                // owned by prichod_: the next read of a frame begun
