@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "platform/Clock.h"
 #include "platform/Numeric.h"
 
 CVexIni gIniSubor;
@@ -13,6 +14,7 @@ void CVexIni::setFileName(const QString& path) {
   obsah_ = {};
   nacitany_ = false;
   neisty_ = false;
+  overeneMs_.reset();
 }
 
 namespace {
@@ -31,12 +33,16 @@ qint64 TerazNs() {
 
 }  // namespace
 
-const QStringList& CVexIni::riadky() const {
+const QStringList& CVexIni::riadky(int vekMs) const {
+  const qint64 ms = platform::ElapsedMs();
+  if (vekMs > 0 && nacitany_ && !neisty_ && overeneMs_ && ms >= *overeneMs_ && ms - *overeneMs_ < vekMs)
+    return obsah_.lines;
   if (!nacitany_ || neisty_ || platform::StampOf(fileName_) != obsah_.stamp) {
     obsah_ = platform::ReadProfile(fileName_);
     nacitany_ = true;
     neisty_ = obsah_.stamp.exists && TerazNs() - obsah_.stamp.mtimeNs < kKrokCasuSuboruNs;
   }
+  overeneMs_ = ms;
   return obsah_.lines;
 }
 
@@ -62,11 +68,16 @@ bool CVexIni::zapis(const std::function<void(QStringList&)>& zmena) const {
   obsah_.lines = std::move(nove);
   obsah_.stamp = platform::StampOf(fileName_);
   neisty_ = false;
+  overeneMs_ = platform::ElapsedMs();
   return true;
 }
 
 QString CVexIni::IniString(const QString& section, const QString& key) const {
   return platform::ProfileValue(riadky(), section, key, QString(), 255);
+}
+
+QString CVexIni::IniString(const QString& section, const QString& key, int vekMs) const {
+  return platform::ProfileValue(riadky(vekMs), section, key, QString(), 255);
 }
 
 bool CVexIni::setIniString(const QString& section, const QString& key, const QString& value) const {

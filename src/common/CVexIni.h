@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/ini/Profile.h"
@@ -18,6 +19,10 @@ class CVexIni {
   void setFileName(const QString& path);
 
   QString IniString(const QString& section, const QString& key) const;  // at most 254 characters
+  // The same from the text as it was on disk at most `vekMs` milliseconds ago
+  // (monotonic), for a value asked many times a second: another program's
+  // edit shows that much later, this program's own writes at once.
+  QString IniString(const QString& section, const QString& key, int vekMs) const;
   // The setters and removals return whether the file holds the change; a
   // refused write leaves the file as it was and ChybaZapisu() says why.
   bool setIniString(const QString& section, const QString& key, const QString& value) const;
@@ -51,7 +56,7 @@ class CVexIni {
 
  private:
   // The text of the file as it is on disk now.
-  const QStringList& riadky() const;
+  const QStringList& riadky(int vekMs = 0) const;
   // Applies `zmena` to the current text and replaces the file when it
   // changed anything; a change that leaves the text as it was writes nothing.
   bool zapis(const std::function<void(QStringList&)>& zmena) const;
@@ -59,7 +64,8 @@ class CVexIni {
   QString fileName_;
   mutable platform::ProfileText obsah_;
   mutable bool nacitany_ = false;
-  mutable bool neisty_ = false;  // read from a file changed too recently to trust its stamp
+  mutable bool neisty_ = false;              // read from a file changed too recently to trust its stamp
+  mutable std::optional<qint64> overeneMs_;  // monotonic time the text was last found to be the file's
   mutable QString chybaZapisu_;
 };
 

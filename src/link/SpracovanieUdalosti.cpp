@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/GlobalnaDatabaza.h"
+#include "common/OdpovedePodlaTabulky.h"
 #include "common/Preloz.h"
 #include "common/QueryHelpers.h"
 #include "link/Alarmy.h"
@@ -29,6 +30,23 @@ std::unique_ptr<jet::Recordset> Otvor(const QString& sql, const QVariantList& pa
   return rs;
 }
 
+// Whether the table has a row for the key (true when it cannot be told, so
+// that the full question is asked). Most keys open no door and play no
+// prompt: the answer is kept while the table is unwritten.
+bool MaRiadky(OdpovedePodlaTabulky<QString, bool>& odpovede, const QString& tabulka, const QString& id) {
+  return odpovede
+      .Daj(id,
+           [&]() -> std::optional<bool> {
+             if (!gGlobalnaDatabaza) return std::nullopt;
+             auto rs = gGlobalnaDatabaza->OpenRecordset(
+                 QStringLiteral("SELECT TOP 1 identifikator_kluca FROM %1 WHERE identifikator_kluca = ?").arg(tabulka),
+                 {id}, jet::RecordsetType::ForwardOnly);
+             if (!rs) return std::nullopt;
+             return !rs->Eof();
+           })
+      .value_or(true);
+}
+
 // The journal line (upper case, system-wide) and the alarm of one event.
 void ZaznamenajAlarm(int adresa, const QString& text) {
   ZapisDoZurnalu(text.toUpper(), 255);
@@ -38,6 +56,8 @@ void ZaznamenajAlarm(int adresa, const QString& text) {
 // Door opening by key: every door mapped to the identifier gets the momentary
 // opening command, each inside its own polling pause.
 void OtvorDvereKluca(const QString& id) {
+  static OdpovedePodlaTabulky<QString, bool> maRiadky(QStringLiteral("dialkove_ovladanie_vyvolane_prilozenym_klucom"));
+  if (!MaRiadky(maRiadky, QStringLiteral("dialkove_ovladanie_vyvolane_prilozenym_klucom"), id)) return;
   std::vector<QVariant> ciele;
   if (auto rs = Otvor(QStringLiteral("SELECT sietova_adresa_na_otvorenie FROM "
                                      "dialkove_ovladanie_vyvolane_prilozenym_klucom WHERE identifikator_kluca = ?"),
@@ -55,6 +75,7 @@ void OtvorDvereKluca(const QString& id) {
 }
 
 void AlarmPouzitiaKluca(int adresa, const QString& id) {
+  if (!CitajPravidlaKluca(id).alarm) return;
   auto rs = Otvor(QStringLiteral("SELECT meno_majitela, poradove_cislo_pre_rovnake_meno, "
                                  "vyvolat_alarm_pri_pouziti_kluca FROM zoznam_klucov WHERE identifikator_kluca = ?"),
                   {id});
@@ -74,6 +95,8 @@ bool VyzvaPlatiNaZariadeni(const QVariant& idVyzvy, int adresa) {
 }
 
 void PrehrajHlasovuVyzvu(int adresa, const QString& id) {
+  static OdpovedePodlaTabulky<QString, bool> maRiadky(QStringLiteral("hlasove_vyzvy"));
+  if (!MaRiadky(maRiadky, QStringLiteral("hlasove_vyzvy"), id)) return;
   auto rs = Otvor(QStringLiteral("SELECT * FROM hlasove_vyzvy WHERE identifikator_kluca = ?"), {id},
                   jet::RecordsetType::Dynaset);
   if (!rs) return;
@@ -124,6 +147,27 @@ void Hlasovanie(const StavHlasovania& hlasovanie, int adresa, const QString& id,
 
 }  // namespace
 
+PravidlaKluca CitajPravidlaKluca(const QString& identifikatorKluca) {
+  static OdpovedePodlaTabulky<QString, PravidlaKluca> odpovede(QStringLiteral("zoznam_klucov"));
+  return odpovede
+      .Daj(identifikatorKluca,
+           [&]() -> std::optional<PravidlaKluca> {
+             if (!gGlobalnaDatabaza) return std::nullopt;
+             auto rs = gGlobalnaDatabaza->OpenRecordset(
+                 QStringLiteral("SELECT nezaznamenat_udalosti_s_klucom, vyvolat_alarm_pri_pouziti_kluca FROM "
+                                "zoznam_klucov WHERE identifikator_kluca = ?"),
+                 {identifikatorKluca}, jet::RecordsetType::ForwardOnly);
+             if (!rs) return std::nullopt;
+             PravidlaKluca p;
+             if (!rs->Eof()) {
+               p.nezaznamenat = rs->Fields(0).toBool();
+               p.alarm = rs->Fields(1).toBool();
+             }
+             return p;
+           })
+      .value_or(PravidlaKluca{});
+}
+
 QString PredponaUmiestnenia(int sietovaAdresa) {
   auto rs = Otvor(QStringLiteral("SELECT umiestnenie FROM zariadenia WHERE sietova_adresa = ?"), {sietovaAdresa});
   if (!rs) return {};
@@ -147,7 +191,8 @@ void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, cons
     SpracujUdalostSKlucom(sietovaAdresa, datumCas, identifikatorKluca, smerVstupuKod, StavHlasovania{});
     return;
   }
-  SpracujUdalostSKlucom(sietovaAdresa, datumCas, identifikatorKluca, smerVstupuKod, ZistiStavHlasovania());
+  SpracujUdalostSKlucom(sietovaAdresa, datumCas, identifikatorKluca, smerVstupuKod,
+                        ZistiStavHlasovania(kVekStavuHlasovaniaMs));
 }
 
 void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, const QString& identifikatorKluca,

@@ -21,6 +21,14 @@ void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, cons
 void SpracujUdalostSKlucom(quint8 sietovaAdresa, const QDateTime& datumCas, const QString& identifikatorKluca,
                            quint8 smerVstupuKod, const StavHlasovania& hlasovanie);
 
+// A key's rules in the key register (its first row; none for a key not in
+// it): its events are not recorded, its use raises an alarm.
+struct PravidlaKluca {
+  bool nezaznamenat = false;
+  bool alarm = false;
+};
+PravidlaKluca CitajPravidlaKluca(const QString& identifikatorKluca);
+
 // "12-Vchod A: " for a device with a location, "12: " without one, the empty
 // text for an address without a device row.
 QString PredponaUmiestnenia(int sietovaAdresa);

@@ -3,8 +3,9 @@
 #include "common/CVexIni.h"
 #include "platform/Numeric.h"
 
-int ZistiStatusHlasovaciehoSystemu() {
-  return platform::ToLong(gIniSubor.IniNumeric(QStringLiteral("MAIN"), QStringLiteral("STATUS_HLASOVACIEHO_SYSTEMU")));
+int ZistiStatusHlasovaciehoSystemu(int vekMs) {
+  return platform::ToLong(platform::ToNumber(
+      gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("STATUS_HLASOVACIEHO_SYSTEMU"), vekMs)));
 }
 
 bool ZoznamZamkovObsahuje(const QString& zoznam, int sietovaAdresa) {
@@ -14,10 +15,10 @@ bool ZoznamZamkovObsahuje(const QString& zoznam, int sietovaAdresa) {
 
 bool StavHlasovania::JeZamok(int sietovaAdresa) const { return ZoznamZamkovObsahuje(zamky, sietovaAdresa); }
 
-StavHlasovania ZistiStavHlasovania() {
+StavHlasovania ZistiStavHlasovania(int vekMs) {
   StavHlasovania s;
-  s.stav = ZistiStatusHlasovaciehoSystemu();
+  s.stav = ZistiStatusHlasovaciehoSystemu(vekMs);
   if (s.stav != 0)
-    s.zamky = gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"));
+    s.zamky = gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"), vekMs);
   return s;
 }

@@ -6,11 +6,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
+#include "common/OdpovedePodlaTabulky.h"
 #include "common/Preloz.h"
 #include "link/BusFrame.h"
 #include "link/CasZariadenia.h"
@@ -379,52 +382,79 @@ struct ParametreZamku {
 };
 
 ParametreZamku CitajParametreZamku(int adresa) {
-  // Asked for every record of a lock, and the lock parameters change
-  // seldom: the lock's row last read serves while nothing was written to the
-  // table since.
-  struct Precitane {
-    int adresa = -1;
-    quint64 zapisy = 0;
-    ParametreZamku p;
-  };
-  static Precitane posledne;
-  const quint64 zapisy = gGlobalnaDatabaza->TableWrites(QStringLiteral("parametre_zamkov"));
-  if (zapisy != 0 && posledne.adresa == adresa && posledne.zapisy == zapisy) return posledne.p;
-  ParametreZamku p;
-  auto rs = gGlobalnaDatabaza->OpenRecordset(
-      QStringLiteral("SELECT nezaznamenat_udalosti_s_klucami, zamok_je_vystupovy FROM parametre_zamkov WHERE "
-                     "sietova_adresa = ?"),
-      {adresa}, jet::RecordsetType::ForwardOnly);
-  if (!rs) return p;
-  if (!rs->Eof()) {
-    p.nezaznamenat = rs->Fields(0).toBool();
-    p.vystupovy = rs->Fields(1).toBool();
-  }
-  posledne = {adresa, zapisy, p};
-  return p;
+  static OdpovedePodlaTabulky<int, ParametreZamku> odpovede(QStringLiteral("parametre_zamkov"), 256);
+  return odpovede
+      .Daj(adresa,
+           [adresa]() -> std::optional<ParametreZamku> {
+             auto rs = gGlobalnaDatabaza->OpenRecordset(
+                 QStringLiteral("SELECT nezaznamenat_udalosti_s_klucami, zamok_je_vystupovy FROM parametre_zamkov "
+                                "WHERE sietova_adresa = ?"),
+                 {adresa}, jet::RecordsetType::ForwardOnly);
+             if (!rs) return std::nullopt;
+             ParametreZamku p;
+             if (!rs->Eof()) {
+               p.nezaznamenat = rs->Fields(0).toBool();
+               p.vystupovy = rs->Fields(1).toBool();
+             }
+             return p;
+           })
+      .value_or(ParametreZamku{});
 }
 
-bool KlucSaNezaznamenava(const QString& id) {
-  // Asked for every record, and the key register changes seldom: the
-  // answers are kept while nothing is written to it, for as many keys as
-  // stay small in memory (a site with more keys asks the file again for
-  // some of them).
-  constexpr qsizetype kKlucovNajviac = 2048;
-  static QHash<QString, bool> odpovede;
-  static quint64 zapisyOdpovedi = 0;
-  const quint64 zapisy = gGlobalnaDatabaza->TableWrites(QStringLiteral("zoznam_klucov"));
-  if (zapisy == 0 || zapisy != zapisyOdpovedi || odpovede.size() >= kKlucovNajviac) {
-    odpovede.clear();
-    zapisyOdpovedi = zapisy;
+// The newest time each device has in the log, as far as the polling knows
+// it: read once per device, moved on by the polling's own inserts, and
+// forgotten at any other write to the log (an intercom event, an import, a
+// deletion, an edit). A device gives its records in the order of their
+// times, so a record newer than its device's newest stored event is no
+// duplicate: the log is asked only about the others (the same second, an
+// older time after a device's clock was set back).
+struct NajnovsieUdalosti {
+  quint64 zapisy = 0;  // the log's write count they hold for
+  QHash<int, qint64> sekundy;
+};
+NajnovsieUdalosti gNajnovsie;
+constexpr qint64 kZiadnaUdalost = std::numeric_limits<qint64>::min();
+const QString kLogUdalosti = QStringLiteral("udalosti_s_klucami");
+
+// Seconds of a date and time as stored (local time, no zone): their order is
+// the order of the stored texts.
+qint64 SekundyUlozene(const QDateTime& d) {
+  return d.date().toJulianDay() * 86400 + d.time().msecsSinceStartOfDay() / 1000;
+}
+
+std::optional<qint64> NajnovsiaUdalost(int adresa) {
+  const quint64 zapisy = gGlobalnaDatabaza->TableWrites(kLogUdalosti);
+  if (zapisy == 0) return std::nullopt;
+  if (zapisy != gNajnovsie.zapisy) {
+    gNajnovsie.sekundy.clear();
+    gNajnovsie.zapisy = zapisy;
   }
-  if (const auto it = odpovede.constFind(id); it != odpovede.constEnd()) return *it;
+  if (const auto it = gNajnovsie.sekundy.constFind(adresa); it != gNajnovsie.sekundy.constEnd()) return *it;
   auto rs = gGlobalnaDatabaza->OpenRecordset(
-      QStringLiteral("SELECT nezaznamenat_udalosti_s_klucom FROM zoznam_klucov WHERE identifikator_kluca = ?"), {id},
+      QStringLiteral("SELECT MAX(datumcas) FROM udalosti_s_klucami WHERE sietova_adresa = ?"), {adresa},
       jet::RecordsetType::ForwardOnly);
-  if (!rs) return false;
-  const bool nezaznamenat = !rs->Eof() && rs->Fields(0).toBool();
-  if (zapisy != 0) odpovede.insert(id, nezaznamenat);
-  return nezaznamenat;
+  if (!rs || rs->Eof()) return std::nullopt;
+  const QVariant najnovsia = rs->Fields(0);
+  qint64 sekundy = kZiadnaUdalost;
+  if (!najnovsia.isNull()) {
+    const QDateTime d = najnovsia.toDateTime();
+    if (!d.isValid()) return std::nullopt;
+    sekundy = SekundyUlozene(d);
+  }
+  gNajnovsie.sekundy.insert(adresa, sekundy);
+  return sekundy;
+}
+
+// The polling stored the device's event at `cas` with one insert, the log's
+// write count being `zapisyPred` before it: the newest time moves on. Any
+// other write in between leaves the times to be read again.
+void UdalostUlozena(int adresa, const QDateTime& cas, quint64 zapisyPred) {
+  if (zapisyPred == 0 || gNajnovsie.zapisy != zapisyPred) return;
+  const quint64 zapisy = gGlobalnaDatabaza->TableWrites(kLogUdalosti);
+  if (zapisy != zapisyPred + 1) return;
+  gNajnovsie.zapisy = zapisy;
+  if (const auto it = gNajnovsie.sekundy.find(adresa); it != gNajnovsie.sekundy.end())
+    *it = std::max(*it, SekundyUlozene(cas));
 }
 
 Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
@@ -454,11 +484,11 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   }
   // One look at the voting state serves the decision below and the
   // presentation or vote of the hand-off.
-  const StavHlasovania hlasovanie = ZistiStavHlasovania();
+  const StavHlasovania hlasovanie = ZistiStavHlasovania(kVekStavuHlasovaniaMs);
   bool ulozit = true;
   if (typ == 1) {
     if (zamok.nezaznamenat) ulozit = false;
-    if (ulozit && KlucSaNezaznamenava(id)) ulozit = false;
+    if (ulozit && CitajPravidlaKluca(id).nezaznamenat) ulozit = false;
     if (ulozit && hlasovanie.stav != 0 && hlasovanie.JeZamok(adresa)) ulozit = false;
   }
   const QString posledny = PoslednaOdpoved(adresa);
@@ -469,6 +499,7 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   if (opakovanie) ulozit = false;
   if (ulozit && datumCas > platform::Now().addDays(5)) ulozit = false;
 
+  const quint64 zapisyPred = db.TableWrites(kLogUdalosti);
   if (ulozit &&
       !db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
                                  "smer_vstupu_kod) VALUES (?, ?, ?, ?)"),
@@ -483,7 +514,10 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
     return Vysledok::Chyba;
   }
   neodkladne.reset();
-  if (ulozit) HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
+  if (ulozit) {
+    UdalostUlozena(adresa, datumCas, zapisyPred);
+    HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
+  }
   // The reply and the next pointer are remembered together, and only once
   // the row is committed: a reply remembered before a failed commit would
   // read as a repeat when the slot is asked again, and be lost. A stored row
@@ -727,6 +761,7 @@ void NastavCasovacVypytovania(QTimer& casovac) {
 
 bool JeDuplikat(int adresa, const QString& id, int kod, const QDateTime& datumCas) {
   if (!gGlobalnaDatabaza) return false;
+  if (const auto najnovsia = NajnovsiaUdalost(adresa); najnovsia && SekundyUlozene(datumCas) > *najnovsia) return false;
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT TOP 1 sietova_adresa FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
                      "identifikator_kluca = ? AND smer_vstupu_kod = ? AND datumcas = ?"),

@@ -144,6 +144,36 @@ TEST_F(CVexIniTest, ChangesByOthersAreSeenWhateverTheyKeep) {
   EXPECT_EQ(ini.IniString("MAIN", "X"), "");
 }
 
+// A value asked many times a second may come from the text found to be the
+// file's a moment ago: another program's edit shows once that moment has
+// passed, this program's own writes at once, and a plain read always looks.
+TEST_F(CVexIniTest, ARecentTextServesWithinItsAgeAndOwnWritesShowAtOnce) {
+  testing_support::TestClock clock;  // frozen: the test moves it
+  const QString path = ini.FileName();
+  store("1");
+  Age(path, 3600);
+  EXPECT_EQ(ini.IniString("MAIN", "X", 1000), "1");
+  store("22");  // another program
+  Age(path, 3600);
+  EXPECT_EQ(ini.IniString("MAIN", "X", 1000), "1");
+  clock.advanceMs(999);
+  EXPECT_EQ(ini.IniString("MAIN", "X", 1000), "1");
+  clock.advanceMs(1);
+  EXPECT_EQ(ini.IniString("MAIN", "X", 1000), "22");
+
+  ASSERT_TRUE(ini.setIniString("MAIN", "X", "4"));
+  EXPECT_EQ(ini.IniString("MAIN", "X", 1000), "4");
+  store("55");
+  Age(path, 3600);
+  EXPECT_EQ(ini.IniString("MAIN", "X"), "55");
+  // Text read from a file changed within the clock step of its times is
+  // checked against the file at every read.
+  store("6");
+  EXPECT_EQ(ini.IniString("MAIN", "X"), "6");
+  store("7");
+  EXPECT_EQ(ini.IniString("MAIN", "X", 1000), "7");
+}
+
 TEST_F(CVexIniTest, SeveralValuesGoIntoOneWriteAndAnUnchangedValueIntoNone) {
   const int before = platform::ProfileSaves();
   EXPECT_TRUE(ini.setIniStrings({{"POSLEDNE_ZAZNAMY", "5", "P0012=abc"}, {"IDENTIFIKATORY_ZAZNAMOV", "5", "13"}}));

@@ -209,6 +209,42 @@ TEST_F(OnlineProcessingTest, AVoicePromptPlaysWhenItsDevicesDatesAndLimitAllowAn
   EXPECT_TRUE(zvuk.requests.empty());
 }
 
+// Most keys open no door, play no prompt and raise no alarm, and the answers
+// are kept between events; a rule given to a key between two of its events
+// holds from the next one.
+TEST_F(OnlineProcessingTest, ARuleGivenToAKeyBetweenTwoEventsHoldsFromTheNextOne) {
+  startBus();
+  sim->AddDevice(7, 1);
+  device(12, 1, true, false, QStringLiteral("Vchod A"));
+  folder.write("vyzva.wav", "RIFF");
+  key(QStringLiteral("Ján Novák"), QVariant(), false);
+  for (int i = 0; i < 2; ++i) SpracujUdalostSKlucom(12, kKedy, kKey, 1);
+  EXPECT_EQ(sim->DeviceState(7).doorOpenings, 0);
+  EXPECT_TRUE(zvuk.requests.empty());
+  EXPECT_TRUE(alarmTexts().isEmpty());
+
+  sql(QStringLiteral("INSERT INTO dialkove_ovladanie_vyvolane_prilozenym_klucom (identifikator_kluca, "
+                     "sietova_adresa_na_otvorenie, poznamky, id) VALUES (?, 7, '', 1)"),
+      {kKey});
+  sql(QStringLiteral("INSERT INTO hlasove_vyzvy (identifikator_kluca, hlasova_vyzva_subor, max_pocet_prehravani, "
+                     "pocet_prehravani, id_hlasovej_vyzvy) VALUES (?, ?, 0, 0, 1)"),
+      {kKey.toUpper(), folder.file("vyzva.wav")});
+  sql(QStringLiteral("UPDATE zoznam_klucov SET vyvolat_alarm_pri_pouziti_kluca = True"));
+  SpracujUdalostSKlucom(12, kKedy, kKey, 1);
+  EXPECT_EQ(sim->DeviceState(7).doorOpenings, 1);
+  EXPECT_EQ(zvuk.requests.size(), 1u);
+  EXPECT_EQ(alarmTexts(), QStringList{QStringLiteral("12-Vchod A: Použitie kľúča: Ján Novák -") + kKey});
+
+  // And taken away again.
+  sql(QStringLiteral("DELETE FROM dialkove_ovladanie_vyvolane_prilozenym_klucom"));
+  sql(QStringLiteral("DELETE FROM hlasove_vyzvy"));
+  sql(QStringLiteral("UPDATE zoznam_klucov SET vyvolat_alarm_pri_pouziti_kluca = False"));
+  SpracujUdalostSKlucom(12, kKedy, kKey, 1);
+  EXPECT_EQ(sim->DeviceState(7).doorOpenings, 1);
+  EXPECT_EQ(zvuk.requests.size(), 1u);
+  EXPECT_EQ(alarmTexts().size(), 1);
+}
+
 TEST_F(OnlineProcessingTest, TheKioskHearsEveryEvent) {
   KioskDouble kiosk;
   SpracujUdalostSKlucom(9, kKedy, kKey, 10);

@@ -341,6 +341,40 @@ TEST_F(PollingTest, ARecordAlreadyInTheLogIsNeitherStoredNorHandedOnAgain) {
   EXPECT_EQ(monitor.udalosti[0].datumCas, t.addSecs(5));
 }
 
+// A record newer than every stored event of its device is no duplicate, and
+// the log is not asked about it; the newest time is known from the polling's
+// own inserts. Any other write to the log makes it unknown again.
+TEST_F(PollingTest, ARecordNoNewerThanItsDevicesNewestEventIsLookedForInTheLog) {
+  busDevice(5, 1);
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 0, 0));
+  const QByteArray k1 = "1111000011110000", k2 = "2222000022220000", k3 = "3333000033330000";
+  sim->AddEvent(5, t, k1, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  // Another writer (an import, the intercom) stores a newer event of the device.
+  sql(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) "
+                     "VALUES (5, ?, ?, 1)"),
+      {t.addSecs(10), QString::fromLatin1(k2).toLower()});
+  sim->AddEvent(5, t.addSecs(10), k2, '1');  // that very event: a duplicate
+  sim->AddEvent(5, t.addSecs(10), k3, '1');  // the same second, another key
+  sim->AddEvent(5, t.addSecs(3), k1, '1');   // the device's clock set back
+  sim->AddEvent(5, t.addSecs(3), k1, '1');   // ... and that record again
+  sim->AddEvent(5, t.addSecs(20), k1, '1');
+  sim->AddEvent(5, t.addSecs(20), k1, '1');  // the newest stored one again
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 7); }));
+  const QStringList want = {QStringLiteral("09:00:00 1111000011110000"), QStringLiteral("09:00:03 1111000011110000"),
+                            QStringLiteral("09:00:10 2222000022220000"), QStringLiteral("09:00:10 3333000033330000"),
+                            QStringLiteral("09:00:20 1111000011110000")};
+  QStringList got;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT datumcas, identifikator_kluca FROM udalosti_s_klucami ORDER BY datumcas, "
+                     "identifikator_kluca"),
+      {}, jet::RecordsetType::Snapshot);
+  ASSERT_TRUE(rs);
+  for (; !rs->Eof(); rs->MoveNext())
+    got << rs->Fields(0).toDateTime().toString(QStringLiteral("HH:mm:ss ")) + rs->Fields(1).toString();
+  EXPECT_EQ(got, want);
+}
+
 // The lock's parameters are read once for a burst of its records, yet a
 // change made between two records holds from the next one.
 TEST_F(PollingTest, ALockParameterChangedBetweenRecordsHoldsFromTheNextOne) {
