@@ -27,13 +27,16 @@ class OdpovedePodlaTabulky {
   template <typename Nacitaj>
   std::optional<Hodnota> Daj(const Kluc& kluc, Nacitaj&& nacitaj) {
     const quint64 zapisy = gGlobalnaDatabaza ? gGlobalnaDatabaza->TableWrites(tabulka_) : 0;
-    if (zapisy == 0 || zapisy != zapisy_ || odpovede_.size() >= najviac_) {
+    if (zapisy == 0 || zapisy != zapisy_) {
       odpovede_.clear();
       zapisy_ = zapisy;
     }
     if (const auto it = odpovede_.constFind(kluc); it != odpovede_.constEnd()) return *it;
     std::optional<Hodnota> h = nacitaj();
-    if (h && zapisy != 0) odpovede_.insert(kluc, *h);
+    if (h && zapisy != 0) {
+      if (odpovede_.size() >= najviac_) odpovede_.clear();
+      odpovede_.insert(kluc, *h);
+    }
     return h;
   }
 

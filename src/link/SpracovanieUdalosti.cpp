@@ -1,6 +1,8 @@
 #include "link/SpracovanieUdalosti.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <memory>
 #include <vector>
 
 #include "common/GlobalnaDatabaza.h"
@@ -148,6 +150,41 @@ void Hlasovanie(const StavHlasovania& hlasovanie, int adresa, const QString& id,
 }  // namespace
 
 PravidlaKluca CitajPravidlaKluca(const QString& identifikatorKluca) {
+  // Keys with a rule are few, and nearly every event is of a key without
+  // one: the register is asked once for the keys that have a rule in any of
+  // their rows (their identifiers folded to lower case, as the database
+  // matches them), and only those, or identifiers that do not fold as plain
+  // letters and digits, are looked up one by one.
+  using Identifikatory = std::shared_ptr<const QSet<QString>>;
+  constexpr qsizetype kNajviacSPravidlom = 4096;
+  static OdpovedePodlaTabulky<int, Identifikatory> sPravidlom(QStringLiteral("zoznam_klucov"));
+  const Identifikatory mnozina =
+      sPravidlom
+          .Daj(0,
+               []() -> std::optional<Identifikatory> {
+                 if (!gGlobalnaDatabaza) return std::nullopt;
+                 auto rs = gGlobalnaDatabaza->OpenRecordset(
+                     QStringLiteral("SELECT identifikator_kluca FROM zoznam_klucov WHERE "
+                                    "nezaznamenat_udalosti_s_klucom = True OR vyvolat_alarm_pri_pouziti_kluca = True"),
+                     {}, jet::RecordsetType::ForwardOnly);
+                 if (!rs) return std::nullopt;
+                 auto ids = std::make_shared<QSet<QString>>();
+                 for (; !rs->Eof(); rs->MoveNext()) {
+                   // Too many to keep: every key is looked up (nothing kept).
+                   if (ids->size() >= kNajviacSPravidlom) return Identifikatory{};
+                   ids->insert(rs->Fields(0).toString().toLower());
+                 }
+                 return Identifikatory(std::move(ids));
+               })
+          .value_or(Identifikatory{});
+  const auto obycajny = [](const QString& id) {
+    for (const QChar c : id)
+      if (c.unicode() > 0x7f) return false;
+    return true;
+  };
+  if (mnozina && obycajny(identifikatorKluca) && !mnozina->contains(identifikatorKluca.toLower()))
+    return PravidlaKluca{};
+
   static OdpovedePodlaTabulky<QString, PravidlaKluca> odpovede(QStringLiteral("zoznam_klucov"));
   return odpovede
       .Daj(identifikatorKluca,

@@ -478,10 +478,6 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
 
   jet::Database& db = *gGlobalnaDatabaza;
   std::optional<NeodkladneCommity> neodkladne(db);
-  if (!db.BeginTrans()) {
-    ChybaDatabazy(db);
-    return Vysledok::Chyba;
-  }
   // One look at the voting state serves the decision below and the
   // presentation or vote of the hand-off.
   const StavHlasovania hlasovanie = ZistiStavHlasovania(kVekStavuHlasovaniaMs);
@@ -499,18 +495,15 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   if (opakovanie) ulozit = false;
   if (ulozit && datumCas > platform::Now().addDays(5)) ulozit = false;
 
+  // The row is one statement, its own transaction: committed when the
+  // statement is done, or not there at all (the engine then keeps no
+  // statement journal for it either).
   const quint64 zapisyPred = db.TableWrites(kLogUdalosti);
   if (ulozit &&
       !db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
                                  "smer_vstupu_kod) VALUES (?, ?, ?, ?)"),
                   {adresa, datumCas, id, kod})) {
     ChybaDatabazy(db);
-    db.Rollback();
-    return Vysledok::Chyba;
-  }
-  if (!db.CommitTrans()) {
-    ChybaDatabazy(db);
-    db.Rollback();
     return Vysledok::Chyba;
   }
   neodkladne.reset();
