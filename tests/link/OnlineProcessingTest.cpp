@@ -245,6 +245,40 @@ TEST_F(OnlineProcessingTest, ARuleGivenToAKeyBetweenTwoEventsHoldsFromTheNextOne
   EXPECT_EQ(alarmTexts().size(), 1);
 }
 
+// A key's rules are those of its row in the register, matched without regard
+// to case, read again after the register changed.
+TEST_F(OnlineProcessingTest, AKeysRulesAreThoseOfItsRowInTheRegister) {
+  const QString insert = QStringLiteral(
+      "INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, nezaznamenat_udalosti_s_klucom, "
+      "vyvolat_alarm_pri_pouziti_kluca, typ_systemoveho_kluca, flag_navsteva) VALUES (?, 'M', ?, ?, 0, False)");
+  sql(insert, {QStringLiteral("AAAA000000000001"), true, false});
+  sql(insert, {QStringLiteral("aaaa000000000002"), false, true});
+  sql(insert, {QStringLiteral("aaaa000000000003"), false, false});
+  sql(insert, {QStringLiteral("aaaa00000000000ä"), true, false});  // folds otherwise than plain letters
+  struct Case {
+    QString id;
+    bool nezaznamenat, alarm;
+  } cases[] = {
+      {QStringLiteral("aaaa000000000001"), true, false},  {QStringLiteral("AAAA000000000002"), false, true},
+      {QStringLiteral("aaaa000000000003"), false, false}, {QStringLiteral("AAAA00000000000Ä"), true, false},
+      {QStringLiteral("bbbb000000000000"), false, false},
+  };
+  const auto check = [&] {
+    for (int kolo = 0; kolo < 2; ++kolo)  // read, then kept
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        const PravidlaKluca p = CitajPravidlaKluca(c.id);
+        EXPECT_EQ(p.nezaznamenat, c.nezaznamenat);
+        EXPECT_EQ(p.alarm, c.alarm);
+      }
+  };
+  check();
+  sql(QStringLiteral("UPDATE zoznam_klucov SET vyvolat_alarm_pri_pouziti_kluca = NOT vyvolat_alarm_pri_pouziti_kluca"));
+  for (Case& c : cases)
+    if (!c.id.startsWith(QLatin1String("bbbb"))) c.alarm = !c.alarm;
+  check();
+}
+
 TEST_F(OnlineProcessingTest, TheKioskHearsEveryEvent) {
   KioskDouble kiosk;
   SpracujUdalostSKlucom(9, kKedy, kKey, 10);
