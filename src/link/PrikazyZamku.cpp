@@ -163,7 +163,7 @@ std::optional<OdpovedZaznamu> RozlozOdpovedZaznamu(const QByteArray& odpoved) {
 
 namespace {
 
-int ZvysokOdpovede(const QByteArray& zaciatok, bool zaznam) {
+int ZvysokOdpovede(const QByteArray& zaciatok, bool zaznam, bool ocakavanyZaznam = false) {
   constexpr int kHlavicka = 5;                // "@" and the header's 4 characters
   constexpr int kPoSlot = kHlavicka + 5;      // "P" and 4 digits
   constexpr int kPrazdna = kPoSlot + 2 + 2;   // checksum and CR LF
@@ -176,7 +176,7 @@ int ZvysokOdpovede(const QByteArray& zaciatok, bool zaznam) {
     const char c = zaciatok[zaciatokRamca + i];
     if (i == kHlavicka ? c != 'P' : (c < '0' || c > '9')) return 0;
   }
-  if (prislo <= kPoSlot) return kPrazdna - prislo;
+  if (prislo <= kPoSlot) return (ocakavanyZaznam ? kSoZaznamom : kPrazdna) - prislo;
   const int najmenej = zaciatok[zaciatokRamca + kPoSlot] != '=' ? kPrazdna : zaznam ? kSoZaznamom : 0;
   return std::max(0, najmenej - prislo);
 }
@@ -186,6 +186,8 @@ int ZvysokOdpovede(const QByteArray& zaciatok, bool zaznam) {
 int ZvysokOdpovedeZaznamu(const QByteArray& zaciatok) { return ZvysokOdpovede(zaciatok, true); }
 
 int ZvysokOdpovedePointra(const QByteArray& zaciatok) { return ZvysokOdpovede(zaciatok, false); }
+
+int ZvysokOdpovedeSoZaznamom(const QByteArray& zaciatok) { return ZvysokOdpovede(zaciatok, true, true); }
 
 void PrikazZobud(claComm* port, const std::function<bool()>& prerusit) {
   PockajNaVolnuLinku(port);

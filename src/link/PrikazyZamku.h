@@ -83,6 +83,10 @@ std::optional<OdpovedZaznamu> RozlozOdpovedZaznamu(const QByteArray& odpoved);
 // digits, the checksum and CR LF (14 bytes); "=" after the digits makes it a
 // record of 25 characters more. 0 when `zaciatok` has passed that length.
 int ZvysokOdpovedeZaznamu(const QByteArray& zaciatok);
+// The same for a reply expected to hold a record: until its slot's digits
+// have come, the least rest is that of a record (an empty slot's reply ends
+// sooner, and is then read that much later).
+int ZvysokOdpovedeSoZaznamom(const QByteArray& zaciatok);
 // The same for PrikazZistiPointer, whose characters after "=" are not known:
 // 0 from the "=" on.
 int ZvysokOdpovedePointra(const QByteArray& zaciatok);

@@ -66,6 +66,8 @@ struct ZaznamVypytovania {
   std::map<int, std::pair<int, int>> chybneZaznamy;
   // The last device list built had no device in it.
   bool prazdnyZoznam = false;
+  // The device whose last reply held a record (-1: none).
+  int zaznamOdAdresy = -1;
 };
 
 ZaznamVypytovania z;
@@ -355,9 +357,16 @@ bool StavPoziadavka(qint64 ms) {
   z.Prijate.clear();
   SledujOdpovede(*gKomunikacnyPort);
   // The reply's length is bounded by what was asked: the port reads a reply
-  // begun once its least rest can have come.
-  gKomunikacnyPort->CommOutput(VytvorSpravu(z.Zariadenie.adresa, payload),
-                               z.dotazNaUkazovatel ? ZvysokOdpovedePointra : ZvysokOdpovedeZaznamu);
+  // begun once its least rest can have come. A device that has just given a
+  // record most likely gives another (a burst): its reply is first read when
+  // a record can be whole, one wake-up instead of two per record, and the
+  // empty slot that ends the burst is read that much later, once.
+  claComm::ZvysokRamca zvysok = ZvysokOdpovedeZaznamu;
+  if (z.dotazNaUkazovatel)
+    zvysok = ZvysokOdpovedePointra;
+  else if (z.zaznamOdAdresy == z.Zariadenie.adresa)
+    zvysok = ZvysokOdpovedeSoZaznamom;
+  gKomunikacnyPort->CommOutput(VytvorSpravu(z.Zariadenie.adresa, payload), zvysok);
   // Until its reply is in or its time is up, a foreground command waits for
   // this request instead of talking over the device's reply.
   OznacPoziadavkuVypytovania(gKomunikacnyPort.get(), z.Zariadenie.adresa, &z.Prijate,
@@ -610,6 +619,7 @@ bool StavOdpoved(qint64 ms) {
   // No record in the slot ("P" and four digits alone) or another reply: the
   // device has nothing more for now.
   const auto odpoved = RozlozOdpovedZaznamu(overena.payload);
+  z.zaznamOdAdresy = odpoved && odpoved->maZaznam && !z.dotazNaUkazovatel ? z.Zariadenie.adresa : -1;
   if (!odpoved || !odpoved->maZaznam) {
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;

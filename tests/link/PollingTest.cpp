@@ -654,7 +654,7 @@ TEST_F(PollingTest, AFlagTurnedOffWhileADeviceIsReadIsTurnedBackAtItsNextReply) 
 // for the reply and once for the next request. (The bounds leave room for a
 // loaded machine that delays the simulator's bytes; reading every few bytes
 // took six reads a record.)
-TEST_F(PollingTest, AtTheLinesPaceARecordCostsTwoReadsAndTwoSteps) {
+TEST_F(PollingTest, AtTheLinesPaceARecordOfABurstCostsOneReadAndTwoSteps) {
   busDevice(5, 1);
   sim->SetPaced(true);
   constexpr int kZaznamov = 20;
@@ -682,8 +682,10 @@ TEST_F(PollingTest, AtTheLinesPaceARecordCostsTwoReadsAndTwoSteps) {
   casovac.stop();
   ASSERT_TRUE(pointerIs(5, kZaznamov));
   EXPECT_EQ(rows(), kZaznamov);
-  // The pointer question and the records, each one exchange.
-  EXPECT_LE(citania, 3 * (kZaznamov + 1));
+  // The pointer question and the records, each one exchange; a reply
+  // within a burst is read once, when a record can be whole (a slow peer
+  // may make it twice now and then).
+  EXPECT_LE(citania, kZaznamov + kZaznamov / 2 + 3);
   EXPECT_LE(kroky, 3 * (kZaznamov + 1));
 }
 
