@@ -32,22 +32,45 @@ std::unique_ptr<jet::Recordset> Otvor(const QString& sql, const QVariantList& pa
   return rs;
 }
 
-// Whether the table has a row for the key (true when it cannot be told, so
-// that the full question is asked). Most keys open no door and play no
-// prompt: the answer is kept while the table is unwritten.
-bool MaRiadky(OdpovedePodlaTabulky<QString, bool>& odpovede, const QString& tabulka, const QString& id) {
-  return odpovede
-      .Daj(id,
-           [&]() -> std::optional<bool> {
-             if (!gGlobalnaDatabaza) return std::nullopt;
-             auto rs = gGlobalnaDatabaza->OpenRecordset(
-                 QStringLiteral("SELECT TOP 1 identifikator_kluca FROM %1 WHERE identifikator_kluca = ?").arg(tabulka),
-                 {id}, jet::RecordsetType::ForwardOnly);
-             if (!rs) return std::nullopt;
-             return !rs->Eof();
-           })
-      .value_or(true);
-}
+// Key identifiers of a table's rows (of those a query selects), folded to
+// lower case as the database matches them, kept while the table is
+// unwritten: few keys open doors, play prompts or have rules, and nearly
+// every event is of a key that does none of it. Null when the table could
+// not be read or holds too many to keep.
+using Identifikatory = std::shared_ptr<const QSet<QString>>;
+
+class KluceTabulky {
+ public:
+  KluceTabulky(const QString& tabulka, QString dotaz) : pamat_(tabulka), dotaz_(std::move(dotaz)) {}
+
+  // False only when the key is surely not among them; then the table need
+  // not be asked about it. An identifier that does not fold as plain ASCII
+  // is always asked about.
+  bool MozeByt(const QString& id) {
+    const Identifikatory ids = pamat_.Daj(0, [this] { return Nacitaj(); }).value_or(Identifikatory{});
+    if (!ids) return true;
+    for (const QChar c : id)
+      if (c.unicode() > 0x7f) return true;
+    return ids->contains(id.toLower());
+  }
+
+ private:
+  std::optional<Identifikatory> Nacitaj() const {
+    constexpr qsizetype kNajviac = 4096;
+    if (!gGlobalnaDatabaza) return std::nullopt;
+    auto rs = gGlobalnaDatabaza->OpenRecordset(dotaz_, {}, jet::RecordsetType::ForwardOnly);
+    if (!rs) return std::nullopt;
+    auto ids = std::make_shared<QSet<QString>>();
+    for (; !rs->Eof(); rs->MoveNext()) {
+      if (ids->size() >= kNajviac) return Identifikatory{};  // every key is asked about
+      ids->insert(rs->Fields(0).toString().toLower());
+    }
+    return Identifikatory(std::move(ids));
+  }
+
+  OdpovedePodlaTabulky<int, Identifikatory> pamat_;
+  QString dotaz_;
+};
 
 // The journal line (upper case, system-wide) and the alarm of one event.
 void ZaznamenajAlarm(int adresa, const QString& text) {
@@ -58,8 +81,10 @@ void ZaznamenajAlarm(int adresa, const QString& text) {
 // Door opening by key: every door mapped to the identifier gets the momentary
 // opening command, each inside its own polling pause.
 void OtvorDvereKluca(const QString& id) {
-  static OdpovedePodlaTabulky<QString, bool> maRiadky(QStringLiteral("dialkove_ovladanie_vyvolane_prilozenym_klucom"));
-  if (!MaRiadky(maRiadky, QStringLiteral("dialkove_ovladanie_vyvolane_prilozenym_klucom"), id)) return;
+  static KluceTabulky sDverami(
+      QStringLiteral("dialkove_ovladanie_vyvolane_prilozenym_klucom"),
+      QStringLiteral("SELECT identifikator_kluca FROM dialkove_ovladanie_vyvolane_prilozenym_klucom"));
+  if (!sDverami.MozeByt(id)) return;
   std::vector<QVariant> ciele;
   if (auto rs = Otvor(QStringLiteral("SELECT sietova_adresa_na_otvorenie FROM "
                                      "dialkove_ovladanie_vyvolane_prilozenym_klucom WHERE identifikator_kluca = ?"),
@@ -97,8 +122,9 @@ bool VyzvaPlatiNaZariadeni(const QVariant& idVyzvy, int adresa) {
 }
 
 void PrehrajHlasovuVyzvu(int adresa, const QString& id) {
-  static OdpovedePodlaTabulky<QString, bool> maRiadky(QStringLiteral("hlasove_vyzvy"));
-  if (!MaRiadky(maRiadky, QStringLiteral("hlasove_vyzvy"), id)) return;
+  static KluceTabulky sVyzvou(QStringLiteral("hlasove_vyzvy"),
+                              QStringLiteral("SELECT identifikator_kluca FROM hlasove_vyzvy"));
+  if (!sVyzvou.MozeByt(id)) return;
   auto rs = Otvor(QStringLiteral("SELECT * FROM hlasove_vyzvy WHERE identifikator_kluca = ?"), {id},
                   jet::RecordsetType::Dynaset);
   if (!rs) return;
@@ -150,41 +176,11 @@ void Hlasovanie(const StavHlasovania& hlasovanie, int adresa, const QString& id,
 }  // namespace
 
 PravidlaKluca CitajPravidlaKluca(const QString& identifikatorKluca) {
-  // Keys with a rule are few, and nearly every event is of a key without
-  // one: the register is asked once for the keys that have a rule in any of
-  // their rows (their identifiers folded to lower case, as the database
-  // matches them), and only those, or identifiers that do not fold as plain
-  // letters and digits, are looked up one by one.
-  using Identifikatory = std::shared_ptr<const QSet<QString>>;
-  constexpr qsizetype kNajviacSPravidlom = 4096;
-  static OdpovedePodlaTabulky<int, Identifikatory> sPravidlom(QStringLiteral("zoznam_klucov"));
-  const Identifikatory mnozina =
-      sPravidlom
-          .Daj(0,
-               []() -> std::optional<Identifikatory> {
-                 if (!gGlobalnaDatabaza) return std::nullopt;
-                 auto rs = gGlobalnaDatabaza->OpenRecordset(
-                     QStringLiteral("SELECT identifikator_kluca FROM zoznam_klucov WHERE "
-                                    "nezaznamenat_udalosti_s_klucom = True OR vyvolat_alarm_pri_pouziti_kluca = True"),
-                     {}, jet::RecordsetType::ForwardOnly);
-                 if (!rs) return std::nullopt;
-                 auto ids = std::make_shared<QSet<QString>>();
-                 for (; !rs->Eof(); rs->MoveNext()) {
-                   // Too many to keep: every key is looked up (nothing kept).
-                   if (ids->size() >= kNajviacSPravidlom) return Identifikatory{};
-                   ids->insert(rs->Fields(0).toString().toLower());
-                 }
-                 return Identifikatory(std::move(ids));
-               })
-          .value_or(Identifikatory{});
-  const auto obycajny = [](const QString& id) {
-    for (const QChar c : id)
-      if (c.unicode() > 0x7f) return false;
-    return true;
-  };
-  if (mnozina && obycajny(identifikatorKluca) && !mnozina->contains(identifikatorKluca.toLower()))
-    return PravidlaKluca{};
-
+  static KluceTabulky sPravidlom(QStringLiteral("zoznam_klucov"),
+                                 QStringLiteral("SELECT identifikator_kluca FROM zoznam_klucov WHERE "
+                                                "nezaznamenat_udalosti_s_klucom = True OR "
+                                                "vyvolat_alarm_pri_pouziti_kluca = True"));
+  if (!sPravidlom.MozeByt(identifikatorKluca)) return PravidlaKluca{};
   static OdpovedePodlaTabulky<QString, PravidlaKluca> odpovede(QStringLiteral("zoznam_klucov"));
   return odpovede
       .Daj(identifikatorKluca,
