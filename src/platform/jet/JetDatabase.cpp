@@ -87,15 +87,16 @@ bool RoomIsShort(Connection& c, int pages) {
 }
 
 // Runs after every commit that wrote to the write-ahead log, with its length
-// in pages. Whatever of the commit the log still holds back goes into its
-// file first (a process killed after the commit returned must not lose it),
-// and a write refused there is the commit's error. A durable commit flushes the log here, as synchronous=FULL would
-// inside the commit; the engine itself stays at NORMAL, so that commits can
-// be made durable or not from one to the next without a PRAGMA, which the
-// engine compiles anew each time it runs. Then the log is copied into the
-// file: at once when the disk runs short of room, otherwise as the engine's
-// own hook would (a passive copy once it holds the threshold's pages) unless
-// copies are deferred. A copy that fails leaves the commit as it is, done.
+// in pages. Whatever of the commit the log's file still holds back goes into
+// the file first (a process killed once the commit returned must not lose
+// it), and a write refused there is the commit's error. A durable commit
+// flushes the log here, as synchronous=FULL would inside the commit; the
+// engine itself stays at NORMAL, so that commits can be made durable or not
+// from one to the next without a PRAGMA, which the engine compiles anew each
+// time it runs. Then the log is copied into the file: at once when the disk
+// runs short of room, otherwise as the engine's own hook would (a passive
+// copy once it holds the threshold's pages) unless copies are deferred. A
+// copy that fails leaves the commit as it is, done.
 int AfterCommit(void* connection, sqlite3* db, const char* name, int pages) {
   Connection& c = *static_cast<Connection*>(connection);
   c.logPages = pages;

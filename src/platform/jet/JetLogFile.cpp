@@ -20,10 +20,9 @@ constexpr int kFrameHeader = 24;
 struct HeldBack {
   std::vector<unsigned char> bytes;
   sqlite3_int64 start = 0;
-  // The last try to write them failed with `failure`: every later access
-  // to the log tries again first, and fails the same way while it fails.
+  // The last try to write them failed: every later access to the log tries
+  // again first, and fails the same way while it fails.
   bool failed = false;
-  int failure = SQLITE_OK;
   // They belong to a commit SQLite has published (see FinishLogCommit):
   // never given up, or the log would get a hole before later commits.
   bool published = false;
@@ -58,7 +57,6 @@ int WriteOut(File& f) {
   const int rc = f.real->pMethods->xWrite(f.real, h.bytes.data(), int(h.bytes.size()), h.start);
   if (rc != SQLITE_OK) {
     h.failed = true;
-    h.failure = rc;
     return rc;
   }
   h.bytes.clear();
@@ -93,6 +91,8 @@ bool IsCommitHeader(const void* data, int n) {
   return (b[4] | b[5] | b[6] | b[7]) != 0;  // the file's length after a commit; 0 in every other frame
 }
 
+// A write that continues the bytes held back joins them; any other sends
+// them out first, so that the file gets every byte in the order written.
 int LogWrite(File& f, const void* data, int n, sqlite3_int64 offset) {
   HeldBack& h = *f.log;
   const sqlite3_int64 commitPage = h.commitPageAt;
