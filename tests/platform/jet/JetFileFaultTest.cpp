@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/jet/Jet.h"
+#include "platform/jet/JetFixture.h"
 #include "support/FailingDisk.h"
 #include "support/MalyDisk.h"
 
@@ -275,8 +276,7 @@ TEST(JetFileFault, ACommitTheFullDiskRefusesLeavesNothingInTheLog) {
     {
       QTemporaryDir copies;
       const QString copy = copies.filePath(QStringLiteral("kopia.mdb"));
-      ASSERT_TRUE(QFile::copy(path, copy));
-      ASSERT_TRUE(QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+      ASSERT_TRUE(jettest::CopyWithLog(path, copy));
       jet::Error err;
       auto copied = jet::Database::OpenDatabase(copy, true, &err);
       ASSERT_TRUE(copied) << err.description.toStdString();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "platform/jet/Jet.h"
+#include "platform/jet/JetFixture.h"
 #include "platform/jet/JetLogFile.h"
 
 namespace {
@@ -19,10 +20,7 @@ namespace {
 // `dir`; returns the copy's path.
 QString CopyAsTheyAre(const QString& path, const QTemporaryDir& dir, int n) {
   const QString copy = dir.filePath(QStringLiteral("kopia%1.mdb").arg(n));
-  EXPECT_TRUE(QFile::copy(path, copy));
-  if (QFile::exists(path + QStringLiteral("-wal"))) {
-    EXPECT_TRUE(QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
-  }
+  EXPECT_TRUE(jettest::CopyWithLog(path, copy));
   return copy;
 }
 
