@@ -12,6 +12,7 @@
 #include "platform/jet/JetCatalog.h"
 #include "platform/jet/JetConnection.h"
 #include "platform/jet/JetInternal.h"
+#include "platform/jet/JetLogFile.h"
 #include "platform/jet/JetText.h"
 
 namespace jet {
@@ -86,21 +87,24 @@ bool RoomIsShort(Connection& c, int pages) {
 }
 
 // Runs after every commit that wrote to the write-ahead log, with its length
-// in pages. A durable commit flushes the log here, as synchronous=FULL would
-// inside the commit; the engine itself stays at NORMAL, so that commits can
-// be made durable or not from one to the next without a PRAGMA, which the
-// engine compiles anew each time it runs. Then the log is copied into the
-// file: at once when the disk runs short of room, otherwise as the engine's
-// own hook would (a passive copy once it holds the threshold's pages) unless
-// copies are deferred. A copy that fails leaves the commit as it is, done.
+// in pages. Whatever of the commit the log's file still holds back goes into
+// the file first (a process killed once the commit returned must not lose
+// it), and a write refused there is the commit's error. A durable commit
+// flushes the log here, as synchronous=FULL would inside the commit; the
+// engine itself stays at NORMAL, so that commits can be made durable or not
+// from one to the next without a PRAGMA, which the engine compiles anew each
+// time it runs. Then the log is copied into the file: at once when the disk
+// runs short of room, otherwise as the engine's own hook would (a passive
+// copy once it holds the threshold's pages) unless copies are deferred. A
+// copy that fails leaves the commit as it is, done.
 int AfterCommit(void* connection, sqlite3* db, const char* name, int pages) {
   Connection& c = *static_cast<Connection*>(connection);
   c.logPages = pages;
-  if (c.durableCommits) {
-    sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(db, name, SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods) {
-      const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
-      if (rc != SQLITE_OK) return rc;
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db, name, SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods) {
+    if (const int rc = internal::FinishLogCommit(log); rc != SQLITE_OK) return rc;
+    if (c.durableCommits) {
+      if (const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL); rc != SQLITE_OK) return rc;
     }
   }
   int mode = -1;
@@ -134,9 +138,13 @@ bool FormatIsOurs(Connection& c) {
 // it changes twice, into that file and into the log, and the process holds
 // one file more than before. The program's statements change few pages each
 // (none rewrites the rows of the event log), so memory is the place for them.
+//
+// The layer's connections open their files through its own file system
+// (see JetLogFile.h), which writes each commit's log frames at once.
 void ConfigureEngine() {
   static const bool configured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1) == SQLITE_OK;
   (void)configured;
+  internal::LogVfsName();
 }
 
 bool Configure(Connection& c, bool exclusive, bool checkFormat) {
@@ -230,8 +238,9 @@ std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QS
   c->path = path;
   c->locale = locale;
   c->sortOrder = int(SortOrderOfLocale(locale));
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  const int rc =
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, internal::LogVfsName());
   if (rc != SQLITE_OK) {
     err = MapSqliteError(c->db, rc);
     c->Close();
@@ -271,7 +280,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclu
   auto c = std::make_shared<Connection>();
   c->path = path;
   c->exclusive = exclusive;
-  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, SQLITE_OPEN_READWRITE, nullptr);
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, SQLITE_OPEN_READWRITE, internal::LogVfsName());
   if (rc != SQLITE_OK) {
     err = OpenError(MapSqliteError(c->db, rc), path);
     c->Close();
@@ -541,7 +550,8 @@ bool Database::CompactTo(const QString& newPath, const QString& locale) {
     copy->path = newPath;
     copy->locale = locale;
     copy->sortOrder = int(SortOrderOfLocale(locale));
-    int rc = sqlite3_open_v2(QFile::encodeName(newPath).constData(), &copy->db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(newPath).constData(), &copy->db, SQLITE_OPEN_READWRITE,
+                             internal::LogVfsName());
     const QString order = QString::number(copy->sortOrder);
     if (rc != SQLITE_OK || !Configure(*copy, true, true) ||
         !Run(*copy, QStringLiteral("INSERT OR REPLACE INTO __jet_meta(key, value) VALUES ('locale', ?)"), {locale},

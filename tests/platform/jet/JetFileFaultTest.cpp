@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/jet/Jet.h"
+#include "platform/jet/JetFixture.h"
 #include "support/FailingDisk.h"
 #include "support/MalyDisk.h"
 
@@ -228,6 +229,68 @@ TEST(JetFileFault, AFullDiskGetsTheRoomOfALogOfRewrittenPagesBack) {
   rs.reset();
   db->DeferCheckpoints(false);
   EXPECT_TRUE(db->Close()) << db->lastError().description.toStdString();
+}
+
+// A commit's log frames are written together once its last page is in:
+// when the disk refuses them, the commit fails as a refused frame did, and
+// the log holds nothing of it. A copy of the files taken then (what a
+// process killed then would leave) holds every commit reported done and
+// no other; once room comes back, commits go on after them.
+TEST(JetFileFault, ACommitTheFullDiskRefusesLeavesNothingInTheLog) {
+  struct Case {
+    const char* what;
+    bool durable;
+  } cases[] = {{"durable commits", true}, {"the polling's commits", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    QTemporaryDir dir;
+    testing_support::MalyDisk disk;
+    if (!disk.Pripoj(dir.filePath(QStringLiteral("maly")), 4 * 1024))
+      GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    const QString path = disk.cesta() + QStringLiteral("/db.mdb");
+    auto db = DatabaseWithATable(path);
+    ASSERT_TRUE(db);
+    db->SetDurableCommits(k.durable);
+    db->DeferCheckpoints(!k.durable);
+    QList<int> stored;
+    auto store = [&](int a) {
+      if (db->BeginTrans() &&
+          db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {a, QString(1500, QLatin1Char('x'))}) &&
+          db->CommitTrans()) {
+        stored << a;
+        return true;
+      }
+      if (db->TransactionLevel() > 0) db->Rollback();
+      return false;
+    };
+    auto storedIn = [](jet::Database& d) {
+      QList<int> out;
+      auto rs = d.OpenRecordset(QStringLiteral("SELECT a FROM t ORDER BY a"), {}, jet::RecordsetType::ForwardOnly);
+      for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).toInt();
+      return out;
+    };
+    for (int a = 1; a <= 20; ++a) ASSERT_TRUE(store(a)) << db->lastError().description.toStdString();
+    disk.Zapln();
+    EXPECT_FALSE(store(21));
+    EXPECT_EQ(db->lastError().number, jet::kErrDiskFull) << db->lastError().description.toStdString();
+    {
+      QTemporaryDir copies;
+      const QString copy = copies.filePath(QStringLiteral("kopia.mdb"));
+      ASSERT_TRUE(jettest::CopyWithLog(path, copy));
+      jet::Error err;
+      auto copied = jet::Database::OpenDatabase(copy, true, &err);
+      ASSERT_TRUE(copied) << err.description.toStdString();
+      EXPECT_EQ(storedIn(*copied), stored);
+    }
+    disk.Uvolni();
+    for (int a = 22; a <= 60; ++a) ASSERT_TRUE(store(a)) << a << ": " << db->lastError().description.toStdString();
+    EXPECT_EQ(storedIn(*db), stored);
+    EXPECT_TRUE(db->Close()) << db->lastError().description.toStdString();
+    db = jet::Database::OpenDatabase(path, true);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(storedIn(*db), stored);
+    EXPECT_EQ(stored.size(), 59);
+  }
 }
 
 // A full disk and a damaged file are told apart, each in SQLite's words.

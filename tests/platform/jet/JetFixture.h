@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -18,6 +19,13 @@ using jet::FieldDef;
 using jet::FieldType;
 using jet::IndexDef;
 using jet::TableDef;
+
+// Copies a database file and its write-ahead log (when there is one) as
+// they are at this moment, what a process killed now would leave behind.
+inline bool CopyWithLog(const QString& path, const QString& copy) {
+  const QString log = QStringLiteral("-wal");
+  return QFile::copy(path, copy) && (!QFile::exists(path + log) || QFile::copy(path + log, copy + log));
+}
 
 inline FieldDef F(const char* name, FieldType type, int size = 0, bool required = false, bool azl = false) {
   return FieldDef{QString::fromUtf8(name), type, size, required, azl};
