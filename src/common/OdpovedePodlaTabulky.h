@@ -40,9 +40,17 @@ class OdpovedePodlaTabulky {
     return h;
   }
 
-  void Zabudni() {
-    odpovede_.clear();
-    zapisy_ = 0;
+  // The caller itself wrote one row of the table, whose write count was
+  // `zapisyPred` before it. When that was the only write since the answers
+  // were read, they stay, `kluc`'s (if kept) changed by `zmen`; after any
+  // other write they are read again.
+  template <typename Zmen>
+  void PoVlastnomZapise(quint64 zapisyPred, const Kluc& kluc, Zmen&& zmen) {
+    if (zapisyPred == 0 || zapisy_ != zapisyPred || !gGlobalnaDatabaza) return;
+    const quint64 zapisy = gGlobalnaDatabaza->TableWrites(tabulka_);
+    if (zapisy != zapisyPred + 1) return;
+    zapisy_ = zapisy;
+    if (const auto it = odpovede_.find(kluc); it != odpovede_.end()) zmen(*it);
   }
 
  private:

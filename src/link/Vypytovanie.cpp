@@ -1,7 +1,6 @@
 #include "link/Vypytovanie.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -412,18 +411,14 @@ ParametreZamku CitajParametreZamku(int adresa) {
 
 // The newest time each device has in the log, as far as the polling knows
 // it: read once per device, moved on by the polling's own inserts, and
-// forgotten at any other write to the log (an intercom event, an import, a
-// deletion, an edit). A device gives its records in the order of their
-// times, so a record newer than its device's newest stored event is no
-// duplicate: the log is asked only about the others (the same second, an
+// read again after any other write to the log (an intercom event, an
+// import, a deletion, an edit). A device gives its records in the order of
+// their times, so a record newer than its device's newest stored event is
+// no duplicate: the log is asked only about the others (the same second, an
 // older time after a device's clock was set back).
-struct NajnovsieUdalosti {
-  quint64 zapisy = 0;  // the log's write count they hold for
-  QHash<int, qint64> sekundy;
-};
-NajnovsieUdalosti gNajnovsie;
-constexpr qint64 kZiadnaUdalost = std::numeric_limits<qint64>::min();
 const QString kLogUdalosti = QStringLiteral("udalosti_s_klucami");
+constexpr qint64 kZiadnaUdalost = std::numeric_limits<qint64>::min();
+OdpovedePodlaTabulky<int, qint64> gNajnovsie(kLogUdalosti, 4096);
 
 // Seconds of a date and time as stored (local time, no zone): their order is
 // the order of the stored texts.
@@ -432,38 +427,24 @@ qint64 SekundyUlozene(const QDateTime& d) {
 }
 
 std::optional<qint64> NajnovsiaUdalost(int adresa) {
-  const quint64 zapisy = gGlobalnaDatabaza->TableWrites(kLogUdalosti);
-  if (zapisy == 0) return std::nullopt;
-  if (zapisy != gNajnovsie.zapisy) {
-    gNajnovsie.sekundy.clear();
-    gNajnovsie.zapisy = zapisy;
-  }
-  if (const auto it = gNajnovsie.sekundy.constFind(adresa); it != gNajnovsie.sekundy.constEnd()) return *it;
-  auto rs = gGlobalnaDatabaza->OpenRecordset(
-      QStringLiteral("SELECT MAX(datumcas) FROM udalosti_s_klucami WHERE sietova_adresa = ?"), {adresa},
-      jet::RecordsetType::ForwardOnly);
-  if (!rs || rs->Eof()) return std::nullopt;
-  const QVariant najnovsia = rs->Fields(0);
-  qint64 sekundy = kZiadnaUdalost;
-  if (!najnovsia.isNull()) {
+  return gNajnovsie.Daj(adresa, [adresa]() -> std::optional<qint64> {
+    auto rs = gGlobalnaDatabaza->OpenRecordset(
+        QStringLiteral("SELECT MAX(datumcas) FROM udalosti_s_klucami WHERE sietova_adresa = ?"), {adresa},
+        jet::RecordsetType::ForwardOnly);
+    if (!rs || rs->Eof()) return std::nullopt;
+    const QVariant najnovsia = rs->Fields(0);
+    if (najnovsia.isNull()) return kZiadnaUdalost;
     const QDateTime d = najnovsia.toDateTime();
     if (!d.isValid()) return std::nullopt;
-    sekundy = SekundyUlozene(d);
-  }
-  gNajnovsie.sekundy.insert(adresa, sekundy);
-  return sekundy;
+    return SekundyUlozene(d);
+  });
 }
 
 // The polling stored the device's event at `cas` with one insert, the log's
-// write count being `zapisyPred` before it: the newest time moves on. Any
-// other write in between leaves the times to be read again.
+// write count being `zapisyPred` before it.
 void UdalostUlozena(int adresa, const QDateTime& cas, quint64 zapisyPred) {
-  if (zapisyPred == 0 || gNajnovsie.zapisy != zapisyPred) return;
-  const quint64 zapisy = gGlobalnaDatabaza->TableWrites(kLogUdalosti);
-  if (zapisy != zapisyPred + 1) return;
-  gNajnovsie.zapisy = zapisy;
-  if (const auto it = gNajnovsie.sekundy.find(adresa); it != gNajnovsie.sekundy.end())
-    *it = std::max(*it, SekundyUlozene(cas));
+  gNajnovsie.PoVlastnomZapise(zapisyPred, adresa,
+                              [&](qint64& sekundy) { sekundy = std::max(sekundy, SekundyUlozene(cas)); });
 }
 
 Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
