@@ -103,12 +103,8 @@ DotazZaznamu DotazDveriInventury(const QDateTime& od, const QDateTime& po, const
 
 DotazZaznamu DotazPredoslehoKluca(int adresa, const QDateTime& kedy) {
   return {QStringLiteral("SELECT TOP 1 u.identifikator_kluca FROM udalosti_s_klucami u "
-                         "WHERE u.sietova_adresa = ? AND u.datumcas < ? "
-                         "AND u.identifikator_kluca NOT IN (?, ?) AND NOT EXISTS (SELECT "
-                         "s.identifikator_kluca FROM zoznam_klucov s WHERE s.identifikator_kluca = "
-                         "u.identifikator_kluca AND s.typ_systemoveho_kluca <> 0) "
-                         "ORDER BY u.datumcas DESC"),
-          {adresa, kedy, kIdNasilneVlamanie, kIdNezabuchnuteDvere}};
+                         "WHERE u.sietova_adresa = ? AND u.datumcas < ? ORDER BY u.datumcas DESC"),
+          {adresa, kedy}};
 }
 
 DotazZaznamu DotazObjednavok(const std::vector<int>& adresy, const QDateTime& od, const QDateTime& po) {

@@ -39,7 +39,8 @@ DotazZaznamu DotazPoctuInventury(const QString& kluc, const QDateTime& od, const
 // The door-not-shut events of the period (at the chosen devices, or at all
 // when none is given).
 DotazZaznamu DotazDveriInventury(const QDateTime& od, const QDateTime& po, const std::vector<int>& adresy);
-// The last key used at a device before a moment, pseudo-identifiers passed over.
+// The last identifier at a device before a moment, whatever it is: after a
+// door left open twice in a row that is the door-not-shut pseudo-key itself.
 DotazZaznamu DotazPredoslehoKluca(int adresa, const QDateTime& kedy);
 
 // Lunch orders: the keys that ordered at the chosen terminals in the period,

@@ -69,10 +69,10 @@ void Prechod(VystupnySubor& z, const ParametreInventury& p, bool navsteva, const
   for (const Kluc& k : nepouzite) z.Riadok(NazovKlucaInventury(k.meno, k.poradoveCislo, k.identifikator));
 }
 
-// The key used last at the device before `kedy`, labelled; the
-// pseudo-identifiers of the devices' own events (a door left open, a forced
-// entry and the register's other system rows) are no key anybody used and
-// are passed over.
+// The identifier of the device's last event before `kedy`, labelled with its
+// register row's name. Any event counts, a pseudo-key too: a door reported
+// left open again names the door-not-shut pseudo-key, which tells that nobody
+// used the door between the two reports.
 QString PredoslyKluc(VystupnySubor& z, int adresa, const QDateTime& kedy) {
   QString identifikator;
   const DotazZaznamu d = DotazPredoslehoKluca(adresa, kedy);

@@ -32,7 +32,7 @@ class InventuraTest : public AppsTest {
     event(2, At(3, 9), kDvere, 0);           // nothing earlier at the device
     event(1, At(4, 9), kNovak, 1);
     event(1, At(4, 10), kDvere, 0);
-    event(1, At(4, 10, 5), kDvere, 0);  // right after another door-not-shut event
+    event(1, At(4, 10, 5), kDvere, 0);  // right after another: the pseudo-key is the one before
     event(2, At(4, 11), kNovak, 2);
     event(1, At(5, 8), kNovak, 1);
     event(2, At(6, 8), kHost, 1);
@@ -89,7 +89,8 @@ TEST_F(InventuraTest, AllKeysWithTheUnclosedDoorsAndTheKeyUsedBefore) {
                                       "Nezatvorené dvere(3)\r\n"
                                       "3.5.2026 9:00:00            \r\n"
                                       "4.5.2026 10:00:00           Novák 2(010203040506070f)\r\n"
-                                      "4.5.2026 10:05:00           Novák 2(010203040506070f)\r\n"));
+                                      "4.5.2026 10:05:00           !!! Nezabuchnuté dvere !!!"
+                                      "(2222222222222222)\r\n"));
   EXPECT_EQ(stavy, (QStringList{"Generovanie zoznamu použitých kľúčov vlastníkov...", "Zistenie počtov: 1/1",
                                 "Generovanie zoznamu nepoužitých kľúčov vlastníkov...",
                                 "Generovanie zoznamu použitých kľúčov návštevy...", "Zistenie počtov: 1/1",
@@ -129,7 +130,8 @@ TEST_F(InventuraTest, TheDevicesScopeCountsEventsAtEveryDeviceAndChecksOnlyItsDo
                                               "\r\n"
                                               "Nezatvorené dvere(2)\r\n"
                                               "4.5.2026 10:00:00           Novák 2(010203040506070f)\r\n"
-                                              "4.5.2026 10:05:00           Novák 2(010203040506070f)\r\n"));
+                                              "4.5.2026 10:05:00           !!! Nezabuchnuté dvere !!!"
+                                              "(2222222222222222)\r\n"));
 }
 
 TEST_F(InventuraTest, TheGroupsScopeHasNoDoorsAndAReversedPeriodUsesNothing) {

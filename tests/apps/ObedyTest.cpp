@@ -20,13 +20,14 @@ class ObedyTest : public AppsTest {
     device(7, QStringLiteral("Jedáleň"), 2);
     device(9, QStringLiteral("Vchod"), 1);
     for (const auto& [adresa, kod, nazov] : std::vector<std::tuple<int, int, QString>>{
-             {7, 1, "Menu A"}, {7, 3, "Vegetariánske"}, {8, 1, "Menu A"}, {8, 2, "Polievka + A"}})
+             {7, 1, "Menu A"}, {7, 3, "Vegetariánske"}, {8, 1, "Menu A"}, {8, 2, "Polievka + A"}, {8, 3, "menu a"}})
       sql(QStringLiteral("INSERT INTO pomenovanie_dp (sietova_adresa, index_dp, pomenovanie) VALUES (?, ?, ?)"),
           {adresa, kod, nazov});
     key("a1", QStringLiteral("Adam"), 1);
     key("b1", QStringLiteral("Bárta"));
     key("c1", QStringLiteral("Cibula"));
     key("d1", QStringLiteral("Dvořák"));
+    key("e1", QStringLiteral("Eliáš"));
     key(kBezMena, QStringLiteral(""));     // the register keeps an empty name, never none
     event(7, At(3, 23, 59, 59), "c1", 1);  // before the start
     event(7, At(4, 0), "a1", 1);           // exactly at the start
@@ -36,6 +37,7 @@ class ObedyTest : public AppsTest {
     event(7, At(4, 11), "c1", 5);  // a menu the terminal has no name for
     event(7, At(4, 14), "d1", 1);  // exactly at the end
     event(7, At(4, 14, 0, 1), "d1", 3);
+    event(8, At(4, 13), "e1", 3);  // "menu a": a name differing only in letter case is another meal
     event(8, At(4, 12), kBezMena, 2);
     event(9, At(4, 12), "c1", 1);                                // not a terminal
     event(7, At(4, 12), QStringLiteral("2222222222222222"), 0);  // a system key
@@ -65,14 +67,16 @@ TEST_F(ObedyTest, CountsEachKeyOnceWithItsLastChoiceAndTalliesTheMeals) {
                                           "#2\t1\tVegetariánske\r\n"
                                           "#3\t2\tMenu A\r\n"
                                           "#4\t1\t\r\n"
-                                          "Celkový počet objednávok: 5\r\n"
+                                          "#5\t1\tmenu a\r\n"
+                                          "Celkový počet objednávok: 6\r\n"
                                           "\r\n"
                                           "*** Rozpis objednávok ***\r\n"
                                           "#1\tPolievka + A\t\t0000000000000a0a\r\n"
                                           "#2\tVegetariánske\t\tAdam 1\r\n"
                                           "#3\tMenu A\t\tBárta\r\n"
                                           "#4\t\t\tCibula\r\n"
-                                          "#5\tMenu A\t\tDvořák\r\n"));
+                                          "#5\tMenu A\t\tDvořák\r\n"
+                                          "#6\tmenu a\t\tEliáš\r\n"));
   const QString cesta = folder.file(subor());
   EXPECT_EQ(desktop.files, QStringList{cesta});
   EXPECT_EQ(boxes.texts(),

@@ -3,6 +3,7 @@
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/HesloSpravcu.h"
+#include "common/Preloz.h"
 #include "db/ModuleDB.h"
 #include "monitor/AdministrativnyMod.h"
 #include "platform/jet/Jet.h"
@@ -20,6 +21,7 @@ class AdministrativnyModTest : public ::testing::Test {
   testing_support::UlozenyStav<CVexIni, std::unique_ptr<jet::Database>> stav{gIniSubor, gGlobalnaDatabaza};
   QStringList vyzvy;  // prompts the password box showed
 
+  void TearDown() override { ZatvorSlovnik(); }
   void SetUp() override {
     gIniSubor.setFileName(folder.file("kalvort.ini"));
     dialogs.answer(MsgResult::Yes);
@@ -89,6 +91,44 @@ TEST_F(AdministrativnyModTest, TextPasswordOfAnOlderVersionIsConvertedAndAccepte
   EXPECT_FALSE(prihlas("Skladx"));
   EXPECT_TRUE(prihlas("sklad"));
   EXPECT_EQ(riadkyZurnalu(), 2);
+}
+
+// An operator's dictionary that knows the station's password prompt, its
+// refusal and the mode line of the journal; these read the same in every
+// installation, so none of them may change.
+class AdministrativnyModSoSlovnikomTest : public AdministrativnyModTest {
+ protected:
+  void SetUp() override {
+    // In place before anything is shown, as a missing dictionary is not
+    // looked for again at once.
+    ZatvorSlovnik();
+    {
+      auto slovnik = jet::Database::CreateDatabase(folder.file("slovnik.db"));
+      ASSERT_TRUE(slovnik);
+      ASSERT_TRUE(slovnik->CreateTableDef(jet::TableDef{
+          "slovnik",
+          {{"slovensky", jet::FieldType::Text, 255, false, true}, {"cudzi", jet::FieldType::Text, 255, false, true}},
+          {}}));
+      for (auto [sk, cudzi] : {std::pair{"Zadajte heslo pre administratívny móod", "Enter the password"},
+                               {"Nekorektné heslo", "Wrong password"},
+                               {"Prepnutie do administratívneho módu", "Administrative mode"}})
+        ASSERT_TRUE(slovnik->Execute("INSERT INTO slovnik (slovensky, cudzi) VALUES (?, ?)",
+                                     {QString::fromUtf8(sk), QString::fromUtf8(cudzi)}));
+    }
+    AdministrativnyModTest::SetUp();
+  }
+};
+
+TEST_F(AdministrativnyModSoSlovnikomTest, ThePromptTheRefusalAndTheModeLineStandAsWritten) {
+  ASSERT_EQ(Preloz(QString::fromUtf8("Nekorektné heslo")).toStdString(), "Wrong password");  // the dictionary is read
+  ZapisHesloSpravcu(gIniSubor, QString::fromUtf8("Vrátnica"));
+  dialogs.answer(MsgResult::OK);
+  EXPECT_FALSE(prihlas("zle"));
+  EXPECT_TRUE(prihlas(QString::fromUtf8("vrátnica")));
+  EXPECT_EQ(vyzvy, QStringList(2, QString::fromUtf8("Zadajte heslo pre administratívny móod")));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8("Nekorektné heslo"));
+  EXPECT_EQ(riadkyZurnalu(), 1);
 }
 
 }  // namespace

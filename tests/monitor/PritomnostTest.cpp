@@ -67,6 +67,7 @@ TEST_F(PritomnostTest, TheLatestDecidingEventAtTheZonesLocksDecides) {
       // Two events in one second: the one stored last decides, whatever the devices' order.
       {"A7", "Gita", {{1, 1, 4}, {2, 2, 4}}, StavPritomnosti::Nepritomny},
       {"A8", "Hana", {{2, 2, 4}, {1, 1, 4}}, StavPritomnosti::Pritomny},
+      {"A9", "Igor", {{1, 1, 0}, {2, 110, 5}}, StavPritomnosti::Pritomny},  // 110 at an exit lock is no exit
   };
   for (const auto& k : kluce) {
     key(QString::fromUtf8(k.id), QString::fromUtf8(k.meno));
