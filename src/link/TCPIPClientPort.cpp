@@ -73,15 +73,28 @@ void TCPIPClientPort::Ukonci(const QString& text) {
   }
 }
 
-bool TCPIPClientPort::OpenPort(const QString& host, int port) {
+QString TextStratenejBrany(const QString& host, int port) {
+  return Preloz(QString::fromUtf8("Spojenie s bránou TCP/IP ~!1:~!2 bolo ukončené."), host, port) +
+         QStringLiteral("\r\n") +
+         Preloz(QString::fromUtf8(
+             "Aplikácia sa teraz ukončí.~!cSpustite bránu znova a potom aplikáciu. Ak brána zostane nedostupná, "
+             "aplikácia sa pri ďalšom štarte opýta na iný komunikačný port (NOCOM: bez komunikácie so "
+             "zariadeniami)."));
+}
+
+bool TCPIPClientPort::OpenPort(const QString& host, int port, bool nedostupnaJeChyba) {
   PokracujUkoncenim();
   errorReported_ = false;
+  chyba_.clear();
   sckClient.abort();
   host_ = host.trimmed();
   port_ = port;
   sckClient.connectToHost(host_, static_cast<quint16>(port));
   // A clock of whole seconds: the wait lasts between 4 and 5 seconds.
   const qint64 deadline = platform::ElapsedMs() / 1000 + 5;
+  // When an unreachable gateway is to be reported, a socket error meanwhile
+  // only ends the wait.
+  hlasiNedostupnost_ = nedostupnaJeChyba;
   for (;;) {
     PokracujUkoncenim();
     const auto state = sckClient.state();
@@ -89,6 +102,7 @@ bool TCPIPClientPort::OpenPort(const QString& host, int port) {
     if (!connecting || errorReported_ || platform::ElapsedMs() / 1000 >= deadline) break;
     CakajNaUdalosti(nullptr, deadline * 1000);
   }
+  hlasiNedostupnost_ = false;
   PokracujUkoncenim();
   if (errorReported_ || sckClient.state() != QAbstractSocket::ConnectedState) {
     QString error = sckClient.errorString().trimmed();
@@ -96,6 +110,10 @@ bool TCPIPClientPort::OpenPort(const QString& host, int port) {
       error = QStringLiteral("Unable to connect to remote host");
     sckClient.disconnect(this);
     sckClient.abort();
+    if (nedostupnaJeChyba) {
+      chyba_ = Preloz(QString::fromUtf8("Brána TCP/IP ~!1:~!2 nie je dostupná (~!3)"), host, port, error);
+      return false;
+    }
     Ukonci(host + ':' + QString::number(port) + QStringLiteral("\r\n") + error);
     PokracujUkoncenim();
     return false;
@@ -167,6 +185,7 @@ void TCPIPClientPort::SendLine(const QByteArray& text) {
 
 void TCPIPClientPort::OnSocketError(QAbstractSocket::SocketError error) {
   errorReported_ = true;
+  if (hlasiNedostupnost_) return;
   // The gateway closing the connection is its own notification.
   if (error == QAbstractSocket::RemoteHostClosedError)
     sckClient_Close();
@@ -175,8 +194,8 @@ void TCPIPClientPort::OnSocketError(QAbstractSocket::SocketError error) {
 }
 
 void TCPIPClientPort::sckClient_Close() {
-  if (ended_) return;
-  Ukonci(host_ + ':' + QString::number(port_) + QStringLiteral("\r\nConnection closed"));
+  if (ended_ || hlasiNedostupnost_) return;
+  Ukonci(TextStratenejBrany(host_, port_));
 }
 
 void TCPIPClientPort::sckClient_Error() {

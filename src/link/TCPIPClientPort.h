@@ -5,7 +5,9 @@
 // every line "@RECV=<bytes>" CR LF from it is one read, the bytes escaped so
 // that "@" only starts a line and CR LF only ends one. There is no
 // reconnection: a connection that cannot be made, that the gateway closes or
-// that fails ends the program after a message.
+// that fails ends the program after a message, which tells the operator how
+// to go on. Only a start-up may instead be told that the gateway cannot be
+// reached (see OpenPort), so that it can ask for another port.
 
 #include <QByteArray>
 #include <QObject>
@@ -27,6 +29,10 @@ QByteArray TCPIPRiadokRecv(const QByteArray& payload);
 // payload then holds the bytes of a "RECV=" line, or is empty for any other.
 bool TCPIPVyberRiadok(QByteArray& buffer, QByteArray& payload);
 
+// The box that ends the program when the gateway closes the connection while
+// it runs: what happened and what the operator can do about it.
+QString TextStratenejBrany(const QString& host, int port);
+
 // The longest unfinished line kept from a gateway: a gateway that never ends
 // its line must not take memory without limit. A longer one is dropped up to
 // its CR LF, with a journal line.
@@ -40,8 +46,11 @@ class TCPIPClientPort : public QObject {
   ~TCPIPClientPort() override;  // closes the socket without a notification
 
   // Connects; true when connected. A connection that cannot be made ends the
-  // program (message with host, port and the error) instead of returning.
-  bool OpenPort(const QString& host, int port);
+  // program (message with host, port and the error) instead of returning,
+  // unless `nedostupnaJeChyba`: then it returns false and Chyba() tells why.
+  bool OpenPort(const QString& host, int port, bool nedostupnaJeChyba = false);
+  // Why the last OpenPort could not connect (empty after a connect).
+  QString Chyba() const { return chyba_; }
   // The payload of the next complete "RECV=" line, or empty.
   QByteArray CommInput();
   // Sends the bytes as one "SEND=" line; dropped while not connected.
@@ -74,6 +83,9 @@ class TCPIPClientPort : public QObject {
   int port_ = 0;
   bool errorReported_ = false;
   bool ended_ = false;
+  // Inside an OpenPort that reports an unreachable gateway instead of ending.
+  bool hlasiNedostupnost_ = false;
+  QString chyba_;
   // When the end of the program was caught (tests), it is raised again at
   // the next call from the program's own code rather than through the
   // socket's notification.

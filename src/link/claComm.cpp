@@ -99,7 +99,10 @@ bool claComm::OpenPort() {
       return false;
     }
     QObject::connect(tunnel_.get(), &TCPIPClientPort::prislo, &prichod_, [this] { emit prichod_.prislo(true); });
-    return tunnel_->OpenPort(host, static_cast<int>(port));
+    if (tunnel_->OpenPort(host, static_cast<int>(port), nedostupnaBranaJeChyba_)) return true;
+    Fail(kChybaBranaNedostupna, tunnel_->Chyba());
+    tunnel_.reset();
+    return false;
   }
 
   using R = platform::SerialPort::OpenResult;

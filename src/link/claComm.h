@@ -47,6 +47,7 @@ constexpr int kChybaZistenieStavu = 8002;      // "Get comm state failed"
 constexpr int kChybaNastavenieCasov = 8003;    // "Set comm timeouts failed"
 constexpr int kChybaHodnotaVlastnosti = 380;   // invalid property value
 constexpr int kChybaArgument = 5;              // malformed tunnel name
+constexpr int kChybaBranaNedostupna = 8004;    // the tunnel's gateway cannot be reached
 
 class claComm {
  public:
@@ -58,6 +59,13 @@ class claComm {
   // Closes the port, then opens it as PortName says; true when open.
   bool OpenPort();
   void ClosePort();
+
+  // A tunnel whose gateway cannot be reached ends the program in OpenPort,
+  // unless this is set: then OpenPort fails with kChybaBranaNedostupna and
+  // the reason in Err(), like a serial port that does not open. Start-up sets
+  // it, so that a gateway gone for good does not end every start before the
+  // question for another port.
+  void setNedostupnaBranaJeChyba(bool value) { nedostupnaBranaJeChyba_ = value; }
 
   QString PortName() const { return portName_; }
   void setPortName(const QString& name) { portName_ = name; }  // takes effect at the next OpenPort
@@ -204,6 +212,7 @@ class claComm {
   bool debugFileOn_ = false;
   bool skryCislice_ = false;
   CommError err_;
+  bool nedostupnaBranaJeChyba_ = false;
   bool odpojena_ = false;             // the serial device went away and is to be reopened
   qint64 dalsiPokusMs_ = 0;           // monotonic time of the next attempt
   std::optional<qint64> strazenaMs_;  // monotonic time the open line was last asked about a hang-up

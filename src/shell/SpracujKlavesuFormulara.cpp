@@ -34,6 +34,11 @@ CieleKlavesyFormulara NastavCieleKlavesyFormulara(CieleKlavesyFormulara nove) {
 bool JeAdministraciaZamknuta() { return JeOnlineSledovanieSamostatne() || Oznamy().JeOsobnaKontrolaNacitana(); }
 
 void SpracujKlavesuFormulara(int& kodKlavesy, int& shift) {
+  // The personal-check kiosk is a self-service station for key holders:
+  // from it no key may reach the administration or open a door. (The
+  // locked monitoring station keeps its door shortcuts: its operator is
+  // the administration.)
+  if (Oznamy().JeOsobnaKontrolaNacitana()) return;
   const CieleKlavesyFormulara c = ciele();  // a copy: a window opened here may set them again
 
   if (kodKlavesy == kKodQ && shift == kCtrlStav && !JeAdministraciaZamknuta()) {

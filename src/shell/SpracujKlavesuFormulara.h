@@ -17,6 +17,8 @@
 //   is asks whether to open its door: Yes opens it for a moment and goes on,
 //   No goes on, Cancel stops.
 // A failing lookup asks nothing. The key press itself is not consumed.
+// While the personal-check kiosk is loaded the handler does nothing at all:
+// no console, bus monitor or functions window, no door.
 void SpracujKlavesuFormulara(int& kodKlavesy, int& shift);
 
 // The administration stays behind the monitoring station's password: while

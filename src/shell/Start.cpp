@@ -54,9 +54,11 @@ frmMain* vytvorHlavneOkno() {
   return HlavneOkno();
 }
 
-// A port of the intercom or the GSM modem; empty when it did not open.
+// A port of the intercom or the GSM modem; empty when it did not open (a
+// gateway that cannot be reached included).
 std::unique_ptr<claComm> otvorVolitelnyPort(const QString& name, int baudRate, bool signaly, const char* what) {
   auto port = std::make_unique<claComm>();
+  port->setNedostupnaBranaJeChyba(true);
   port->ClearErr();
   port->setPortName(name);
   port->setBaudRate(baudRate);
@@ -164,6 +166,10 @@ void StartAplikacie() {
 
   // 13. The device bus port: ask for another name until one opens.
   gKomunikacnyPort = std::make_unique<claComm>();
+  // A gateway that cannot be reached is a port that does not open: the
+  // question below lets the operator choose another one (or NOCOM) instead
+  // of every start ending here.
+  gKomunikacnyPort->setNedostupnaBranaJeChyba(true);
   QString name = nazovPortu(QStringLiteral("PORT"));
   for (;;) {
     if (name.toUpper() == QLatin1String("NOCOM")) {

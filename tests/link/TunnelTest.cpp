@@ -216,13 +216,14 @@ class GatewayBus : public porttest::ProgramFolderTest {
     ProgramFolderTest::SetUp();
     sim_.AddDevice(5, 1);
     sim_.AddDevice(9, 4);
-    const int p = sim_.StartTcp();
-    ASSERT_GT(p, 0);
-    port_.setPortName(QStringLiteral("TCPIP127.0.0.1:%1").arg(p));
+    gatewayPort_ = sim_.StartTcp();
+    ASSERT_GT(gatewayPort_, 0);
+    port_.setPortName(QStringLiteral("TCPIP127.0.0.1:%1").arg(gatewayPort_));
     ASSERT_TRUE(port_.OpenPort());
   }
   bussim::BusSimulator sim_;
   claComm port_;
+  int gatewayPort_ = 0;
 };
 
 TEST_F(GatewayBus, CommandsThroughTheGateway) {
@@ -247,8 +248,14 @@ TEST_F(GatewayBus, GatewayClosingEndsTheProgram) {
                }),
                testing_support::ProgramEnded);
   ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_TRUE(dialogs.shown()[0].text.endsWith("\r\nConnection closed"));
-  EXPECT_TRUE(dialogs.shown()[0].text.startsWith("127.0.0.1:"));
+  // The box is the operator's only guide: in Slovak, with what to do.
+  EXPECT_EQ(dialogs.shown()[0].text,
+            QString::fromUtf8("Spojenie s bránou TCP/IP 127.0.0.1:%1 bolo ukončené.\r\n"
+                              "Aplikácia sa teraz ukončí.\r\n"
+                              "Spustite bránu znova a potom aplikáciu. Ak brána zostane nedostupná, aplikácia sa "
+                              "pri ďalšom štarte opýta na iný komunikačný port (NOCOM: bez komunikácie so "
+                              "zariadeniami).")
+                .arg(gatewayPort_));
   EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Critical);
   EXPECT_EQ(end.calls(), 1);
   // The polling stays paused: nothing more goes to the devices.

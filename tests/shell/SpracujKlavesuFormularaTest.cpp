@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
 #include "ShellFixture.h"
+#include "apps/ui/frmOsobnaKontrolaUzivatel.h"
 #include "link/OznamyLinky.h"
+#include "monitor/ui/MonitorWindows.h"
 #include "shell/SpracujKlavesuFormulara.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+#include "ui/KlavesaFormulara.h"
+#include "ui/LoadedWindows.h"
 
 namespace {
 
@@ -84,7 +92,7 @@ TEST_F(KeyHandlerTest, ShortcutsOfTheConsoleBusMonitorAndFunctionsWindow) {
   } cases[] = {
       {"Ctrl+Q", 81, 2, Loaded::None, 1, 0, 0, {MsgResult::No}},
       {"Ctrl+Q standalone monitoring", 81, 2, Loaded::MonitorStandalone, 0, 0, 0, {MsgResult::No}},
-      {"Ctrl+Q kiosk", 81, 2, Loaded::Kiosk, 0, 0, 0, {MsgResult::No}},
+      {"Ctrl+Q kiosk, no door asked either", 81, 2, Loaded::Kiosk, 0, 0, 0, {}},
       {"Ctrl+Q monitoring from the program", 81, 2, Loaded::MonitorFromApp, 1, 0, 0, {MsgResult::No}},
       {"Ctrl+Shift+Q", 81, 3, Loaded::None, 0, 0, 0, {}},
       {"Ctrl+Alt+Q", 81, 6, Loaded::None, 0, 0, 0, {}},
@@ -97,13 +105,13 @@ TEST_F(KeyHandlerTest, ShortcutsOfTheConsoleBusMonitorAndFunctionsWindow) {
        0,
        0,
        {MsgResult::No}},
-      {"Ctrl+D kiosk", 68, 2, Loaded::Kiosk, 0, 0, 0, {MsgResult::No}},
+      {"Ctrl+D kiosk, no door asked either", 68, 2, Loaded::Kiosk, 0, 0, 0, {}},
       {"Ctrl+D monitoring from the program", 68, 2, Loaded::MonitorFromApp, 0, 1, 0, {MsgResult::No}},
       {"F2", 113, 0, Loaded::None, 0, 0, 1, {}},
       {"F2 functions window open", 113, 0, Loaded::Functions, 0, 0, 0, {}},
       {"F2 monitoring from the program", 113, 0, Loaded::MonitorFromApp, 0, 0, 0, {}},
       {"F2 standalone monitoring", 113, 0, Loaded::MonitorStandalone, 0, 0, 0, {}},
-      {"F2 kiosk", 113, 0, Loaded::Kiosk, 0, 0, 1, {}},
+      {"F2 kiosk", 113, 0, Loaded::Kiosk, 0, 0, 0, {}},
       {"Shift+F2", 113, 1, Loaded::None, 0, 0, 0, {}},
       {"Ctrl+F2", 113, 2, Loaded::None, 0, 0, 0, {}},
   };
@@ -174,6 +182,86 @@ TEST_F(KeyHandlerTest, WithoutADatabaseNothingIsAsked) {
   gGlobalnaDatabaza.reset();
   SpracujKlavesuFormulara(code, shift);
   EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The keys as the windows hand them on: the personal-check kiosk, which
+// passers-by use, and the locked monitoring station, whose operator is the
+// administration.
+class KioskKeysTest : public KeyHandlerTest {
+ protected:
+  void SetUp() override {
+    KeyHandlerTest::SetUp();
+    door(12, "Kancelária", '1');
+    previousHandler = AktualnySpracovatelKlaves();
+    NastavSpracovatelaKlaves(&SpracujKlavesuFormulara);
+    NastavHlavneOkno(new frmMain());
+    HlavneOkno()->show();
+  }
+  void TearDown() override {
+    delete NacitaneOkno(QLatin1String("frmOnlineSledovanie"));
+    NastavSpracovatelaKlaves(previousHandler);
+    delete HlavneOkno();
+    ZrusSplashOkno();
+    KeyHandlerTest::TearDown();
+  }
+  SpracovatelKlaves previousHandler = nullptr;
+};
+
+TEST_F(KioskKeysTest, TheKioskOpensNothingWhileTheLockedStationKeepsItsDoorShortcuts) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* stationDoor;  // the door the station asks for (Yes), or none
+    int stationOpens;         // its address
+  } cases[] = {
+      {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, "Kancelária", 12},
+      {"Alt+1", Qt::Key_1, Qt::AltModifier, "Kancelária", 12},
+      {"Ctrl+keypad 1", Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, "Kancelária", 12},
+      {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, "Vchod", 5},
+      {"Ctrl+D", Qt::Key_D, Qt::ControlModifier, "Dvor", 11},
+      {"F2", Qt::Key_F2, Qt::NoModifier, nullptr, 0},
+  };
+
+  {
+    frmOsobnaKontrolaUzivatel kiosk(3, "0000000000000001", "0000000000000002");
+    kiosk.show();
+    QWidget* kioskControl = kiosk.findChild<QPushButton*>("cmdCancel");
+    ASSERT_TRUE(kioskControl);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string("kiosk ") + c.name);
+      dialogs.clear();
+      opened.clear();
+      console = busMonitor = functions = 0;
+      QTest::keyClick(kioskControl, c.key, c.modifiers);
+      EXPECT_TRUE(dialogs.shown().empty());
+      EXPECT_TRUE(opened.empty());
+      EXPECT_EQ(console + busMonitor + functions, 0);
+    }
+  }
+
+  UkazOnlineSledovanie(false);
+  QWidget* station = NacitaneOkno(QLatin1String("frmOnlineSledovanie"));
+  ASSERT_TRUE(station);
+  QWidget* stationControl = station->findChild<QPushButton*>("cmdPritomnost");
+  ASSERT_TRUE(stationControl);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("station ") + c.name);
+    dialogs.clear();
+    opened.clear();
+    console = busMonitor = functions = 0;
+    if (c.stationDoor) dialogs.answer(MsgResult::Yes);
+    QTest::keyClick(stationControl, c.key, c.modifiers);
+    EXPECT_EQ(console + busMonitor + functions, 0);
+    if (c.stationDoor) {
+      ASSERT_EQ(dialogs.shown().size(), 1u);
+      EXPECT_EQ(dialogs.shown()[0].text, kAsk + U(c.stationDoor));
+      EXPECT_EQ(opened, std::vector<int>{c.stationOpens});
+    } else {
+      EXPECT_TRUE(dialogs.shown().empty());
+      EXPECT_TRUE(opened.empty());
+    }
+  }
 }
 
 }  // namespace

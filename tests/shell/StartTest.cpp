@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <functional>
 
@@ -35,6 +36,8 @@ namespace {
 
 using platform::MsgResult;
 using testing_support::ModalWindows;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Everything start-up leaves behind is program-wide; each test starts clean.
 void resetProgram() {
@@ -365,6 +368,50 @@ TEST_F(StartTest, IntercomAndGsmPortsThatFailSwitchTheirFunctionOff) {
   for (const char* line : {"POVOLIT_DDS=TRUE\r\n", "DDS_PORT=COM97\r\n", "POVOLIT_GSM=TRUE\r\n", "GSM_PORT=COM98\r\n"})
     EXPECT_TRUE(ini.contains(line)) << line;
   EXPECT_TRUE(HlavneOkno()->isMinimized());
+}
+
+// A tunnel whose gateway is gone is a port that does not open: the bus port
+// is asked for again and the intercom and GSM functions stay off, where the
+// start used to end before the question, at every start.
+TEST_F(StartTest, GatewaysThatCannotBeReachedAreTreatedAsPortsThatFail) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = probe.serverPort();
+  const QString gone = QStringLiteral("TCPIP127.0.0.1:%1").arg(port);
+  probe.close();
+  folder.write("kalvort.ini", ("[MAIN]\r\nPORT=" + gone + "\r\nPOVOLIT_DDS=TRUE\r\nDDS_PORT=" + gone +
+                               "\r\nPOVOLIT_GSM=TRUE\r\nGSM_PORT=" + gone + "\r\n")
+                                  .toLatin1());
+  dialogs.answer(MsgResult::Yes).answerInput(" nocom ").answer(MsgResult::OK).answer(MsgResult::OK);
+  StartAplikacie();
+  EXPECT_EQ(end.calls(), 0);
+  EXPECT_EQ(dialogs.pending(), 0u);
+  ASSERT_EQ(dialogs.shown().size(), 4u);
+  const auto& question = dialogs.shown()[1];
+  EXPECT_EQ(question.defaultText, gone);
+  const QStringList prompt = question.text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(prompt.size(), 3);
+  EXPECT_EQ(prompt[0], U("Nie je možné inicializovať komunikačný port:") + gone);
+  EXPECT_TRUE(prompt[1].startsWith(U("Brána TCP/IP 127.0.0.1:%1 nie je dostupná (").arg(port)))
+      << prompt[1].toStdString();
+  EXPECT_EQ(prompt[2], U("Zadajte názov iného komunikacného portu"));
+  for (const auto& [box, what] : {std::pair{2, "DDS"}, std::pair{3, "gsm"}})
+    EXPECT_EQ(dialogs.shown()[size_t(box)].text,
+              U("Nebolo možné otvoriť komunikačný port na %1\r\n%2\r\nAplikácia nebude podporovať túto funkcionalitu.")
+                  .arg(QLatin1String(what), gone));
+
+  EXPECT_FALSE(gKomunikacnyPort);
+  EXPECT_FALSE(gDDSPort);
+  EXPECT_FALSE(gGSMPort);
+  const QString ini = iniText();
+  EXPECT_TRUE(ini.contains("PORT=nocom\r\n"));
+  EXPECT_TRUE(ini.contains("DDS_PORT=" + gone + "\r\n"));
+  const auto lines = journal();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, U("začiatok aplikácie"));
+  EXPECT_EQ(lines[1].text, "PORT=nocom");
+  ASSERT_TRUE(HlavneOkno());
+  EXPECT_TRUE(HlavneOkno()->isVisible());
 }
 
 TEST_F(StartTest, IntercomOnTheSimulatedLineOpens) {

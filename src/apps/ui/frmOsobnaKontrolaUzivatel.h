@@ -3,8 +3,9 @@
 // The personal-check kiosk: full screen, no frame, it answers the keys applied
 // at its device with the owner data, the photo and the question, and returns
 // to its invitation 15 s after the last key. While it is loaded the
-// administration is locked (no SQL console or bus monitor from the keyboard);
-// ending the check asks for the administrative-mode password.
+// administration is locked (no SQL console, bus monitor, functions window or
+// door shortcut from the keyboard); ending the check asks for the
+// administrative-mode password.
 
 #include <QDialog>
 #include <memory>
