@@ -198,16 +198,16 @@ TEST_F(VoicePromptTest, ALimitTooLargeForItsFieldFailsTheSave) {
       SCOPED_TRACE(std::string(nova ? "new " : "existing ") + p.limit);
       sql(QStringLiteral("DELETE FROM hlasove_vyzvy"));
       if (!nova) prompt(3, kKluc, 5, 2, {}, wav);
-      const QStringList pred = column(QStringLiteral("SELECT max_pocet_prehravani & '/' & pocet_prehravani FROM "
-                                                     "hlasove_vyzvy"));
+      const QStringList pred =
+          column(QStringLiteral("SELECT max_pocet_prehravani & '/' & pocet_prehravani FROM "
+                                "hlasove_vyzvy"));
       UdajeHlasovejVyzvy u = udaje();
       u.limit = QString::fromUtf8(p.limit);
       const VysledokUlozenia v = UlozHlasovuVyzvu(*gGlobalnaDatabaza, nova ? 0 : 3, u);
       EXPECT_EQ(gGlobalnaDatabaza->TransactionLevel(), 0);
       if (p.ulozena) {
         ASSERT_FALSE(v.chyba);
-        EXPECT_EQ(column(QStringLiteral("SELECT max_pocet_prehravani FROM hlasove_vyzvy")),
-                  QStringList{"2147483647"});
+        EXPECT_EQ(column(QStringLiteral("SELECT max_pocet_prehravani FROM hlasove_vyzvy")), QStringList{"2147483647"});
         continue;
       }
       ASSERT_TRUE(v.chyba);
