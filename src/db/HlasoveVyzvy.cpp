@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <limits>
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
@@ -76,15 +77,13 @@ Vysledok Vytvor(jet::Database& db, const QString& kluc, const QVariant& od, cons
 
   const QDateTime zaciatok = doors::DatumCasZHodnoty(od);
   const QDateTime koniec = doors::DatumCasZHodnoty(do_);
-  const int limit = platform::IsNumeric(maxPocet) ? platform::ToLong(maxPocet.typeId() == QMetaType::QString
-                                                                         ? platform::ToNumber(maxPocet.toString())
-                                                                         : maxPocet.toDouble())
-                                                  : 0;
+  const std::optional<qint32> limit = doors::LimitPrehravani(maxPocet, &v.chyba);
+  if (!limit) return zrus();
   if (!db.Execute(QStringLiteral("INSERT INTO hlasove_vyzvy (identifikator_kluca, effective_date, expiration_date, "
                                  "hlasova_vyzva_subor, max_pocet_prehravani, pocet_prehravani, id_hlasovej_vyzvy) "
                                  "VALUES (?, ?, ?, ?, ?, 0, ?)"),
                   {kluc, zaciatok.isValid() ? QVariant(zaciatok) : QVariant(),
-                   koniec.isValid() ? QVariant(koniec) : QVariant(), subor, limit, id})) {
+                   koniec.isValid() ? QVariant(koniec) : QVariant(), subor, *limit, id})) {
     chybaDb();
     return zrus();
   }
@@ -111,6 +110,17 @@ Vysledok Vytvor(jet::Database& db, const QString& kluc, const QVariant& od, cons
 }  // namespace
 
 namespace doors {
+
+std::optional<qint32> LimitPrehravani(const QVariant& hodnota, jet::Error* chyba) {
+  if (!platform::IsNumeric(hodnota)) return 0;
+  const double cislo = platform::RoundHalfEven(
+      hodnota.typeId() == QMetaType::QString ? platform::ToNumber(hodnota.toString()) : hodnota.toDouble());
+  if (!(cislo >= double(std::numeric_limits<qint32>::min()) && cislo <= double(std::numeric_limits<qint32>::max()))) {
+    if (chyba) *chyba = {kChybaPretecenie, QStringLiteral("Overflow")};
+    return std::nullopt;
+  }
+  return platform::ToLong(cislo);
+}
 
 QDateTime DatumCasZHodnoty(const QVariant& hodnota) {
   if (hodnota.isNull() || !hodnota.isValid()) return {};

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "platform/jet/Jet.h"
 
@@ -31,6 +32,11 @@ int NastavHlasovuVyzvu(const QString& identifikatorKluca, const QVariant& platno
                        bool bezHlasenia, jet::Error* chyba = nullptr);
 
 namespace doors {
+// The play limit a value stands for: a number rounded to a whole one (halves
+// to the even neighbour), 0 for anything that is not numeric. A number the
+// field (a Long) cannot hold gives none and sets `chyba` to the overflow
+// error: the save fails rather than store some other limit.
+std::optional<qint32> LimitPrehravani(const QVariant& hodnota, jet::Error* chyba);
 // The date-time a value stands for, or an invalid one: a date or date-time,
 // or a text in the day.month.year form (with an optional time) or the stored
 // year-month-day form.

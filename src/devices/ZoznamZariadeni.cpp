@@ -71,7 +71,10 @@ QString OtazkaVymazaniaZariadenia(int sietovaAdresa, const QString& umiestnenie)
 jet::Error VymazZariadenie(int sietovaAdresa) {
   if (!gGlobalnaDatabaza) return {3420, QStringLiteral("Object invalid or no longer set.")};
   jet::Database& db = *gGlobalnaDatabaza;
-  // Table and the field that holds the device's address in it.
+  // Table and the field that holds the device's address in it. The devices of
+  // a voice prompt stay: a prompt without device rows plays at every device,
+  // so taking the last one away would widen a prompt kept to this device to
+  // all the others.
   static const char* const kTabulky[][2] = {
       {"zariadenia", "sietova_adresa"},
       {"priradenie_zariadeni_ku_skupinam", "sietova_adresa"},
@@ -85,7 +88,6 @@ jet::Error VymazZariadenie(int sietovaAdresa) {
       {"aktualne_casove_zony_na_zariadeniach", "sietova_adresa"},
       {"gsm_otvaranie_dveri", "sietova_adresa"},
       {"dialkove_ovladanie_vyvolane_prilozenym_klucom", "sietova_adresa_na_otvorenie"},
-      {"hlasove_vyzvy_zariadenia", "sietova_adresa"},
       {"kontrola_obchodzky", "sietova_adresa"},
       {"online_sledovanie_udalosti_definicie", "sietova_adresa"},
   };

@@ -42,8 +42,9 @@ QString OtazkaVymazaniaZariadenia(int sietovaAdresa, const QString& umiestnenie)
 // Deletes the device and every row keyed to its address (parameters, names
 // of its event codes, both mirrors, group and direct key assignments, remote
 // opening buttons and the rules that open its door, phone codes, GSM callers,
-// voice-prompt devices, patrol stops, monitoring definitions, alarms) and
-// writes a journal line, all in one transaction, so that a device added later
-// at the address inherits nothing. The key events and the journal keep their
-// history. Returns the failure that rolled everything back (number 0: done).
+// patrol stops, monitoring definitions, alarms) and writes a journal line, all
+// in one transaction, so that a device added later at the address inherits
+// nothing of it. The key events and the journal keep their history, and the
+// voice prompts their devices: a prompt left without any would play at every
+// device. Returns the failure that rolled everything back (number 0: done).
 jet::Error VymazZariadenie(int sietovaAdresa);

@@ -97,11 +97,11 @@ VysledokUlozenia UlozHlasovuVyzvu(jet::Database& db, int id, const UdajeHlasovej
                             &chyba);
     ok = id != 0;
   } else if (ok) {
-    const int limit = platform::IsNumeric(u.limit) ? platform::ToLong(platform::ToNumber(u.limit)) : 0;
-    ok = db.Execute(QStringLiteral("UPDATE hlasove_vyzvy SET identifikator_kluca = ?, effective_date = ?, "
-                                   "expiration_date = ?, hlasova_vyzva_subor = ?, max_pocet_prehravani = ?, "
-                                   "pocet_prehravani = 0 WHERE id_hlasovej_vyzvy = ?"),
-                    {u.kluc, DatumAleboNic(u.od), DatumAleboNic(u.do_), u.subor, limit, id});
+    const std::optional<qint32> limit = doors::LimitPrehravani(u.limit, &chyba);
+    ok = limit && db.Execute(QStringLiteral("UPDATE hlasove_vyzvy SET identifikator_kluca = ?, effective_date = ?, "
+                                            "expiration_date = ?, hlasova_vyzva_subor = ?, max_pocet_prehravani = ?, "
+                                            "pocet_prehravani = 0 WHERE id_hlasovej_vyzvy = ?"),
+                             {u.kluc, DatumAleboNic(u.od), DatumAleboNic(u.do_), u.subor, *limit, id});
     // A prompt deleted meanwhile updates nothing: that is a failure too.
     if (ok && db.RecordsAffected() != 1) {
       ok = false;

@@ -1,6 +1,7 @@
 #include "link/SpecialneIdentifikatory.h"
 
 #include "common/GlobalnaDatabaza.h"
+#include "common/KeyCrc.h"
 #include "common/Preloz.h"
 #include "common/QueryHelpers.h"
 #include "link/PopisAdresyDDS.h"
@@ -20,6 +21,21 @@ std::optional<int> Hex(const QString& id, int od, int po) {
   for (QChar c : id.mid(od - 1, po - od + 1))
     if (!c.isDigit() && !QStringLiteral("abcdefABCDEF").contains(c)) return std::nullopt;
   return v;
+}
+
+// Whether a row whose identifier begins with "D2" is a GSM opening. The GSM
+// caller handling writes "D2", the caller's decimal digits and "F" filler,
+// with no check byte; a contact key may begin with d2 too, and its last byte
+// is the CRC-8 of the first seven. So an identifier whose check byte fails
+// is a call. One whose check byte holds is a key, unless it has the call's
+// shape and no key owner row (the query gives blanks only): a call's number
+// may happen to end in a byte that reads as a valid check byte.
+bool JeOtvorenieGSM(const QString& id, const QString& majitel) {
+  if (SkontrolujIdentifikatorKluca(id) != ChybaIdentifikatora::Ziadna) return true;
+  qsizetype i = 2;
+  while (i < id.size() && id[i] >= u'0' && id[i] <= u'9') ++i;
+  while (i < id.size() && id[i].toUpper() == QLatin1Char('F')) ++i;
+  return i == id.size() && majitel.trimmed().isEmpty();
 }
 
 }  // namespace
@@ -210,7 +226,7 @@ void UpravaRiadkovUdalosti::UpravRiadokUdalosti(RiadokUdalosti& r) {
     r.bunky[kMajitel] = PopisAdresyDDS(bAdresa);
     r.bunky[kUdalost] = udalost;
     r.bunky[kAdresa] = Preloz(QStringLiteral("DDS"));
-  } else if (Zacina(id, "D2")) {
+  } else if (Zacina(id, "D2") && JeOtvorenieGSM(id, r.bunky[kMajitel])) {
     QString cislo = id.mid(2, 14);
     while (cislo.contains(QLatin1Char('F'), Qt::CaseInsensitive)) cislo.chop(1);
     if (!cislo.isEmpty()) {

@@ -139,7 +139,9 @@ void PrehrajHlasovuVyzvu(int adresa, const QString& id) {
     const qlonglong pocet = rs->Fields(QStringLiteral("pocet_prehravani")).toLongLong();
     if (!limit.isNull() && limit.toLongLong() > 0 && pocet >= limit.toLongLong()) continue;
     const QString subor = rs->Fields(QStringLiteral("hlasova_vyzva_subor")).toString();
-    if (subor.isEmpty() || !QFileInfo(subor).isFile()) continue;
+    // A hidden file is not there for a prompt, as a missing one is not.
+    const QFileInfo info(subor);
+    if (subor.isEmpty() || !info.isFile() || info.isHidden()) continue;
     // A started playback counts, whether or not a sound device plays it. A
     // siren it interrupts comes back after it.
     PrehrajZvukPopriSirene(subor);

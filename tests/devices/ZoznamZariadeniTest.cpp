@@ -1,7 +1,10 @@
 // Rules of the device list: a new address, the key count, deleting a device.
 
 #include "ZariadeniaFixture.h"
+#include "db/HlasoveVyzvy.h"
 #include "devices/ZoznamZariadeni.h"
+#include "link/SpracovanieUdalosti.h"
+#include "platform/sound/RecordingSound.h"
 
 namespace devicestest {
 namespace {
@@ -109,8 +112,9 @@ TEST_F(VymazanieTest, DeletesEveryRowOfTheAddressAndJournalsIt) {
   const QStringList inaAdresa = zvysky(6);
   const auto chyba = VymazZariadenie(5);
   EXPECT_FALSE(chyba) << chyba.description.toStdString();
-  // The history stays: the key events and the journal, with the new line.
-  EXPECT_EQ(zvysky(5), QStringList({"udalosti_s_klucami:1", "zurnal:1"}));
+  // The history stays: the key events and the journal, with the new line; and
+  // the voice prompt keeps the device it was limited to.
+  EXPECT_EQ(zvysky(5), QStringList({"hlasove_vyzvy_zariadenia:1", "udalosti_s_klucami:1", "zurnal:1"}));
   EXPECT_EQ(hodnota("SELECT udalost FROM zurnal WHERE sietova_adresa = 5").toString(),
             QString::fromUtf8("Vymazanie zariadenia Sklad"));
   EXPECT_EQ(zvysky(6), inaAdresa);
@@ -122,7 +126,7 @@ TEST_F(VymazanieTest, AnyFailingStepLeavesEverythingAsItWas) {
   const QStringList pred = zvysky(5);
   // The location is read (1), the transaction begun (2); then the first
   // delete, one in the middle, and the journal line fail.
-  for (int n : {3, 10, 18}) {
+  for (int n : {3, 10, 17}) {
     SCOPED_TRACE(n);
     jet::Database::FailNthCall(n);
     const auto chyba = VymazZariadenie(5);
@@ -131,6 +135,30 @@ TEST_F(VymazanieTest, AnyFailingStepLeavesEverythingAsItWas) {
     EXPECT_EQ(zvysky(5), pred);
     EXPECT_EQ(db().TransactionLevel(), 0);
   }
+}
+
+// A prompt limited to the deleted device does not become one for every
+// device: the next event of its key elsewhere neither plays nor counts it.
+TEST_F(VymazanieTest, APromptLimitedToTheDeletedDeviceStaysSilentAtTheOthers) {
+  const QString kluc = QStringLiteral("0123456789abcdef");
+  zariadenie(5, 1, QString::fromUtf8("Sklad"));
+  zariadenie(6, 1, QString::fromUtf8("Vrátnica"));
+  folder.write("vyzva.wav", "RIFF");
+  ASSERT_EQ(NastavHlasovuVyzvu(kluc, {}, {}, folder.file("vyzva.wav"), 0, QStringLiteral("5"), true), 1);
+  platform::RecordingSound zvuk;
+
+  const auto chyba = VymazZariadenie(5);
+  ASSERT_FALSE(chyba) << chyba.description.toStdString();
+  SpracujUdalostSKlucom(6, platform::Now(), kluc, 1);
+  EXPECT_TRUE(zvuk.requests.empty());
+  EXPECT_EQ(hodnota("SELECT pocet_prehravani FROM hlasove_vyzvy").toInt(), 0);
+
+  // At the address it was kept to, once a device is there again, it plays.
+  zariadenie(5, 1);
+  SpracujUdalostSKlucom(5, platform::Now(), kluc, 1);
+  ASSERT_EQ(zvuk.requests.size(), 1u);
+  EXPECT_EQ(zvuk.requests[0].path, folder.file("vyzva.wav"));
+  EXPECT_EQ(hodnota("SELECT pocet_prehravani FROM hlasove_vyzvy").toInt(), 1);
 }
 
 }  // namespace

@@ -181,5 +181,44 @@ TEST_F(VoicePromptTest, AFailedSaveLeavesNothingAndNoId) {
   EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM hlasove_vyzvy")).toInt(), 2);
 }
 
+// A limit the field cannot hold fails the save, new or existing, and leaves
+// the table as it was; the largest one the field holds is stored as given.
+TEST_F(VoicePromptTest, ALimitTooLargeForItsFieldFailsTheSave) {
+  const struct {
+    const char* limit;
+    bool ulozena;
+  } pripady[] = {
+      {"2147483647", true},
+      {"2147483648", false},
+      {"99999999999", false},
+      {"2147483647,5", false},  // rounds to the even neighbour above the largest
+  };
+  for (const bool nova : {true, false}) {
+    for (const auto& p : pripady) {
+      SCOPED_TRACE(std::string(nova ? "new " : "existing ") + p.limit);
+      sql(QStringLiteral("DELETE FROM hlasove_vyzvy"));
+      if (!nova) prompt(3, kKluc, 5, 2, {}, wav);
+      const QStringList pred =
+          column(QStringLiteral("SELECT max_pocet_prehravani & '/' & pocet_prehravani FROM "
+                                "hlasove_vyzvy"));
+      UdajeHlasovejVyzvy u = udaje();
+      u.limit = QString::fromUtf8(p.limit);
+      const VysledokUlozenia v = UlozHlasovuVyzvu(*gGlobalnaDatabaza, nova ? 0 : 3, u);
+      EXPECT_EQ(gGlobalnaDatabaza->TransactionLevel(), 0);
+      if (p.ulozena) {
+        ASSERT_FALSE(v.chyba);
+        EXPECT_EQ(column(QStringLiteral("SELECT max_pocet_prehravani FROM hlasove_vyzvy")), QStringList{"2147483647"});
+        continue;
+      }
+      ASSERT_TRUE(v.chyba);
+      EXPECT_EQ(v.chyba->number, 6);
+      EXPECT_EQ(v.chyba->description, QStringLiteral("Overflow"));
+      EXPECT_EQ(v.id, 0);
+      EXPECT_EQ(column(QStringLiteral("SELECT max_pocet_prehravani & '/' & pocet_prehravani FROM hlasove_vyzvy")),
+                pred);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace doorstest

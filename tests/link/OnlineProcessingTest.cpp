@@ -162,6 +162,7 @@ TEST_F(OnlineProcessingTest, TheKeyUseAlarmNamesLocationOwnerAndKey) {
 
 TEST_F(OnlineProcessingTest, AVoicePromptPlaysWhenItsDevicesDatesAndLimitAllowAndCountsThePlay) {
   folder.write("vyzva.wav", "RIFF");
+  folder.write(".vyzva.wav", "RIFF");
   const QString file = folder.file("vyzva.wav");
   const QDateTime now = platform::Now();
   struct Case {
@@ -180,6 +181,7 @@ TEST_F(OnlineProcessingTest, AVoicePromptPlaysWhenItsDevicesDatesAndLimitAllowAn
       {"starts later today", {}, now.addSecs(60), {}, 0, 0, file, false},
       {"started, not yet expired", {}, now.addDays(-1), now.addDays(1), 0, 0, file, true},
       {"file missing", {}, {}, {}, 0, 0, folder.file("nie.wav"), false},
+      {"file hidden", {}, {}, {}, 0, 0, folder.file(".vyzva.wav"), false},
   };
   int id = 0;
   for (const Case& c : cases) {

@@ -41,6 +41,7 @@ TEST_F(SpecialIdentifiersTest, EachPatternRewritesItsCells) {
     QString adresa;
     QString owner, event;  // expected; the other cells stay
     bool red = false;
+    QString givenOwner = QStringLiteral("owner");  // blanks: no key owner row
   } cases[] = {
       {"extension", QStringLiteral("555555555555003c"), "7", "owner", QStringLiteral("Predĺženie na 60 sec")},
       {"phone code without a directory row", QStringLiteral("dddddddd0000002a"), "7", "TEL:42", "otvorenie"},
@@ -56,6 +57,14 @@ TEST_F(SpecialIdentifiersTest, EachPatternRewritesItsCells) {
       {"GSM number unknown", QStringLiteral("D2777FFFFFFFFFFF"), "4", "TEL:777", QStringLiteral("GSM otvorenie")},
       {"GSM call without a number", QStringLiteral("D2FFFFFFFFFFFFFF"), "4", "owner", QStringLiteral("GSM otvorenie")},
       {"GSM wildcard is literal", QStringLiteral("D2?11FFFFFFFFFFF"), "4", "TEL:?11", QStringLiteral("GSM otvorenie")},
+      // A contact key may begin with d2 as well; its check byte holds.
+      {"key beginning with d2", QStringLiteral("d2a8b3f60113537e"), "4", "owner", "event"},
+      {"key beginning with d2 without an owner row", QStringLiteral("d2a8b3f60113537e"), "4", "    ", "event", false,
+       "    "},
+      {"key of a call's shape with an owner row", QStringLiteral("D2100000000255FF"), "4", "owner", "event"},
+      // A caller's number whose last byte happens to read as a check byte.
+      {"GSM number ending in a valid check byte", QStringLiteral("D2100000000255FF"), "4", "TEL:100000000255",
+       QStringLiteral("GSM otvorenie"), false, "    "},
       {"free entry starts", QStringLiteral("4444444400000100"), "7", "owner",
        QStringLiteral("!!! Začiatok voľného vstupu !!!")},
       {"free entry ends", QStringLiteral("4444444400000001"), "7", "owner",
@@ -76,6 +85,7 @@ TEST_F(SpecialIdentifiersTest, EachPatternRewritesItsCells) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RiadokUdalosti r = row(c.id, c.adresa);
+    r.bunky[4] = c.givenOwner;
     pass.UpravRiadokUdalosti(r);
     EXPECT_EQ(r.bunky[4], c.owner);
     EXPECT_EQ(r.bunky[5], c.event);

@@ -9,6 +9,7 @@
 #include "doors/TlacidlaDveri.h"
 #include "doors/ui/PrvkyDveri.h"
 #include "doors/ui/frmDialkoveOtvaranieDveri.h"
+#include "platform/Cp1250.h"
 #include "platform/Dialogs.h"
 #include "ui/HlavneOkno.h"
 #include "ui/PrelozFormular.h"
@@ -69,9 +70,14 @@ void frmDialkoveOtvaranieZmenaParametrov::cmdOk_Click() {
   };
   if (txtPopis_->text().trimmed().isEmpty()) return varuj(txtPopis_, "Treba zadať popis(text na tlačítku)");
   if (cboSietovaAdresa_->currentIndex() < 0) return varuj(cboSietovaAdresa_, "Treba si zvoliť sieťovú adresu");
+  // The shortcut is stored as its code in the page; a character the page
+  // lacks would come back as no shortcut at all.
+  const QString skratka = txtRychlaKlavesa_->text().trimmed();
+  if (!skratka.isEmpty() && platform::cp1250Code(skratka.at(0)) <= 0)
+    return varuj(txtRychlaKlavesa_, "Treba zadať korektnú rýchlu klávesu (znak kódovej stránky Windows-1250)");
   tlacidlo_->setText(txtPopis_->text().trimmed());
   tlacidlo_->sietovaAdresa = cboSietovaAdresa_->currentData().toInt();
-  tlacidlo_->skratka = txtRychlaKlavesa_->text().trimmed();
+  tlacidlo_->skratka = skratka;
   if (doska_) doska_->NastavToolTipTextTlacitkaNaDialkoveOtvaranie(tlacidlo_);
   vysledok_ = true;
   accept();

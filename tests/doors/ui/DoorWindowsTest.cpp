@@ -185,6 +185,17 @@ TEST_F(DoorWindowsTest, ButtonParametersAreCheckedAndChangeOnlyTheButton) {
                                         QString::fromUtf8("Treba si zvoliť sieťovú adresu")}));
   EXPECT_EQ(t.text(), QString::fromUtf8("Staré"));
   adresa->setCurrentIndex(1);
+  // A shortcut the page cannot store is refused, not dropped.
+  t.skratka = QStringLiteral("B");
+  klavesa->setText(QString::fromUtf8("ж"));
+  boxes.answer(MsgResult::OK);
+  okno.cmdOk_Click();
+  EXPECT_EQ(boxes.texts().size(), 3);
+  EXPECT_EQ(boxes.texts().last(),
+            QString::fromUtf8("Treba zadať korektnú rýchlu klávesu (znak kódovej stránky Windows-1250)"));
+  EXPECT_EQ(okno.focusWidget(), klavesa);
+  EXPECT_EQ(t.text(), QString::fromUtf8("Staré"));
+  EXPECT_EQ(t.skratka, QStringLiteral("B"));
   klavesa->setText(QStringLiteral(" "));
   okno.cmdOk_Click();
   EXPECT_EQ(t.text(), QString::fromUtf8("Brána"));
