@@ -10,6 +10,7 @@
 #include "DdsFixture.h"
 #include "intercom/RamceDDS.h"
 #include "link/Zurnal.h"
+#include "platform/Clock.h"
 #include "support/FailingDisk.h"
 
 namespace ddstest {
@@ -261,6 +262,40 @@ TEST_F(Link, ACommandKeepsTheEventBytesInFlight) {
   tickFor(100);
   EXPECT_EQ(answers(), kU + kU);  // nothing left over to be refused
   EXPECT_EQ(stored().size(), 2);
+}
+
+// A command's acknowledgement with an event frame right behind it whose own
+// check byte is 0x55: "U" and the frame's first bytes add up like a frame
+// too, but the answer comes first and the frame is the module's event.
+TEST_F(Link, AnEventRightBehindAnAcknowledgementIsTakenWholeWhateverItsCheckByte) {
+  const struct {
+    int type;
+    QByteArray frame;
+    const char* stored;
+  } cases[] = {
+      {0, QByteArray::fromHex("010090100a0055"), "D100010090100a00 2024-01-01 00:00:00"},
+      {1, QByteArray::fromHex("0101000410 0a0023fc303c55"), "D100010004100a00 2024-01-01 00:00:35"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    plugIn(c.type);
+    record({0x0A});
+    handed.udalosti.clear();
+    sim.AfterNextAck(c.frame);
+    ASSERT_TRUE(PosliPrikazDDS(PrikazSetTime(platform::Now()), "Set TIME"));
+    ASSERT_TRUE(answered(1));
+    tickFor(100);
+    EXPECT_EQ(answers(), kU);
+    EXPECT_EQ(stored(), QStringList{c.stored});
+    ASSERT_EQ(handed.udalosti.size(), 1u);
+    EXPECT_EQ(handed.udalosti[0].id, QString::fromLatin1(c.stored).left(16));
+    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+    sql(QStringLiteral("DELETE FROM dds_kody_na_zaznamenanie"));
+    gDDSPort.reset();
+    sim.Stop();
+    sim.ClearLog();
+    VynulujDDS();
+  }
 }
 
 TEST_F(Link, ACommandTriesThreeTimesAndShowsTheAttempt) {
