@@ -1,7 +1,6 @@
 #include "intercom/ModuleDDS.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QDeadlineTimer>
 
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
@@ -11,6 +10,7 @@
 #include "intercom/KodyDDSNaZaznamenanie.h"
 #include "intercom/RamceDDS.h"
 #include "link/PoruchaUkladania.h"
+#include "link/PosliPrikaz.h"
 #include "link/SpracovanieUdalosti.h"
 #include "link/Vypytovanie.h"
 #include "platform/Clock.h"
@@ -25,7 +25,6 @@ constexpr quint8 kAdresaServera = 255;
 constexpr int kPokusyPrikazu = 3;
 constexpr int kCakanieNaOdpovedMs = 1000;
 constexpr int kCakaniePoBajteMs = 500;
-constexpr int kCitanieMs = 5;  // how often a waiting command looks at the port
 
 OknoKomunikacieDDS gOknoKomunikacie;
 
@@ -160,29 +159,21 @@ void SpracujUdalostiDDSTyp12() {
 }
 
 // What the module answered within one attempt: everything that came until
-// 1 s passed without a byte after sending, or 0.5 s after the last byte.
+// 1 s passed without a byte after sending, or 0.5 s after the last byte. The
+// wait sleeps in the message loop until the port's bytes or the end wake it;
+// it counts the real time the module takes, whatever the program's clock does.
 QByteArray CakajNaOdpoved() {
   QByteArray prijate;
-  QEventLoop slucka;
-  QTimer koniec;
-  koniec.setSingleShot(true);
-  QTimer citanie;
-  citanie.setInterval(kCitanieMs);
-  QObject::connect(&koniec, &QTimer::timeout, &slucka, &QEventLoop::quit);
-  QObject::connect(&citanie, &QTimer::timeout, &slucka, [&] {
-    if (!gDDSPort) {
-      slucka.quit();
-      return;
-    }
+  QDeadlineTimer koniec(kCakanieNaOdpovedMs, Qt::PreciseTimer);
+  while (gDDSPort && !koniec.hasExpired()) {
+    CakajNaUdalosti(gDDSPort.get(), platform::ElapsedMs() + koniec.remainingTime());
+    if (!gDDSPort) break;
     const QByteArray kus = gDDSPort->CommInput();
-    if (kus.isEmpty()) return;
+    if (kus.isEmpty()) continue;
     prijate += kus;
     Orez(prijate);
-    koniec.start(kCakaniePoBajteMs);
-  });
-  koniec.start(kCakanieNaOdpovedMs);
-  citanie.start();
-  slucka.exec();
+    koniec.setRemainingTime(kCakaniePoBajteMs, Qt::PreciseTimer);
+  }
   return prijate;
 }
 

@@ -5,6 +5,8 @@
 // pieces, wrong check bytes, events in flight during a command, a refused
 // write, a port that goes away).
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "DdsFixture.h"
@@ -296,6 +298,23 @@ TEST_F(Link, AnEventRightBehindAnAcknowledgementIsTakenWholeWhateverItsCheckByte
     sim.ClearLog();
     VynulujDDS();
   }
+}
+
+// A command's wait sleeps until the module's bytes or the end of the attempt
+// wake it; it does not look at the port on a timer of its own.
+TEST_F(Link, ACommandsWaitSleepsUntilTheModuleAnswers) {
+  plugIn(0);
+  sim.SetPolicy(ddssim::Policy::Withhold, 1);
+  int wakeUps = 0;
+  const auto spojenie =
+      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+  QElapsedTimer t;
+  t.start();
+  EXPECT_TRUE(PosliPrikazDDS(PrikazDDS(kDDSSetOnline), "Set ONLINE"));
+  QObject::disconnect(spojenie);
+  EXPECT_GE(t.elapsed(), 1000);  // the first attempt waited its second out
+  EXPECT_EQ(sim.Commands().size(), 2u);
+  EXPECT_LT(wakeUps, 50);
 }
 
 TEST_F(Link, ACommandTriesThreeTimesAndShowsTheAttempt) {
