@@ -185,6 +185,7 @@ TEST_F(Link, EventTypeAndPhoneFiltersKeepEventsOutButAnswerThem) {
   phone(12, true);
   phone(13, true, 7);  // a device's own phone list: not the intercom's
   phone(1000, true);
+  phone(0, true);
   const struct {
     const char* name;
     ddssim::Event e;
@@ -196,6 +197,7 @@ TEST_F(Link, EventTypeAndPhoneFiltersKeepEventsOutButAnswerThem) {
       {"code 13 marked only at a device", Ev(1, 4096 + 52, 0x0A), true},
       {"B = 8096 is phone 1000", Ev(2, 8096, 0x0A), false},
       {"B = 8097 is no phone", Ev(2, 8097, 0x0A), true},
+      {"B = 4096 is phone 0", Ev(2, 4096, 0x0A), false},
   };
   int n = 0;
   for (const auto& c : cases) {
