@@ -1,6 +1,7 @@
 #include "intercom/ModuleDDS.h"
 
 #include <QDeadlineTimer>
+#include <algorithm>
 
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
@@ -85,6 +86,28 @@ bool UlozUdalost(const QDateTime& cas, const QString& id) {
   return true;
 }
 
+// A type-0 frame carries no time of its own: when a run stopped after its
+// row was written and before its answer went out, the module sends it again
+// to the next run. Its row, written in the event's own transaction, is then
+// the repeat memory: the first frame a run takes is remembered as the last
+// one taken when the log holds it from within the window. The log keeps
+// whole seconds, so the window runs from the end of the row's second: no
+// repeat within it is missed.
+void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 teraz) {
+  if (!gGlobalnaDatabaza) return;
+  constexpr qint64 kOknoZLoguMs = kOknoOpakovaniaMs + 1000;
+  const QDateTime now = platform::Now();
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT TOP 1 datumcas FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
+                     "identifikator_kluca = ? AND smer_vstupu_kod = 1 AND datumcas >= ? ORDER BY datumcas DESC"),
+      {kAdresaServera, id, now.addMSecs(-kOknoZLoguMs)}, jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof()) return;  // a failing look counts as nothing found
+  const qint64 zostava = std::min(now.msecsTo(rs->Fields(0).toDateTime().addMSecs(kOknoZLoguMs)), kOknoZLoguMs);
+  if (zostava <= 0) return;
+  gStavDDS.poslednyRamec = ramec;
+  gStavDDS.ignorovatRovnakyDoMs = teraz + zostava;
+}
+
 enum class Prijatie { Ulozene, Vynechane, Chyba };
 
 // One frame (without its check byte) whose six data bytes are `data`;
@@ -92,6 +115,7 @@ enum class Prijatie { Ulozene, Vynechane, Chyba };
 Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDateTime& cas, bool casZRamca) {
   StavDDS& s = gStavDDS;
   const qint64 teraz = platform::ElapsedMs();
+  if (!casZRamca && s.poslednyRamec.isEmpty()) ObnovPamatOpakovania(ramec, IdentifikatorUdalostiDDS(data), teraz);
   if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs) return Prijatie::Vynechane;
   const auto u = [&](int i) { return static_cast<int>(static_cast<unsigned char>(data[i])); };
   const int b = u(2) | u(3) << 8;

@@ -159,11 +159,50 @@ TEST_F(Link, RepeatsWithinFiveSecondsAreAcknowledgedButNotRecorded) {
   EXPECT_EQ(handed.udalosti.size(), 4u);
 }
 
+// The edges of the repeat window, within a run and across a restart. A
+// type-0 frame carries no time of its own: a run stopped after its row and
+// before its answer leaves the module's next sending to the next run, which
+// must know it from the log. The frame is first taken half a second into a
+// second (the log keeps whole seconds).
+TEST_F(Link, TheRepeatWindowEndsAtFiveSecondsAndOutlivesARestart) {
+  plugIn(0);
+  record({0x0A});
+  const auto e = Ev(1, 4100, 0x0A);
+  const struct {
+    const char* name;
+    bool restart;
+    qint64 afterMs;
+    bool recordedAgain;
+  } cases[] = {
+      {"5 s - 1 ms", false, 4999, false},
+      {"5 s", false, 5000, true},
+      {"5 s - 1 ms after a restart", true, 4999, false},
+      {"5.5 s after a restart", true, 5500, true},
+  };
+  clock.advanceMs(500);
+  int n = 0;
+  for (const auto& c : cases) {
+    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+    VynulujDDS();
+    handed.udalosti.clear();
+    sim.SendEvent(e);
+    ASSERT_TRUE(answered(++n)) << c.name;
+    if (c.restart) VynulujDDS();  // the next run knows nothing of the last frame
+    clock.advanceMs(c.afterMs);
+    sim.SendEvent(e);
+    ASSERT_TRUE(answered(++n)) << c.name;
+    EXPECT_EQ(answers().right(2), kU + kU) << c.name;
+    EXPECT_EQ(stored().size(), c.recordedAgain ? 2 : 1) << c.name;
+    EXPECT_EQ(handed.udalosti.size(), c.recordedAgain ? 2u : 1u) << c.name;
+    clock.advanceMs(60000 - c.afterMs);
+  }
+}
+
 TEST_F(Link, AFrameWithItsOwnTimeStoredByAStoppedRunIsAnsweredNotStoredAgain) {
   // A run stopped after the row was written but before its acknowledgement
   // went out: the module sends the frame again to the next run, which finds
-  // it in the log. A type-0 frame carries no time of its own and cannot be
-  // told from a new event.
+  // it in the log. (A type-0 frame carries no time of its own: see the
+  // repeat window across a restart.)
   plugIn(1);
   record({0x0A});
   const QDateTime t(QDate(2023, 5, 6), QTime(7, 8, 9));
@@ -278,7 +317,7 @@ TEST_F(Link, AnEventRightBehindAnAcknowledgementIsTakenWholeWhateverItsCheckByte
     const char* stored;
   } cases[] = {
       {0, QByteArray::fromHex("010090100a0055"), "D100010090100a00 2024-01-01 00:00:00"},
-      {1, QByteArray::fromHex("0101000410 0a0023fc303c55"), "D100010004100a00 2024-01-01 00:00:35"},
+      {1, QByteArray::fromHex("01010004100a0023fc303c55"), "D100010004100a00 2024-01-01 00:00:35"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
