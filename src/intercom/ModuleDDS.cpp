@@ -96,13 +96,13 @@ bool UlozUdalost(const QDateTime& cas, const QString& id) {
 void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 teraz) {
   if (!gGlobalnaDatabaza) return;
   constexpr qint64 kOknoZLoguMs = kOknoOpakovaniaMs + 1000;
-  const QDateTime now = platform::Now();
+  const QDateTime casTeraz = platform::Now();
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT TOP 1 datumcas FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
                      "identifikator_kluca = ? AND smer_vstupu_kod = 1 AND datumcas >= ? ORDER BY datumcas DESC"),
-      {kAdresaServera, id, now.addMSecs(-kOknoZLoguMs)}, jet::RecordsetType::ForwardOnly);
+      {kAdresaServera, id, casTeraz.addMSecs(-kOknoZLoguMs)}, jet::RecordsetType::ForwardOnly);
   if (!rs || rs->Eof()) return;  // a failing look counts as nothing found
-  const qint64 zostava = std::min(now.msecsTo(rs->Fields(0).toDateTime().addMSecs(kOknoZLoguMs)), kOknoZLoguMs);
+  const qint64 zostava = std::min(casTeraz.msecsTo(rs->Fields(0).toDateTime().addMSecs(kOknoZLoguMs)), kOknoZLoguMs);
   if (zostava <= 0) return;
   gStavDDS.poslednyRamec = ramec;
   gStavDDS.ignorovatRovnakyDoMs = teraz + zostava;
