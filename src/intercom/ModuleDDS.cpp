@@ -1,7 +1,7 @@
 #include "intercom/ModuleDDS.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QDeadlineTimer>
+#include <algorithm>
 
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
@@ -11,6 +11,7 @@
 #include "intercom/KodyDDSNaZaznamenanie.h"
 #include "intercom/RamceDDS.h"
 #include "link/PoruchaUkladania.h"
+#include "link/PosliPrikaz.h"
 #include "link/SpracovanieUdalosti.h"
 #include "link/Vypytovanie.h"
 #include "platform/Clock.h"
@@ -25,7 +26,6 @@ constexpr quint8 kAdresaServera = 255;
 constexpr int kPokusyPrikazu = 3;
 constexpr int kCakanieNaOdpovedMs = 1000;
 constexpr int kCakaniePoBajteMs = 500;
-constexpr int kCitanieMs = 5;  // how often a waiting command looks at the port
 
 OknoKomunikacieDDS gOknoKomunikacie;
 
@@ -86,6 +86,28 @@ bool UlozUdalost(const QDateTime& cas, const QString& id) {
   return true;
 }
 
+// A type-0 frame carries no time of its own: when a run stopped after its
+// row was written and before its answer went out, the module sends it again
+// to the next run. Its row, written in the event's own transaction, is then
+// the repeat memory: the first frame a run takes is remembered as the last
+// one taken when the log holds it from within the window. The log keeps
+// whole seconds, so the window runs from the end of the row's second: no
+// repeat within it is missed.
+void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 teraz) {
+  if (!gGlobalnaDatabaza) return;
+  constexpr qint64 kOknoZLoguMs = kOknoOpakovaniaMs + 1000;
+  const QDateTime casTeraz = platform::Now();
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT TOP 1 datumcas FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
+                     "identifikator_kluca = ? AND smer_vstupu_kod = 1 AND datumcas >= ? ORDER BY datumcas DESC"),
+      {kAdresaServera, id, casTeraz.addMSecs(-kOknoZLoguMs)}, jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof()) return;  // a failing look counts as nothing found
+  const qint64 zostava = std::min(casTeraz.msecsTo(rs->Fields(0).toDateTime().addMSecs(kOknoZLoguMs)), kOknoZLoguMs);
+  if (zostava <= 0) return;
+  gStavDDS.poslednyRamec = ramec;
+  gStavDDS.ignorovatRovnakyDoMs = teraz + zostava;
+}
+
 enum class Prijatie { Ulozene, Vynechane, Chyba };
 
 // One frame (without its check byte) whose six data bytes are `data`;
@@ -93,6 +115,7 @@ enum class Prijatie { Ulozene, Vynechane, Chyba };
 Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDateTime& cas, bool casZRamca) {
   StavDDS& s = gStavDDS;
   const qint64 teraz = platform::ElapsedMs();
+  if (!casZRamca && s.poslednyRamec.isEmpty()) ObnovPamatOpakovania(ramec, IdentifikatorUdalostiDDS(data), teraz);
   if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs) return Prijatie::Vynechane;
   const auto u = [&](int i) { return static_cast<int>(static_cast<unsigned char>(data[i])); };
   const int b = u(2) | u(3) << 8;
@@ -160,29 +183,21 @@ void SpracujUdalostiDDSTyp12() {
 }
 
 // What the module answered within one attempt: everything that came until
-// 1 s passed without a byte after sending, or 0.5 s after the last byte.
+// 1 s passed without a byte after sending, or 0.5 s after the last byte. The
+// wait sleeps in the message loop until the port's bytes or the end wake it;
+// it counts the real time the module takes, whatever the program's clock does.
 QByteArray CakajNaOdpoved() {
   QByteArray prijate;
-  QEventLoop slucka;
-  QTimer koniec;
-  koniec.setSingleShot(true);
-  QTimer citanie;
-  citanie.setInterval(kCitanieMs);
-  QObject::connect(&koniec, &QTimer::timeout, &slucka, &QEventLoop::quit);
-  QObject::connect(&citanie, &QTimer::timeout, &slucka, [&] {
-    if (!gDDSPort) {
-      slucka.quit();
-      return;
-    }
+  QDeadlineTimer koniec(kCakanieNaOdpovedMs, Qt::PreciseTimer);
+  while (gDDSPort && !koniec.hasExpired()) {
+    CakajNaUdalosti(gDDSPort.get(), platform::ElapsedMs() + koniec.remainingTime());
+    if (!gDDSPort) break;
     const QByteArray kus = gDDSPort->CommInput();
-    if (kus.isEmpty()) return;
+    if (kus.isEmpty()) continue;
     prijate += kus;
     Orez(prijate);
-    koniec.start(kCakaniePoBajteMs);
-  });
-  koniec.start(kCakanieNaOdpovedMs);
-  citanie.start();
-  slucka.exec();
+    koniec.setRemainingTime(kCakaniePoBajteMs, Qt::PreciseTimer);
+  }
   return prijate;
 }
 

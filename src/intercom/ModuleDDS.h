@@ -14,7 +14,9 @@
 // A frame with the module's own time (types 1 and 2) whose event the log
 // already holds (address 255, identifier, time) is answered and not stored
 // again: a run stopped after the row was written and before the answer went
-// out left it there, and the module sends the frame again.
+// out left it there, and the module sends the frame again. A type-0 frame has
+// no time of its own: the first one a run takes is a repeat when the log
+// holds its row from within the repeat window.
 
 #include <QByteArray>
 #include <QString>

@@ -44,6 +44,10 @@ std::optional<RamecUdalostiDDS> RozlozRamecUdalostiDDS(const QByteArray& ramec) 
 }
 
 qsizetype ZaciatokOdpovedeDDS(const QByteArray& odpoved, int dlzkaRamca) {
+  // A first byte 0x55 is the answer, and what follows it the module sent
+  // after it, even where the two add up like a frame (an event right behind
+  // the answer whose own check byte is 0x55).
+  if (!odpoved.isEmpty() && odpoved[0] == kDDSPotvrdenie) return 0;
   qsizetype i = 0;
   while (dlzkaRamca > 0 && odpoved.size() - i > dlzkaRamca && SuctovaKontrolaDDS(odpoved.mid(i, dlzkaRamca)))
     i += dlzkaRamca;

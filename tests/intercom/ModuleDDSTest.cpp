@@ -5,11 +5,14 @@
 // pieces, wrong check bytes, events in flight during a command, a refused
 // write, a port that goes away).
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "DdsFixture.h"
 #include "intercom/RamceDDS.h"
 #include "link/Zurnal.h"
+#include "platform/Clock.h"
 #include "support/FailingDisk.h"
 
 namespace ddstest {
@@ -156,11 +159,50 @@ TEST_F(Link, RepeatsWithinFiveSecondsAreAcknowledgedButNotRecorded) {
   EXPECT_EQ(handed.udalosti.size(), 4u);
 }
 
+// The edges of the repeat window, within a run and across a restart. A
+// type-0 frame carries no time of its own: a run stopped after its row and
+// before its answer leaves the module's next sending to the next run, which
+// must know it from the log. The frame is first taken half a second into a
+// second (the log keeps whole seconds).
+TEST_F(Link, TheRepeatWindowEndsAtFiveSecondsAndOutlivesARestart) {
+  plugIn(0);
+  record({0x0A});
+  const auto e = Ev(1, 4100, 0x0A);
+  const struct {
+    const char* name;
+    bool restart;
+    qint64 afterMs;
+    bool recordedAgain;
+  } cases[] = {
+      {"5 s - 1 ms", false, 4999, false},
+      {"5 s", false, 5000, true},
+      {"5 s - 1 ms after a restart", true, 4999, false},
+      {"5.5 s after a restart", true, 5500, true},
+  };
+  clock.advanceMs(500);
+  int n = 0;
+  for (const auto& c : cases) {
+    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+    VynulujDDS();
+    handed.udalosti.clear();
+    sim.SendEvent(e);
+    ASSERT_TRUE(answered(++n)) << c.name;
+    if (c.restart) VynulujDDS();  // the next run knows nothing of the last frame
+    clock.advanceMs(c.afterMs);
+    sim.SendEvent(e);
+    ASSERT_TRUE(answered(++n)) << c.name;
+    EXPECT_EQ(answers().right(2), kU + kU) << c.name;
+    EXPECT_EQ(stored().size(), c.recordedAgain ? 2 : 1) << c.name;
+    EXPECT_EQ(handed.udalosti.size(), c.recordedAgain ? 2u : 1u) << c.name;
+    clock.advanceMs(60000 - c.afterMs);
+  }
+}
+
 TEST_F(Link, AFrameWithItsOwnTimeStoredByAStoppedRunIsAnsweredNotStoredAgain) {
   // A run stopped after the row was written but before its acknowledgement
   // went out: the module sends the frame again to the next run, which finds
-  // it in the log. A type-0 frame carries no time of its own and cannot be
-  // told from a new event.
+  // it in the log. (A type-0 frame carries no time of its own: see the
+  // repeat window across a restart.)
   plugIn(1);
   record({0x0A});
   const QDateTime t(QDate(2023, 5, 6), QTime(7, 8, 9));
@@ -182,6 +224,7 @@ TEST_F(Link, EventTypeAndPhoneFiltersKeepEventsOutButAnswerThem) {
   phone(12, true);
   phone(13, true, 7);  // a device's own phone list: not the intercom's
   phone(1000, true);
+  phone(0, true);
   const struct {
     const char* name;
     ddssim::Event e;
@@ -193,6 +236,7 @@ TEST_F(Link, EventTypeAndPhoneFiltersKeepEventsOutButAnswerThem) {
       {"code 13 marked only at a device", Ev(1, 4096 + 52, 0x0A), true},
       {"B = 8096 is phone 1000", Ev(2, 8096, 0x0A), false},
       {"B = 8097 is no phone", Ev(2, 8097, 0x0A), true},
+      {"B = 4096 is phone 0", Ev(2, 4096, 0x0A), false},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -261,6 +305,57 @@ TEST_F(Link, ACommandKeepsTheEventBytesInFlight) {
   tickFor(100);
   EXPECT_EQ(answers(), kU + kU);  // nothing left over to be refused
   EXPECT_EQ(stored().size(), 2);
+}
+
+// A command's acknowledgement with an event frame right behind it whose own
+// check byte is 0x55: "U" and the frame's first bytes add up like a frame
+// too, but the answer comes first and the frame is the module's event.
+TEST_F(Link, AnEventRightBehindAnAcknowledgementIsTakenWholeWhateverItsCheckByte) {
+  const struct {
+    int type;
+    QByteArray frame;
+    const char* stored;
+  } cases[] = {
+      {0, QByteArray::fromHex("010090100a0055"), "D100010090100a00 2024-01-01 00:00:00"},
+      {1, QByteArray::fromHex("01010004100a0023fc303c55"), "D100010004100a00 2024-01-01 00:00:35"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    plugIn(c.type);
+    record({0x0A});
+    handed.udalosti.clear();
+    sim.AfterNextAck(c.frame);
+    ASSERT_TRUE(PosliPrikazDDS(PrikazSetTime(platform::Now()), "Set TIME"));
+    ASSERT_TRUE(answered(1));
+    tickFor(100);
+    EXPECT_EQ(answers(), kU);
+    EXPECT_EQ(stored(), QStringList{c.stored});
+    ASSERT_EQ(handed.udalosti.size(), 1u);
+    EXPECT_EQ(handed.udalosti[0].id, QString::fromLatin1(c.stored).left(16));
+    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+    sql(QStringLiteral("DELETE FROM dds_kody_na_zaznamenanie"));
+    gDDSPort.reset();
+    sim.Stop();
+    sim.ClearLog();
+    VynulujDDS();
+  }
+}
+
+// A command's wait sleeps until the module's bytes or the end of the attempt
+// wake it; it does not look at the port on a timer of its own.
+TEST_F(Link, ACommandsWaitSleepsUntilTheModuleAnswers) {
+  plugIn(0);
+  sim.SetPolicy(ddssim::Policy::Withhold, 1);
+  int wakeUps = 0;
+  const auto spojenie =
+      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+  QElapsedTimer t;
+  t.start();
+  EXPECT_TRUE(PosliPrikazDDS(PrikazDDS(kDDSSetOnline), "Set ONLINE"));
+  QObject::disconnect(spojenie);
+  EXPECT_GE(t.elapsed(), 1000);  // the first attempt waited its second out
+  EXPECT_EQ(sim.Commands().size(), 2u);
+  EXPECT_LT(wakeUps, 50);
 }
 
 TEST_F(Link, ACommandTriesThreeTimesAndShowsTheAttempt) {

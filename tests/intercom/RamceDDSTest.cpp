@@ -90,6 +90,7 @@ TEST(RamceDDS, TheAnswerToACommandBeginsPastTheEventFramesSentBeforeIt) {
       {"a frame, then noise", ramec + Hex("0102"), 12, 12},
       {"a module type without frames", ramec + ack, 0, 0},
       {"a frame of the other length", ramec + ack, 7, 0},
+      {"the answer, then a frame whose check byte is the answer's", ack + Hex("01010004100a0023fc303c55"), 12, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ZaciatokOdpovedeDDS(c.odpoved, c.dlzka), c.zaciatok) << c.name;
 }

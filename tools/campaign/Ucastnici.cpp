@@ -31,7 +31,8 @@ constexpr qint64 kPrestavkaMedziHovormiMs = 300;
 // guard after an acknowledgement belong to a copy that went again.
 constexpr int kCakanieNaPotvrdenieMs = 2000;
 constexpr int kOchranaPoPotvrdeniMs = 100;
-// A call's row may carry a time this far outside its rings.
+// A call's row may carry a time this far outside its rings (a type-0
+// intercom row this far before its issue).
 constexpr qint64 kOkrajHovoruMs = 2000;
 
 QString Cas(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
@@ -40,6 +41,7 @@ QString Cas(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd H
 
 const char* const kPouzitieUcastnikov =
     "  --peers dds,gsm        the intercom module and/or the modem's callers issue events too\n"
+    "  --dds-type 0|1|2       the intercom module's type (1)\n"
     "  --ring-ms MS           a ringing call rings again this often (1000)\n"
     "  --dds-withhold P       at P %% of the starts the module withholds its acknowledgements a while\n"
     "  --gsm-silent P         at P %% of the starts the modem goes silent a while\n";
@@ -54,6 +56,11 @@ bool CitajVolbuUcastnikov(const QString& a, const QString& n, VolbyUcastnikov* v
       else
         *ok = false;
     }
+    return true;
+  }
+  if (a == QLatin1String("--dds-type")) {
+    v->ddsTyp = n.toInt(ok);
+    if (v->ddsTyp < 0 || v->ddsTyp > 2) *ok = false;
     return true;
   }
   int* cislo = a == QLatin1String("--ring-ms")        ? &v->ringMs
@@ -102,7 +109,7 @@ bool Ucastnici::PripravDatabazu(jet::Database& db, int dvere, QString* chyba) {
 
 bool Ucastnici::Zapoj(const QString& root, QString* chyba) {
   if (v_.dds) {
-    dds_.SetType(1);
+    dds_.SetType(v_.ddsTyp);
     dds_.SetOneAtATime(kCakanieNaPotvrdenieMs, kOchranaPoPotvrdeniMs);
     ddsLinka_ = root + QStringLiteral("/dds");
     if (dds_.StartPty(ddsLinka_).isEmpty()) {
@@ -122,7 +129,9 @@ bool Ucastnici::Zapoj(const QString& root, QString* chyba) {
 
 QByteArray Ucastnici::RiadkyIni() const {
   QByteArray r;
-  if (v_.dds) r += "POVOLIT_DDS=TRUE\r\nDDS_PORT=" + QFile::encodeName(ddsLinka_) + "\r\nTYP_DDS=1\r\n";
+  if (v_.dds)
+    r += "POVOLIT_DDS=TRUE\r\nDDS_PORT=" + QFile::encodeName(ddsLinka_) +
+         "\r\nTYP_DDS=" + QByteArray::number(v_.ddsTyp) + "\r\n";
   if (v_.gsm) r += "POVOLIT_GSM=TRUE\r\nGSM_PORT=" + QFile::encodeName(gsmLinka_) + "\r\n";
   return r;
 }
@@ -143,14 +152,16 @@ void Ucastnici::Vydaj(int ktory, qint64 ms, QFile& log) {
     teraz.setTime(QTime(teraz.time().hour(), teraz.time().minute(), teraz.time().second()));
     e.when = teraz;
     QString id;
-    do {  // an identifier and time no other issued event has
+    // An identifier and time no other issued event has; a type-0 row carries
+    // the program's time, not the issued one: there the identifier alone.
+    do {
       e.a = nahodne(1, 8);
       e.b = 4096 + nahodne(0, 1000) * 4 + nahodne(0, 3);
       e.code = kKody[nahodne(0, int(std::size(kKody)) - 1)];
       e.status = kStavy[nahodne(0, int(std::size(kStavy)) - 1)];
       id = QString::asprintf("d100%02x%02x%02x%02x%02x%02x", e.a & 0xFF, e.a >> 8, e.b & 0xFF, e.b >> 8, e.code,
                              e.status);
-    } while (!pouzite_.insert({id, teraz.toSecsSinceEpoch()}).second);
+    } while (!pouzite_.insert({id, v_.ddsTyp == 0 ? 0 : teraz.toSecsSinceEpoch()}).second);
     dds_.SendEvent(e);
     udalosti_.push_back({id, teraz});
     log.write(QByteArray::number(ms) + " dds " + id.toLatin1() + ' ' + Cas(teraz).toLatin1() + '\n');
@@ -315,7 +326,8 @@ Ucastnici::Pocty Ucastnici::Skontroluj(sqlite3* db, const QStringList& iniRiadky
     for (const UdalostDDS& u : udalosti_) {
       int n = 0;
       if (const auto it = riadky.find(u.id); it != riadky.end())
-        for (const auto& [adresa, cas] : it->second) n += adresa == 255 && Cas(cas) == Cas(u.cas);
+        for (const auto& [adresa, cas] : it->second)
+          n += adresa == 255 && (v_.ddsTyp == 0 ? cas >= u.cas.addMSecs(-kOkrajHovoruMs) : Cas(cas) == Cas(u.cas));
       zapocitaj(p, n, QStringLiteral("intercom event %1 at %2").arg(u.id, Cas(u.cas)));
     }
     vypis("intercom", p, QStringLiteral(", %1 starts with its acknowledgements withheld").arg(zadrzani_));

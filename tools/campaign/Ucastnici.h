@@ -4,12 +4,14 @@
 // campaign, each on a pseudo-terminal of its own that the program opens as
 // its intercom and GSM port.
 //
-// The intercom module (type 1: every frame carries the module's own time)
-// sends one event at a time and keeps it until the program acknowledges it;
-// an event left unanswered goes again, so an event the program was killed
-// over reaches its next start. An issued event is stored once when exactly
-// one row of the key-event log carries its identifier ("D100" and its six
-// bytes) and its time.
+// The intercom module (type 1 unless chosen: every frame carries the
+// module's own time; type 0: the program stamps it with its own clock; type
+// 2: type 1 with an offline recorder) sends one event at a time and keeps it
+// until the program acknowledges it; an event left unanswered goes again, so
+// an event the program was killed over reaches its next start. An issued
+// event is stored once when exactly one row of the key-event log carries its
+// identifier ("D100" and its six bytes) and its time (type 0: no identifier
+// is issued twice, and the row's time is the issue's or later, 2 s spared).
 //
 // The modem's callers are numbers listed to open a door. A call rings (RING
 // and +CLIP every ring interval) until the program hangs it up: a call that
@@ -48,6 +50,7 @@ namespace kampan {
 
 struct VolbyUcastnikov {
   bool dds = false;          // the intercom module issues events
+  int ddsTyp = 1;            // its type (TYP_DDS): 0, 1 or 2
   bool gsm = false;          // the modem's callers issue calls
   int ringMs = 1000;         // a ringing call rings again this often
   int zadrzaniePercent = 0;  // share of the starts with the module withholding its acknowledgements

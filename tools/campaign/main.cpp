@@ -6,7 +6,7 @@
 //                    [--min-ms MS] [--max-ms MS] [--compaction PERCENT]
 //                    [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]
 //                    [--catch-up SECONDS] [--keep] [--tunnel]
-//                    [--peers dds,gsm] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]
+//                    [--peers dds,gsm] [--dds-type 0|1|2] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]
 //                    [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]
 //                    [--disk-mib MIB]
 //
@@ -95,7 +95,8 @@ void Usage() {
                "                        [--min-ms MS] [--max-ms MS] [--compaction PERCENT]\n"
                "                        [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]\n"
                "                        [--catch-up SECONDS] [--keep] [--tunnel]\n"
-               "                        [--peers dds,gsm] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]\n"
+               "                        [--peers dds,gsm] [--dds-type 0|1|2] [--ring-ms MS] [--dds-withhold P]\n"
+               "                        [--gsm-silent P]\n"
                "                        [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]\n"
                "                        [--disk-mib MIB]\n"
                "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3);\n"
