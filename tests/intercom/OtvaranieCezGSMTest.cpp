@@ -171,20 +171,23 @@ TEST_F(GsmDoorTest, ANumberOpensWithNineDigitsOrMoreInEitherForm) {
   allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján Novák"));
   allow(QStringLiteral("0015112345678"), kDochadzka, QStringLiteral("Bez predvoľby krajiny"));
   allow(QStringLiteral("00421900123456"), kZamok, QStringLiteral("Iný"));
+  allow(QStringLiteral("00421911222333"), kZamok, QStringLiteral("Eva"));
   const struct {
     const char* caller;  // as presented
     std::optional<QString> opens;
   } cases[] = {
       {"+421905123456", QStringLiteral("00421905123456")},  // international, "+"
       {"00421905123456", QStringLiteral("00421905123456")},
-      {"0905123456", QStringLiteral("00421905123456")},      // national, with its trunk "0"
-      {"+4915112345678", QStringLiteral("0015112345678")},   // 13 digits: ends with the stored digits
-      {"+49015112345678", QStringLiteral("0015112345678")},  // 14 digits
-      {"015112345678", QStringLiteral("0015112345678")},     // national form of the same
-      {"+420905123456", std::nullopt},                       // the same last nine, another country
-      {"123456", std::nullopt},                              // a stored number ends with it: too short
-      {"05123456", std::nullopt},                            // eight significant digits
-      {"", std::nullopt},                                    // withheld
+      {"0905123456", QStringLiteral("00421905123456")},   // national, with its trunk "0"
+      {"+4915112345678", std::nullopt},                   // 13 digits ending with the stored ones: another number
+      {"+49015112345678", std::nullopt},                  // 14 digits
+      {"+99421911222333", std::nullopt},                  // a foreign number ending with a stored one
+      {"015112345678", QStringLiteral("0015112345678")},  // national form of the same
+      {"+420905123456", std::nullopt},                    // the same last nine, another country
+      {"123456", std::nullopt},                           // a stored number ends with it: too short
+      {"05123456", std::nullopt},                         // seven significant digits
+      {"11222333", std::nullopt},                         // eight significant digits
+      {"", std::nullopt},                                 // withheld
   };
   for (const auto& c : cases) {
     const auto line = QByteArray("+CLIP: \"") + c.caller + "\",145";
