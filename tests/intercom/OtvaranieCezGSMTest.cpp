@@ -288,6 +288,23 @@ TEST_F(GsmDoorTest, AnEventThatCannotBeStoredStillOpensTheDoor) {
   EXPECT_EQ(doorCommands(kZamok), 1);
 }
 
+TEST_F(GsmDoorTest, WithTheBusSwitchedOffTheCallIsStoredAndTheJournalSaysTheDoorStayedShut) {
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  gKomunikacnyPort.reset();  // the bus port "NOCOM"
+  modem.Ring("+421905123456");
+  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
+  EXPECT_EQ(stored(), QStringList({QStringLiteral("5 D2421905123456FF 1")}));
+  EXPECT_EQ(handed.udalosti.size(), 1u);
+  EXPECT_TRUE(bus.Frames().empty());
+  auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT udalost, sietova_adresa FROM zurnal"), {},
+                                             jet::RecordsetType::Snapshot);
+  QStringList lines;
+  for (; rs && !rs->Eof(); rs->MoveNext()) lines << rs->Fields(1).toString() + ' ' + rs->Fields(0).toString();
+  EXPECT_EQ(lines, QStringList({QString::fromUtf8("5 GSM volanie z čísla 421905123456: dvere zariadenia 5 zostali "
+                                                  "zatvorené, komunikácia je vypnutá")}));
+}
+
 TEST_F(GsmDoorTest, ChecksRunEveryThirtySecondsAndCallsWaitForAGoodOne) {
   allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
   // A SIM that wants its PUK fails every check: the caption shows the
