@@ -1,6 +1,7 @@
 #include "intercom/OtvaranieCezGSM.h"
 
 #include "common/GlobalnaDatabaza.h"
+#include "common/Preloz.h"
 #include "intercom/IntercomServices.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
@@ -57,8 +58,16 @@ bool UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
 
 // The momentary door opening on the bus; the reply is not looked at. An
 // exchange already on the line keeps its reply: the command waits for it.
-void OtvorDvere(qint32 adresa) {
-  if (!gKomunikacnyPort) return;
+// With the bus switched off the door stays shut, and the journal says so
+// under the device, beside the call's stored event.
+void OtvorDvere(qint32 adresa, const QString& cislo) {
+  if (!gKomunikacnyPort) {
+    ZapisDoZurnalu(Preloz(QString::fromUtf8("GSM volanie z čísla ~!1: dvere zariadenia ~!2 zostali zatvorené, "
+                                            "komunikácia je vypnutá"),
+                          cislo, adresa),
+                   adresa);
+    return;
+  }
   PrestavkaVypytovania pauza;
   PosliPrikaz(gKomunikacnyPort.get(), adresa, PrikazOtvorDvere(), 0.3, 3);
 }
@@ -106,7 +115,7 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
     if (UlozUdalostGSM(telefon->sietovaAdresa, cas, id))
       SpracujUdalostSKlucom(static_cast<quint8>(telefon->sietovaAdresa), cas, id, 1);
     // The door opens also when the event could not be stored.
-    OtvorDvere(telefon->sietovaAdresa);
+    OtvorDvere(telefon->sietovaAdresa, *cislo);
   } else {
     ZapisDoZurnalu(QString::fromUtf8("Neznáme telefónne číslo: ") + *cislo, kAdresaSystemu);
     Zloz();

@@ -16,10 +16,9 @@
 // without leading zeros, the last 14 kept. It opens only with at least
 // kNajmenejCislic of them: a withheld or short number matches no row. It
 // matches a stored number that ends with it (the international form "00..."
-// thus matches "+...", "00..." and the national form with its trunk "0"),
-// or whose own significant digits (at least kNajmenejCislic) it ends with,
-// so that a caller presented with more digits than the field holds still
-// finds the number. A ringing call's repeated caller lines (one each ring,
+// thus matches "+...", "00..." and the national form with its trunk "0");
+// a caller with more digits than the stored number's own is another number
+// and matches nothing. A ringing call's repeated caller lines (one each ring,
 // until the hang-up lands) are the same caller, not a new one.
 
 #include <QByteArray>

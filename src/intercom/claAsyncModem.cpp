@@ -276,6 +276,10 @@ void claAsyncModem::ObsluzPreverenieModemu() {
         // shows in the port's traffic display or log.
         const QString pin = ini_ ? ini_->IniString(sekcia_, QStringLiteral("PIN_SIM_KARTY")).trimmed() : QString();
         if (!JePin(pin)) return Zlyhanie();
+        // Counted as refused from its sending until the modem's OK: a PIN
+        // whose answer never came may have cost the SIM a try as well.
+        if (pin == neprijatyPin_) return Zlyhanie();
+        neprijatyPin_ = pin;
         if (ini_ && (QFile::permissions(ini_->FileName()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                                              QFileDevice::WriteGroup | QFileDevice::WriteOther)))
           QFile::setPermissions(ini_->FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -293,6 +297,7 @@ void claAsyncModem::ObsluzPreverenieModemu() {
     }
     case 9:
       if (!MaOk()) return cakaj();
+      neprijatyPin_.reset();
       port_->setSkryCislice(false);
       posliAk(Prepinac("POSIELAT_ATplusCLIP1", true), "at+clip=1", 3000);
       stav_ = 10;

@@ -14,11 +14,17 @@
 //
 // The SIM's PIN ([section] PIN_SIM_KARTY) is sent only when it is 4 to 8
 // digits; it never appears in the port's traffic display or log, and the INI
-// file that holds it is kept readable by its owner only.
+// file that holds it is kept readable by its owner only. A PIN the modem has
+// not accepted is not sent again while it stays the PIN of the settings:
+// the SIM counts every wrong PIN and wants its PUK after the third, so the
+// repeated checks would lock it within minutes. A PIN changed in the
+// settings is tried at the next check; a driver made anew (a program start,
+// another port) tries the PIN once more.
 
 #include <QByteArray>
 #include <QString>
 #include <deque>
+#include <optional>
 
 class claComm;
 class CVexIni;
@@ -122,4 +128,6 @@ class claAsyncModem {
   bool linkaBolaPrec_ = false;
   std::deque<QByteArray> hlasenia_;
   quint64 vazba_ = 0;
+  // A PIN sent that the modem has not (yet) accepted; not sent again.
+  std::optional<QString> neprijatyPin_;
 };

@@ -162,7 +162,12 @@ QString VyznamneCislice(const QByteArray& text) {
   return cislice;
 }
 
-std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo) {
+namespace {
+
+// The row a caller's number names: one whose number ends with it, or, with
+// `ajKratsie`, whose own significant digits (at least kNajmenejCislic) it
+// ends with; of several, the one matching on the most digits.
+std::optional<TelefonGSM> TelefonGSMPreCislo(const QString& cislo, bool ajKratsie) {
   if (cislo.size() < kNajmenejCislic || !gGlobalnaDatabaza) return std::nullopt;
   // Either way round the two numbers share at least their last
   // kNajmenejCislic digits: the query reads only rows that end with them.
@@ -177,7 +182,7 @@ std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo) {
     qsizetype zhoda = 0;
     if (ulozene.endsWith(cislo))
       zhoda = cislo.size();
-    else if (ulozene.size() >= kNajmenejCislic && cislo.endsWith(ulozene))
+    else if (ajKratsie && ulozene.size() >= kNajmenejCislic && cislo.endsWith(ulozene))
       zhoda = ulozene.size();
     if (zhoda <= najviac) continue;
     najviac = zhoda;
@@ -186,11 +191,17 @@ std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo) {
   return najlepsi;
 }
 
+}  // namespace
+
+std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo) { return TelefonGSMPreCislo(cislo, false); }
+
 QString UpravaRiadkovUdalosti::PopisGSM(const QString& cislo) {
   const auto [it, nove] = popisyGSM_.try_emplace(cislo);
   if (!nove) return it->second;
-  // The row the call was let in by names its caller ...
-  if (const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(cislo)) return it->second = telefon->popis;
+  // The row the call was let in by names its caller; calls stored while a
+  // caller with more digits than a stored number still opened its door keep
+  // being named by that row ...
+  if (const std::optional<TelefonGSM> telefon = TelefonGSMPreCislo(cislo, true)) return it->second = telefon->popis;
   // ... and a number a row merely ends with (kept from calls of old) still
   // finds it. The number goes in as a bound pattern with its wildcards taken
   // literally.

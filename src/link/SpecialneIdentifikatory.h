@@ -52,9 +52,10 @@ QString VyznamneCislice(const QByteArray& text);
 // Fewest significant digits a caller's number needs to open a door.
 constexpr int kNajmenejCislic = 9;
 // The row of gsm_otvaranie_dveri a caller's number (its significant digits)
-// opens: one that ends with it, or whose own significant digits (at least
-// kNajmenejCislic) it ends with; of several, the one matching on the most
-// digits. None for a number shorter than kNajmenejCislic.
+// opens: one that ends with it. A caller with more digits than the stored
+// number's own ("+99421911222333" against "00421911222333") is another
+// number, foreign or not, and opens nothing. None for a number shorter than
+// kNajmenejCislic.
 struct TelefonGSM {
   QString telefonneCislo;
   qint32 sietovaAdresa = -1;

@@ -25,6 +25,7 @@
 namespace {
 
 const QString kSekcia = QStringLiteral("GSM_MODEM");
+constexpr qint64 kWaitForPinMs = claAsyncModem::kCakanieNaPinMs + 1'100;
 using Texty = QList<QByteArray>;
 
 class AsyncModemTest : public ::testing::Test {
@@ -213,6 +214,45 @@ TEST_F(AsyncModemTest, AWrongPinFailsAfterItsWait) {
   clock.advanceMs(1'100);
   ASSERT_TRUE(stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0; }));
   EXPECT_FALSE(modem.MODEM_OK());
+}
+
+TEST_F(AsyncModemTest, ARefusedPinIsNotSentAgainUntilTheSettingsChangeIt) {
+  sim.SetSim(gsmsim::Sim::Pin);
+  sim.SetCodes("4321");
+  ini("PIN_SIM_KARTY", QStringLiteral("1111"));
+  plugIn();
+  const auto pinsSent = [&] {
+    int n = 0;
+    for (const QByteArray& t : sim.Texts()) n += t.startsWith("at+cpin=");
+    return n;
+  };
+  // One check: a PIN sent waits its 30 s for the OK on the test clock.
+  const auto checkOnce = [&] {
+    modem.StartujPreverenieModemu();
+    step();
+    if (!stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0 || modem.PREVERENIE_MODEMU_STATUS() == 9; }))
+      return false;
+    // A PIN accepted is answered at once; a refused one waits out its 30 s.
+    if (modem.PREVERENIE_MODEMU_STATUS() == 9 &&
+        !stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() != 9; }, 0, 300))
+      clock.advanceMs(kWaitForPinMs);
+    return stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0; });
+  };
+  // The checks that follow a failed one, at once, as the GSM tick runs them.
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(checkOnce()) << i;
+    EXPECT_FALSE(modem.MODEM_OK()) << i;
+  }
+  EXPECT_EQ(pinsSent(), 1);
+  EXPECT_EQ(sim.SimState(), gsmsim::Sim::Pin);  // two tries left, no PUK
+  EXPECT_EQ(sim.Texts().count("at+cpin?"), 4);
+
+  // The right PIN in the settings is sent at the next check.
+  ini("PIN_SIM_KARTY", QStringLiteral("4321"));
+  ASSERT_TRUE(checkOnce());
+  EXPECT_TRUE(modem.MODEM_OK());
+  EXPECT_EQ(pinsSent(), 2);
+  EXPECT_EQ(sim.Texts().last(), "at+clip=1");
 }
 
 TEST_F(AsyncModemTest, ASilentModemIsResetThroughDtr) {

@@ -171,20 +171,23 @@ TEST_F(GsmDoorTest, ANumberOpensWithNineDigitsOrMoreInEitherForm) {
   allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján Novák"));
   allow(QStringLiteral("0015112345678"), kDochadzka, QStringLiteral("Bez predvoľby krajiny"));
   allow(QStringLiteral("00421900123456"), kZamok, QStringLiteral("Iný"));
+  allow(QStringLiteral("00421911222333"), kZamok, QStringLiteral("Eva"));
   const struct {
     const char* caller;  // as presented
     std::optional<QString> opens;
   } cases[] = {
       {"+421905123456", QStringLiteral("00421905123456")},  // international, "+"
       {"00421905123456", QStringLiteral("00421905123456")},
-      {"0905123456", QStringLiteral("00421905123456")},      // national, with its trunk "0"
-      {"+4915112345678", QStringLiteral("0015112345678")},   // 13 digits: ends with the stored digits
-      {"+49015112345678", QStringLiteral("0015112345678")},  // 14 digits
-      {"015112345678", QStringLiteral("0015112345678")},     // national form of the same
-      {"+420905123456", std::nullopt},                       // the same last nine, another country
-      {"123456", std::nullopt},                              // a stored number ends with it: too short
-      {"05123456", std::nullopt},                            // eight significant digits
-      {"", std::nullopt},                                    // withheld
+      {"0905123456", QStringLiteral("00421905123456")},   // national, with its trunk "0"
+      {"+4915112345678", std::nullopt},                   // 13 digits ending with the stored ones: another number
+      {"+49015112345678", std::nullopt},                  // 14 digits
+      {"+99421911222333", std::nullopt},                  // a foreign number ending with a stored one
+      {"015112345678", QStringLiteral("0015112345678")},  // national form of the same
+      {"+420905123456", std::nullopt},                    // the same last nine, another country
+      {"123456", std::nullopt},                           // a stored number ends with it: too short
+      {"05123456", std::nullopt},                         // seven significant digits
+      {"11222333", std::nullopt},                         // eight significant digits
+      {"", std::nullopt},                                 // withheld
   };
   for (const auto& c : cases) {
     const auto line = QByteArray("+CLIP: \"") + c.caller + "\",145";
@@ -283,6 +286,23 @@ TEST_F(GsmDoorTest, AnEventThatCannotBeStoredStillOpensTheDoor) {
   EXPECT_TRUE(stored().isEmpty());
   EXPECT_TRUE(handed.udalosti.empty());
   EXPECT_EQ(doorCommands(kZamok), 1);
+}
+
+TEST_F(GsmDoorTest, WithTheBusSwitchedOffTheCallIsStoredAndTheJournalSaysTheDoorStayedShut) {
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  gKomunikacnyPort.reset();  // the bus port "NOCOM"
+  modem.Ring("+421905123456");
+  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
+  EXPECT_EQ(stored(), QStringList({QStringLiteral("5 D2421905123456FF 1")}));
+  EXPECT_EQ(handed.udalosti.size(), 1u);
+  EXPECT_TRUE(bus.Frames().empty());
+  auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT udalost, sietova_adresa FROM zurnal"), {},
+                                             jet::RecordsetType::Snapshot);
+  QStringList lines;
+  for (; rs && !rs->Eof(); rs->MoveNext()) lines << rs->Fields(1).toString() + ' ' + rs->Fields(0).toString();
+  EXPECT_EQ(lines, QStringList({QString::fromUtf8("5 GSM volanie z čísla 421905123456: dvere zariadenia 5 zostali "
+                                                  "zatvorené, komunikácia je vypnutá")}));
 }
 
 TEST_F(GsmDoorTest, ChecksRunEveryThirtySecondsAndCallsWaitForAGoodOne) {

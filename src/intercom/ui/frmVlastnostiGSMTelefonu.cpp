@@ -81,8 +81,12 @@ void frmVlastnostiGSMTelefonu::Form_Load() {
   lstZoznamZamkov_->clear();
   int riadokZariadenia = -1;
   for (const ZariadenieGSM& z : ZariadeniaNaOtvaranieGSM()) {
+    // The box shows the mark; a click on it, as on the text, only makes the
+    // line the current one, and the current line is the one marked. A box
+    // the user could tick would be turned over by the click after the line
+    // has been marked, leaving no line marked.
     auto* polozka = new QListWidgetItem(z.riadok, lstZoznamZamkov_);
-    polozka->setFlags(polozka->flags() | Qt::ItemIsUserCheckable);
+    polozka->setFlags(polozka->flags() & ~Qt::ItemIsUserCheckable);
     polozka->setCheckState(Qt::Unchecked);
     if (z.sietovaAdresa == zariadenie) riadokZariadenia = lstZoznamZamkov_->count() - 1;
   }

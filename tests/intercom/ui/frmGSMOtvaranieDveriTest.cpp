@@ -2,9 +2,12 @@
 // locations, the dialog's checks in their order, the one device marked,
 // editing with and without a new number, a refused save, delete on Yes only.
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 
@@ -56,6 +59,16 @@ class GsmNumbers : public DdsTest {
   }
   static void clickLine(QListWidget* l, int row) {
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+  }
+  // A click on the line's check box rather than on its text.
+  static void clickBox(QListWidget* l, int row) {
+    QStyleOptionViewItem o;
+    o.initFrom(l->viewport());
+    o.rect = l->visualItemRect(l->item(row));
+    o.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    o.text = l->item(row)->text();
+    const QRect box = l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, l);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, box.center());
   }
   static QStringList marked(QListWidget* l) {
     QStringList out;
@@ -154,6 +167,25 @@ TEST_F(GsmNumbers, ANewNumberIsSavedWithTheDeviceClickedLastAndSelected) {
   EXPECT_EQ(modal.shown(), QStringList{"frmVlastnostiGSMTelefonu"});
   EXPECT_EQ(rows(), QStringList{QString::fromUtf8("0042190512345 9 Eva Malá")});
   EXPECT_EQ(okno.AktualneCislo(), QStringLiteral("0042190512345"));
+}
+
+TEST_F(GsmNumbers, ANewNumberIsSavedForTheDeviceWhoseBoxWasClicked) {
+  frmGSMOtvaranieDveri okno;
+  okno.show();
+  modal.then([](QWidget* w) {
+    QListWidget* l = devices(w);
+    clickBox(l, 1);
+    EXPECT_EQ(marked(l), QStringList{QString::fromUtf8("9-Dochádzka")});
+    clickBox(l, 0);
+    clickBox(l, 1);
+    EXPECT_EQ(marked(l), QStringList{QString::fromUtf8("9-Dochádzka")});
+    edit(w, "txtTelefonneCislo")->setText(QStringLiteral("00421911222333"));
+    click(w, "cmdOk");
+    if (w->isVisible()) static_cast<QDialog*>(w)->reject();
+  });
+  okno.cmdNoveTelefonneCislo_Click();
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(rows(), QStringList{QStringLiteral("00421911222333 9 ")});
 }
 
 TEST_F(GsmNumbers, EditingKeepsOrChangesTheNumberButNeverOntoAnotherListedOne) {
