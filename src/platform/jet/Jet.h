@@ -194,6 +194,14 @@ class Database {
   // short of room, as above, and cuts its file); false (with lastError())
   // when the disk refuses.
   bool CheckpointLog();
+  // Runs `erase` (the caller's statements, outside any transaction of the
+  // caller's) so that nothing of what it deletes stays in the database's
+  // files: deleted rows and the pages they free are overwritten as they go,
+  // and once `erase` returned true the log, which still holds the pages as
+  // they were, is copied into the file and its file cut to nothing. False
+  // (with lastError()) when `erase` failed, when a transaction was open, or
+  // when the log could not be emptied.
+  bool EraseWithoutTrace(const std::function<bool()>& erase);
   // A number that grows with every row of the table inserted, changed or
   // deleted through this connection (rolled-back writes count too), and
   // never repeats one given by another connection: a reader that keeps an

@@ -489,6 +489,41 @@ bool Database::CheckpointLog() {
   return true;
 }
 
+bool Database::EraseWithoutTrace(const std::function<bool()>& erase) {
+  JET_BEGIN_CALL(false);
+  ForgetEndedTransaction(c);
+  if (c.transLevel > 0) {
+    c.err = MakeError(kErrNotSupported, QStringLiteral("Cannot erase without trace inside a transaction."));
+    return false;
+  }
+  // Only while erasing: overwriting every deleted row costs writes that the
+  // program's ordinary deletes (old events, replaced keys) need not pay.
+  if (!RawExec(c, QStringLiteral("PRAGMA secure_delete=ON"))) return false;
+  const bool erased = erase();
+  const Error why = c.err;
+  const bool restored = RawExec(c, QStringLiteral("PRAGMA secure_delete=OFF"));
+  if (!erased) {
+    c.err = why;
+    return false;
+  }
+  if (!restored) return false;
+  ForgetEndedTransaction(c);
+  if (c.transLevel > 0) {
+    c.err = MakeError(kErrNotSupported, QStringLiteral("The erase left its transaction open."));
+    return false;
+  }
+  // The log's earlier frames hold the rows as they were until it starts
+  // over: copy it and cut its file now, not when the database closes.
+  const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    c.err = MapSqliteError(c.db, rc);
+    return false;
+  }
+  c.logPages = 0;
+  c.err = Error{};
+  return true;
+}
+
 bool Database::Rollback() {
   // Not subject to the failure seam: undoing must work after any failure.
   JET_OPEN_CALL(false);
