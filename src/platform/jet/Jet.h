@@ -165,7 +165,10 @@ class Database {
   // statement fails on the disk (full, I/O error), SQLite rolls the whole
   // transaction back: the failing call reports it, TransactionLevel() is 0
   // from then on, Rollback() still succeeds once, and the next BeginTrans
-  // starts a new outermost transaction.
+  // starts a new outermost transaction. On a disk with little room left an
+  // outermost transaction is written with a rollback journal instead of the
+  // write-ahead log (whose copy into the file needs as much room again), so
+  // that it may take all the room left.
   bool BeginTrans();
   bool CommitTrans();
   bool Rollback();

@@ -86,6 +86,47 @@ bool RoomIsShort(Connection& c, int pages) {
   return room >= 0 && room < LogBytes(c, pages) + kRoomReserve;
 }
 
+// The write-ahead log holds a transaction's pages until they are copied into
+// the file, and the copy must first grow the file by as many new pages: a
+// transaction that writes more than half the room the disk has left can be
+// committed into the log but never copied, and every later commit would be
+// refused for want of room, after a restart too. No rule after the commit
+// can help then, and how much a transaction will write is known only once
+// it is written. So an explicit transaction (a key import, a conversion:
+// the large ones) is written with a rollback journal when the disk has less
+// room left than twice the file and this much: the journal keeps only the
+// pages as they were, new pages go into the file itself, and the transaction
+// may take all the room left. With more room the log takes any transaction
+// of up to the file's size and half this much. Statements outside a
+// transaction (the polling's single rows) keep to the log.
+constexpr qint64 kRoomBesideLogs = 64 * 1024 * 1024;
+
+bool RoomIsShortForTheLog(Connection& c) {
+  const qint64 room = FreeRoom(c, c.logPages);
+  return room >= 0 && room < 2 * QFileInfo(c.path).size() + kRoomBesideLogs;
+}
+
+// Before an outermost transaction: its journal as above. The change copies
+// the log into the file (the rule below keeps room for that); when the
+// engine refuses it (no room even for that), the log stays.
+void ChooseJournalForTransaction(Connection& c) {
+  if (c.rollbackJournal || !RoomIsShortForTheLog(c)) return;
+  if (RawExec(c, QStringLiteral("PRAGMA journal_mode=TRUNCATE"))) {
+    c.rollbackJournal = true;
+    c.logPages = 0;
+  }
+  c.err = Error{};
+}
+
+// After the outermost transaction ended: back to the log for the statements
+// that follow. Refused (a full disk), the journal stays until the next time.
+void ReturnToTheLog(Connection& c) {
+  if (!c.rollbackJournal || !sqlite3_get_autocommit(c.db)) return;
+  const Error kept = c.err;
+  if (RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) c.rollbackJournal = false;
+  c.err = kept;
+}
+
 // Runs after every commit that wrote to the write-ahead log, with its length
 // in pages. Whatever of the commit the log's file still holds back goes into
 // the file first (a process killed once the commit returned must not lose
@@ -385,6 +426,7 @@ void ForgetEndedTransaction(Connection& c) {
   if (!TransactionEnded(c)) return;
   c.transLevel = 0;
   c.DropStatementCache();  // the rollback may have undone schema changes
+  ReturnToTheLog(c);
 }
 
 }  // namespace
@@ -392,10 +434,12 @@ void ForgetEndedTransaction(Connection& c) {
 bool Database::BeginTrans() {
   JET_BEGIN_CALL(false);
   ForgetEndedTransaction(c);
+  if (c.transLevel == 0) ChooseJournalForTransaction(c);
   // BEGIN and COMMIT stay prepared: every stored event runs both.
   const bool ok = c.transLevel == 0 ? Run(c, QStringLiteral("BEGIN"))
                                     : RawExec(c, QStringLiteral("SAVEPOINT jet_t%1").arg(c.transLevel + 1));
   if (ok) ++c.transLevel;
+  ReturnToTheLog(c);
   return ok;
 }
 
@@ -409,6 +453,7 @@ bool Database::CommitTrans() {
   const bool ok = c.transLevel == 1 ? Run(c, QStringLiteral("COMMIT"))
                                     : RawExec(c, QStringLiteral("RELEASE jet_t%1").arg(c.transLevel));
   if (ok) --c.transLevel;
+  ReturnToTheLog(c);  // once no transaction is open any more, however it ended
   return ok;
 }
 
@@ -539,6 +584,7 @@ bool Database::Rollback() {
     if (ok) {
       c.transLevel = 0;
       c.err = Error{};
+      ReturnToTheLog(c);
       return true;
     }
   } else {
