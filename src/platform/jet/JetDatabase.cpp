@@ -122,6 +122,8 @@ void ChooseJournalForTransaction(Connection& c) {
 // that follow. Refused (a full disk), the journal stays until the next time.
 void ReturnToTheLog(Connection& c) {
   if (!c.rollbackJournal || !sqlite3_get_autocommit(c.db)) return;
+  // The room found before is gone into the file: ask the system again.
+  c.roomFound = -1;
   const Error kept = c.err;
   if (RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) c.rollbackJournal = false;
   c.err = kept;
