@@ -8,6 +8,7 @@
 #include "common/ProgramovyAdresar.h"
 #include "common/QueryHelpers.h"
 #include "link/VotingState.h"
+#include "link/Vypytovanie.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 
@@ -210,17 +211,31 @@ bool ZabudniKtoAkoHlasoval() {
   if (!rs) return false;
   for (; !rs->Eof(); rs->MoveNext()) pocty.emplace_back(rs->Fields(0).toInt(), rs->Fields(1).toInt());
   rs.reset();
-  if (!db.BeginTrans()) return false;
-  bool ok = db.Execute(QStringLiteral("DELETE FROM hlasovanie"));
-  int cislo = 0;
-  for (const auto& [status, pocet] : pocty) {
-    for (int i = 0; ok && i < pocet; ++i)
-      ok = db.Execute(QStringLiteral("INSERT INTO hlasovanie (identifikator_kluca, status) VALUES (?, ?)"),
-                      {QStringLiteral("TAJNE%1").arg(++cislo, 6, 10, QLatin1Char('0')), status});
+  // Nor may the database's files keep the rows as they were (deleted rows
+  // stay in their pages, earlier versions in the write-ahead log).
+  const bool zabudnute = db.EraseWithoutTrace([&db, &pocty] {
+    if (!db.BeginTrans()) return false;
+    bool ok = db.Execute(QStringLiteral("DELETE FROM hlasovanie"));
+    int cislo = 0;
+    for (const auto& [status, pocet] : pocty) {
+      for (int i = 0; ok && i < pocet; ++i)
+        ok = db.Execute(QStringLiteral("INSERT INTO hlasovanie (identifikator_kluca, status) VALUES (?, ?)"),
+                        {QStringLiteral("TAJNE%1").arg(++cislo, 6, 10, QLatin1Char('0')), status});
+    }
+    if (ok && db.CommitTrans()) return true;
+    db.Rollback();
+    return false;
+  });
+  // The polling's last reply of a voting lock is the last voter's key and
+  // answer.
+  std::vector<int> zamky;
+  for (const QString& adresa : gIniSubor.IniString(kMain, kZamky).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool cislo = false;
+    const int a = adresa.trimmed().toInt(&cislo);
+    if (cislo) zamky.push_back(a);
   }
-  if (ok && db.CommitTrans()) return true;
-  db.Rollback();
-  return false;
+  const bool odpovede = ZabudniPosledneOdpovede(zamky);
+  return zabudnute && odpovede;
 }
 
 QString CestaProtokoluHlasovania() { return gAdresarAplikacie + QStringLiteral("hlasovania.txt"); }

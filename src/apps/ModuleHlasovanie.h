@@ -85,7 +85,9 @@ jet::Error ZacniHlasovanie(const QStringList& identifikatory);
 
 // A secret ballot keeps no link between voter and answer once its result is
 // taken: the rows are replaced by as many anonymous ones with the same
-// statuses. True when done (or nothing to do).
+// statuses, leaving nothing of the old ones in the database's files, and the
+// polling forgets the last reply of each voting lock. True when done (or
+// nothing to do).
 bool ZabudniKtoAkoHlasoval();
 QString CestaProtokoluHlasovania();  // hlasovania.txt in the program folder
 // Appends one protocol (the topic label's lines, the date, the counts and,

@@ -78,8 +78,41 @@ QString PricinaChybySuboru(int cislo) {
     case EACCES:
     case EPERM:
       return Preloz(QStringLiteral("Prístup odmietnutý"));
+    case ENOENT:
+      return Preloz(QStringLiteral("Súbor alebo priečinok neexistuje"));
+    case ENOTDIR:
+      return Preloz(QStringLiteral("Časť cesty nie je priečinok"));
+    case EISDIR:
+      return Preloz(QStringLiteral("Cesta je priečinok"));
+    case EEXIST:
+      return Preloz(QStringLiteral("Súbor už existuje"));
+    case ENAMETOOLONG:
+      return Preloz(QStringLiteral("Názov súboru je príliš dlhý"));
+    case ELOOP:
+      return Preloz(QStringLiteral("Príliš veľa symbolických odkazov v ceste"));
+    case EFBIG:
+      return Preloz(QStringLiteral("Súbor je príliš veľký"));
+    case EMFILE:
+    case ENFILE:
+      return Preloz(QStringLiteral("Príliš veľa otvorených súborov"));
+    case EBUSY:
+    case ETXTBSY:
+      return Preloz(QStringLiteral("Súbor sa práve používa"));
+    case EIO:
+      return Preloz(QStringLiteral("Chyba pri čítaní alebo zápise na disk"));
+    case ENXIO:
+    case ENODEV:
+    case ESTALE:
+      return Preloz(QStringLiteral("Disk nie je dostupný"));
+    case ENOMEM:
+      return Preloz(QStringLiteral("Nedostatok pamäte"));
+    case EINTR:
+      return Preloz(QStringLiteral("Zápis bol prerušený"));
+    case EINVAL:
+      return Preloz(QStringLiteral("Neplatný názov súboru alebo operácia"));
     default:
-      return qt_error_string(cislo);
+      // Never the system's own (English) words: the number tells the rest.
+      return Preloz(QStringLiteral("Chyba systému č.")) + QLatin1Char(' ') + QString::number(cislo);
   }
 }
 

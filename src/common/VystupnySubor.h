@@ -30,7 +30,8 @@ bool VytvorPriecinokExportu();
 
 // Why a file could not be written: the cause in the operator's words ("Na
 // disku nie je dosť miesta", "Médium je len na čítanie", "Prístup
-// odmietnutý", the system's words for anything else, or the description of a
+// odmietnutý", "Časť cesty nie je priečinok" ..., for a cause without words
+// of its own "Chyba systému č." and its number, or the description of a
 // failed query) and the file or folder it happened on (empty for a failure of
 // the content).
 struct ChybaSuboru {

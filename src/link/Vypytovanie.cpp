@@ -678,6 +678,15 @@ bool UlozOdlozeneUkazovatele() { return UlozOdlozene(); }
 
 void ZahodOdlozeneUkazovatele() { gOdlozene = {}; }
 
+bool ZabudniPosledneOdpovede(const std::vector<int>& adresy) {
+  std::vector<CVexIni::Hodnota> hodnoty;
+  for (const int adresa : adresy) {
+    gOdlozene.odpovede.erase(adresa);
+    hodnoty.push_back({kSekciaPoslednych, Kluc(adresa), QString()});
+  }
+  return hodnoty.empty() || ZapisIni(hodnoty);
+}
+
 void VynulujVypytovanie() {
   UlozOdlozene();
   gCasDna = CasDnaVypytovania();

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -55,6 +56,11 @@ void VynulujVypytovanie();
 bool UlozOdlozeneUkazovatele();
 // What a sudden end of the program loses: the kept values, unwritten.
 void ZahodOdlozeneUkazovatele();
+// Forgets the last handled reply of these devices, kept and written: the
+// reply of a secret ballot's voting lock names the last voter's key and
+// answer. Their next record is then handled as new. False when the INI file
+// could not be written.
+bool ZabudniPosledneOdpovede(const std::vector<int>& adresy);
 
 // Failed attempts at handling the same malformed record before it is written
 // to the journal and passed over.

@@ -1,6 +1,7 @@
 // The live voting's rules: the panel's texts, the presentation start with its
 // topic list, the voter choice, the protocol and the secret ballot.
 
+#include <QDir>
 #include <cerrno>
 
 #include "VotingFixture.h"
@@ -273,6 +274,53 @@ TEST_F(ProtocolTest, ASecretBallotKeepsOnlyItsCountsOnceTheResultIsTaken) {
                                                                        "(Tajné hlasovanie)\r\n"
                                                                        "------------------------------\r\n"
                                                                        "\r\n"));
+}
+
+// Once the result of a secret ballot is taken, no file in the program folder
+// (the database, its log and any other file of it, the INI file) holds a
+// voter's identifier any more, in whatever letter case: not in a deleted
+// row left in its page, not in the log's earlier frames, not in the
+// polling's last reply of a voting lock. (The voters here own no key row,
+// which would name them for reasons of its own.)
+TEST_F(ModuleHlasovanieTest, ASecretBallotLeavesNoVoterInTheProgramsFiles) {
+  state(3);
+  ini("TAJNE_HLASOVANIE", QStringLiteral("TRUE"));
+  ini("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE", QStringLiteral("5,7"));
+  // A hall of voters: their rows fill many pages of the table and its indexes.
+  QStringList volici{kA, kB, kC};
+  for (int i = 0; i < 400; ++i) volici << QStringLiteral("5A%1").arg(i, 14, 10, QLatin1Char('0'));
+  ASSERT_TRUE(gGlobalnaDatabaza->BeginTrans());
+  for (const QString& id : volici) voter(id, 0);
+  ASSERT_TRUE(gGlobalnaDatabaza->CommitTrans());
+  // The votes as they came in, the first ones copied into the file already.
+  for (int i = 0; i < volici.size(); i += 2)
+    sql(QStringLiteral("UPDATE hlasovanie SET status = ? WHERE identifikator_kluca = ?"), {1 + i % 4 / 2, volici[i]});
+  ASSERT_TRUE(gGlobalnaDatabaza->CheckpointLog());
+  sql(QStringLiteral("UPDATE hlasovanie SET status = 1 WHERE identifikator_kluca = ?"), {kA});
+  sql(QStringLiteral("UPDATE hlasovanie SET status = 2 WHERE identifikator_kluca = ?"), {kC});
+  const QString ineho = QStringLiteral("P0003=095AB0A0") + kD + QStringLiteral("1");
+  gIniSubor.setIniStrings({{QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("5"),
+                            QStringLiteral("P0012=095AB0A0") + kA.toLower() + QStringLiteral("1")},
+                           {QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("7"),
+                            QStringLiteral("P0040=095AB0B0") + kC.toLower() + QStringLiteral("2")},
+                           {QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("9"), ineho}});
+  const QString pocty = VypisStavuHlasovania().log;
+
+  ASSERT_TRUE(ZabudniKtoAkoHlasoval()) << gGlobalnaDatabaza->lastError().description.toStdString();
+  EXPECT_EQ(VypisStavuHlasovania().log, pocty);
+  const QStringList subory = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+  ASSERT_TRUE(subory.contains(QStringLiteral("kalvort.mdb"))) << subory.join(' ').toStdString();
+  for (const QString& nazov : subory) {
+    const QByteArray obsah = folder.read(nazov).toLower();
+    for (const QString& id : volici)
+      EXPECT_FALSE(obsah.contains(id.toLower().toLatin1())) << nazov.toStdString() << " holds " << id.toStdString();
+  }
+  // The other devices' last replies stay, the voting locks' are empty.
+  EXPECT_EQ(gIniSubor.IniString(QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("9")), ineho);
+  EXPECT_EQ(gIniSubor.IniString(QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("5")), QString());
+  // The database goes on as before.
+  voter(kD, 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hlasovanie")), volici.size() + 1);
 }
 
 TEST_F(ProtocolTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {

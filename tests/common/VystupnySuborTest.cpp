@@ -81,7 +81,10 @@ TEST_F(VystupnySuborTest, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy) {
       {"read-only medium", KrokZapisu::Otvorenie, EROFS, QStringLiteral("Médium je len na čítanie")},
       {"no rights", KrokZapisu::Otvorenie, EACCES, QStringLiteral("Prístup odmietnutý")},
       {"rename refused", KrokZapisu::Premenovanie, EPERM, QStringLiteral("Prístup odmietnutý")},
-      {"failing disk", KrokZapisu::Zapis, EIO, qt_error_string(EIO)},
+      {"failing disk", KrokZapisu::Zapis, EIO, QStringLiteral("Chyba pri čítaní alebo zápise na disk")},
+      {"a file where a folder should be", KrokZapisu::Otvorenie, ENOTDIR,
+       QStringLiteral("Časť cesty nie je priečinok")},
+      {"a cause without words of its own", KrokZapisu::Premenovanie, EXDEV, QStringLiteral("Chyba systému č. 18")},
   };
   for (const auto& c : pripady) {
     SCOPED_TRACE(c.nazov);
@@ -121,8 +124,13 @@ TEST_F(VystupnySuborTest, AFailedQueryOrAnUnfinishedFileLeavesTheOldOne) {
   // A folder that does not exist is not made.
   VystupnySubor s(folder.file("chyba/sprava.txt"));
   EXPECT_FALSE(s.Dokonci());
-  EXPECT_EQ(s.chyba().pricina, qt_error_string(ENOENT));
+  EXPECT_EQ(s.chyba().pricina, QStringLiteral("Súbor alebo priečinok neexistuje"));
   EXPECT_FALSE(QDir(folder.file("chyba")).exists());
+  // A file where the folder should be: the system's cause in the operator's words too.
+  folder.write("subor", "x");
+  VystupnySubor t(folder.file("subor/sprava.txt"));
+  EXPECT_FALSE(t.Dokonci());
+  EXPECT_EQ(t.chyba().pricina, QStringLiteral("Časť cesty nie je priečinok"));
 }
 
 // The program killed in the middle of writing: the file is the old one.
@@ -236,7 +244,7 @@ TEST_F(VystupnySuborTest, AFailedReportAsksToRetryUnderANewOrTheSameName) {
                 ADD_FAILURE() << "nothing to write into";
               }).isEmpty());
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_TRUE(boxes.shown()[0].text.contains("\r\n" + qt_error_string(ENOTDIR) + ": " +
+  EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("\r\nČasť cesty nie je priečinok: ") +
                                              QDir::toNativeSeparators(folder.file("EXPORT")) + "\r\n"))
       << boxes.shown()[0].text.toStdString();
   EXPECT_EQ(desktop.files.size(), 2);

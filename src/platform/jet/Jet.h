@@ -165,7 +165,10 @@ class Database {
   // statement fails on the disk (full, I/O error), SQLite rolls the whole
   // transaction back: the failing call reports it, TransactionLevel() is 0
   // from then on, Rollback() still succeeds once, and the next BeginTrans
-  // starts a new outermost transaction.
+  // starts a new outermost transaction. On a disk with little room left an
+  // outermost transaction is written with a rollback journal instead of the
+  // write-ahead log (whose copy into the file needs as much room again), so
+  // that it may take all the room left.
   bool BeginTrans();
   bool CommitTrans();
   bool Rollback();
@@ -194,6 +197,14 @@ class Database {
   // short of room, as above, and cuts its file); false (with lastError())
   // when the disk refuses.
   bool CheckpointLog();
+  // Runs `erase` (the caller's statements, outside any transaction of the
+  // caller's) so that nothing of what it deletes stays in the database's
+  // files: deleted rows and the pages they free are overwritten as they go,
+  // and once `erase` returned true the log, which still holds the pages as
+  // they were, is copied into the file and its file cut to nothing. False
+  // (with lastError()) when `erase` failed, when a transaction was open, or
+  // when the log could not be emptied.
+  bool EraseWithoutTrace(const std::function<bool()>& erase);
   // A number that grows with every row of the table inserted, changed or
   // deleted through this connection (rolled-back writes count too), and
   // never repeats one given by another connection: a reader that keeps an

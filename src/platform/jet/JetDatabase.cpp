@@ -86,6 +86,49 @@ bool RoomIsShort(Connection& c, int pages) {
   return room >= 0 && room < LogBytes(c, pages) + kRoomReserve;
 }
 
+// The write-ahead log holds a transaction's pages until they are copied into
+// the file, and the copy must first grow the file by as many new pages: a
+// transaction that writes more than half the room the disk has left can be
+// committed into the log but never copied, and every later commit would be
+// refused for want of room, after a restart too. No rule after the commit
+// can help then, and how much a transaction will write is known only once
+// it is written. So an explicit transaction (a key import, a conversion:
+// the large ones) is written with a rollback journal when the disk has less
+// room left than twice the file and this much: the journal keeps only the
+// pages as they were, new pages go into the file itself, and the transaction
+// may take all the room left. With more room the log takes any transaction
+// of up to the file's size and half this much. Statements outside a
+// transaction (the polling's single rows) keep to the log.
+constexpr qint64 kRoomBesideLogs = 64 * 1024 * 1024;
+
+bool RoomIsShortForTheLog(Connection& c) {
+  const qint64 room = FreeRoom(c, c.logPages);
+  return room >= 0 && room < 2 * QFileInfo(c.path).size() + kRoomBesideLogs;
+}
+
+// Before an outermost transaction: its journal as above. The change copies
+// the log into the file (the rule below keeps room for that); when the
+// engine refuses it (no room even for that), the log stays.
+void ChooseJournalForTransaction(Connection& c) {
+  if (c.rollbackJournal || !RoomIsShortForTheLog(c)) return;
+  if (RawExec(c, QStringLiteral("PRAGMA journal_mode=TRUNCATE"))) {
+    c.rollbackJournal = true;
+    c.logPages = 0;
+  }
+  c.err = Error{};
+}
+
+// After the outermost transaction ended: back to the log for the statements
+// that follow. Refused (a full disk), the journal stays until the next time.
+void ReturnToTheLog(Connection& c) {
+  if (!c.rollbackJournal || !sqlite3_get_autocommit(c.db)) return;
+  // The room found before is gone into the file: ask the system again.
+  c.roomFound = -1;
+  const Error kept = c.err;
+  if (RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) c.rollbackJournal = false;
+  c.err = kept;
+}
+
 // Runs after every commit that wrote to the write-ahead log, with its length
 // in pages. Whatever of the commit the log's file still holds back goes into
 // the file first (a process killed once the commit returned must not lose
@@ -385,6 +428,7 @@ void ForgetEndedTransaction(Connection& c) {
   if (!TransactionEnded(c)) return;
   c.transLevel = 0;
   c.DropStatementCache();  // the rollback may have undone schema changes
+  ReturnToTheLog(c);
 }
 
 }  // namespace
@@ -392,10 +436,12 @@ void ForgetEndedTransaction(Connection& c) {
 bool Database::BeginTrans() {
   JET_BEGIN_CALL(false);
   ForgetEndedTransaction(c);
+  if (c.transLevel == 0) ChooseJournalForTransaction(c);
   // BEGIN and COMMIT stay prepared: every stored event runs both.
   const bool ok = c.transLevel == 0 ? Run(c, QStringLiteral("BEGIN"))
                                     : RawExec(c, QStringLiteral("SAVEPOINT jet_t%1").arg(c.transLevel + 1));
   if (ok) ++c.transLevel;
+  ReturnToTheLog(c);
   return ok;
 }
 
@@ -409,6 +455,7 @@ bool Database::CommitTrans() {
   const bool ok = c.transLevel == 1 ? Run(c, QStringLiteral("COMMIT"))
                                     : RawExec(c, QStringLiteral("RELEASE jet_t%1").arg(c.transLevel));
   if (ok) --c.transLevel;
+  ReturnToTheLog(c);  // once no transaction is open any more, however it ended
   return ok;
 }
 
@@ -489,6 +536,41 @@ bool Database::CheckpointLog() {
   return true;
 }
 
+bool Database::EraseWithoutTrace(const std::function<bool()>& erase) {
+  JET_BEGIN_CALL(false);
+  ForgetEndedTransaction(c);
+  if (c.transLevel > 0) {
+    c.err = MakeError(kErrNotSupported, QStringLiteral("Cannot erase without trace inside a transaction."));
+    return false;
+  }
+  // Only while erasing: overwriting every deleted row costs writes that the
+  // program's ordinary deletes (old events, replaced keys) need not pay.
+  if (!RawExec(c, QStringLiteral("PRAGMA secure_delete=ON"))) return false;
+  const bool erased = erase();
+  const Error why = c.err;
+  const bool restored = RawExec(c, QStringLiteral("PRAGMA secure_delete=OFF"));
+  if (!erased) {
+    c.err = why;
+    return false;
+  }
+  if (!restored) return false;
+  ForgetEndedTransaction(c);
+  if (c.transLevel > 0) {
+    c.err = MakeError(kErrNotSupported, QStringLiteral("The erase left its transaction open."));
+    return false;
+  }
+  // The log's earlier frames hold the rows as they were until it starts
+  // over: copy it and cut its file now, not when the database closes.
+  const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    c.err = MapSqliteError(c.db, rc);
+    return false;
+  }
+  c.logPages = 0;
+  c.err = Error{};
+  return true;
+}
+
 bool Database::Rollback() {
   // Not subject to the failure seam: undoing must work after any failure.
   JET_OPEN_CALL(false);
@@ -504,6 +586,7 @@ bool Database::Rollback() {
     if (ok) {
       c.transLevel = 0;
       c.err = Error{};
+      ReturnToTheLog(c);
       return true;
     }
   } else {

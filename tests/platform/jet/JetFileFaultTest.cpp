@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -130,8 +131,11 @@ TEST(JetFileFault, ASmallDiskFillsWithDataNotWithTheLog) {
   constexpr qint64 kMiB = 1024 * 1024;
   struct Case {
     const char* what;
-    bool deferred;  // as the polling commits: not flushed one by one, the log's copy left for later
-  } cases[] = {{"ordinary commits", false}, {"deferred commits", true}};
+    bool deferred;     // as the polling commits: not flushed one by one, the log's copy left for later
+    bool transaction;  // each row in a transaction of its own (else a statement of its own, as the polling's)
+  } cases[] = {{"ordinary commits", false, true},
+               {"deferred commits", true, true},
+               {"the polling's single statements", true, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     QTemporaryDir dir;
@@ -159,8 +163,8 @@ TEST(JetFileFault, ASmallDiskFillsWithDataNotWithTheLog) {
     int stored = 0;
     jet::Error refused;
     auto store = [&](int i) {
-      if (db->BeginTrans() && db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {i, row}) &&
-          db->CommitTrans()) {
+      const auto insert = [&] { return db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {i, row}); };
+      if (k.transaction ? db->BeginTrans() && insert() && db->CommitTrans() : insert()) {
         ++stored;
         return true;
       }
@@ -189,6 +193,68 @@ TEST(JetFileFault, ASmallDiskFillsWithDataNotWithTheLog) {
     ASSERT_TRUE(db);
     EXPECT_EQ(count(), stored);
   }
+}
+
+// One transaction larger than half the room a small disk has left (a key
+// import writes one): in the write-ahead log it could be committed but never
+// copied into the file, which must first grow by as many pages, and every
+// later commit would be refused for good. It is stored, and single rows are
+// stored after it, as ordinary commits and as the polling makes them, also
+// once the file was closed and opened again.
+TEST(JetFileFault, ATransactionLargerThanHalfTheRoomLeftDoesNotWedgeASmallDisk) {
+  constexpr qint64 kMiB = 1024 * 1024;
+  QTemporaryDir dir;
+  testing_support::MalyDisk disk;
+  if (!disk.Pripoj(dir.filePath(QStringLiteral("maly")), 24 * 1024))
+    GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  const QString path = disk.cesta() + QStringLiteral("/db.mdb");
+  auto db = DatabaseWithATable(path);
+  ASSERT_TRUE(db);
+  auto count = [&] {
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM t"));
+    return rs ? rs->Fields(0).toInt() : -1;
+  };
+  const QString row(3000, QLatin1Char('x'));
+  ASSERT_TRUE(db->BeginTrans());
+  int a = 0;
+  for (; a < 5000; ++a)
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {a, row}))
+        << a << ": " << db->lastError().description.toStdString();
+  ASSERT_TRUE(db->CommitTrans()) << db->lastError().description.toStdString();
+  ASSERT_GE(QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size(), 15 * kMiB);
+  int stored = a;
+  const QString small(100, QLatin1Char('s'));
+  auto single = [&](bool polling) {
+    for (int j = 0; j < 50; ++j, ++a) {
+      const bool ok = polling ? db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {a, small})
+                              : db->BeginTrans() &&
+                                    db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {a, small}) &&
+                                    db->CommitTrans();
+      if (!ok) return ::testing::AssertionFailure() << a << ": " << db->lastError().description.toStdString();
+      ++stored;
+    }
+    return ::testing::AssertionSuccess();
+  };
+  EXPECT_TRUE(single(false));
+  db->SetDurableCommits(false);
+  db->DeferCheckpoints(true);
+  EXPECT_TRUE(single(true));
+  EXPECT_TRUE(db->CheckpointLog()) << db->lastError().description.toStdString();
+  db->DeferCheckpoints(false);
+  db->SetDurableCommits(true);
+  EXPECT_EQ(count(), stored);
+  EXPECT_TRUE(db->Close()) << db->lastError().description.toStdString();
+
+  jet::Error err;
+  db = jet::Database::OpenDatabase(path, true, &err);
+  ASSERT_TRUE(db) << err.description.toStdString();
+  EXPECT_EQ(count(), stored);
+  EXPECT_TRUE(single(false));
+  EXPECT_TRUE(single(true));
+  EXPECT_EQ(count(), stored);
+  EXPECT_TRUE(db->Close()) << db->lastError().description.toStdString();
+  // Nothing beside the file: neither the log nor a journal.
+  EXPECT_EQ(QDir(disk.cesta()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("db.mdb")});
 }
 
 // The disk filled up by something else while the log holds pages the file
