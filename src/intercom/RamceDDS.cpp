@@ -1,5 +1,9 @@
 #include "intercom/RamceDDS.h"
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 namespace {
 
 int Sucet(const QByteArray& b) {
@@ -16,6 +20,41 @@ constexpr int kSlotyFiltrov[2][10] = {
     {0x24, 0x0A, 0x0C, 0x14, 0x10, 0x23, 0x0E, 0x34, 0x36, 0x26},
     {0x16, 0x18, 0x1A, 0x20, 0x1E, 0x22, 0x12, 0x30, 0x31, 0},
 };
+
+// How many parts of an event frame (check byte included) are none of a real
+// event's: each participant outside the intercom's addresses (door stations
+// 1 to 8, handsets 4096 to 8096), a code not among the nineteen, a status
+// without a meaning of its own.
+int CudzieCasti(const QByteArray& ramec) {
+  const QByteArray d = ramec.size() == kDlzkaRamcaTyp0 ? ramec.left(6) : ramec.mid(1, 6);
+  const auto u = [&](int k) { return static_cast<int>(static_cast<unsigned char>(d[k])); };
+  const auto adresa = [](int a) { return (a >= 1 && a <= 8) || (a >= 4096 && a <= 8096); };
+  const auto& kody = KodyUdalostiDDS();
+  const int kod = u(4), stav = u(5);
+  return !adresa(u(0) | u(1) << 8) + !adresa(u(2) | u(3) << 8) +
+         std::none_of(kody.begin(), kody.end(), [kod](const KodUdalostiDDS& k) { return k.kod == kod; }) +
+         !(stav == 0 || stav == 4 || stav == 8 || stav == 255);
+}
+
+// A reading of a command's answer with the acknowledgement at one place:
+// bytes after it that make no whole frame (the receiving side refuses them),
+// then the foreign parts of all its frames; fewer is likelier.
+struct CitanieOdpovede {
+  qsizetype zvysok = 0;
+  int cudzie = 0;
+  bool operator<(const CitanieOdpovede& o) const { return std::tie(zvysok, cudzie) < std::tie(o.zvysok, o.cudzie); }
+};
+
+CitanieOdpovede Precitaj(const QByteArray& odpoved, qsizetype potvrdenie, int dlzkaRamca) {
+  CitanieOdpovede c;
+  if (dlzkaRamca <= 0) return c;
+  for (qsizetype j = 0; j < potvrdenie; j += dlzkaRamca) c.cudzie += CudzieCasti(odpoved.mid(j, dlzkaRamca));
+  qsizetype j = potvrdenie + 1;
+  for (; odpoved.size() - j >= dlzkaRamca && SuctovaKontrolaDDS(odpoved.mid(j, dlzkaRamca)); j += dlzkaRamca)
+    c.cudzie += CudzieCasti(odpoved.mid(j, dlzkaRamca));
+  c.zvysok = odpoved.size() - j;
+  return c;
+}
 
 }  // namespace
 
@@ -44,14 +83,21 @@ std::optional<RamecUdalostiDDS> RozlozRamecUdalostiDDS(const QByteArray& ramec) 
 }
 
 qsizetype ZaciatokOdpovedeDDS(const QByteArray& odpoved, int dlzkaRamca) {
-  // A first byte 0x55 is the answer, and what follows it the module sent
-  // after it, even where the two add up like a frame (an event right behind
-  // the answer whose own check byte is 0x55).
-  if (!odpoved.isEmpty() && odpoved[0] == kDDSPotvrdenie) return 0;
+  // The answer sits behind whole frames; where it could sit at more than one
+  // of them (a frame's byte 0x55 read as the answer makes the bytes around
+  // it add up like a frame too, the same bytes one place on), the reading
+  // whose frames are real events holds, and the earliest of equal ones.
   qsizetype i = 0;
-  while (dlzkaRamca > 0 && odpoved.size() - i > dlzkaRamca && SuctovaKontrolaDDS(odpoved.mid(i, dlzkaRamca)))
+  std::optional<std::pair<qsizetype, CitanieOdpovede>> najlepsie;
+  for (;;) {
+    if (odpoved.size() > i && odpoved[i] == kDDSPotvrdenie) {
+      const CitanieOdpovede c = Precitaj(odpoved, i, dlzkaRamca);
+      if (!najlepsie || c < najlepsie->second) najlepsie.emplace(i, c);
+    }
+    if (dlzkaRamca <= 0 || odpoved.size() - i <= dlzkaRamca || !SuctovaKontrolaDDS(odpoved.mid(i, dlzkaRamca))) break;
     i += dlzkaRamca;
-  return i;
+  }
+  return najlepsie ? najlepsie->first : i;
 }
 
 quint32 SekundyOd1992(const QDateTime& cas) {

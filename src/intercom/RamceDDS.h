@@ -52,9 +52,12 @@ struct RamecUdalostiDDS {
 std::optional<RamecUdalostiDDS> RozlozRamecUdalostiDDS(const QByteArray& ramec);
 // Where the answer to a command begins in what came after it: past the whole
 // event frames (of `dlzkaRamca` bytes; 0 looks for none) the module sent just
-// before it; none when the first byte is the acknowledgement. Always a
-// position inside a non-empty `odpoved`: a frame that is all there is counts
-// as the answer.
+// before it. Where an acknowledgement could sit behind more than one of them
+// (a frame's byte 0x55 and its neighbours add up like a frame too), the
+// reading that leaves the fewest bytes outside whole frames and then has the
+// fewest parts foreign to a real event holds; of equal ones the earliest.
+// Always a position inside a non-empty `odpoved`: a frame that is all there
+// is counts as the answer.
 qsizetype ZaciatokOdpovedeDDS(const QByteArray& odpoved, int dlzkaRamca);
 
 // Seconds from 1992-01-01 00:00:00 to a local date and time (the module's

@@ -358,6 +358,45 @@ TEST_F(Link, ACommandsWaitSleepsUntilTheModuleAnswers) {
   EXPECT_LT(wakeUps, 50);
 }
 
+// Event frames just before the acknowledgement, the first from a handset
+// whose address has the low byte 0x55 (phone code 21, handset 1): "U" and
+// the bytes behind it add up like a frame too, but the frames came first.
+TEST_F(Link, EventsRightBeforeAnAcknowledgementAreTakenWholeWhenTheFirstBeginsWithItsByte) {
+  const struct {
+    const char* name;
+    QByteArray before;
+    QStringList stored;
+  } cases[] = {
+      {"one frame", ddssim::Frame0(Ev(4096 + 85, 1, 0x0A)), {"D100551001000a00 2024-01-01 00:00:00"}},
+      {"two frames",
+       ddssim::Frame0(Ev(4096 + 85, 1, 0x0A)) + ddssim::Frame0(Ev(4096 + 85, 2, 0x0C)),
+       {"D100551001000a00 2024-01-01 00:00:00", "D100551002000c00 2024-01-01 00:00:00"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    plugIn(0);
+    record({0x0A, 0x0C});
+    handed.udalosti.clear();
+    sim.SetReplyDelayMs(60);
+    sim.SendRaw(c.before, 20);
+    ASSERT_TRUE(PosliPrikazDDS(PrikazDDS(kDDSSetOnline), "Set ONLINE"));
+    EXPECT_EQ(sim.Commands().size(), 1u);
+    const int n = static_cast<int>(c.stored.size());
+    ASSERT_TRUE(answered(n));
+    clock.advanceMs(kTichoVRamciMs);
+    tickFor(100);
+    EXPECT_EQ(answers(), kU.repeated(n));  // nothing left over to be refused
+    EXPECT_EQ(stored(), c.stored);
+    EXPECT_EQ(handed.udalosti.size(), static_cast<size_t>(n));
+    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+    sql(QStringLiteral("DELETE FROM dds_kody_na_zaznamenanie"));
+    gDDSPort.reset();
+    sim.Stop();
+    sim.ClearLog();
+    VynulujDDS();
+  }
+}
+
 TEST_F(Link, ACommandTriesThreeTimesAndShowsTheAttempt) {
   plugIn(0);
   QStringList shown;

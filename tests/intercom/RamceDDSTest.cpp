@@ -91,6 +91,16 @@ TEST(RamceDDS, TheAnswerToACommandBeginsPastTheEventFramesSentBeforeIt) {
       {"a module type without frames", ramec + ack, 0, 0},
       {"a frame of the other length", ramec + ack, 7, 0},
       {"the answer, then a frame whose check byte is the answer's", ack + Hex("01010004100a0023fc303c55"), 12, 0},
+      // A handset of phone code 21 (address 0x1055) sends the answer's byte
+      // first: "U" and the rest add up like a frame too, but that reading
+      // names no participant of the intercom.
+      {"a frame whose first byte is the answer's, then the answer", Hex("551001000a0090") + ack, 7, 7},
+      {"the same, its other reading naming real participants",
+       Hex("551010101000") + KontrolnyBajtDDS(Hex("551010101000")) + ack, 7, 7},
+      {"two frames, the first beginning with the answer's byte, then the answer",
+       Hex("551001000a0090") + Hex("010004100c00df") + ack, 7, 14},
+      {"a frame, the answer, then a frame whose check byte is the answer's",
+       Hex("010004100a00e1") + ack + Hex("010090100a0055"), 7, 7},
   };
   for (const auto& c : cases) EXPECT_EQ(ZaciatokOdpovedeDDS(c.odpoved, c.dlzka), c.zaciatok) << c.name;
 }
