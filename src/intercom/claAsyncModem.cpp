@@ -265,10 +265,13 @@ void claAsyncModem::ObsluzPreverenieModemu() {
       return;
     }
     case 8: {
-      const OdpovedPinu odpoved =
-          PrepinacBezPredvolby("PREVEROVAT_ZADANOST_PINU") ? RozlozOdpovedPinu(buffer_) : OdpovedPinu::Pripravena;
+      const bool preveruje = PrepinacBezPredvolby("PREVEROVAT_ZADANOST_PINU");
+      const OdpovedPinu odpoved = preveruje ? RozlozOdpovedPinu(buffer_) : OdpovedPinu::Pripravena;
       if (odpoved == OdpovedPinu::Neuplna) return cakaj();
       if (odpoved == OdpovedPinu::Pripravena) {
+        // A SIM that says it is ready took the PIN whose OK never came: when
+        // the modem asks for it again (a reboot, a DTR reset), it is sent.
+        if (preveruje) neprijatyPin_.reset();
         posliAk(Prepinac("POSIELAT_ATplusCLIP1", true), "at+clip=1", 3000);
         stav_ = 10;
       } else if (odpoved == OdpovedPinu::ChcePin) {

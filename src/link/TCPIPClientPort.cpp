@@ -39,6 +39,7 @@ bool TCPIPVyberRiadok(QByteArray& buffer, QByteArray& payload) {
 }
 
 TCPIPClientPort::TCPIPClientPort() {
+  sckClient.setObjectName(QStringLiteral("sckClient"));
   connect(&sckClient, &QAbstractSocket::errorOccurred, this, &TCPIPClientPort::OnSocketError);
   connect(&sckClient, &QAbstractSocket::disconnected, this, &TCPIPClientPort::sckClient_Close);
   connect(&sckClient, &QIODevice::readyRead, this, &TCPIPClientPort::prislo);
@@ -73,9 +74,30 @@ void TCPIPClientPort::Ukonci(const QString& text) {
   }
 }
 
-QString TextStratenejBrany(const QString& host, int port) {
-  return Preloz(QString::fromUtf8("Spojenie s bránou TCP/IP ~!1:~!2 bolo ukončené."), host, port) +
-         QStringLiteral("\r\n") +
+QString PricinaChybyBrany(QAbstractSocket::SocketError error) {
+  switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+      return Preloz(QString::fromUtf8("Brána odmietla spojenie"));
+    case QAbstractSocket::HostNotFoundError:
+      return Preloz(QString::fromUtf8("Počítač brány sa nenašiel"));
+    case QAbstractSocket::SocketTimeoutError:
+      return Preloz(QString::fromUtf8("Brána neodpovedala včas"));
+    case QAbstractSocket::NetworkError:
+      return Preloz(QString::fromUtf8("Sieť nie je dostupná"));
+    case QAbstractSocket::RemoteHostClosedError:
+      return Preloz(QString::fromUtf8("Brána ukončila spojenie"));
+    default:
+      // The number tells the rest apart for whoever looks into it further.
+      return Preloz(QString::fromUtf8("Chyba spojenia TCP/IP č. ~!1"), static_cast<int>(error));
+  }
+}
+
+QString TextStratenejBrany(const QString& host, int port, const QString& pricina) {
+  const QString co =
+      pricina.isEmpty()
+          ? Preloz(QString::fromUtf8("Spojenie s bránou TCP/IP ~!1:~!2 bolo ukončené."), host, port)
+          : Preloz(QString::fromUtf8("Spojenie s bránou TCP/IP ~!1:~!2 bolo ukončené (~!3)."), host, port, pricina);
+  return co + QStringLiteral("\r\n") +
          Preloz(QString::fromUtf8(
              "Aplikácia sa teraz ukončí.~!cSpustite bránu znova a potom aplikáciu. Ak brána zostane nedostupná, "
              "aplikácia sa pri ďalšom štarte opýta na iný komunikačný port (NOCOM: bez komunikácie so "
@@ -85,6 +107,7 @@ QString TextStratenejBrany(const QString& host, int port) {
 bool TCPIPClientPort::OpenPort(const QString& host, int port, bool nedostupnaJeChyba) {
   PokracujUkoncenim();
   errorReported_ = false;
+  pripojeny_ = false;
   chyba_.clear();
   sckClient.abort();
   host_ = host.trimmed();
@@ -105,9 +128,11 @@ bool TCPIPClientPort::OpenPort(const QString& host, int port, bool nedostupnaJeC
   hlasiNedostupnost_ = false;
   PokracujUkoncenim();
   if (errorReported_ || sckClient.state() != QAbstractSocket::ConnectedState) {
-    QString error = sckClient.errorString().trimmed();
-    if (error.isEmpty() || sckClient.error() == QAbstractSocket::UnknownSocketError)
-      error = QStringLiteral("Unable to connect to remote host");
+    // Still connecting at the deadline: the gateway did not answer in time.
+    const auto state = sckClient.state();
+    const bool uplynulo =
+        !errorReported_ && (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState);
+    const QString error = PricinaChybyBrany(uplynulo ? QAbstractSocket::SocketTimeoutError : sckClient.error());
     sckClient.disconnect(this);
     sckClient.abort();
     if (nedostupnaJeChyba) {
@@ -118,6 +143,7 @@ bool TCPIPClientPort::OpenPort(const QString& host, int port, bool nedostupnaJeC
     PokracujUkoncenim();
     return false;
   }
+  pripojeny_ = true;
   return true;
 }
 
@@ -190,7 +216,7 @@ void TCPIPClientPort::OnSocketError(QAbstractSocket::SocketError error) {
   if (error == QAbstractSocket::RemoteHostClosedError)
     sckClient_Close();
   else
-    sckClient_Error();
+    sckClient_Error(error);
 }
 
 void TCPIPClientPort::sckClient_Close() {
@@ -198,11 +224,12 @@ void TCPIPClientPort::sckClient_Close() {
   Ukonci(TextStratenejBrany(host_, port_));
 }
 
-void TCPIPClientPort::sckClient_Error() {
+void TCPIPClientPort::sckClient_Error(QAbstractSocket::SocketError error) {
   if (ended_) return;
-  QString error = sckClient.errorString().trimmed();
-  if (error.isEmpty()) error = QStringLiteral("Unable to connect to remote host");
   sckClient.disconnect(this);
   sckClient.abort();
-  Ukonci(host_ + ':' + QString::number(port_) + QStringLiteral("\r\n") + error);
+  const QString pricina = PricinaChybyBrany(error);
+  // A connection never made was not lost: the box names the gateway and why.
+  Ukonci(pripojeny_ ? TextStratenejBrany(host_, port_, pricina)
+                    : host_ + ':' + QString::number(port_) + QStringLiteral("\r\n") + pricina);
 }

@@ -29,9 +29,15 @@ QByteArray TCPIPRiadokRecv(const QByteArray& payload);
 // payload then holds the bytes of a "RECV=" line, or is empty for any other.
 bool TCPIPVyberRiadok(QByteArray& buffer, QByteArray& payload);
 
-// The box that ends the program when the gateway closes the connection while
-// it runs: what happened and what the operator can do about it.
-QString TextStratenejBrany(const QString& host, int port);
+// Why the gateway cannot be reached or the connection to it failed, in words
+// for the operator: the common socket errors by name, any other by its
+// number.
+QString PricinaChybyBrany(QAbstractSocket::SocketError error);
+
+// The box that ends the program when the connection to the gateway is lost
+// while it runs (closed by the gateway, or failed for `pricina`): what
+// happened and what the operator can do about it.
+QString TextStratenejBrany(const QString& host, int port, const QString& pricina = {});
 
 // The longest unfinished line kept from a gateway: a gateway that never ends
 // its line must not take memory without limit. A longer one is dropped up to
@@ -66,12 +72,12 @@ class TCPIPClientPort : public QObject {
  private:
   void SendLine(const QByteArray& text);
   void sckClient_Close();
-  void sckClient_Error();
+  void sckClient_Error(QAbstractSocket::SocketError error);
   void OnSocketError(QAbstractSocket::SocketError error);
   void Ukonci(const QString& text);
   void PokracujUkoncenim() const;
 
-  QTcpSocket sckClient;
+  QTcpSocket sckClient{this};  // found by its name as a child of the port
   // Takes what arrived into the line buffer, dropping a line that outgrew
   // kMaxDlzkaRiadkuTCPIP.
   void PrijmiDoBuffera(const QByteArray& data);
@@ -82,6 +88,7 @@ class TCPIPClientPort : public QObject {
   QString host_;
   int port_ = 0;
   bool errorReported_ = false;
+  bool pripojeny_ = false;  // the last OpenPort connected
   bool ended_ = false;
   // Inside an OpenPort that reports an unreachable gateway instead of ending.
   bool hlasiNedostupnost_ = false;

@@ -94,6 +94,34 @@ class AsyncModemTest : public ::testing::Test {
     step();
     return stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0; }, clockMs);
   }
+  // What becomes of a PIN sent during a check.
+  enum class PinAnswer { Ok, Error, Lost };
+  // One check. A PIN sent waits its 30 s for the OK on the test clock: an
+  // accepted one is answered at once (as slowly as the machine is), a
+  // refused or lost one has the clock jump over the wait once the modem has
+  // taken it and answered, or not.
+  bool checkWithPin(PinAnswer answer) {
+    const int pinsBefore = pinsSent();
+    const qsizetype errorsBefore = sim.RawSent().count("ERROR");
+    modem.StartujPreverenieModemu();
+    step();
+    if (!stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0 || modem.PREVERENIE_MODEMU_STATUS() == 9; }))
+      return false;
+    if (modem.PREVERENIE_MODEMU_STATUS() == 9 && answer != PinAnswer::Ok) {
+      if (!stepUntil([&] {
+            return pinsSent() > pinsBefore &&
+                   (answer == PinAnswer::Lost || sim.RawSent().count("ERROR") > errorsBefore);
+          }))
+        return false;
+      clock.advanceMs(kWaitForPinMs);
+    }
+    return stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0; });
+  }
+  int pinsSent() const {
+    int n = 0;
+    for (const QByteArray& t : sim.Texts()) n += t.startsWith("at+cpin=");
+    return n;
+  }
   QStringList journal() {
     QStringList out;
     auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT udalost FROM zurnal ORDER BY datumcas"), {},
@@ -221,38 +249,49 @@ TEST_F(AsyncModemTest, ARefusedPinIsNotSentAgainUntilTheSettingsChangeIt) {
   sim.SetCodes("4321");
   ini("PIN_SIM_KARTY", QStringLiteral("1111"));
   plugIn();
-  const auto pinsSent = [&] {
-    int n = 0;
-    for (const QByteArray& t : sim.Texts()) n += t.startsWith("at+cpin=");
-    return n;
-  };
-  // One check: a PIN sent waits its 30 s for the OK on the test clock.
-  const auto checkOnce = [&] {
-    modem.StartujPreverenieModemu();
-    step();
-    if (!stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0 || modem.PREVERENIE_MODEMU_STATUS() == 9; }))
-      return false;
-    // A PIN accepted is answered at once; a refused one waits out its 30 s.
-    if (modem.PREVERENIE_MODEMU_STATUS() == 9 &&
-        !stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() != 9; }, 0, 300))
-      clock.advanceMs(kWaitForPinMs);
-    return stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0; });
-  };
   // The checks that follow a failed one, at once, as the GSM tick runs them.
   for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(checkOnce()) << i;
+    ASSERT_TRUE(checkWithPin(PinAnswer::Error)) << i;
     EXPECT_FALSE(modem.MODEM_OK()) << i;
   }
   EXPECT_EQ(pinsSent(), 1);
   EXPECT_EQ(sim.SimState(), gsmsim::Sim::Pin);  // two tries left, no PUK
   EXPECT_EQ(sim.Texts().count("at+cpin?"), 4);
 
-  // The right PIN in the settings is sent at the next check.
+  // The right PIN in the settings is sent at the next check, and taken
+  // however slowly the modem answers within the PIN's wait.
   ini("PIN_SIM_KARTY", QStringLiteral("4321"));
-  ASSERT_TRUE(checkOnce());
+  sim.SetReplyDelayMs(400);
+  ASSERT_TRUE(checkWithPin(PinAnswer::Ok));
   EXPECT_TRUE(modem.MODEM_OK());
   EXPECT_EQ(pinsSent(), 2);
   EXPECT_EQ(sim.Texts().last(), "at+clip=1");
+}
+
+// The PIN's OK lost on the line: the SIM's READY at the next check shows the
+// PIN was taken, so when the modem asks for it again (it rebooted), it is
+// sent rather than held back as refused.
+TEST_F(AsyncModemTest, APinWhoseOkWasLostIsSentAgainOnceTheSimSaysReady) {
+  sim.SetSim(gsmsim::Sim::Pin);
+  sim.SetCodes("4321");
+  ini("PIN_SIM_KARTY", QStringLiteral("4321"));
+  plugIn();
+  sim.SetAnswersLost("at+cpin=");
+  ASSERT_TRUE(checkWithPin(PinAnswer::Lost));
+  EXPECT_FALSE(modem.MODEM_OK());
+  EXPECT_EQ(sim.SimState(), gsmsim::Sim::Ready);
+
+  sim.SetAnswersLost({});
+  ASSERT_TRUE(checkWithPin(PinAnswer::Ok));
+  EXPECT_TRUE(modem.MODEM_OK());
+  EXPECT_EQ(pinsSent(), 1);
+
+  sim.SetSim(gsmsim::Sim::Pin);
+  sim.ClearLog();
+  ASSERT_TRUE(checkWithPin(PinAnswer::Ok));
+  EXPECT_TRUE(modem.MODEM_OK());
+  EXPECT_EQ(sim.Texts(), Texty({"at", "at&f", "at&d0", "at+cpin?", "at+cpin=\"4321\"", "at+clip=1"}));
+  EXPECT_EQ(sim.SimState(), gsmsim::Sim::Ready);
 }
 
 TEST_F(AsyncModemTest, ASilentModemIsResetThroughDtr) {

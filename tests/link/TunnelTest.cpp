@@ -1,10 +1,16 @@
 // The TCP/IP tunnel: its line format and escapes, the simulator's gateway as
 // the peer, and the end of the program when the connection fails.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include "LinkFixture.h"
 #include "common/GlobalnaDatabaza.h"
@@ -18,6 +24,8 @@
 namespace {
 
 using porttest::WaitUntil;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(TunnelLine, WorkedExamplesAndEscapes) {
   EXPECT_EQ(TCPIPRiadokSend(QByteArray("A@B\r\n")), "@SEND=A#2B#3#4\r\n");
@@ -206,8 +214,112 @@ TEST(Tunnel, RefusedConnectionEndsTheProgram) {
   EXPECT_THROW(port.OpenPort(), testing_support::ProgramEnded);
   EXPECT_EQ(end.calls(), 1);
   ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("127.0.0.1:%1\r\nConnection refused").arg(free));
+  EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8("127.0.0.1:%1\r\nBrána odmietla spojenie").arg(free));
   EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Critical);
+}
+
+// A listening socket whose queue of connections not yet taken is full: the
+// next connect gets no answer at all, as from a gateway that hangs.
+class HangingGateway {
+ public:
+  HangingGateway() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 0) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+    filler_.connectToHost(QHostAddress::LocalHost, port_);
+    filler_.waitForConnected(2000);
+  }
+  ~HangingGateway() {
+    filler_.abort();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  quint16 port() const { return filler_.state() == QAbstractSocket::ConnectedState ? port_ : 0; }
+
+ private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+  QTcpSocket filler_;  // queued, never taken
+};
+
+// At start-up a gateway that cannot be reached is a port that does not open;
+// the operator reads why in words of the system, whatever the cause.
+TEST(Tunnel, AGatewayThatCannotBeReachedAtStartUpSaysWhy) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 free = probe.serverPort();
+  probe.close();
+  HangingGateway hanging;
+  ASSERT_GT(hanging.port(), 0);
+  struct Case {
+    QString host;
+    quint16 port;
+    const char* cause;
+    bool hangs;
+  } cases[] = {
+      {QStringLiteral("127.0.0.1"), free, "Brána odmietla spojenie", false},
+      {QStringLiteral("gateway.invalid"), 4001, "Počítač brány sa nenašiel", false},
+      {QStringLiteral("127.0.0.1"), hanging.port(), "Brána neodpovedala včas", true},
+  };
+  testing_support::ScriptedDialogs dialogs;
+  testing_support::CatchProgramEnd end;
+  testing_support::TestClock clock;
+  for (const Case& c : cases) {
+    claComm port;
+    port.setNedostupnaBranaJeChyba(true);
+    port.setPortName(QStringLiteral("TCPIP%1:%2").arg(c.host).arg(c.port));
+    // The connect that hangs waits out its seconds on the test clock; the
+    // others end on their error however long it takes.
+    QTimer advance;
+    QObject::connect(&advance, &QTimer::timeout, [&] { clock.advanceMs(1000); });
+    if (c.hangs) advance.start(50);
+    EXPECT_FALSE(port.OpenPort()) << c.cause;
+    EXPECT_EQ(port.Err().description,
+              QString::fromUtf8("Brána TCP/IP %1:%2 nie je dostupná (%3)").arg(c.host).arg(c.port).arg(U(c.cause)));
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_EQ(end.calls(), 0);
+}
+
+// A connection that fails while the program runs ends it with the same advice
+// as one the gateway closes, and why in words of the system. Loopback cannot
+// lose a network, so the socket's own notification brings the failure.
+TEST(Tunnel, AConnectionThatFailsWhileRunningEndsTheProgramWithAdvice) {
+  testing_support::UlozenyStav<int> pauza{gPocitadloKomunikacie};
+  const std::pair<QAbstractSocket::SocketError, const char*> cases[] = {
+      {QAbstractSocket::NetworkError, "Sieť nie je dostupná"},
+      {QAbstractSocket::SocketTimeoutError, "Brána neodpovedala včas"},
+      {QAbstractSocket::SocketAccessError, "Chyba spojenia TCP/IP č. 3"},
+      {QAbstractSocket::UnknownSocketError, "Chyba spojenia TCP/IP č. -1"},
+  };
+  for (const auto& [error, cause] : cases) {
+    QTcpServer gateway;
+    ASSERT_TRUE(gateway.listen(QHostAddress::LocalHost, 0));
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.answer(platform::MsgResult::OK);
+    testing_support::CatchProgramEnd end;
+    TCPIPClientPort tunnel;
+    ASSERT_TRUE(tunnel.OpenPort(QStringLiteral("127.0.0.1"), gateway.serverPort()));
+    auto* socket = tunnel.findChild<QTcpSocket*>(QStringLiteral("sckClient"));
+    ASSERT_NE(socket, nullptr);
+    emit socket->errorOccurred(error);
+    EXPECT_THROW(tunnel.CommInput(), testing_support::ProgramEnded) << cause;
+    EXPECT_EQ(end.calls(), 1) << cause;
+    ASSERT_EQ(dialogs.shown().size(), 1u) << cause;
+    EXPECT_EQ(dialogs.shown()[0].text,
+              U("Spojenie s bránou TCP/IP 127.0.0.1:%1 bolo ukončené (%2).\r\n"
+                "Aplikácia sa teraz ukončí.\r\n"
+                "Spustite bránu znova a potom aplikáciu. Ak brána zostane nedostupná, aplikácia sa "
+                "pri ďalšom štarte opýta na iný komunikačný port (NOCOM: bez komunikácie so zariadeniami).")
+                  .arg(gateway.serverPort())
+                  .arg(U(cause)));
+    EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Critical);
+  }
 }
 
 class GatewayBus : public porttest::ProgramFolderTest {

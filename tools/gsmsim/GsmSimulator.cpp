@@ -50,6 +50,7 @@ struct GsmSimulator::Impl {
   bool dtr = true;
   QByteArray dialResult = "NO CARRIER";
   int replyDelayMs = 2;
+  QByteArray answersLost;  // upper case; empty: none
 
   // A call that rings until it is hung up.
   bool calling = false;
@@ -229,6 +230,7 @@ struct GsmSimulator::Impl {
       reply += "\r\n" + dialResult + "\r\n";
     else
       reply += info + kOk;
+    if (!answersLost.isEmpty() && t.toUpper().startsWith(answersLost)) return;
     Schedule(reply, replyDelayMs);
   }
 
@@ -358,6 +360,11 @@ void GsmSimulator::SetSilent(bool silent, bool untilReset) {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->silent = silent;
   d_->silentUntilReset = silent && untilReset;
+}
+
+void GsmSimulator::SetAnswersLost(const QByteArray& prefix) {
+  std::lock_guard<std::mutex> lock(d_->m);
+  d_->answersLost = prefix.toUpper();
 }
 
 void GsmSimulator::SetRingsHeld(bool held) {

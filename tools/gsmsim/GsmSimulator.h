@@ -64,6 +64,10 @@ class GsmSimulator {
   void SetDialResult(const QByteArray& result);
   // Milliseconds between a command's CR and its answer.
   void SetReplyDelayMs(int ms);
+  // Command lines that begin with `prefix` (letter case ignored) are carried
+  // out, but their answer and echo never reach the line, as on a glitch of
+  // the port; an empty prefix loses nothing.
+  void SetAnswersLost(const QByteArray& prefix);
 
   // --- calls ----------------------------------------------------------
   // An incoming call rings once: RING, and +CLIP with identification on.
