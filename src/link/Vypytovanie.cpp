@@ -63,6 +63,10 @@ struct ZaznamVypytovania {
   bool dotazNaUkazovatel = false;
   // Per device: the slot whose record could not be handled, and how often.
   std::map<int, std::pair<int, int>> chybneZaznamy;
+  // The slot the request on the line asked for (-1: the pointer question).
+  int ziadanySlot = -1;
+  // Per device: the slot answered with another slot's record, and how often.
+  std::map<int, std::pair<int, int>> ineSloty;
   // The last device list built had no device in it.
   bool prazdnyZoznam = false;
   // The device whose last reply held a record (-1: none).
@@ -351,6 +355,7 @@ bool StavPoziadavka(qint64 ms) {
     }
   }
   z.dotazNaUkazovatel = ukazovatel < 0;
+  z.ziadanySlot = z.dotazNaUkazovatel ? -1 : ukazovatel;
   const QByteArray payload = z.dotazNaUkazovatel ? PrikazZistiPointer() : PrikazCitajZaznam(ukazovatel);
   gKomunikacnyPort->CommInput();
   z.Prijate.clear();
@@ -570,6 +575,32 @@ void ChybnyZaznam(int slot) {
   PosunUkazovatel(slot);
 }
 
+// A record reply names its own slot, and the pointer goes on from there (a
+// device that moved on meanwhile). A device that answers the slot asked
+// with an earlier record again and again would send its pointer back to
+// that slot for ever, holding the polling on itself: after
+// kMaxPokusovOZaznam such replies the slot is journaled (once) and the
+// device left for this pass, its pointer on the slot still to be read.
+// True when the device is left.
+bool OdpovedInehoSlotu(int slot) {
+  const int adresa = z.Zariadenie.adresa;
+  const auto it = z.ineSloty.find(adresa);
+  if (slot == z.ziadanySlot) {
+    if (it != z.ineSloty.end() && it->second.first == slot) z.ineSloty.erase(it);
+    return false;
+  }
+  if (z.ziadanySlot < 0) return false;
+  auto& [ziadany, pocet] = z.ineSloty[adresa];
+  if (ziadany != z.ziadanySlot) ziadany = z.ziadanySlot, pocet = 0;
+  if (++pocet < kMaxPokusovOZaznam) return false;
+  if (pocet == kMaxPokusovOZaznam)
+    ZapisDoZurnalu(
+        Preloz(QStringLiteral("Zariadenie ~!1 odpovedá na žiadosť o záznam ~!2 iným záznamom"), adresa, ziadany),
+        adresa);
+  gStavVypytovania = StavVypytovaniaDalsi;
+  return true;
+}
+
 bool StavOdpoved(qint64 ms) {
   // Bytes are read when the port has them; a step without them costs no
   // read. The deadline reads once more (bytes whose arrival was not yet told).
@@ -601,6 +632,7 @@ bool StavOdpoved(qint64 ms) {
   // device has nothing more for now.
   const auto odpoved = RozlozOdpovedZaznamu(overena.payload);
   z.zaznamOdAdresy = odpoved && odpoved->maZaznam && !z.dotazNaUkazovatel ? z.Zariadenie.adresa : -1;
+  if (odpoved && !z.dotazNaUkazovatel && OdpovedInehoSlotu(odpoved->slot)) return false;
   if (!odpoved || !odpoved->maZaznam) {
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;

@@ -117,6 +117,37 @@ TEST_F(PollingTest, TheSlotOfTheReplyNotOfTheRequestSetsTheNextPointer) {
   EXPECT_EQ(rows(), 1);
 }
 
+// A device that answers the request for a slot with an earlier record each
+// time would send the pointer back to that slot for ever: the device would
+// never be left and no other device asked. After a few such replies the
+// slot is journaled once and the device is left for this pass, its pointer
+// still on the slot it has not given; the other devices go on being read,
+// and the slot is read once the device gives it.
+TEST_F(PollingTest, ASlotAnsweredWithAnEarlierRecordAgainAndAgainIsJournaledAndTheDeviceLeft) {
+  busDevice(5, 1);
+  busDevice(3, 1);
+  const QDateTime t(QDate(2026, 1, 15), QTime(9, 30));
+  sim->AddEvent(5, t, kKluc, '1');
+  sim->AddEvent(5, t.addSecs(10), kKluc, '2');
+  bussim::Fault f = Chyba(bussim::FaultKind::Replace, 5, -1, "P0000=" + bussim::EventRecord(t, kKluc, '1'));
+  f.command = "P0001?";
+  sim->AddFault(f);
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  sim->AddEvent(3, t, kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(3, 1); }, 8000)) << "the other device was never asked";
+  EXPECT_EQ(rows(), 2);
+  const QString riadok = QStringLiteral("Zariadenie 5 odpovedá na žiadosť o záznam 1 iným záznamom");
+  ASSERT_TRUE(pollUntil([&] { return payloads(3).size() >= 4; }));  // a few more passes
+  EXPECT_EQ(column(QStringLiteral("SELECT udalost FROM zurnal WHERE sietova_adresa = 5")), QStringList{riadok});
+  EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 5), "1");
+  const auto asked = payloads(5);
+  EXPECT_LE(std::count(asked.begin(), asked.end(), "P0001?"), kMaxPokusovOZaznam + 4);
+  // Once the device gives the slot, its record is stored.
+  sim->ClearFaults();
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 2); }));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 5")), 2);
+}
+
 TEST_F(PollingTest, ANoRecordReplyLeavesThePointerAndMarksTheDeviceCommunicating) {
   busDevice(6, 1, /*kommOk=*/false);
   gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("6"), QStringLiteral("123"));
