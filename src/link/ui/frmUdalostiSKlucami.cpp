@@ -164,6 +164,7 @@ void frmUdalostiSKlucami::Form_Load() {
     txtOd_->setText(platform::GeneralDateText(QDateTime(platform::Today(), QTime(0, 0))));
     txtDo_->clear();
   }
+  lenNove_ = false;
   timPrekresli_->start(1);
 }
 
@@ -172,6 +173,7 @@ void frmUdalostiSKlucami::ObnovaPoUdalosti() {
   if (timPrekresli_->isActive()) return;
   const qint64 uplynulo = platform::ElapsedMs() - poslednaObnova_;
   Form_Load();
+  lenNove_ = true;
   if (poslednaObnova_ >= 0 && uplynulo < kOdstupObnovyMs) timPrekresli_->start(int(kOdstupObnovyMs - uplynulo));
 }
 
@@ -185,8 +187,15 @@ void frmUdalostiSKlucami::timPrekresli_Timer() {
   filter.lenDnes = fraOdDo_->isHidden();
   filter.od = od_;
   filter.po = po_;
-  // A query the database refuses leaves the rows shown so far.
-  model_->Nacitaj(PodmienkaZFiltra(filter, platform::Today()));
+  // A query the database refuses leaves the rows shown so far. Following
+  // new events, the list reads only those written since its last reading
+  // (and the grid repaints only the rows they add).
+  const PodmienkaUdalosti podmienka = PodmienkaZFiltra(filter, platform::Today());
+  if (lenNove_ && filter.lenDnes)
+    model_->DoplnNove(podmienka);
+  else
+    model_->Nacitaj(podmienka);
+  lenNove_ = false;
   PrisposobSirkyStlpcov(grdFlexgrid_);
   grdFlexgrid_SelChange();
   QApplication::restoreOverrideCursor();
