@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -337,6 +339,50 @@ TEST_F(frmUdalostiSKlucamiTest, FollowingTakesInOnlyTheNewEventsEachOnceInItsPla
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(m.rowCount(), 1);
     clock.set(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
+  }
+}
+
+// The regions a widget was asked to paint.
+struct Malovanie : QObject {
+  QRegion oblast;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) oblast += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// Events that come in on top move the rows shown down: only the new rows
+// and the rows whose selection changed are painted, and the grid then shows
+// what painting it whole shows.
+TEST_F(frmUdalostiSKlucamiTest, NewEventsOnTopPaintOnlyTheRowsTheyChange) {
+  for (int i = 0; i < 100; ++i)
+    event(1 + i % 3, at(15, 8).addSecs(-10 * i), QStringLiteral("b%1").arg(i, 15, 16, QLatin1Char('0')));
+  open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+  QWidget* plocha = grid()->viewport();
+  const auto obraz = [&] { return okno->screen()->grabWindow(okno->winId()).toImage(); };
+  Malovanie malovanie;
+  plocha->installEventFilter(&malovanie);
+  int cas = 0;
+  for (int nove : {1, 3}) {
+    SCOPED_TRACE(nove);
+    QTest::qWait(50);
+    malovanie.oblast = {};
+    for (int i = 0; i < nove; ++i) {
+      ++cas;
+      event(2, at(15, 9).addSecs(cas), QStringLiteral("c%1").arg(cas, 15, 16, QLatin1Char('0')));
+    }
+    emit Oznamy().udalostSKlucomSpracovana();
+    refresh();
+    QTest::qWait(50);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("c%1").arg(cas, 15, 16, QLatin1Char('0')));
+    // The new rows, and the row selected before (moved down by them).
+    EXPECT_FALSE(malovanie.oblast.isEmpty());
+    EXPECT_LE(malovanie.oblast.boundingRect().bottom(), grid()->rowViewportPosition(nove) + grid()->rowHeight(nove));
+    EXPECT_LT(malovanie.oblast.boundingRect().height(), plocha->height() / 4);
+    const QImage ukazane = obraz();
+    plocha->repaint();
+    EXPECT_TRUE(obraz() == ukazane);
   }
 }
 
