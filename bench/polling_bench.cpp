@@ -15,7 +15,12 @@
 //   the simulator's own thread apart.
 //
 // At the largest size the paced run is repeated with the key-event viewer
-// open (it refreshes on every processed event).
+// open (it refreshes on every processed event). The records are dated today,
+// so that the viewer, which lists today's events while it follows them,
+// shows them. The write-ahead log is filled beforehand to a few thousand
+// pages short of its copy into the file, so that the paced run at the
+// largest size holds one copy (checkpoint) as a long polling does every
+// few hundred records.
 //
 // The time the line takes is not the program's: on the wire at 9600 bit/s a
 // record takes 58 ms, the yardstick of the last column.
@@ -26,9 +31,9 @@
 //
 // prints per size:
 //   polling: <rows> rows, <ms> ms per record, <pct>% of wire time
-//   polling paced: <rows> rows, <ms> ms per record, <pct>% of wire time
+//   polling paced: <rows> rows, <ms> ms per record, <pct>% of wire time, <n> log checkpoints
 // and once:
-//   polling paced, viewer open: <rows> rows, <ms> ms per record, <pct>% of wire time
+//   polling paced, viewer showing <N> rows: <rows> rows, <ms> ms per record, <pct>% of wire time, <n> log checkpoints
 
 #include <time.h>
 
@@ -36,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -137,13 +143,18 @@ double CpuMsVlakna() {
 // Polls until the device's pointer reaches `ciel` as the main window does:
 // a timer set after every step to the polling's advice, and the step run at
 // once when a reply arrives. Returns the processor milliseconds of this
-// thread over the run.
-double VypytujAkoOkno(int ciel) {
+// thread over the run; `kopie` counts the log's copies into the file (the
+// log's pages fall back) seen meanwhile.
+double VypytujAkoOkno(int ciel, int* kopie) {
   QTimer timKomunikacia;
   bool vKroku = false;
+  *kopie = 0;
+  int stran = gGlobalnaDatabaza->LogPages();
   const auto krok = [&] {
     if (vKroku) return;
     vKroku = true;
+    if (gGlobalnaDatabaza->LogPages() < stran) ++*kopie;
+    stran = gGlobalnaDatabaza->LogPages();
     KrokVypytovania();
     NastavCasovacVypytovania(timKomunikacia);
     vKroku = false;
@@ -166,7 +177,42 @@ double VypytujAkoOkno(int ciel) {
   timKomunikacia.start(1);
   koniec.start(200);
   slucka.exec();
-  return CpuMsVlakna() - cpu;
+  const double spolu = CpuMsVlakna() - cpu;
+  if (gGlobalnaDatabaza->LogPages() < stran) ++*kopie;
+  return spolu;
+}
+
+// The program copies its write-ahead log into the file once it holds this
+// many pages (after the polling step that went beyond them).
+constexpr int kStranLoguNaKopiu = 8000;
+
+// Fills the write-ahead log, in a table of its own, until it holds `stran`
+// pages, none of them copied into the file meanwhile.
+void NaplnLogZapisov(int stran) {
+  jet::Database& db = *gGlobalnaDatabaza;
+  if (!db.TableExists(QStringLiteral("vypln_merania")))
+    db.Execute(QStringLiteral("CREATE TABLE vypln_merania (t MEMO)"));
+  db.DeferCheckpoints(true);
+  const QString text(1000, QLatin1Char('x'));
+  while (db.LogPages() < stran) {
+    db.BeginTrans();
+    for (int i = 0; i < 50; ++i) db.Execute(QStringLiteral("INSERT INTO vypln_merania (t) VALUES (?)"), {text});
+    if (!db.CommitTrans()) {
+      std::fprintf(stderr, "filling the write-ahead log failed: %s\n", qPrintable(db.lastError().description));
+      std::exit(1);
+    }
+  }
+  db.DeferCheckpoints(false);
+}
+
+// The rows the viewer's grid shows once its refresh due has run.
+int RiadkyPrehliadaca(frmUdalostiSKlucami& okno) {
+  auto* casovac = okno.findChild<QTimer*>(QStringLiteral("timPrekresli"));
+  QElapsedTimer hodiny;
+  hodiny.start();
+  while (casovac && casovac->isActive() && hodiny.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return okno.findChild<QTableView*>(QStringLiteral("grdFlexgrid"))->model()->rowCount();
 }
 
 }  // namespace
@@ -208,7 +254,9 @@ int main(int argc, char** argv) {
   gNacitavanieStarychZaznamov = false;
 
   const double naLinke = MsNaLinke();
-  QDateTime cas(QDate(2026, 1, 15), QTime(6, 0));
+  // Today's records from midnight on, 11 s apart: a few thousand stay in
+  // the day.
+  QDateTime cas(platform::Today(), QTime(0, 0));
   int ukazovatel = 0;
   // KALVORT_BENCH_SIZES=0,100000 measures other sizes of the log.
   std::vector<int> velkosti = {0, 1000000, 4000000};
@@ -245,6 +293,9 @@ int main(int argc, char** argv) {
     sim.SetPaced(true);
     sim.SetReplyDelayMs(1);
     const bool posledna = velkost == velkosti.back();
+    // The paced run of the largest size holds a copy of the log: about half
+    // of its records' pages (some 9 a record) fill the log up to the copy.
+    if (posledna) NaplnLogZapisov(kStranLoguNaKopiu - kZaznamov * 9 / 2);
     for (int sOknom = 0; sOknom <= (posledna ? 1 : 0); ++sOknom) {
       std::unique_ptr<frmUdalostiSKlucami> prehliadac;
       if (sOknom) {
@@ -258,9 +309,12 @@ int main(int argc, char** argv) {
         sim.AddEvent(kAdresa, cas, QStringLiteral("%1").arg(i * 41 % 5000, 16, 16, QLatin1Char('0')).toLatin1(), '1');
       }
       ukazovatel = (ukazovatel + kZaznamov) % 1800;
-      const double msPaced = VypytujAkoOkno(ukazovatel) / kZaznamov;
-      std::printf("polling paced%s: %d rows, %.3f ms per record, %.2f%% of wire time\n", sOknom ? ", viewer open" : "",
-                  pred, msPaced, 100.0 * msPaced / naLinke);
+      int kopie = 0;
+      const double msPaced = VypytujAkoOkno(ukazovatel, &kopie) / kZaznamov;
+      const QString okno =
+          prehliadac ? QStringLiteral(", viewer showing %1 rows").arg(RiadkyPrehliadaca(*prehliadac)) : QString();
+      std::printf("polling paced%s: %d rows, %.3f ms per record, %.2f%% of wire time, %d log checkpoint%s\n",
+                  qPrintable(okno), pred, msPaced, 100.0 * msPaced / naLinke, kopie, kopie == 1 ? "" : "s");
       std::fflush(stdout);
       sim.ClearLog();
       if (PocetRiadkov() != pred + kZaznamov) {

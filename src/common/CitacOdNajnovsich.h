@@ -43,6 +43,14 @@ class CitacOdNajnovsich {
   bool Citaj(jet::Database& db, int n, std::vector<std::vector<QVariant>>* riadky);
   // No record follows those read.
   bool Koniec() const { return koniec_; }
+  // The next batch goes on after this record (its time and row id), as if
+  // it had been the last one read.
+  void PokracujPo(const QVariant& cas, qint64 id) {
+    zaciatok_ = false;
+    koniec_ = false;
+    cas_ = cas;
+    id_ = id;
+  }
 
   // The text of the query of the first batch, or of one after a record (its
   // time known, or missing), as Citaj runs it.

@@ -277,10 +277,73 @@ bool CitacUdalosti::Citaj(int n, std::vector<SurovaUdalost>* riadky) {
     while (!najnovsi->zasoba.empty() && najnovsi->zasoba.front()[6].toLongLong() == id) {
       SurovaUdalost u;
       for (int i = 0; i < 6; ++i) u.hodnoty[size_t(i)] = std::move(najnovsi->zasoba.front()[size_t(i)]);
+      u.id = id;
       riadky->push_back(std::move(u));
       najnovsi->zasoba.pop_front();
     }
   }
+  return true;
+}
+
+void CitacUdalosti::PokracujPo(const QVariant& cas, qint64 id) {
+  for (Zdroj& z : zdroje_) {
+    z.citac.PokracujPo(cas, id);
+    z.zasoba.clear();
+  }
+}
+
+std::optional<qint64> PoslednaZapisanaUdalost() {
+  if (!gGlobalnaDatabaza) return std::nullopt;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT MAX(rowid) FROM udalosti_s_klucami"), {},
+                                             jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof()) return std::nullopt;
+  return rs->Fields(0).toLongLong();
+}
+
+namespace {
+// Row ids looked up per query: one text of the query for any number of them.
+constexpr int kIdNaDotaz = 32;
+}  // namespace
+
+QString DotazZapisanychUdalosti(const PodmienkaUdalosti& podmienka, int pocet) {
+  QStringList otazniky;
+  for (int i = 0; i < pocet; ++i) otazniky << QStringLiteral("?");
+  const QString idy = QStringLiteral("u.rowid IN (") + otazniky.join(QStringLiteral(", ")) + QStringLiteral(")");
+  // No index of the log: the filter's own (an address, the key, the time)
+  // would read all of the day's or the key's events to find these few.
+  QString zdroj = QString::fromLatin1(kZdroj);
+  zdroj.replace(QStringLiteral("udalosti_s_klucami AS u "), QStringLiteral("udalosti_s_klucami AS u NOT INDEXED "));
+  return QString::fromLatin1(kVyber) + QStringLiteral(", u.rowid") + zdroj + podmienka.a(idy, {}).kdeSQL() +
+         QStringLiteral(" ORDER BY u.datumcas DESC, u.rowid DESC");
+}
+
+bool CitajZapisaneUdalosti(const PodmienkaUdalosti& podmienka, qint64 poId, qint64 doId,
+                           std::vector<SurovaUdalost>* riadky) {
+  if (!gGlobalnaDatabaza) return false;
+  const QString sql = DotazZapisanychUdalosti(podmienka, kIdNaDotaz);
+  std::vector<SurovaUdalost> nove;
+  for (qint64 od = poId + 1; od <= doId; od += kIdNaDotaz) {
+    QVariantList parametre = podmienka.parametre;
+    // Ids beyond the span stand for no row (a row id is never negative).
+    for (qint64 i = od; i < od + kIdNaDotaz; ++i) parametre << (i <= doId ? i : qint64(-1));
+    auto rs = gGlobalnaDatabaza->OpenRecordset(sql, parametre, jet::RecordsetType::ForwardOnly);
+    if (!rs) return false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      SurovaUdalost u = CitajUdalost(*rs);
+      u.id = rs->Fields(6).toLongLong();
+      nove.push_back(std::move(u));
+    }
+    const bool chyba = rs->lastError().failed();
+    rs->Close();
+    if (chyba) return false;
+  }
+  // The spans' rows merged into the listing's order; the rows of one event
+  // (one per owner row) stay as the query gave them.
+  std::stable_sort(nove.begin(), nove.end(), [](const SurovaUdalost& a, const SurovaUdalost& b) {
+    const QDateTime ca = a.hodnoty[kDatum].toDateTime(), cb = b.hodnoty[kDatum].toDateTime();
+    return ca != cb ? ca > cb : a.id > b.id;
+  });
+  for (SurovaUdalost& u : nove) riadky->push_back(std::move(u));
   return true;
 }
 

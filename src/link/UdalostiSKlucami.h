@@ -81,6 +81,7 @@ std::unique_ptr<jet::Recordset> OtvorUdalosti(const PodmienkaUdalosti& podmienka
 // One raw row of the query and its date and time as stored.
 struct SurovaUdalost {
   std::array<QVariant, 6> hodnoty;
+  qint64 id = 0;  // the event's row id, where the listing read it
 };
 SurovaUdalost CitajUdalost(const jet::Recordset& rs);
 
@@ -96,6 +97,9 @@ class CitacUdalosti {
   // several owner rows gives one row each); false when the database refuses.
   bool Citaj(int n, std::vector<SurovaUdalost>* riadky);
   bool Koniec() const;
+  // The next rows are those after this event (its time and row id) in the
+  // listing's order, whatever was read before.
+  void PokracujPo(const QVariant& cas, qint64 id);
 
  private:
   struct Zdroj;
@@ -106,6 +110,18 @@ class CitacUdalosti {
 // log of one address (or of any when `adresa` is none), for the plan tests:
 // the first batch, or the one after a record.
 QString DotazDavkyUdalosti(const PodmienkaUdalosti& podmienka, std::optional<qint32> adresa, bool poZazname);
+
+// The row id of the event written last (0 when the log is empty); nothing
+// when the database refuses. Row ids grow as events are written, so the
+// events written after a moment are those beyond the id read then.
+std::optional<qint64> PoslednaZapisanaUdalost();
+// The rows of the condition's events whose row ids lie in (poId, doId],
+// newest first as the listing gives them, each with its row id. The ids are
+// looked up one by one, so only these events are read, whatever the filter.
+bool CitajZapisaneUdalosti(const PodmienkaUdalosti& podmienka, qint64 poId, qint64 doId,
+                           std::vector<SurovaUdalost>* riadky);
+// The query CitajZapisaneUdalosti runs for `pocet` row ids, for the plan tests.
+QString DotazZapisanychUdalosti(const PodmienkaUdalosti& podmienka, int pocet);
 
 // The displayed row of a raw one before the pseudo-identifiers are decoded:
 // the date and time in the general date format, the address in decimal,

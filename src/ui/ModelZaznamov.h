@@ -69,6 +69,14 @@ class ModelZaznamov : public QAbstractTableModel {
   // The stored value of a cell (Null for none), for windows that act on a row.
   QVariant hodnota(int riadok, int stlpec) const;
 
+ protected:
+  // The source shown (nullptr for none).
+  ZdrojRiadkov* zdroj() const { return zdroj_.get(); }
+  // The rows read so far, for a model that changes them in place: between
+  // its own begin... and end... of the change.
+  std::vector<std::vector<QVariant>>& surove() { return riadky_; }
+  int davka() const { return davka_; }
+
  private:
   std::unique_ptr<ZdrojRiadkov> zdroj_;
   QStringList nazvy_;

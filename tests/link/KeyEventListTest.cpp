@@ -323,6 +323,14 @@ TEST_F(KeyEventListTest, EveryFilterReadsItsBatchesFromAnIndex) {
         EXPECT_FALSE(text.contains(QRegularExpression("SCAN (u|z|p|k)\\b(?! USING INDEX)"))) << text.toStdString();
       }
     }
+    // The events written since the list was read are looked up by their
+    // row ids, whatever the filter's indexes.
+    QVariantList params = p.parametre;
+    for (int i = 0; i < 32; ++i) params << 1000 + i;
+    const QStringList plan = gGlobalnaDatabaza->QueryPlan(DotazZapisanychUdalosti(p, 32), params);
+    ASSERT_FALSE(plan.isEmpty()) << gGlobalnaDatabaza->lastError().description.toStdString();
+    EXPECT_TRUE(plan[0].contains(QRegularExpression(R"(SEARCH u USING INTEGER PRIMARY KEY \(rowid=\?\))")))
+        << plan.join(" | ").toStdString();
   }
 }
 

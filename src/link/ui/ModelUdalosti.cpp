@@ -15,14 +15,35 @@ class ZdrojUdalosti final : public ZdrojRiadkov {
   bool Citaj(int n, std::vector<std::vector<QVariant>>* riadky) override {
     std::vector<SurovaUdalost> nove;
     if (!citac_.Citaj(n, &nove)) return false;
-    for (SurovaUdalost& u : nove) riadky->emplace_back(u.hodnoty.begin(), u.hodnoty.end());
+    // The row id goes beyond the shown columns: it places events written later.
+    for (SurovaUdalost& u : nove) {
+      std::vector<QVariant> riadok(u.hodnoty.begin(), u.hodnoty.end());
+      riadok.push_back(u.id);
+      riadky->push_back(std::move(riadok));
+    }
     return true;
   }
   bool Koniec() const override { return citac_.Koniec(); }
+  void PokracujPo(const QVariant& cas, qint64 id) { citac_.PokracujPo(cas, id); }
 
  private:
   CitacUdalosti citac_;
 };
+
+constexpr size_t kStlpecId = 6;
+
+// More events written since the last reading than this: the listing is read
+// anew, which reads no more than its first batch.
+constexpr qint64 kNajviacNovych = 1024;
+
+bool RovnakaPodmienka(const PodmienkaUdalosti& a, const PodmienkaUdalosti& b) {
+  return a.sql == b.sql && a.parametre == b.parametre && a.adresy == b.adresy && a.ostatne == b.ostatne &&
+         a.ostatneParametre == b.ostatneParametre && a.rozsahKluca == b.rozsahKluca;
+}
+
+// Whether the event (time, id) is listed before the other one: newer, or of
+// the same time and written later.
+bool Skor(const QDateTime& ca, qint64 ida, const QDateTime& cb, qint64 idb) { return ca != cb ? ca > cb : ida > idb; }
 
 }  // namespace
 
@@ -35,13 +56,115 @@ bool ModelUdalosti::Nacitaj(const PodmienkaUdalosti& podmienka) {
   // database refuses the new listing, dropped with them otherwise.
   std::vector<RiadokUdalosti> stare = std::move(riadky_);
   riadky_.clear();
+  // Read before the listing: an event written in between is found again by
+  // the next update, and not put in twice.
+  const std::optional<qint64> posledna = PoslednaZapisanaUdalost();
   if (!NastavZdroj(std::make_unique<ZdrojUdalosti>(podmienka))) {
     riadky_ = std::move(stare);
     return false;
   }
+  poslednaZapisana_ = posledna;
   podmienka_ = podmienka;
   dekoder_ = std::move(dekoder);
   Dekoduj();
+  return true;
+}
+
+bool ModelUdalosti::DoplnNove(const PodmienkaUdalosti& podmienka) {
+  // Another filter (or today's midnight passed) is another listing.
+  if (!zdroj() || !dekoder_ || !poslednaZapisana_ || !RovnakaPodmienka(podmienka, podmienka_))
+    return Nacitaj(podmienka);
+  const std::optional<qint64> posledna = PoslednaZapisanaUdalost();
+  if (!posledna) return false;
+  if (*posledna == *poslednaZapisana_) return true;  // nothing written since
+  // Events deleted (the ids went back), or too many written to look up one
+  // by one: read anew.
+  if (*posledna < *poslednaZapisana_ || *posledna - *poslednaZapisana_ > kNajviacNovych) return Nacitaj(podmienka);
+  std::vector<SurovaUdalost> nove;
+  if (!CitajZapisaneUdalosti(podmienka, *poslednaZapisana_, *posledna, &nove)) return false;
+  poslednaZapisana_ = posledna;
+  if (nove.empty()) return true;
+
+  auto& surove = this->surove();
+  const auto casRiadku = [&](int r) { return surove[size_t(r)][0].toDateTime(); };
+  const auto idRiadku = [&](int r) { return surove[size_t(r)][kStlpecId].toLongLong(); };
+  const int drzane = rowCount();
+  // The new events, each with the row before which it goes; those after the
+  // last row held come when the list is scrolled (unless none follows).
+  struct Blok {
+    int pred;
+    std::vector<SurovaUdalost> riadky;
+  };
+  std::vector<Blok> bloky;
+  bool zaKoncom = false;
+  for (size_t i = 0; i < nove.size();) {
+    size_t koniec = i + 1;
+    while (koniec < nove.size() && nove[koniec].id == nove[i].id) ++koniec;
+    const QDateTime cas = nove[i].hodnoty[0].toDateTime();
+    const qint64 id = nove[i].id;
+    int od = 0, po = drzane;  // the first held row listed after the event
+    while (od < po) {
+      const int m = (od + po) / 2;
+      if (Skor(casRiadku(m), idRiadku(m), cas, id))
+        od = m + 1;
+      else
+        po = m;
+    }
+    // An event read meanwhile by the scrolling is held already.
+    const bool drzany = od < drzane && idRiadku(od) == id;
+    if (od == drzane && !zdroj()->Koniec()) zaKoncom = true;
+    if (!drzany && !(od == drzane && !zdroj()->Koniec())) {
+      if (bloky.empty() || bloky.back().pred != od) bloky.push_back({od, {}});
+      for (size_t j = i; j < koniec; ++j) bloky.back().riadky.push_back(std::move(nove[j]));
+    }
+    i = koniec;
+  }
+  // A ringing among the rows changes how the calls above it read: those
+  // rows are decoded anew with the listing.
+  for (const Blok& b : bloky)
+    for (const SurovaUdalost& u : b.riadky)
+      if (b.pred > 0 && NastavujeUtajenyHovor(u.hodnoty[3].toString())) return Nacitaj(podmienka);
+
+  // From the bottom up, so that the places of the blocks above stay.
+  for (auto b = bloky.rbegin(); b != bloky.rend(); ++b) {
+    std::vector<RiadokUdalosti> dekodovane = dekoder_->DekodujOdNajnovsej(b->riadky);
+    const int n = int(b->riadky.size());
+    beginInsertRows({}, b->pred, b->pred + n - 1);
+    std::vector<std::vector<QVariant>> riadky;
+    riadky.reserve(size_t(n));
+    for (SurovaUdalost& u : b->riadky) {
+      std::vector<QVariant> riadok(u.hodnoty.begin(), u.hodnoty.end());
+      riadok.push_back(u.id);
+      riadky.push_back(std::move(riadok));
+    }
+    surove.insert(surove.begin() + b->pred, std::make_move_iterator(riadky.begin()),
+                  std::make_move_iterator(riadky.end()));
+    riadky_.insert(riadky_.begin() + b->pred, std::make_move_iterator(dekodovane.begin()),
+                   std::make_move_iterator(dekodovane.end()));
+    endInsertRows();
+  }
+
+  // The events of one batch stay, as a reading anew would show them.
+  if (!bloky.empty()) {
+    int udalosti = 0, rez = rowCount();
+    for (int r = 0; r < rowCount(); ++r) {
+      if (r > 0 && idRiadku(r) == idRiadku(r - 1)) continue;
+      if (++udalosti > davka()) {
+        rez = r;
+        break;
+      }
+    }
+    if (rez < rowCount()) {
+      beginRemoveRows({}, rez, rowCount() - 1);
+      surove.erase(surove.begin() + rez, surove.end());
+      riadky_.erase(riadky_.begin() + rez, riadky_.end());
+      endRemoveRows();
+      zaKoncom = true;
+    }
+  }
+  // Scrolling goes on after the last row held.
+  if (zaKoncom && rowCount() > 0)
+    static_cast<ZdrojUdalosti*>(zdroj())->PokracujPo(surove.back()[0], idRiadku(rowCount() - 1));
   return true;
 }
 

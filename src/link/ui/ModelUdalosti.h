@@ -4,6 +4,7 @@
 // them, each batch decoded into the texts the list shows (pseudo-identifiers
 // in words, forced-entry and door-left-open rows red).
 
+#include <optional>
 #include <vector>
 
 #include "link/UdalostiSKlucami.h"
@@ -18,6 +19,12 @@ class ModelUdalosti : public ModelSTitulkami {
   // Shows the listing of this condition; a refused query leaves the rows
   // shown so far. False when the database refused it.
   bool Nacitaj(const PodmienkaUdalosti& podmienka);
+  // The same listing brought up to date: only the events written since the
+  // last reading are read and put among the rows at their places (the first
+  // batch's worth of events stays, later ones drop off as at a reading
+  // anew); another condition is read anew. False when the database refused,
+  // the rows shown staying as they were.
+  bool DoplnNove(const PodmienkaUdalosti& podmienka);
   // The condition of the rows shown (the export writes the same listing).
   const PodmienkaUdalosti& Podmienka() const { return podmienka_; }
 
@@ -33,4 +40,7 @@ class ModelUdalosti : public ModelSTitulkami {
   PodmienkaUdalosti podmienka_;
   std::unique_ptr<DekoderUdalosti> dekoder_;
   std::vector<RiadokUdalosti> riadky_;
+  // The row id of the event written last when the listing was last read up
+  // to date; nothing when it is not known.
+  std::optional<qint64> poslednaZapisana_;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -43,6 +44,57 @@ T* Prvok(QWidget* rodic, const char* meno) {
   return w;
 }
 
+// The list's grid. Events that come in on top while it shows its top move
+// the rows shown down: their pixels are moved (as a scroll moves them) and
+// only the new rows are painted, not every row shown.
+class MriezkaUdalosti final : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+  void setModel(QAbstractItemModel* model) override {
+    if (QAbstractItemModel* stary = this->model()) disconnect(stary, nullptr, this, nullptr);
+    QTableView::setModel(model);
+    presunute_ = false;
+    if (!model) return;
+    const auto znova = [this] { presunute_ = false; };
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& rodic, int prvy, int posledny) {
+      if (rodic.isValid() || prvy != 0 || verticalScrollBar()->value() != 0 || !isVisible() ||
+          posledny + 1 >= this->model()->rowCount()) {
+        presunute_ = false;
+        return;
+      }
+      // The header knows the new rows already: the old first row is below them.
+      viewport()->scroll(0, rowViewportPosition(posledny + 1) - rowViewportPosition(0));
+      presunute_ = true;
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& rodic, int prvy, int) {
+      // Rows dropped below the rows shown change nothing shown.
+      if (rodic.isValid() || prvy <= rowAt(viewport()->height() - 1) || rowAt(viewport()->height() - 1) < 0)
+        presunute_ = false;
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, znova);
+    connect(model, &QAbstractItemModel::layoutChanged, this, znova);
+    connect(model, &QAbstractItemModel::columnsInserted, this, znova);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, znova);
+    connect(model, &QAbstractItemModel::rowsMoved, this, znova);
+  }
+
+  // The layout after rows came in: what it would paint again has been moved.
+  void doItemsLayout() override {
+    if (!presunute_) {
+      QTableView::doItemsLayout();
+      return;
+    }
+    presunute_ = false;
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QTableView::doItemsLayout();
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+  }
+
+ private:
+  bool presunute_ = false;  // the rows shown were moved down; the layout need not paint them
+};
+
 QLabel* Popis(QWidget* rodic, const char* meno, const char* text, int l, int t, int w, int h) {
   auto* lbl = Prvok<QLabel>(rodic, meno);
   lbl->setText(QString::fromUtf8(text));
@@ -61,7 +113,7 @@ frmUdalostiSKlucami::frmUdalostiSKlucami(QWidget* parent) : QDialog(parent) {
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
   resize(TwipsNaPixely(18600), TwipsNaPixely(9000));
 
-  grdFlexgrid_ = Prvok<QTableView>(this, "grdFlexgrid");
+  grdFlexgrid_ = Prvok<MriezkaUdalosti>(this, "grdFlexgrid");
   model_ = new ModelUdalosti(this);
   NastavMriezkuZoznamu(grdFlexgrid_, model_);
 
@@ -164,6 +216,7 @@ void frmUdalostiSKlucami::Form_Load() {
     txtOd_->setText(platform::GeneralDateText(QDateTime(platform::Today(), QTime(0, 0))));
     txtDo_->clear();
   }
+  lenNove_ = false;
   timPrekresli_->start(1);
 }
 
@@ -172,6 +225,7 @@ void frmUdalostiSKlucami::ObnovaPoUdalosti() {
   if (timPrekresli_->isActive()) return;
   const qint64 uplynulo = platform::ElapsedMs() - poslednaObnova_;
   Form_Load();
+  lenNove_ = true;
   if (poslednaObnova_ >= 0 && uplynulo < kOdstupObnovyMs) timPrekresli_->start(int(kOdstupObnovyMs - uplynulo));
 }
 
@@ -185,8 +239,15 @@ void frmUdalostiSKlucami::timPrekresli_Timer() {
   filter.lenDnes = fraOdDo_->isHidden();
   filter.od = od_;
   filter.po = po_;
-  // A query the database refuses leaves the rows shown so far.
-  model_->Nacitaj(PodmienkaZFiltra(filter, platform::Today()));
+  // A query the database refuses leaves the rows shown so far. Following
+  // new events, the list reads only those written since its last reading
+  // (and the grid repaints only the rows they add).
+  const PodmienkaUdalosti podmienka = PodmienkaZFiltra(filter, platform::Today());
+  if (lenNove_ && filter.lenDnes)
+    model_->DoplnNove(podmienka);
+  else
+    model_->Nacitaj(podmienka);
+  lenNove_ = false;
   PrisposobSirkyStlpcov(grdFlexgrid_);
   grdFlexgrid_SelChange();
   QApplication::restoreOverrideCursor();

@@ -73,4 +73,7 @@ class frmUdalostiSKlucami : public QDialog {
   std::optional<QDateTime> od_, po_;  // the bounds of the date boxes
   std::optional<QDateTime> fotkaDo_;  // the photo shows until then; none: it stays
   qint64 poslednaObnova_ = -1;        // monotonic ms of the last refresh; -1: none yet
+  // The refresh due was asked for by new events alone: the list only takes
+  // in the events written since it was read.
+  bool lenNove_ = false;
 };

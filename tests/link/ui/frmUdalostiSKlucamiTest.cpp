@@ -9,14 +9,18 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "common/ProgramovyAdresar.h"
 #include "link/OznamyLinky.h"
 #include "link/PollingFixture.h"
+#include "link/ui/ModelUdalosti.h"
 #include "link/ui/frmUdalostiSKlucami.h"
 #include "platform/Cp1250.h"
 #include "ui/ctlFotkaUzivatela.h"
@@ -62,6 +66,19 @@ class frmUdalostiSKlucamiTest : public LinkTest {
     QStringList out;
     for (int r = 0; r < grid()->model()->rowCount(); ++r) out << cell(r, col);
     return out;
+  }
+  // Every row of a model as shown: its six texts and whether it is red.
+  static QStringList rows(const QAbstractItemModel& m) {
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r) {
+      QStringList bunky;
+      for (int col = 0; col < 6; ++col) bunky << m.index(r, col).data().toString();
+      out << bunky.join('|') + (m.index(r, 0).data(Qt::BackgroundRole).isValid() ? "|red" : "");
+    }
+    return out;
+  }
+  static void scrollToTheEnd(QAbstractItemModel& m) {
+    while (m.canFetchMore({})) m.fetchMore({});
   }
   void type(const char* box, const QString& text) {
     auto* e = c<QLineEdit>(box);
@@ -224,7 +241,7 @@ TEST_F(frmUdalostiSKlucamiTest, SelectingARowShowsTheOwnersPhotoForItsTime) {
 TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll) {
   open();
   int obnovy = 0;
-  QObject::connect(grid()->model(), &QAbstractItemModel::modelReset, [&] { ++obnovy; });
+  QObject::connect(okno->findChild<QTimer*>("timPrekresli"), &QTimer::timeout, [&] { ++obnovy; });
   QElapsedTimer t;
   t.start();
   for (int i = 0; i < 200; ++i) {
@@ -237,6 +254,136 @@ TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll)
   refresh();
   EXPECT_EQ(grid()->model()->rowCount(), 200);
   EXPECT_EQ(cell(0, 3), QStringLiteral("%1").arg(199, 16, 16, QLatin1Char('0')));
+}
+
+// Following new events, a refresh reads only the events written since the
+// last one and puts each where a reading anew would list it: newer ones on
+// top (those of the top's second newest written first), one with an older
+// time among the rows held, one older than the last row held when the list
+// is scrolled to it. The grid is never reset (every row read and painted
+// again); the rows pushed beyond the first batch drop off.
+TEST_F(frmUdalostiSKlucamiTest, FollowingTakesInOnlyTheNewEventsEachOnceInItsPlace) {
+  sql(
+      QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, typ_systemoveho_kluca, "
+                     "flag_navsteva) VALUES ('00000000000000aa', 'Eva', 0, False), ('00000000000000aa', 'Ida', 0, "
+                     "False)"));
+  const QDateTime t = at(15, 8);
+  int kluc = 0;
+  const auto write = [&](int adresa, const QDateTime& kedy, const QString& id = {}) {
+    event(adresa, kedy, id.isEmpty() ? QStringLiteral("b%1").arg(++kluc, 15, 16, QLatin1Char('0')) : id);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> write;
+    int inserted[2];  // rows taken in without the address filter, with it
+  } steps[] = {
+      {"newer events, one with two owner rows",
+       [&] {
+         write(1, t.addSecs(60));
+         write(3, t.addSecs(60), "00000000000000aa");
+         write(2, t.addSecs(60));
+       },
+       {4, 3}},
+      {"more of the top's second", [&] { write(2, t.addSecs(60)), write(1, t.addSecs(60)); }, {2, 1}},
+      {"an older time written later", [&] { write(3, t.addSecs(-10 * 50 - 5)); }, {1, 1}},
+      {"older than the last row held", [&] { write(1, t.addSecs(-10 * 590 - 5)); }, {0, 0}},
+      {"yesterday's", [&] { write(1, at(14, 23)); }, {0, 0}},
+      {"a ringing on top", [&] { write(255, t.addSecs(61), "D100030015101800"); }, {1, 1}},
+      {"nothing written", [] {}, {0, 0}},
+  };
+  for (int sFiltrom = 0; sFiltrom < 2; ++sFiltrom) {
+    SCOPED_TRACE(sFiltrom ? "addresses 1 3 255" : "every address");
+    okno.reset();
+    sql("DELETE FROM udalosti_s_klucami");
+    // More than a batch of today's events, ten seconds apart.
+    for (int i = 0; i < 600; ++i) write(1 + i % 3, t.addSecs(-10 * i));
+    okno = std::make_unique<frmUdalostiSKlucami>();
+    c<QLineEdit>("txtSietovaAdresa")->setText(sFiltrom ? "1 3 255" : "");
+    okno->show();
+    refresh();
+    QAbstractItemModel& m = *grid()->model();
+    ASSERT_EQ(m.rowCount(), 256);
+    ASSERT_TRUE(m.canFetchMore({}));
+    FilterUdalosti filter;
+    filter.adresy = sFiltrom ? "1 3 255" : "";
+    int resets = 0, inserted = 0;
+    QObject::connect(&m, &QAbstractItemModel::modelReset, okno.get(), [&] { ++resets; });
+    QObject::connect(&m, &QAbstractItemModel::rowsInserted, okno.get(),
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      inserted = 0;
+      step.write();
+      emit Oznamy().udalostSKlucomSpracovana();
+      refresh();
+      EXPECT_EQ(inserted, step.inserted[sFiltrom]);
+      ModelUdalosti fresh;
+      ASSERT_TRUE(fresh.Nacitaj(PodmienkaZFiltra(filter, platform::Today())));
+      EXPECT_EQ(rows(m), rows(fresh));
+      EXPECT_EQ(grid()->currentIndex().row(), 0);
+    }
+    EXPECT_EQ(resets, 0);
+    // Scrolled to the end, the list holds every event once, as read anew.
+    ModelUdalosti fresh;
+    ASSERT_TRUE(fresh.Nacitaj(PodmienkaZFiltra(filter, platform::Today())));
+    scrollToTheEnd(m);
+    scrollToTheEnd(fresh);
+    EXPECT_EQ(rows(m), rows(fresh));
+    EXPECT_EQ(m.rowCount(), sFiltrom ? 400 + 3 + 1 + 1 + 1 + 1 : 600 + 4 + 2 + 1 + 1 + 1);
+
+    // Past midnight the day's listing is another one: read anew.
+    clock.set(QDateTime(QDate(2026, 1, 16), QTime(0, 0, 1)));
+    write(1, clock.now());
+    emit Oznamy().udalostSKlucomSpracovana();
+    refresh();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(m.rowCount(), 1);
+    clock.set(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
+  }
+}
+
+// The regions a widget was asked to paint.
+struct Malovanie : QObject {
+  QRegion oblast;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) oblast += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// Events that come in on top move the rows shown down: only the new rows
+// and the rows whose selection changed are painted, and the grid then shows
+// what painting it whole shows.
+TEST_F(frmUdalostiSKlucamiTest, NewEventsOnTopPaintOnlyTheRowsTheyChange) {
+  for (int i = 0; i < 100; ++i)
+    event(1 + i % 3, at(15, 8).addSecs(-10 * i), QStringLiteral("b%1").arg(i, 15, 16, QLatin1Char('0')));
+  open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+  QWidget* plocha = grid()->viewport();
+  const auto obraz = [&] { return okno->screen()->grabWindow(okno->winId()).toImage(); };
+  Malovanie malovanie;
+  plocha->installEventFilter(&malovanie);
+  int cas = 0;
+  for (int nove : {1, 3}) {
+    SCOPED_TRACE(nove);
+    QTest::qWait(50);
+    malovanie.oblast = {};
+    for (int i = 0; i < nove; ++i) {
+      ++cas;
+      event(2, at(15, 9).addSecs(cas), QStringLiteral("c%1").arg(cas, 15, 16, QLatin1Char('0')));
+    }
+    emit Oznamy().udalostSKlucomSpracovana();
+    refresh();
+    QTest::qWait(50);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("c%1").arg(cas, 15, 16, QLatin1Char('0')));
+    // The new rows, and the row selected before (moved down by them).
+    EXPECT_FALSE(malovanie.oblast.isEmpty());
+    EXPECT_LE(malovanie.oblast.boundingRect().bottom(), grid()->rowViewportPosition(nove) + grid()->rowHeight(nove));
+    EXPECT_LT(malovanie.oblast.boundingRect().height(), plocha->height() / 4);
+    const QImage ukazane = obraz();
+    plocha->repaint();
+    EXPECT_TRUE(obraz() == ukazane);
+  }
 }
 
 TEST_F(frmUdalostiSKlucamiTest, TheExportWritesTheListOfTheLastRefresh) {
