@@ -493,7 +493,9 @@ void Kampan::Spusti() {
   int status = 0;
   if (!Cakaj(pid, v_.minMs, &status) || !Dobehol()) {
     if (!Skoncil(pid, &status)) {
-      Chyba(QString("the program did not read every record within %1 s").arg(v_.catchUpS));
+      Chyba(QString("the program read no further record for %1 s, or did not read every record within %2 s")
+                .arg(v_.catchUpS)
+                .arg(v_.catchUpS * 10));
       for (const auto& [addr, type] : v_.devices) {
         const bussim::Device d = sim_.DeviceState(addr);
         const std::vector<QByteArray> ziadosti = sim_.Payloads(addr);
@@ -534,11 +536,23 @@ void Kampan::Spusti() {
 
 bool Kampan::Dobehol() {
   // Every device has been asked for its pointer by this start and then for
-  // the slot past its last record, and has stayed so for a while.
-  QElapsedTimer t;
+  // the slot past its last record, and has stayed so for a while. The
+  // catch-up is the time the program may go without reading a further
+  // record: a run that issued more than the bus carries leaves the last
+  // start a backlog that takes longer than any fixed time, and events
+  // still being read are not lost. Bounded all the same, at ten times that.
+  QElapsedTimer t, spolu;
   t.start();
+  spolu.start();
   qint64 odkedy = -1;
-  while (t.elapsed() < v_.catchUpS * 1000LL) {
+  std::vector<int> ukazovatele;
+  while (t.elapsed() < v_.catchUpS * 1000LL && spolu.elapsed() < v_.catchUpS * 10000LL) {
+    std::vector<int> teraz;
+    for (const auto& [addr, type] : v_.devices) teraz.push_back(sim_.DeviceState(addr).readPointer);
+    if (teraz != ukazovatele) {
+      ukazovatele = teraz;
+      t.restart();
+    }
     ucastnici_.Obsluz(hodiny_.elapsed());
     bool vsetko = ucastnici_.Dobehli();
     for (const auto& [addr, type] : v_.devices) {
@@ -559,9 +573,12 @@ bool Kampan::Dobehol() {
     if (!vsetko)
       odkedy = -1;
     else if (odkedy < 0)
-      odkedy = t.elapsed();
-    else if (t.elapsed() - odkedy >= 2000)
+      odkedy = spolu.elapsed();
+    else if (spolu.elapsed() - odkedy >= 2000) {
+      if (odkedy > v_.catchUpS * 1000LL)
+        std::fprintf(stderr, "campaign: the last start read for %lld s, reading all along\n", odkedy / 1000);
       return true;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
