@@ -34,7 +34,7 @@ constexpr int kVyskaQuery = 1095;  // twips
 // While the list follows new events it is read again at most this often (a
 // burst of polled records asks after every one); the refresh that comes
 // after a burst shows every event of it.
-constexpr qint64 kOdstupObnovyMs = 333;  // three times a second
+constexpr qint64 kOdstupObnovyMs = 1000;  // once a second
 constexpr int kSirkaFotky = 2400, kVyskaFotky = 3000;
 
 template <typename T>

@@ -236,7 +236,7 @@ TEST_F(frmUdalostiSKlucamiTest, SelectingARowShowsTheOwnersPhotoForItsTime) {
 }
 
 // A burst of processed events, each asking for a refresh: the list is read
-// again at most three times a second, and the refresh after the burst shows
+// again at most once a second, and the refresh after the burst shows
 // every event of it.
 TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll) {
   open();
@@ -250,7 +250,7 @@ TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll)
     QCoreApplication::processEvents();
   }
   const qint64 ms = t.elapsed();
-  EXPECT_LE(obnovy, 2 + ms / 333) << ms << " ms";
+  EXPECT_LE(obnovy, 2 + ms / 1000) << ms << " ms";
   refresh();
   EXPECT_EQ(grid()->model()->rowCount(), 200);
   EXPECT_EQ(cell(0, 3), QStringLiteral("%1").arg(199, 16, 16, QLatin1Char('0')));
