@@ -83,6 +83,16 @@ class DdsTest : public ::testing::Test {
     gDDSPort->setPortName(path);
     ASSERT_TRUE(gDDSPort->OpenPort()) << gDDSPort->Err().description.toStdString();
   }
+  // The next case of a table starts on an empty log with a module plugged
+  // in anew that knows nothing of the last one.
+  void unplugAfterCase() {
+    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+    sql(QStringLiteral("DELETE FROM dds_kody_na_zaznamenanie"));
+    gDDSPort.reset();
+    sim.Stop();
+    sim.ClearLog();
+    VynulujDDS();
+  }
   void setType(int type) {
     gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("TYP_DDS"), QString::number(type));
   }

@@ -332,12 +332,7 @@ TEST_F(Link, AnEventRightBehindAnAcknowledgementIsTakenWholeWhateverItsCheckByte
     EXPECT_EQ(stored(), QStringList{c.stored});
     ASSERT_EQ(handed.udalosti.size(), 1u);
     EXPECT_EQ(handed.udalosti[0].id, QString::fromLatin1(c.stored).left(16));
-    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
-    sql(QStringLiteral("DELETE FROM dds_kody_na_zaznamenanie"));
-    gDDSPort.reset();
-    sim.Stop();
-    sim.ClearLog();
-    VynulujDDS();
+    unplugAfterCase();
   }
 }
 
@@ -388,12 +383,7 @@ TEST_F(Link, EventsRightBeforeAnAcknowledgementAreTakenWholeWhenTheFirstBeginsWi
     EXPECT_EQ(answers(), kU.repeated(n));  // nothing left over to be refused
     EXPECT_EQ(stored(), c.stored);
     EXPECT_EQ(handed.udalosti.size(), static_cast<size_t>(n));
-    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
-    sql(QStringLiteral("DELETE FROM dds_kody_na_zaznamenanie"));
-    gDDSPort.reset();
-    sim.Stop();
-    sim.ClearLog();
-    VynulujDDS();
+    unplugAfterCase();
   }
 }
 
