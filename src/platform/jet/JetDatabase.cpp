@@ -114,6 +114,9 @@ void ChooseJournalForTransaction(Connection& c) {
   if (RawExec(c, QStringLiteral("PRAGMA journal_mode=TRUNCATE"))) {
     c.rollbackJournal = true;
     c.logPages = 0;
+    // With a rollback journal only a full flush at each step keeps the file
+    // whole through a power cut (the log's own rule does not apply).
+    RawExec(c, QStringLiteral("PRAGMA synchronous=FULL"));
   }
   c.err = Error{};
 }
@@ -125,7 +128,10 @@ void ReturnToTheLog(Connection& c) {
   // The room found before is gone into the file: ask the system again.
   c.roomFound = -1;
   const Error kept = c.err;
-  if (RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) c.rollbackJournal = false;
+  if (RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) {
+    c.rollbackJournal = false;
+    RawExec(c, QStringLiteral("PRAGMA synchronous=NORMAL"));
+  }
   c.err = kept;
 }
 

@@ -216,6 +216,13 @@ TEST(JetFileFault, ATransactionLargerThanHalfTheRoomLeftDoesNotWedgeASmallDisk) 
   };
   const QString row(3000, QLatin1Char('x'));
   ASSERT_TRUE(db->BeginTrans());
+  // Written with a rollback journal, which keeps the file whole through a
+  // power cut only with a full flush at each step.
+  {
+    auto rs = db->OpenRecordset(QStringLiteral("PRAGMA synchronous"));
+    ASSERT_TRUE(rs && !rs->Eof()) << db->lastError().description.toStdString();
+    EXPECT_EQ(rs->Fields(0).toInt(), 2);
+  }
   int a = 0;
   for (; a < 5000; ++a)
     ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {a, row}))
