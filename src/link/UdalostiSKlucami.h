@@ -47,6 +47,7 @@ struct PodmienkaUdalosti {
   // The condition joined with a further one by AND.
   PodmienkaUdalosti a(const QString& dalsia, const QVariantList& dalsieParametre) const;
   QString kdeSQL() const { return sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sql; }
+  bool operator==(const PodmienkaUdalosti&) const = default;
 };
 
 // The addresses of the address text: pieces between commas and blanks that

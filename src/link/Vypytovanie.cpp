@@ -591,7 +591,10 @@ bool OdpovedInehoSlotu(int slot) {
   }
   if (z.ziadanySlot < 0) return false;
   auto& [ziadany, pocet] = z.ineSloty[adresa];
-  if (ziadany != z.ziadanySlot) ziadany = z.ziadanySlot, pocet = 0;
+  if (ziadany != z.ziadanySlot) {
+    ziadany = z.ziadanySlot;
+    pocet = 0;
+  }
   if (++pocet < kMaxPokusovOZaznam) return false;
   if (pocet == kMaxPokusovOZaznam)
     ZapisDoZurnalu(

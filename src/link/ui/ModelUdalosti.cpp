@@ -7,6 +7,14 @@
 
 namespace {
 
+// A listing's row: the shown columns, then the row id, which places events
+// written later.
+std::vector<QVariant> RiadokSId(SurovaUdalost& u) {
+  std::vector<QVariant> riadok(std::make_move_iterator(u.hodnoty.begin()), std::make_move_iterator(u.hodnoty.end()));
+  riadok.push_back(u.id);
+  return riadok;
+}
+
 // The listing's raw rows, batch by batch, each batch a read of its own.
 class ZdrojUdalosti final : public ZdrojRiadkov {
  public:
@@ -15,12 +23,7 @@ class ZdrojUdalosti final : public ZdrojRiadkov {
   bool Citaj(int n, std::vector<std::vector<QVariant>>* riadky) override {
     std::vector<SurovaUdalost> nove;
     if (!citac_.Citaj(n, &nove)) return false;
-    // The row id goes beyond the shown columns: it places events written later.
-    for (SurovaUdalost& u : nove) {
-      std::vector<QVariant> riadok(u.hodnoty.begin(), u.hodnoty.end());
-      riadok.push_back(u.id);
-      riadky->push_back(std::move(riadok));
-    }
+    for (SurovaUdalost& u : nove) riadky->push_back(RiadokSId(u));
     return true;
   }
   bool Koniec() const override { return citac_.Koniec(); }
@@ -35,11 +38,6 @@ constexpr size_t kStlpecId = 6;
 // More events written since the last reading than this: the listing is read
 // anew, which reads no more than its first batch.
 constexpr qint64 kNajviacNovych = 1024;
-
-bool RovnakaPodmienka(const PodmienkaUdalosti& a, const PodmienkaUdalosti& b) {
-  return a.sql == b.sql && a.parametre == b.parametre && a.adresy == b.adresy && a.ostatne == b.ostatne &&
-         a.ostatneParametre == b.ostatneParametre && a.rozsahKluca == b.rozsahKluca;
-}
 
 // Whether the event (time, id) is listed before the other one: newer, or of
 // the same time and written later.
@@ -72,8 +70,7 @@ bool ModelUdalosti::Nacitaj(const PodmienkaUdalosti& podmienka) {
 
 bool ModelUdalosti::DoplnNove(const PodmienkaUdalosti& podmienka) {
   // Another filter (or today's midnight passed) is another listing.
-  if (!zdroj() || !dekoder_ || !poslednaZapisana_ || !RovnakaPodmienka(podmienka, podmienka_))
-    return Nacitaj(podmienka);
+  if (!zdroj() || !dekoder_ || !poslednaZapisana_ || podmienka != podmienka_) return Nacitaj(podmienka);
   const std::optional<qint64> posledna = PoslednaZapisanaUdalost();
   if (!posledna) return false;
   if (*posledna == *poslednaZapisana_) return true;  // nothing written since
@@ -132,11 +129,7 @@ bool ModelUdalosti::DoplnNove(const PodmienkaUdalosti& podmienka) {
     beginInsertRows({}, b->pred, b->pred + n - 1);
     std::vector<std::vector<QVariant>> riadky;
     riadky.reserve(size_t(n));
-    for (SurovaUdalost& u : b->riadky) {
-      std::vector<QVariant> riadok(u.hodnoty.begin(), u.hodnoty.end());
-      riadok.push_back(u.id);
-      riadky.push_back(std::move(riadok));
-    }
+    for (SurovaUdalost& u : b->riadky) riadky.push_back(RiadokSId(u));
     surove.insert(surove.begin() + b->pred, std::make_move_iterator(riadky.begin()),
                   std::make_move_iterator(riadky.end()));
     riadky_.insert(riadky_.begin() + b->pred, std::make_move_iterator(dekodovane.begin()),
