@@ -16,6 +16,7 @@
 #include "platform/Cp1250.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderSync.h"
 
 namespace {
 
@@ -236,11 +237,7 @@ bool VystupnySubor::Dokonci() {
       krok(KrokZapisu::Premenovanie, [&] { return ::rename(Meno(docasna_).constData(), Meno(cesta_).constData()); })) {
     docasna_.clear();
     // The new name itself on the disk too.
-    const int priecinok = ::open(Meno(QFileInfo(cesta_).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-    if (priecinok >= 0) {
-      ::fsync(priecinok);
-      ::close(priecinok);
-    }
+    platform::SyncFolderOf(cesta_);
   }
   if (!ok()) Zahod();
   return ok();

@@ -10,19 +10,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FolderSync.h"
+
 namespace db {
 namespace {
 
 QString Popis(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-// Makes a finished rename survive a power cut: the folder's entry is flushed.
-void SynchronizujAdresar(const QString& cestaSuboru) {
-  const QByteArray adresar = QFile::encodeName(QFileInfo(cestaSuboru).absolutePath());
-  const int fd = ::open(adresar.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -30,7 +23,7 @@ bool PresunBezNahradenia(const QString& z, const QString& na, QString* chyba) {
   const QByteArray zB = QFile::encodeName(z);
   const QByteArray naB = QFile::encodeName(na);
   if (::renameat2(AT_FDCWD, zB.constData(), AT_FDCWD, naB.constData(), RENAME_NOREPLACE) == 0) {
-    SynchronizujAdresar(na);
+    platform::SyncFolderOf(na);
     return true;
   }
   int err = errno;
@@ -39,7 +32,7 @@ bool PresunBezNahradenia(const QString& z, const QString& na, QString* chyba) {
     // existing name just as well.
     if (::link(zB.constData(), naB.constData()) == 0) {
       ::unlink(zB.constData());
-      SynchronizujAdresar(na);
+      platform::SyncFolderOf(na);
       return true;
     }
     err = errno;
@@ -53,7 +46,7 @@ bool PresunSNahradenim(const QString& z, const QString& na, QString* chyba) {
     if (chyba) *chyba = Popis(errno);
     return false;
   }
-  SynchronizujAdresar(na);
+  platform::SyncFolderOf(na);
   return true;
 }
 

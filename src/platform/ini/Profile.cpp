@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/Cp1250.h"
+#include "platform/FolderSync.h"
 
 namespace platform {
 namespace {
@@ -166,6 +167,9 @@ bool SaveProfile(const QString& file, const QStringList& lines, QString* error) 
     return fail(why);
   }
   if (!f.commit()) return fail(f.errorString());
+  // The replacement is a rename: without the folder flushed a power cut can
+  // bring the old file back (with the record pointers of an earlier flush).
+  SyncFolderOf(file);
   ++gSaves;
   return true;
 }
