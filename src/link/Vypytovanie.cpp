@@ -39,6 +39,11 @@ namespace {
 
 const QString kSekciaUkazovatelov = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
 const QString kSekciaPoslednych = QStringLiteral("POSLEDNE_ZAZNAMY");
+// Per device, the slot before which every record the device gave is on the
+// disk: written with the pointers after the log's flush, and not forgotten
+// when the pointers are (at the start and at the end of every pause), so
+// that a start after a power cut reads again what the cut took.
+const QString kSekciaNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
 constexpr int kPocetSlotov = 1800;
 // Gaps and waits on the monotonic clock, in milliseconds.
 constexpr qint64 kPauzaMedziZariadeniamiMs = 10;
@@ -71,6 +76,9 @@ struct ZaznamVypytovania {
   bool prazdnyZoznam = false;
   // The device whose last reply held a record (-1: none).
   int zaznamOdAdresy = -1;
+  // Per device read again from its pointer on the disk: the device's own
+  // pointer, up to which its slots are read whatever they hold.
+  std::map<int, int> dohanianie;
 };
 
 ZaznamVypytovania z;
@@ -127,9 +135,11 @@ void ChybaDatabazy(jet::Database& db) {
 // kOdlozenychNajviac records, after kOdlozenieNajviacMs, at the end of a
 // device's turn and before anything else touches the pointers, the log is
 // flushed first and the pointers written after it, in one INI write. The
-// pointers on the disk thus never run ahead of the records on the disk:
-// after a crash or a power failure a device is read again from its last
-// written pointer, and what was stored meanwhile is found as a duplicate.
+// pointers on the disk thus never run ahead of the records on the disk.
+// Meanwhile the device's own pointer (the last slot asked) runs ahead of
+// them: a start after a power cut, which took the records not yet flushed,
+// reads the device again from its pointer on the disk (PokracovanieCitania),
+// and what is still in the log is found as a duplicate.
 struct OdlozeneUkazovatele {
   std::map<int, int> ukazovatele;
   std::map<int, QString> odpovede;
@@ -140,6 +150,11 @@ struct OdlozeneUkazovatele {
 };
 OdlozeneUkazovatele gOdlozene;
 constexpr int kOdlozenychNajviac = 256;
+// How far a device's own pointer may be ahead of its pointer on the disk for
+// the slots in between to be read again after a start: the kept pointers
+// hold at most kOdlozenychNajviac records, with room for a few refused
+// writes of the INI file.
+constexpr int kDohanianieNajviac = 2 * kOdlozenychNajviac;
 // A busy line at 9600 bit/s brings kOdlozenychNajviac records in about 15 s:
 // the time bound only holds values of a slow trickle, which the end of the
 // device's turn writes anyway.
@@ -192,8 +207,10 @@ bool UlozOdlozene() {
   std::vector<CVexIni::Hodnota> hodnoty;
   for (const auto& [adresa, odpoved] : gOdlozene.odpovede)
     hodnoty.push_back({kSekciaPoslednych, Kluc(adresa), odpoved});
-  for (const auto& [adresa, ukazovatel] : gOdlozene.ukazovatele)
+  for (const auto& [adresa, ukazovatel] : gOdlozene.ukazovatele) {
     hodnoty.push_back({kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)});
+    hodnoty.push_back({kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)});
+  }
   if (!ZapisIni(hodnoty)) {
     gOdlozene.zaznamov = 0;
     gOdlozene.odMs = platform::ElapsedMs();
@@ -216,6 +233,66 @@ bool UlozOdlozeneAkTreba() {
 bool ZapisUkazovatel(int adresa, int ukazovatel) {
   gOdlozene.ukazovatele.erase(adresa);
   return ZapisIni({{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}});
+}
+
+// The same for a pointer the device's turn starts from (the one learnt, or
+// the device's own after an empty slot that it gave while read again): the
+// slots before it are the disk's too.
+bool ZapisZaciatokCitania(int adresa, int ukazovatel) {
+  gOdlozene.ukazovatele.erase(adresa);
+  return ZapisIni({{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)},
+                   {kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)}});
+}
+
+// Slots from `od` forward to `po` on the ring (0 when equal).
+int SlotovVpred(int od, int po) { return ((po - od) % kPocetSlotov + kPocetSlotov) % kPocetSlotov; }
+
+// Where a device's reading starts once it has named its own pointer: the
+// slot of the next record to read. The device names the last slot it was
+// asked for; when that is a little ahead of the pointer on the disk, the
+// records in between were read, but a power cut may have taken them from the
+// log before its flush: they are read again from the disk's pointer (those
+// still in the log are duplicates). A device whose pointer is behind it, or
+// far ahead (it was reset or replaced, or another reader moved it), is read
+// from its own pointer, as it says.
+int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
+  bool cislo = false;
+  const int naDisku = gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)).trimmed().toInt(&cislo);
+  const int vpred = cislo && naDisku >= 0 && naDisku < kPocetSlotov ? SlotovVpred(naDisku, ukazovatelZariadenia) : 0;
+  if (vpred == 0 || vpred > kDohanianieNajviac) {
+    z.dohanianie.erase(adresa);
+    return ukazovatelZariadenia;
+  }
+  // A reading again that a pause cut short keeps its end when it is further.
+  int koniec = ukazovatelZariadenia;
+  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) {
+    const int predtym = SlotovVpred(naDisku, it->second);
+    if (predtym > vpred && predtym <= kDohanianieNajviac) koniec = it->second;
+  }
+  z.dohanianie[adresa] = koniec;
+  return naDisku;
+}
+
+// The device gave no record in a slot that is read again: it does not hold
+// the records it was asked for before (its memory was cleared): reading goes
+// on from its own pointer. True when the device is read on from there.
+bool PrazdnySlotPriDohanani(int adresa, int slot) {
+  const auto it = z.dohanianie.find(adresa);
+  if (it == z.dohanianie.end()) return false;
+  const int koniec = it->second;
+  z.dohanianie.erase(it);
+  const int zostava = SlotovVpred(slot, koniec);
+  if (zostava == 0 || zostava > kDohanianieNajviac) return false;
+  if (!ZapisZaciatokCitania(adresa, koniec)) return false;
+  z.PocetPokusov = 0;
+  gStavVypytovania = StavVypytovaniaPoziadavka;
+  return true;
+}
+
+// A device read again has reached its own pointer.
+void UkazovatelPosunuty(int adresa, int dalsi) {
+  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end() && it->second == dalsi)
+    z.dohanianie.erase(it);
 }
 
 // The log's copy into the file, after the step that asked for it.
@@ -513,6 +590,7 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   // wait for the burst's flush; a record kept out of the log leaves no such
   // trace and is written at once.
   const int dalsi = DalsiSlot(z.Ukazovatel);
+  UkazovatelPosunuty(adresa, dalsi);
   const OdlozeneUkazovatele predtym = gOdlozene;
   OdlozOdpoved(adresa, odpoved);
   OdlozUkazovatel(adresa, dalsi);
@@ -548,7 +626,10 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
 // record's handling kept it already. False when a due flush was refused:
 // the device waits for the next pass.
 bool PosunUkazovatel(int ukazovatel, bool ulozeny = false) {
-  if (!ulozeny) OdlozUkazovatel(z.Zariadenie.adresa, DalsiSlot(ukazovatel));
+  if (!ulozeny) {
+    UkazovatelPosunuty(z.Zariadenie.adresa, DalsiSlot(ukazovatel));
+    OdlozUkazovatel(z.Zariadenie.adresa, DalsiSlot(ukazovatel));
+  }
   if (!ulozeny && !UlozOdlozeneAkTreba()) {
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;
@@ -637,6 +718,7 @@ bool StavOdpoved(qint64 ms) {
   z.zaznamOdAdresy = odpoved && odpoved->maZaznam && !z.dotazNaUkazovatel ? z.Zariadenie.adresa : -1;
   if (odpoved && !z.dotazNaUkazovatel && OdpovedInehoSlotu(odpoved->slot)) return false;
   if (!odpoved || !odpoved->maZaznam) {
+    if (odpoved && !z.dotazNaUkazovatel && PrazdnySlotPriDohanani(z.Zariadenie.adresa, odpoved->slot)) return false;
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;
   }
@@ -644,7 +726,8 @@ bool StavOdpoved(qint64 ms) {
   // The answer to the pointer question: its slot is where reading starts.
   if (z.dotazNaUkazovatel) {
     if (z.Ukazovatel >= kPocetSlotov) z.Ukazovatel = 0;
-    if (!ZapisUkazovatel(z.Zariadenie.adresa, z.Ukazovatel)) {
+    z.Ukazovatel = PokracovanieCitania(z.Zariadenie.adresa, z.Ukazovatel);
+    if (!ZapisZaciatokCitania(z.Zariadenie.adresa, z.Ukazovatel)) {
       gStavVypytovania = StavVypytovaniaDalsi;
       return false;
     }

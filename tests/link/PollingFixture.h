@@ -105,6 +105,15 @@ class LinkTest : public ::testing::Test {
     VynulujVypytovanie();
   }
 
+  // A fresh database, INI file and bus (when the fixture starts one) for the
+  // next case of a table.
+  void restart() {
+    TearDown();
+    QFile::remove(folder.file("kalvort.mdb"));
+    QFile::remove(folder.file("kalvort.ini"));
+    SetUp();
+  }
+
   // The simulator on a pseudo-terminal, opened as the bus port.
   void startBus() {
     sim = std::make_unique<bussim::BusSimulator>();

@@ -22,13 +22,6 @@ const QString kKlucMale = QStringLiteral("0123456789abcdef");
 
 class PollingTest : public BusLinkTest {
  protected:
-  // A fresh database, INI file and bus for the next case of a table.
-  void restart() {
-    TearDown();
-    QFile::remove(folder.file("kalvort.mdb"));
-    QFile::remove(folder.file("kalvort.ini"));
-    SetUp();
-  }
   int rows() { return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami")); }
 };
 

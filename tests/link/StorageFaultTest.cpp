@@ -188,5 +188,63 @@ TEST_F(StorageFault, AFullFileSystemIsShownAndCaughtUpOnceItHasRoomAgain) {
   gGlobalnaDatabaza.reset();
 }
 
+// The server loses its power while a burst of records is read: every write
+// since the last flush is gone when it starts again, the records of the
+// burst among them, while the device's own pointer has moved past them. The
+// start reads them again; none is lost and none stored twice.
+TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
+  struct Pripad {
+    const char* name;
+    int readFirst;   // records read and flushed (the device's turn ended) before the burst
+    int burst;       // records of the burst
+    int readBefore;  // of the burst, stored when the power goes
+  } pripady[] = {
+      {"in the first burst", 0, 40, 15},
+      {"in a burst after a flushed one", 10, 30, 12},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    testing_support::FailingDisk disk;
+    struct Zatvor {
+      ~Zatvor() {
+        if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+        gGlobalnaDatabaza.reset();
+      }
+    } zatvor;
+    gGlobalnaDatabaza->Close();
+    disk.keepDurableContent();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    ResetujKomunikaciu();
+    busDevice(5, 1);
+    const int spolu = p.readFirst + p.burst;
+    for (int i = 0; i < p.readFirst; ++i) sim->AddEvent(5, t0.addSecs(60 * i), kKluc, '1');
+    if (p.readFirst > 0) {
+      ASSERT_TRUE(pollUntil([&] { return pointerIs(5, p.readFirst); }));
+    }
+    for (int i = p.readFirst; i < spolu; ++i) sim->AddEvent(5, t0.addSecs(60 * i), kKluc, '1');
+    ASSERT_TRUE(pollUntil([&] { return rows() >= p.readFirst + p.readBefore; }));
+
+    // The power goes: the program's memory with it, and what the disk had
+    // not yet made safe.
+    disk.cutPower();
+    ZahodOdlozeneUkazovatele();
+    VynulujVypytovanie();
+    gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+    disk.restoreAfterCut();
+    ASSERT_LT(sim->DeviceState(5).readPointer, spolu);  // the burst was cut in its middle
+
+    // The next start.
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    ResetujKomunikaciu();
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, spolu); }, 10000));
+    EXPECT_EQ(rows(), spolu);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")),
+              spolu);
+
+  }
+}
+
 }  // namespace
 }  // namespace linktest

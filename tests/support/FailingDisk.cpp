@@ -1,5 +1,11 @@
 #include "support/FailingDisk.h"
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
+
 namespace testing_support {
 namespace {
 
@@ -9,7 +15,33 @@ struct ShimFile {
   sqlite3_file base;
   sqlite3_file* real;  // allocated right after this struct
   bool main;
+  const char* name;  // valid until the file is closed; null for a temporary file
 };
+
+// What the disk holds of each file, by name, while power cuts are watched.
+struct Durable {
+  std::mutex lock;
+  bool watching = false;
+  bool cut = false;
+  std::map<std::string, std::string> content;
+};
+Durable gDurable;
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file's content as its flush leaves it on the disk.
+void KeepFlushed(ShimFile* f) {
+  std::lock_guard<std::mutex> g(gDurable.lock);
+  if (!gDurable.watching || gDurable.cut || !f->name) return;
+  sqlite3_int64 size = 0;
+  if (f->real->pMethods->xFileSize(f->real, &size) != SQLITE_OK) return;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (size > 0 && f->real->pMethods->xRead(f->real, bytes.data(), int(size), 0) != SQLITE_OK) return;
+  gDurable.content[f->name] = std::move(bytes);
+}
 
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
 
@@ -23,7 +55,9 @@ int ShimTruncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->x
 int ShimSync(sqlite3_file* f, int fl) {
   FailingDisk::countSync();
   if (FailingDisk::refusesSync()) return SQLITE_IOERR_FSYNC;
-  return Real(f)->pMethods->xSync(Real(f), fl);
+  const int rc = Real(f)->pMethods->xSync(Real(f), fl);
+  if (rc == SQLITE_OK) KeepFlushed(reinterpret_cast<ShimFile*>(f));
+  return rc;
 }
 int ShimFileSize(sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); }
 int ShimLock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
@@ -48,13 +82,50 @@ int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   auto* shim = reinterpret_cast<ShimFile*>(f);
   shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
   shim->main = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  shim->name = name;
   shim->base.pMethods = nullptr;
+  if (name) {
+    std::lock_guard<std::mutex> g(gDurable.lock);
+    if (gDurable.watching && !gDurable.cut && !gDurable.content.count(name))
+      gDurable.content[name] = ReadWhole(name);  // a new file holds nothing yet
+  }
   const int rc = gReal->xOpen(gReal, name, shim->real, flags, outFlags);
   if (shim->real->pMethods) shim->base.pMethods = &kShimIo;
   return rc;
 }
 
+int ShimDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  {
+    std::lock_guard<std::mutex> g(gDurable.lock);
+    if (gDurable.watching && !gDurable.cut && name) gDurable.content.erase(name);
+  }
+  return gReal->xDelete(gReal, name, syncDir);
+}
+
 }  // namespace
+
+void FailingDisk::keepDurableContent() {
+  std::lock_guard<std::mutex> g(gDurable.lock);
+  gDurable.watching = true;
+  gDurable.cut = false;
+  gDurable.content.clear();
+}
+
+void FailingDisk::cutPower() {
+  std::lock_guard<std::mutex> g(gDurable.lock);
+  gDurable.cut = true;
+}
+
+void FailingDisk::restoreAfterCut() {
+  std::lock_guard<std::mutex> g(gDurable.lock);
+  for (const auto& [name, bytes] : gDurable.content) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+  }
+  gDurable.watching = false;
+  gDurable.cut = false;
+  gDurable.content.clear();
+}
 
 FailingDisk::FailingDisk() {
   syncs_ = 0;
@@ -63,11 +134,18 @@ FailingDisk::FailingDisk() {
   vfs_.zName = "kalvort-failing-disk";
   vfs_.szOsFile = int(sizeof(ShimFile)) + gReal->szOsFile;
   vfs_.xOpen = &ShimOpen;
+  vfs_.xDelete = &ShimDelete;
   vfs_.pNext = nullptr;
   sqlite3_vfs_register(&vfs_, 1);
 }
 
 FailingDisk::~FailingDisk() {
+  {
+    std::lock_guard<std::mutex> g(gDurable.lock);
+    gDurable.watching = false;
+    gDurable.cut = false;
+    gDurable.content.clear();
+  }
   failMain_ = false;
   failAll_ = false;
   failSync_ = false;

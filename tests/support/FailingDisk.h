@@ -30,6 +30,16 @@ class FailingDisk {
   // Flushes to disk (of any file of SQLite) since the object was made.
   static int syncs() { return syncs_; }
 
+  // Power cuts. From keepDurableContent() on, what each file of SQLite held
+  // at its last flush (or when it was first opened, taken as on the disk) is
+  // kept aside; a file's deletion reaches the disk at once. cutPower() is
+  // the moment the power goes: nothing written or flushed after it counts.
+  // restoreAfterCut() then puts every file back to what the disk held at the
+  // cut, as the next start finds it: every write since its last flush gone.
+  void keepDurableContent();
+  void cutPower();
+  void restoreAfterCut();
+
   static bool refuses(bool mainFile) { return failAll_ || (mainFile && failMain_); }
   static int error() { return error_; }
   static void countSync() { ++syncs_; }
