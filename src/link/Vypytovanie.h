@@ -7,7 +7,10 @@
 // address down; each is first asked for its record pointer, then for one
 // record after another until it has none. Record pointers live in the INI
 // section IDENTIFIKATORY_ZAZNAMOV, the last handled reply of each device in
-// POSLEDNE_ZAZNAMY.
+// POSLEDNE_ZAZNAMY, and the slot up to which each device's records are on
+// the disk in UKAZOVATELE_NA_DISKU: a start reads a device again from there
+// when the device's own pointer is a little ahead of it (a power cut took
+// what the log had not flushed).
 
 #include <QByteArray>
 #include <QDateTime>

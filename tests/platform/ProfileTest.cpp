@@ -7,6 +7,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/ini/Profile.h"
+#include "powercut/PowerCut.h"
 #include "support/Harness.h"
 #include "support/MalyDisk.h"
 
@@ -137,6 +138,47 @@ TEST(Profile, AFullDiskLeavesTheFileAsItWas) {
   disk.Uvolni();
   EXPECT_TRUE(WriteProfileString(ini, "IDENTIFIKATORY_ZAZNAMOV", "3", "18"));
   EXPECT_EQ(GetProfileString(ini, "MAIN", "PORT", {}), QStringLiteral("/dev/ttyS0"));
+}
+
+// A replaced file is whole after a power cut that comes right after the
+// write returned: the new text, not the old one (nor an empty file). The
+// write runs in a child started with the power cut watched (a death test
+// started anew, so that the preloaded library takes part) and dies at once.
+TEST(Profile, AWrittenFileOutlivesAPowerCutRightAfterTheWrite) {
+  testing_support::TempProgramFolder folder;
+  const QString ini = folder.file("a.ini");
+  ASSERT_TRUE(WriteProfileString(ini, "MAIN", "PORT", "COM1"));
+  const std::string home = QFile::encodeName(folder.path()).toStdString();
+  const std::string state = QFile::encodeName(QDir::tempPath()).toStdString() + "/kalvort-powercut-" +
+                            std::to_string(::getpid());
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs this test anew up to the statement, with a folder of its
+  // own: the file it writes is the one named here, by the parent.
+  ::setenv("KALVORT_TEST_INI", QFile::encodeName(ini).constData(), 0);
+  std::vector<std::pair<std::string, std::string>> saved{{"KALVORT_TEST_INI", ""}};
+  for (const std::string& e : powercut::Environment(home, state)) {
+    const std::string name = e.substr(0, e.find('='));
+    const char* old = std::getenv(name.c_str());
+    saved.emplace_back(name, old ? old : "");
+    ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), 1);
+  }
+  EXPECT_EXIT(
+      {
+        const QString file = QFile::decodeName(std::getenv("KALVORT_TEST_INI"));
+        const bool written = WriteProfileString(file, "MAIN", "PORT", "COM2");
+        ::_exit(written ? 0 : 1);  // the power goes
+      },
+      ::testing::ExitedWithCode(0), "");
+  for (const auto& [name, value] : saved) {
+    if (value.empty())
+      ::unsetenv(name.c_str());
+    else
+      ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::string error;
+  ASSERT_TRUE(powercut::Restore(home, state, &error)) << error;
+  EXPECT_EQ(GetProfileString(ini, "MAIN", "PORT", "<none>"), QStringLiteral("COM2"));
+  EXPECT_EQ(QFile(ini).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ const char* const kPouzitieUcastnikov =
     "  --peers dds,gsm        the intercom module and/or the modem's callers issue events too\n"
     "  --dds-type 0|1|2       the intercom module's type (1)\n"
     "  --ring-ms MS           a ringing call rings again this often (1000)\n"
-    "  --dds-withhold P       at P %% of the starts the module withholds its acknowledgements a while\n"
-    "  --gsm-silent P         at P %% of the starts the modem goes silent a while\n";
+    "  --dds-withhold P       at P % of the starts the module withholds its acknowledgements a while\n"
+    "  --gsm-silent P         at P % of the starts the modem goes silent a while\n";
 
 bool CitajVolbuUcastnikov(const QString& a, const QString& n, VolbyUcastnikov* v, bool* ok) {
   if (a == QLatin1String("--peers")) {

@@ -5,7 +5,7 @@
 //   kalvort-campaign [--kills N] [--seed S] [--rate EVENTS_PER_SECOND]
 //                    [--min-ms MS] [--max-ms MS] [--compaction PERCENT]
 //                    [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]
-//                    [--catch-up SECONDS] [--keep] [--tunnel]
+//                    [--catch-up SECONDS] [--keep] [--tunnel] [--power-cut]
 //                    [--peers dds,gsm] [--dds-type 0|1|2] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]
 //                    [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]
 //                    [--disk-mib MIB]
@@ -14,7 +14,9 @@
 // INI file naming the simulator's line), starts the program headless, kills
 // it with SIGKILL N times (a share of the kills aimed at the start-up
 // compaction), restarts it each time, lets the last one read everything and
-// ends it with SIGTERM. Then it checks the stored events, the database's
+// ends it with SIGTERM. With --power-cut every kill is a power cut: before
+// the next start the program's files are put back to what their last
+// flushes made safe. Then it checks the stored events, the database's
 // integrity, the INI file and the folder for left-over files, and prints
 //
 //   campaign: <kills> kills, <issued> issued, <stored> stored, <lost> lost, <duplicated> duplicated
@@ -57,6 +59,7 @@
 #include "platform/jet/Jet.h"
 #include "platform/jet/JetInternal.h"
 #include "platform/jet/JetText.h"
+#include "powercut/PowerCut.h"
 
 extern char** environ;
 
@@ -75,6 +78,7 @@ struct Volby {
   int catchUpS = 120;
   bool keep = false;
   bool tunnel = false;  // the bus through the TCP/IP gateway on loopback
+  bool powerCut = false;  // every kill a power cut of the program's files
   kampan::VolbyUcastnikov ucastnici;
   bool programovanie = false;  // --mode programming
   int zaciatokKruhu = 0;       // where the module's recorder starts writing
@@ -94,14 +98,15 @@ void Usage() {
                "usage: kalvort-campaign [--kills N] [--seed S] [--rate EVENTS_PER_SECOND]\n"
                "                        [--min-ms MS] [--max-ms MS] [--compaction PERCENT]\n"
                "                        [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]\n"
-               "                        [--catch-up SECONDS] [--keep] [--tunnel]\n"
+               "                        [--catch-up SECONDS] [--keep] [--tunnel] [--power-cut]\n"
                "                        [--peers dds,gsm] [--dds-type 0|1|2] [--ring-ms MS] [--dds-withhold P]\n"
                "                        [--gsm-silent P]\n"
                "                        [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]\n"
                "                        [--disk-mib MIB]\n"
                "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3);\n"
                "        with --mode programming also 4 battery module (default 9:4 added)\n"
-               "  --tunnel               the bus through the TCP/IP gateway on loopback\n");
+               "  --tunnel               the bus through the TCP/IP gateway on loopback\n"
+               "  --power-cut            every kill is a power cut: the program's files lose what was not flushed\n");
   std::fputs(kampan::kPouzitieUcastnikov, stderr);
 }
 
@@ -115,6 +120,10 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
     }
     if (a == "--tunnel") {
       v.tunnel = true;
+      continue;
+    }
+    if (a == "--power-cut") {
+      v.powerCut = true;
       continue;
     }
     if (i + 1 >= args.size()) return std::nullopt;
@@ -163,6 +172,9 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
   for (const auto& [addr, type] : v.devices)
     if (addr < 0 || addr > 254 || type < 1 || type > (v.programovanie ? 4 : 3)) return std::nullopt;
   if (v.diskMiB < 1) return std::nullopt;
+  // Power cuts are made for the polling with its peers, not for the
+  // programming's mirrors or the fault runs' own file system.
+  if (v.powerCut && (v.programovanie || v.porucha)) return std::nullopt;
   if (moduly > 1 || (v.programovanie && v.porucha) || v.zaciatokKruhu < 0 || v.zaciatokKruhu >= bussim::kSloty)
     return std::nullopt;
   if (v.kills < 0 || v.rate <= 0 || v.minMs < 0 || v.maxMs < v.minMs || v.compaction < 0 || v.compaction > 100 ||
@@ -178,6 +190,7 @@ class Kampan {
     link_ = root + "/bus";
     vystup_ = root + "/program.log";
     zaznam_ = root + "/issued.log";
+    trvale_ = root + "/durable";
     nazov_ = QFileInfo(v.program).fileName();
     if (v.programovanie) programovanie_ = std::make_unique<kampan::Programovanie>(v.devices, v.seed, v.zaciatokKruhu);
     if (v.porucha) poruchy_ = std::make_unique<kampan::Poruchy>(*v.porucha, sim_, link_, v.seed, v.diskMiB);
@@ -214,6 +227,7 @@ class Kampan {
   Volby v_;
   std::mt19937 rng_;
   QString home_, link_, vystup_, zaznam_, nazov_;
+  QString trvale_;  // what a power cut would leave of the program folder (--power-cut)
   bussim::BusSimulator sim_;
   QElapsedTimer hodiny_;
   QDateTime start_;  // of the program's current run
@@ -327,6 +341,11 @@ pid_t Kampan::Start() {
   }
   env.push_back("KALVORT_HOME=" + QFile::encodeName(home_).toStdString());
   env.push_back("QT_QPA_PLATFORM=offscreen");
+  // A start that is killed is watched for its power cut; the last one ends in order.
+  if (v_.powerCut && !posledny_)
+    for (const std::string& e :
+         powercut::Environment(QFile::encodeName(home_).toStdString(), QFile::encodeName(trvale_).toStdString()))
+      env.push_back(e);
   std::vector<char*> envp;
   for (auto& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -460,10 +479,16 @@ void Kampan::Spusti() {
                 .arg(k + 1)
                 .arg(status)
                 .arg(vystup_));
+      if (v_.powerCut) powercut::Forget(QFile::encodeName(trvale_).toStdString());
       if (poruchy_) poruchy_->Ukonci();
       continue;
     }
     Zabi(pid);
+    if (v_.powerCut) {
+      std::string chyba;
+      if (!powercut::Restore(QFile::encodeName(home_).toStdString(), QFile::encodeName(trvale_).toStdString(), &chyba))
+        Chyba(QString("after kill %1: the power cut failed: %2").arg(zabiti_).arg(QString::fromStdString(chyba)));
+    }
     if (poruchy_) poruchy_->Ukonci();
     if (programovanie_) {
       // With the program down: what the devices hold against its mirrors,
@@ -575,8 +600,7 @@ bool Kampan::Dobehol() {
     else if (odkedy < 0)
       odkedy = spolu.elapsed();
     else if (spolu.elapsed() - odkedy >= 2000) {
-      if (odkedy > v_.catchUpS * 1000LL)
-        std::fprintf(stderr, "campaign: the last start read for %lld s, reading all along\n", odkedy / 1000);
+      std::fprintf(stderr, "campaign: the last start read for %lld s\n", odkedy / 1000);
       return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
