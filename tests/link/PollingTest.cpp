@@ -141,6 +141,49 @@ TEST_F(PollingTest, ASlotAnsweredWithAnEarlierRecordAgainAndAgainIsJournaledAndT
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 5")), 2);
 }
 
+// A start asks every device for its pointer. The device names the last slot
+// it was asked for; the INI file keeps the slot up to which its records were
+// on the disk. A little ahead of that, the slots in between are read again
+// (a power cut took their records from the log); behind it or far ahead (a
+// device reset, replaced or read by someone else), the device's own pointer
+// holds. A device read again that has nothing in such a slot lost its
+// memory: it is read on from its own pointer.
+TEST_F(PollingTest, AStartReadsAgainFromThePointerOnTheDiskOnlyWhatTheDeviceIsALittleAheadOf) {
+  const QDateTime t(QDate(2026, 1, 15), QTime(8, 0));
+  struct Pripad {
+    const char* name;
+    int naDisku;     // the pointer on the disk
+    int zapis;       // the device's next slot to write, after the records below
+    int zaznamov;    // records written just before it
+    int zariadenie;  // the device's own pointer
+    std::vector<QByteArray> ziadosti;
+    int ulozene;
+  } pripady[] = {
+      {"a little ahead", 10, 15, 5, 15, {"P?", "P0010?", "P0011?", "P0012?", "P0013?", "P0014?", "P0015?"}, 5},
+      {"far ahead", 10, 1005, 5, 1000, {"P?", "P1000?", "P1001?"}, 5},
+      {"behind", 10, 8, 3, 5, {"P?", "P0005?", "P0006?", "P0007?", "P0008?"}, 3},
+      {"reset, its old slots empty", 1795, 3, 3, 3, {"P?", "P1795?", "P0003?"}, 0},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    busDevice(5, 1);
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"),
+                           QString::number(p.naDisku));
+    sim->SetPointers(5, p.zapis - p.zaznamov, 0);
+    for (int i = 0; i < p.zaznamov; ++i) sim->AddEvent(5, t.addSecs(i), kKluc, '1');
+    sim->SetPointers(5, p.zapis, p.zariadenie);
+    const auto hotovo = [&] { return payloads(5).size() >= p.ziadosti.size(); };
+    ASSERT_TRUE(pollUntil(hotovo));
+    std::vector<QByteArray> asked = payloads(5);
+    asked.resize(p.ziadosti.size());
+    EXPECT_EQ(asked, p.ziadosti);
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, p.zapis); }));
+    EXPECT_EQ(rows(), p.ulozene);
+    EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), QString::number(p.zapis));
+  }
+}
+
 TEST_F(PollingTest, ANoRecordReplyLeavesThePointerAndMarksTheDeviceCommunicating) {
   busDevice(6, 1, /*kommOk=*/false);
   gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("6"), QStringLiteral("123"));
