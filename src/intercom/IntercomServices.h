@@ -27,5 +27,6 @@ bool OdpojDDSPriUkonceni();
 void ObsluzKomunikaciuDDS();
 // One tick of the GSM modem supervision and caller handling
 // (intercom/OtvaranieCezGSM.h); `lblGSMLog` shows the step of the modem
-// check and the owner of a call being handled.
+// check, a PIN the SIM has not accepted, and the owner of a call being
+// handled.
 void ObsluzGSM(const StavPrace& lblGSMLog);

@@ -155,9 +155,13 @@ void ObsluzGSM(const StavPrace& lblGSMLog) {
   // lines that come while it rests, too.
   modem->Interrupt();
   const int stav = modem->PREVERENIE_MODEMU_STATUS();
+  // A PIN the SIM has not accepted stays in the caption, also while the
+  // checks that follow run: it is held back until the settings change it,
+  // and the steps of each check would hide it a second at a time.
+  const QString stavPinu = modem->PIN_ODMIETNUTY() ? QString::fromUtf8("GSM: SIM karta neprijala PIN") : QString();
   if (stav != 0) {
     s.preverenieBezi = true;
-    Popisok(lblGSMLog, QStringLiteral("GSM>") + QString::number(stav));
+    Popisok(lblGSMLog, stavPinu.isEmpty() ? QStringLiteral("GSM>") + QString::number(stav) : stavPinu);
   } else {
     if (s.preverenieBezi) {
       // A failed check is repeated as soon as the clock reaches its next second.
@@ -165,7 +169,7 @@ void ObsluzGSM(const StavPrace& lblGSMLog) {
       s.preverenieNaplanovane = true;
       s.dalsiePreverenieS = platform::ElapsedMs() / 1000 + (modem->MODEM_OK() ? kOdstupPrevereniaS : 0);
     }
-    Popisok(lblGSMLog, QString());
+    Popisok(lblGSMLog, stavPinu);
   }
 
   const std::deque<QByteArray> riadky = modem->VyberHlaseniaVolania();

@@ -2,15 +2,16 @@
 
 // Door opening by a call to the GSM modem: the main window's GSM tick keeps
 // the modem checked (every 30 s after a good check, at once after a failed
-// one), shows the check's step, and takes the caller lines the driver has
-// kept. A caller whose number is listed in gsm_otvaranie_dveri has the call
-// stored as a key event ("D2", the number, "F" up to 16 characters), handed
-// to the online processing, and the listed device's door opened ("O" on the
-// bus); an unlisted caller's number goes to the journal. Every call is hung
-// up, never answered: a listed caller's call between its row and the row's
-// commit, before the online processing and the door, so that a program
-// stopped meanwhile leaves either no row and a call still ringing for its
-// next start, or a row and a call that has ended.
+// one), shows the check's step (or, while the driver holds back a PIN the
+// SIM has not accepted, "GSM: SIM karta neprijala PIN"), and takes the
+// caller lines the driver has kept. A caller whose number is listed in
+// gsm_otvaranie_dveri has the call stored as a key event ("D2", the number,
+// "F" up to 16 characters), handed to the online processing, and the listed
+// device's door opened ("O" on the bus); an unlisted caller's number goes to
+// the journal. Every call is hung up, never answered: a listed caller's call
+// between its row and the row's commit, before the online processing and
+// the door, so that a program stopped meanwhile leaves either no row and a
+// call still ringing for its next start, or a row and a call that has ended.
 //
 // A number is compared by its significant digits: the presented digits
 // without leading zeros, the last 14 kept. It opens only with at least

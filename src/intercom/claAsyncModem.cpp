@@ -1,19 +1,53 @@
 #include "intercom/claAsyncModem.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include "common/CVexIni.h"
+#include "common/Preloz.h"
+#include "link/Zurnal.h"
 #include "link/claComm.h"
 #include "platform/Clock.h"
 
 namespace {
 const QByteArray kOk = "\r\nOK\r\n";
 const QByteArray kCr = "\r";
+const QString kPin = QStringLiteral("PIN_SIM_KARTY");
+const QString kNeprijatyPin = QStringLiteral("NEPRIJATY_PIN_SIM_KARTY");
+constexpr int kAdresaSystemu = 255;
+constexpr int kDlzkaSoli = 16;
 
 bool JePin(const QString& pin) {
   static const QRegularExpression cislice(QStringLiteral("^[0-9]{4,8}$"));
   return cislice.match(pin).hasMatch();
+}
+
+// The mark of a PIN: "sha256$<salt>$<SHA-256 of the salt and the PIN>", both
+// in Base64, with a salt drawn anew for every mark unless one is given. It
+// only tells whether the PIN of the settings is the one marked; the salt
+// keeps it from being looked up in a table of the hashes of all PINs.
+QString OdtlacokPinu(const QString& pin, QByteArray sol = {}) {
+  if (sol.isEmpty()) {
+    sol.resize(kDlzkaSoli);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(sol.data()), kDlzkaSoli / sizeof(quint32));
+  }
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(sol);
+  hash.addData(pin.toLatin1());
+  return QStringLiteral("sha256$") + QString::fromLatin1(sol.toBase64()) + QLatin1Char('$') +
+         QString::fromLatin1(hash.result().toBase64());
+}
+
+// Whether `odtlacok` is the mark of `pin`; any other text (none, or one
+// edited by hand) marks nothing.
+bool JeOdtlacokPinu(const QString& odtlacok, const QString& pin) {
+  const QStringList casti = odtlacok.split(QLatin1Char('$'));
+  if (casti.size() != 3 || casti[0] != QLatin1String("sha256")) return false;
+  const auto sol = QByteArray::fromBase64Encoding(casti[1].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!sol || sol.decoded.isEmpty()) return false;
+  return OdtlacokPinu(pin, sol.decoded) == odtlacok;
 }
 
 // A line of the modem that tells of a call, not an answer to a command.
@@ -140,6 +174,22 @@ void claAsyncModem::Zlyhanie() {
   modemOk_ = false;
 }
 
+void claAsyncModem::PinNeprijaty() {
+  pinOdmietnuty_ = true;
+  ZapisDoZurnalu(Preloz(QString::fromUtf8("GSM modem: SIM karta neprijala PIN, znova sa pošle až po zmene "
+                                          "PIN_SIM_KARTY")),
+                 kAdresaSystemu);
+}
+
+bool claAsyncModem::JeNeprijaty(const QString& pin) const {
+  return pin == neprijatyPin_ || (ini_ && JeOdtlacokPinu(ini_->IniString(sekcia_, kNeprijatyPin).trimmed(), pin));
+}
+
+void claAsyncModem::ZrusNeprijatyPin() {
+  neprijatyPin_.reset();
+  if (ini_) ini_->DeleteKey(sekcia_, kNeprijatyPin);
+}
+
 void claAsyncModem::Interrupt() {
   // A serial device that went away is opened again by the port under its
   // name; the modem behind it may have lost its set-up, so it is checked
@@ -174,6 +224,9 @@ void claAsyncModem::ObsluzPreverenieModemu() {
     return;
   }
   if (poziadavka_) {
+    // A check begun anew while the PIN's answer is awaited leaves the PIN
+    // without its OK, as its wait running out would.
+    if (stav_ == 9) PinNeprijaty();
     pokus_ = 1;
     Posli("at" + kCr);
     Termin(kCakanieNaAtMs);
@@ -268,24 +321,31 @@ void claAsyncModem::ObsluzPreverenieModemu() {
       const bool preveruje = PrepinacBezPredvolby("PREVEROVAT_ZADANOST_PINU");
       const OdpovedPinu odpoved = preveruje ? RozlozOdpovedPinu(buffer_) : OdpovedPinu::Pripravena;
       if (odpoved == OdpovedPinu::Neuplna) return cakaj();
+      pinOdmietnuty_ = false;
       if (odpoved == OdpovedPinu::Pripravena) {
         // A SIM that says it is ready took the PIN whose OK never came: when
         // the modem asks for it again (a reboot, a DTR reset), it is sent.
-        if (preveruje) neprijatyPin_.reset();
+        if (preveruje) ZrusNeprijatyPin();
         posliAk(Prepinac("POSIELAT_ATplusCLIP1", true), "at+clip=1", 3000);
         stav_ = 10;
       } else if (odpoved == OdpovedPinu::ChcePin) {
         // Only digits reach the modem's command line, and the PIN never
         // shows in the port's traffic display or log.
-        const QString pin = ini_ ? ini_->IniString(sekcia_, QStringLiteral("PIN_SIM_KARTY")).trimmed() : QString();
+        const QString pin = ini_ ? ini_->IniString(sekcia_, kPin).trimmed() : QString();
         if (!JePin(pin)) return Zlyhanie();
         // Counted as refused from its sending until the modem's OK: a PIN
         // whose answer never came may have cost the SIM a try as well.
-        if (pin == neprijatyPin_) return Zlyhanie();
+        if (JeNeprijaty(pin)) {
+          pinOdmietnuty_ = true;
+          return Zlyhanie();
+        }
         neprijatyPin_ = pin;
         if (ini_ && (QFile::permissions(ini_->FileName()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                                              QFileDevice::WriteGroup | QFileDevice::WriteOther)))
           QFile::setPermissions(ini_->FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Marked before it goes out: a program stopped while its answer is
+        // awaited does not send it again at its next start.
+        if (ini_) ini_->setIniString(sekcia_, kNeprijatyPin, OdtlacokPinu(pin));
         if (port_) {
           port_->setSkryCislice(true);
           port_->CommOutput("at+cpin=\"" + pin.toLatin1() + "\"" + kCr);
@@ -299,8 +359,12 @@ void claAsyncModem::ObsluzPreverenieModemu() {
       return;
     }
     case 9:
-      if (!MaOk()) return cakaj();
-      neprijatyPin_.reset();
+      if (!MaOk()) {
+        if (!TerminUplynul()) return;
+        PinNeprijaty();
+        return Zlyhanie();
+      }
+      ZrusNeprijatyPin();
       port_->setSkryCislice(false);
       posliAk(Prepinac("POSIELAT_ATplusCLIP1", true), "at+clip=1", 3000);
       stav_ = 10;

@@ -17,9 +17,15 @@
 // file that holds it is kept readable by its owner only. A PIN the modem has
 // not accepted is not sent again while it stays the PIN of the settings:
 // the SIM counts every wrong PIN and wants its PUK after the third, so the
-// repeated checks would lock it within minutes. A PIN changed in the
-// settings is tried at the next check; a driver made anew (a program start,
-// another port) tries the PIN once more.
+// repeated checks, or a few program starts, would lock it. The mark lives
+// beside the PIN ([section] NEPRIJATY_PIN_SIM_KARTY, a salted fingerprint of
+// the PIN, never the PIN itself): written before the PIN goes out, removed
+// by the modem's OK or by a SIM that says it is ready, so it outlasts the
+// run, a program stopped while the answer is awaited and another port. A
+// PIN left without its OK is written to the journal once and the driver
+// tells it (PIN_ODMIETNUTY) until a check sends another PIN or finds the SIM
+// ready; a PIN changed in the settings (by hand, too) is tried at the next
+// check.
 
 #include <QByteArray>
 #include <QString>
@@ -54,6 +60,10 @@ class claAsyncModem {
   int PREVERENIE_MODEMU_STATUS() const { return stav_; }
   int PORADOVE_CISLO_AT_POKUSU() const { return pokus_; }
   bool MODEM_OK() const { return modemOk_; }
+  // The PIN sent went without its OK, or the SIM asks for such a PIN and it
+  // is held back (see above); any other answer of the SIM to the PIN
+  // question clears it.
+  bool PIN_ODMIETNUTY() const { return pinOdmietnuty_; }
   // The next Interrupt starts a check from its beginning.
   void StartujPreverenieModemu() { poziadavka_ = true; }
   // A dial of `cislo` (digits only; anything else is refused) when none runs.
@@ -104,6 +114,12 @@ class claAsyncModem {
   bool MaOk() const;
   void Uspech();
   void Zlyhanie();
+  // The PIN sent has not been accepted: the journal line, the state shown.
+  void PinNeprijaty();
+  // Whether `pin` was left without its OK: by this run's mark or the INI
+  // file's.
+  bool JeNeprijaty(const QString& pin) const;
+  void ZrusNeprijatyPin();
 
   bool poziadavka_ = false;
   int stav_ = 0;
@@ -128,6 +144,9 @@ class claAsyncModem {
   bool linkaBolaPrec_ = false;
   std::deque<QByteArray> hlasenia_;
   quint64 vazba_ = 0;
-  // A PIN sent that the modem has not (yet) accepted; not sent again.
+  // A PIN sent that the modem has not (yet) accepted; not sent again. The
+  // mark in the INI file does the same across runs; this one holds when the
+  // file refuses the write.
   std::optional<QString> neprijatyPin_;
+  bool pinOdmietnuty_ = false;
 };

@@ -25,6 +25,8 @@
 namespace {
 
 const QString kSekcia = QStringLiteral("GSM_MODEM");
+const QString kPinNeprijaty =
+    QString::fromUtf8("GSM modem: SIM karta neprijala PIN, znova sa pošle až po zmene PIN_SIM_KARTY");
 constexpr qint64 kWaitForPinMs = claAsyncModem::kCakanieNaPinMs + 1'100;
 using Texty = QList<QByteArray>;
 
@@ -122,6 +124,7 @@ class AsyncModemTest : public ::testing::Test {
     for (const QByteArray& t : sim.Texts()) n += t.startsWith("at+cpin=");
     return n;
   }
+  int refusalsJournalled() { return static_cast<int>(journal().count(kPinNeprijaty)); }
   QStringList journal() {
     QStringList out;
     auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT udalost FROM zurnal ORDER BY datumcas"), {},
@@ -292,6 +295,105 @@ TEST_F(AsyncModemTest, APinWhoseOkWasLostIsSentAgainOnceTheSimSaysReady) {
   EXPECT_TRUE(modem.MODEM_OK());
   EXPECT_EQ(sim.Texts(), Texty({"at", "at&f", "at&d0", "at+cpin?", "at+cpin=\"4321\"", "at+clip=1"}));
   EXPECT_EQ(sim.SimState(), gsmsim::Sim::Ready);
+
+  // Taken with its OK, then asked for again with no READY between (the
+  // modem restarted): sent again.
+  sim.SetSim(gsmsim::Sim::Pin);
+  ASSERT_TRUE(checkWithPin(PinAnswer::Ok));
+  EXPECT_TRUE(modem.MODEM_OK());
+  EXPECT_EQ(pinsSent(), 2);
+}
+
+// A wrong PIN at every program start (or on every port it is given) would
+// lock the SIM by the third: it is held back until the settings change it,
+// and a PIN changed there, by hand, is tried once.
+TEST_F(AsyncModemTest, ARefusedPinIsHeldBackAcrossStartsAndPortsUntilTheSettingChangesIt) {
+  sim.SetSim(gsmsim::Sim::Pin);
+  sim.SetCodes("4321");
+  const struct {
+    const char* pin;
+    int starts;
+    PinAnswer answer;
+    int refusalsJournalled;  // so far
+  } phases[] = {
+      {"1111", 3, PinAnswer::Error, 1},
+      {"2222", 2, PinAnswer::Error, 2},  // the SIM's last try is left
+      {"4321", 1, PinAnswer::Ok, 2},
+  };
+  for (const auto& p : phases) {
+    ini("PIN_SIM_KARTY", QString::fromLatin1(p.pin));
+    const int pinsBefore = pinsSent();
+    for (int i = 0; i < p.starts; ++i) {
+      // A driver made anew on a port opened anew, as at a start.
+      port.reset();
+      modem = claAsyncModem();
+      plugIn();
+      ASSERT_TRUE(checkWithPin(p.answer)) << p.pin << ' ' << i;
+      EXPECT_EQ(modem.MODEM_OK(), p.answer == PinAnswer::Ok) << p.pin << ' ' << i;
+      EXPECT_EQ(modem.PIN_ODMIETNUTY(), p.answer != PinAnswer::Ok) << p.pin << ' ' << i;
+    }
+    EXPECT_EQ(pinsSent() - pinsBefore, 1) << p.pin;
+    EXPECT_EQ(refusalsJournalled(), p.refusalsJournalled) << p.pin;
+    const QString mark = ini("NEPRIJATY_PIN_SIM_KARTY");
+    EXPECT_EQ(mark.isEmpty(), p.answer == PinAnswer::Ok) << p.pin;
+    EXPECT_FALSE(mark.contains(QString::fromLatin1(p.pin))) << p.pin;
+  }
+  EXPECT_EQ(sim.SimState(), gsmsim::Sim::Ready);
+}
+
+// However the PIN goes without its OK, the journal tells it once, and the
+// driver tells it while the checks that follow hold the PIN back.
+TEST_F(AsyncModemTest, APinLeftWithoutItsOkIsJournalledOnceAndHeldBack) {
+  enum class Way { Refused, AnswerLost, PortGoneAndBack };
+  const struct {
+    const char* name;
+    Way way;
+  } cases[] = {
+      {"refused with an error", Way::Refused},
+      {"its answer lost", Way::AnswerLost},
+      {"the port gone and back while it is awaited", Way::PortGoneAndBack},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(gIniSubor.FileName());
+    ASSERT_TRUE(gGlobalnaDatabaza->Execute(QStringLiteral("DELETE FROM zurnal")));
+    port.reset();
+    modem = claAsyncModem();
+    sim.ClearLog();
+    sim.SetSim(gsmsim::Sim::Pin);
+    sim.SetCodes("4321");
+    ini("PIN_SIM_KARTY", QStringLiteral("1111"));
+    const QString link = folder.file("ttyGSM");
+    plugIn(link);
+    if (c.way == Way::Refused) {
+      ASSERT_TRUE(checkWithPin(PinAnswer::Error)) << c.name;
+    } else {
+      sim.SetAnswersLost("at+cpin=");
+      if (c.way == Way::AnswerLost) {
+        ASSERT_TRUE(checkWithPin(PinAnswer::Lost)) << c.name;
+      } else {
+        modem.StartujPreverenieModemu();
+        ASSERT_TRUE(stepUntil([&] { return pinsSent() == 1; })) << c.name;
+        sim.Stop();
+        ASSERT_TRUE(stepUntil([&] { return port->LinkaOdpojena(); }, 100)) << c.name;
+        EXPECT_EQ(refusalsJournalled(), 0) << c.name;
+        ASSERT_FALSE(sim.StartPty(link).isEmpty()) << c.name;
+        // The check begun anew as the port is back.
+        ASSERT_TRUE(stepUntil([&] { return sim.Texts().count("at") == 2; }, 100)) << c.name;
+        EXPECT_EQ(refusalsJournalled(), 1) << c.name;
+        ASSERT_TRUE(stepUntil([&] { return modem.PREVERENIE_MODEMU_STATUS() == 0; })) << c.name;
+      }
+      sim.SetAnswersLost({});
+    }
+    EXPECT_FALSE(modem.MODEM_OK()) << c.name;
+    EXPECT_TRUE(modem.PIN_ODMIETNUTY()) << c.name;
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(check()) << c.name;
+      EXPECT_TRUE(modem.PIN_ODMIETNUTY()) << c.name;
+    }
+    EXPECT_EQ(pinsSent(), 1) << c.name;
+    EXPECT_EQ(refusalsJournalled(), 1) << c.name;
+    sim.Stop();
+  }
 }
 
 TEST_F(AsyncModemTest, ASilentModemIsResetThroughDtr) {

@@ -3,7 +3,8 @@
 // listed caller's event, door command and hang-up, the journal line of an
 // unlisted, short or withheld number, one opening per ringing call, the
 // schedule of the modem checks with the caption, and a door command that
-// waits for the polling's exchange on the line.
+// waits for the polling's exchange on the line; a PIN the SIM has not
+// accepted, in the journal and the caption.
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,47 @@ TEST_F(GsmDoorTest, ChecksRunEveryThirtySecondsAndCallsWaitForAGoodOne) {
   gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
   ASSERT_TRUE(ready());
   EXPECT_EQ(modem.Texts().value(0), "at");
+}
+
+// The right PIN refused for a passing reason (the card still busy) is held
+// back as a wrong one is: the journal tells it once, and the caption shows
+// it while the checks that follow run, until the SIM is found ready.
+TEST_F(GsmDoorTest, APinRefusedForAPassingReasonIsJournalledAndShownWhileItIsHeldBack) {
+  const QString shown = QString::fromUtf8("GSM: SIM karta neprijala PIN");
+  const QString line =
+      QString::fromUtf8("GSM modem: SIM karta neprijala PIN, znova sa pošle až po zmene PIN_SIM_KARTY");
+  const auto pinsSent = [&] {
+    int n = 0;
+    for (const QByteArray& t : modem.Texts()) n += t.startsWith("at+cpin=");
+    return n;
+  };
+  modem.SetSim(gsmsim::Sim::Pin);
+  modem.SetCodes("4321");
+  gIniSubor.setIniString(QStringLiteral("GSM_MODEM"), QStringLiteral("PIN_SIM_KARTY"), QStringLiteral("4321"));
+  modem.SetSimBusy(true);
+  ASSERT_TRUE(tickUntil([&] { return modem.RawSent().contains("+CME ERROR: 14"); }));
+  modem.SetSimBusy(false);
+  clock.advanceMs(claAsyncModem::kCakanieNaPinMs + 1'100);
+  ASSERT_TRUE(tickUntil([] { return gGSMModem->PREVERENIE_MODEMU_STATUS() == 0; }));
+  EXPECT_FALSE(gGSMModem->MODEM_OK());
+  EXPECT_EQ(journal(), QStringList({line}));
+  ASSERT_FALSE(captions.isEmpty());
+  EXPECT_EQ(captions.last(), shown);
+
+  // The checks that follow, a second apart: the PIN is not sent, the
+  // caption stays as it is.
+  const qsizetype captionsBefore = captions.size();
+  ASSERT_TRUE(
+      tickUntil([&] { return modem.Texts().count("at+cpin?") == 3 && gGSMModem->PREVERENIE_MODEMU_STATUS() == 0; }));
+  EXPECT_EQ(pinsSent(), 1);
+  EXPECT_EQ(captions.size(), captionsBefore);
+  EXPECT_EQ(journal(), QStringList({line}));
+
+  // A SIM found ready (its PIN entered elsewhere) ends it.
+  modem.SetSim(gsmsim::Sim::Ready);
+  ASSERT_TRUE(ready());
+  EXPECT_EQ(captions.last(), QString());
+  EXPECT_EQ(pinsSent(), 1);
 }
 
 TEST_F(GsmDoorTest, TheDoorCommandWaitsForThePollingsExchangeOnTheLine) {

@@ -44,6 +44,7 @@ struct GsmSimulator::Impl {
   Sim sim = Sim::Ready;
   QByteArray pin = "1234", puk = "12345678";
   int wrongPins = 0;
+  bool simBusy = false;
   bool echo = true, clip = false;
   bool silent = false, silentUntilReset = false;
   bool ringsHeld = false;
@@ -137,6 +138,7 @@ struct GsmSimulator::Impl {
     if (up.startsWith("+CPIN=")) {
       const QList<QByteArray> args = rest.mid(6).split(',');
       rest.clear();
+      if (simBusy) return "\r\n+CME ERROR: 14\r\n";
       if (sim == Sim::Pin && args.size() == 1) {
         if (Unquoted(args[0]) == pin) {
           sim = Sim::Ready;
@@ -354,6 +356,11 @@ void GsmSimulator::SetCodes(const QByteArray& pin, const QByteArray& puk) {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->pin = pin;
   d_->puk = puk;
+}
+
+void GsmSimulator::SetSimBusy(bool busy) {
+  std::lock_guard<std::mutex> lock(d_->m);
+  d_->simBusy = busy;
 }
 
 void GsmSimulator::SetSilent(bool silent, bool untilReset) {

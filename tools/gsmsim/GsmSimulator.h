@@ -49,6 +49,9 @@ class GsmSimulator {
   Sim SimState() const;
   // The codes the card accepts (three wrong PINs ask for the PUK).
   void SetCodes(const QByteArray& pin, const QByteArray& puk = "12345678");
+  // A card still busy (as just after the modem's start): a PIN entered is
+  // answered +CME ERROR: 14, right or wrong, and costs no try.
+  void SetSimBusy(bool busy);
 
   // --- the modem ------------------------------------------------------
   // A silent modem answers nothing; `untilReset`: until a DTR reset.
