@@ -65,6 +65,15 @@ inline bussim::Fault Chyba(bussim::FaultKind kind, int address, int count, const
   return f;
 }
 
+// Closes the program's database when it goes out of scope: declared after a
+// FailingDisk, the connection goes before the failing disk does.
+struct ZatvorenieDatabazy {
+  ~ZatvorenieDatabazy() {
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+  }
+};
+
 class LinkTest : public ::testing::Test {
  private:
   // Declared first, so the program's state is put back after everything else.

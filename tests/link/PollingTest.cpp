@@ -200,12 +200,7 @@ TEST_F(PollingTest, ANoRecordReplyLeavesThePointerAndMarksTheDeviceCommunicating
 // device has nothing more; the records' commits themselves flush nothing.
 TEST_F(PollingTest, ABurstOfRecordsCostsOneFlushAndOneIniWrite) {
   testing_support::FailingDisk disk;  // counts the database's flushes
-  struct Zatvor {
-    ~Zatvor() {
-      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-      gGlobalnaDatabaza.reset();
-    }
-  } zatvor;
+  ZatvorenieDatabazy zatvor;
   gGlobalnaDatabaza->Close();
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   busDevice(5, 1);
@@ -252,12 +247,7 @@ TEST_F(PollingTest, KeptPointersLostInACrashReadTheRecordsAgainAsDuplicates) {
 // found in the log.
 TEST_F(PollingTest, ARefusedFlushOfTheLogWritesNoPointer) {
   testing_support::FailingDisk disk;
-  struct Zatvor {
-    ~Zatvor() {
-      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-      gGlobalnaDatabaza.reset();
-    }
-  } zatvor;
+  ZatvorenieDatabazy zatvor;
   gGlobalnaDatabaza->Close();
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   busDevice(5, 1);

@@ -100,12 +100,7 @@ TEST_F(StorageFault, AFullDiskUnderTheDatabaseSoundsTheSirenAndIsCaughtUp) {
   disk.setError(SQLITE_FULL);
   // The program's connection goes through the failing disk from now on, and
   // is closed before the failing disk goes.
-  struct Zatvor {
-    ~Zatvor() {
-      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-      gGlobalnaDatabaza.reset();
-    }
-  } zatvor;
+  ZatvorenieDatabazy zatvor;
   gGlobalnaDatabaza->Close();
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   MonitorDouble monitor;
@@ -206,12 +201,7 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
     SCOPED_TRACE(p.name);
     if (&p != pripady) restart();
     testing_support::FailingDisk disk;
-    struct Zatvor {
-      ~Zatvor() {
-        if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-        gGlobalnaDatabaza.reset();
-      }
-    } zatvor;
+    ZatvorenieDatabazy zatvor;
     gGlobalnaDatabaza->Close();
     disk.keepDurableContent();
     ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
