@@ -2,12 +2,20 @@
 // topic list, the voter choice, the protocol and the secret ballot.
 
 #include <QDir>
+#include <QTest>
 #include <cerrno>
+#include <functional>
 
 #include "VotingFixture.h"
 #include "apps/ModuleHlasovanie.h"
 #include "apps/ZostavyAplikacii.h"
+#include "bussim/BusSimulator.h"
+#include "link/KomunikacnyPort.h"
+#include "link/PosliPrikaz.h"
+#include "link/StavVypytovania.h"
 #include "link/VotingState.h"
+#include "link/Vypytovanie.h"
+#include "link/claComm.h"
 
 namespace votingtest {
 namespace {
@@ -16,6 +24,43 @@ const QString kA = QStringLiteral("010203040506070F");
 const QString kB = QStringLiteral("0A0B0C0D0E0F10BE");
 const QString kC = QStringLiteral("AABBCCDDEEFF0021");
 const QString kD = QStringLiteral("11223344556677FF");
+
+// The bus simulator on a pseudo-terminal as the program's bus port, for as
+// long as the object lives, and the polling stepped on the test's clock.
+class Zbernica {
+  testing_support::UlozenyStav<std::unique_ptr<claComm>, int, QDateTime, bool, bool> stav_{
+      gKomunikacnyPort, gPocitadloKomunikacie, gCasSynchronizacie, gPrvyCyklusVypytovania, gNacitavanieStarychZaznamov};
+
+ public:
+  explicit Zbernica(testing_support::TestClock& hodiny) : hodiny_(hodiny) {
+    gCasSynchronizacie = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+    VynulujVypytovanie();
+    const QString cesta = sim.StartPty();
+    EXPECT_FALSE(cesta.isEmpty());
+    gKomunikacnyPort = std::make_unique<claComm>();
+    gKomunikacnyPort->setPortName(cesta);
+    EXPECT_TRUE(gKomunikacnyPort->OpenPort()) << gKomunikacnyPort->Err().description.toStdString();
+  }
+  ~Zbernica() {
+    VynulujVypytovanie();
+    ZahodOdlozeneUkazovatele();  // the replies held in memory alone too
+    gKomunikacnyPort.reset();
+  }
+  // Polling steps, the clock moved on a little at each, until the condition
+  // holds; false when it did not within a few seconds.
+  bool vypytujKym(const std::function<bool()>& hotovo) {
+    for (int i = 0; i < 3000 && !hotovo(); ++i) {
+      hodiny_.advanceMs(5);
+      KrokVypytovania();
+      QTest::qWait(1);
+    }
+    return hotovo();
+  }
+  bussim::BusSimulator sim;
+
+ private:
+  testing_support::TestClock& hodiny_;
+};
 
 class ModuleHlasovanieTest : public VotingTest {
  public:
@@ -280,9 +325,14 @@ TEST_F(ProtocolTest, ASecretBallotKeepsOnlyItsCountsOnceTheResultIsTaken) {
 // (the database, its log and any other file of it, the INI file) holds a
 // voter's identifier any more, in whatever letter case: not in a deleted
 // row left in its page, not in the log's earlier frames, not in the
-// polling's last reply of a voting lock. (The voters here own no key row,
-// which would name them for reasons of its own.)
+// polling's last reply of a voting lock, written or not yet written, nor in
+// the reply of a vote that arrives while the result is still open. (The
+// voters here own no key row, which would name them for reasons of its own.)
 TEST_F(ModuleHlasovanieTest, ASecretBallotLeavesNoVoterInTheProgramsFiles) {
+  // This SQLite overwrites deleted rows by default; one that does not must
+  // leave no more.
+  ASSERT_TRUE(gGlobalnaDatabaza->OpenRecordset(QStringLiteral("PRAGMA secure_delete=OFF")))
+      << gGlobalnaDatabaza->lastError().description.toStdString();
   state(3);
   ini("TAJNE_HLASOVANIE", QStringLiteral("TRUE"));
   ini("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE", QStringLiteral("5,7"));
@@ -305,9 +355,30 @@ TEST_F(ModuleHlasovanieTest, ASecretBallotLeavesNoVoterInTheProgramsFiles) {
                             QStringLiteral("P0040=095AB0B0") + kC.toLower() + QStringLiteral("2")},
                            {QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("9"), ineho}});
   const QString pocty = VypisStavuHlasovania().log;
+  // The voting locks on the bus: 5 a network lock, 7 an attendance module.
+  // Lock 7 has just given a record (of a key that is no voter's), its reply
+  // not yet written.
+  Zbernica zbernica(clock);
+  device(5, QStringLiteral("Sála"), 1);
+  device(7, QStringLiteral("Dochádzka"), 3);
+  zbernica.sim.AddDevice(5, 1);
+  zbernica.sim.AddDevice(7, 3);
+  zbernica.sim.AddEvent(7, clock.now().addSecs(-60), kD.toLatin1(), '1');
+  ASSERT_TRUE(zbernica.vypytujKym(
+      [&] { return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 7")) == 1; }));
 
   ASSERT_TRUE(ZabudniKtoAkoHlasoval()) << gGlobalnaDatabaza->lastError().description.toStdString();
   EXPECT_EQ(VypisStavuHlasovania().log, pocty);
+  // A voter's answer arrives while the result is open; then the vote ends.
+  zbernica.sim.AddEvent(5, clock.now().addSecs(-30), kB.toLatin1(), '2');
+  ASSERT_TRUE(zbernica.vypytujKym([] {
+    const QString ukazovatele = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
+    return gIniSubor.IniString(ukazovatele, QStringLiteral("5")) == QStringLiteral("1") &&
+           gIniSubor.IniString(ukazovatele, QStringLiteral("7")) == QStringLiteral("1");
+  }));
+  EXPECT_EQ(VypisStavuHlasovania().log, pocty);
+  state(0);
+  ASSERT_TRUE(UlozOdlozeneUkazovatele());
   const QStringList subory = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
   ASSERT_TRUE(subory.contains(QStringLiteral("kalvort.mdb"))) << subory.join(' ').toStdString();
   for (const QString& nazov : subory) {
@@ -317,7 +388,8 @@ TEST_F(ModuleHlasovanieTest, ASecretBallotLeavesNoVoterInTheProgramsFiles) {
   }
   // The other devices' last replies stay, the voting locks' are empty.
   EXPECT_EQ(gIniSubor.IniString(QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("9")), ineho);
-  EXPECT_EQ(gIniSubor.IniString(QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("5")), QString());
+  for (const char* zamok : {"5", "7"})
+    EXPECT_EQ(gIniSubor.IniString(QStringLiteral("POSLEDNE_ZAZNAMY"), QString::fromLatin1(zamok)), QString()) << zamok;
   // The database goes on as before.
   voter(kD, 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hlasovanie")), volici.size() + 1);
