@@ -72,6 +72,19 @@ class ModuleHlasovanieTest : public VotingTest {
   void setTopics(const QStringList& t) {
     for (int i = 0; i < t.size(); ++i) ini(QString::number(i + 1).toLatin1().constData(), t[i], "TEMY_HLASOVANI");
   }
+  // "<file> holds <identifier>" for each file of the program folder that holds
+  // one of the identifiers in its bytes, in whatever letter case.
+  QStringList foundInTheFiles(const QStringList& identifikatory) {
+    QStringList najdene;
+    const QStringList subory = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(subory.contains(QStringLiteral("kalvort.mdb"))) << subory.join(' ').toStdString();
+    for (const QString& nazov : subory) {
+      const QByteArray obsah = folder.read(nazov).toLower();
+      for (const QString& id : identifikatory)
+        if (obsah.contains(id.toLower().toLatin1())) najdene << nazov + QStringLiteral(" holds ") + id;
+    }
+    return najdene;
+  }
 };
 
 TEST_F(ModuleHlasovanieTest, ThePanelFollowsTheStateWithItsTextsAndButtons) {
@@ -379,13 +392,7 @@ TEST_F(ModuleHlasovanieTest, ASecretBallotLeavesNoVoterInTheProgramsFiles) {
   EXPECT_EQ(VypisStavuHlasovania().log, pocty);
   state(0);
   ASSERT_TRUE(UlozOdlozeneUkazovatele());
-  const QStringList subory = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
-  ASSERT_TRUE(subory.contains(QStringLiteral("kalvort.mdb"))) << subory.join(' ').toStdString();
-  for (const QString& nazov : subory) {
-    const QByteArray obsah = folder.read(nazov).toLower();
-    for (const QString& id : volici)
-      EXPECT_FALSE(obsah.contains(id.toLower().toLatin1())) << nazov.toStdString() << " holds " << id.toStdString();
-  }
+  EXPECT_EQ(foundInTheFiles(volici), QStringList());
   // The other devices' last replies stay, the voting locks' are empty.
   EXPECT_EQ(gIniSubor.IniString(QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("9")), ineho);
   for (const char* zamok : {"5", "7"})
