@@ -185,6 +185,12 @@ QString IdentifikatorZaznamu(const QString& zaznam) { return zaznam.section(QLat
 jet::Error ZacniHlasovanie(const QStringList& identifikatory) {
   if (!gGlobalnaDatabaza) return {3420, QStringLiteral("Databáza nie je otvorená")};
   jet::Database& db = *gGlobalnaDatabaza;
+  // The voters of a secret ballot not erased yet go before the new ones take
+  // their place: a plain delete would leave their rows in the file.
+  if (JeTajneHlasovanieNevymazane()) {
+    jet::Error chyba;
+    if (!ZabudniKtoAkoHlasoval(&chyba)) return {chyba.number, TextNevymazania(chyba.description)};
+  }
   const auto zlyhanie = [&db] {
     const jet::Error chyba = db.lastError();
     db.Rollback();
@@ -197,6 +203,9 @@ jet::Error ZacniHlasovanie(const QStringList& identifikatory) {
       return zlyhanie();
   }
   if (!db.CommitTrans()) return zlyhanie();
+  // Marked now, while the disk takes the mark, so that an erase of the
+  // voters that fails later (a full disk) is still done at the next start.
+  if (JeTajneHlasovanie()) gIniSubor.setIniBool(kMain, kNevymazane, true);
   NastavStatusHlasovaciehoSystemu(3);
   return {};
 }

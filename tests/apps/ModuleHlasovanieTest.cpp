@@ -1,6 +1,8 @@
 // The live voting's rules: the panel's texts, the presentation start with its
 // topic list, the voter choice, the protocol and the secret ballot.
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QTest>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include "link/VotingState.h"
 #include "link/Vypytovanie.h"
 #include "link/claComm.h"
+#include "support/FailingDisk.h"
 
 namespace votingtest {
 namespace {
@@ -400,6 +403,48 @@ TEST_F(ModuleHlasovanieTest, ASecretBallotLeavesNoVoterInTheProgramsFiles) {
   // The database goes on as before.
   voter(kD, 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hlasovanie")), volici.size() + 1);
+}
+
+// A new vote takes the place of a secret ballot's voters only once they are
+// erased (a plain delete would leave them in the file): an erase the disk
+// refuses refuses the start and says why. A secret vote is marked as not
+// erased from its start, while the disk still takes the mark; an open one
+// is not.
+TEST_F(ModuleHlasovanieTest, ANewVoteStartsOnlyOnceTheVotersOfASecretBallotAreErased) {
+  testing_support::FailingDisk disk;
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ASSERT_TRUE(gGlobalnaDatabaza->OpenRecordset(QStringLiteral("PRAGMA secure_delete=OFF")));
+  state(2);
+  ini("TAJNE_HLASOVANIE", QStringLiteral("TRUE"));
+  ini("TAJNE_HLASOVANIE_NEVYMAZANE", QStringLiteral("TRUE"));
+  voter(kA, 1);
+  voter(kB, 2);
+  disk.setError(SQLITE_FULL);
+  disk.failAllFiles(true);
+  const jet::Error chyba = ZacniHlasovanie({kC});
+  disk.failAllFiles(false);
+  EXPECT_TRUE(chyba.failed());
+  EXPECT_TRUE(chyba.description.startsWith(
+      QStringLiteral("Záznam o tom, kto ako hlasoval v tajnom hlasovaní, sa nepodarilo vymazať:\r\n")))
+      << chyba.description.toStdString();
+  EXPECT_EQ(ZistiStatusHlasovaciehoSystemu(), 2);
+  EXPECT_EQ(column(QStringLiteral("SELECT identifikator_kluca FROM hlasovanie ORDER BY identifikator_kluca")),
+            (QStringList{kA, kB}));
+
+  ASSERT_FALSE(ZacniHlasovanie({kC}).failed());
+  EXPECT_EQ(column(QStringLiteral("SELECT identifikator_kluca & ':' & status FROM hlasovanie")),
+            QStringList{kC + ":0"});
+  EXPECT_EQ(foundInTheFiles({kA, kB}), QStringList());
+  EXPECT_TRUE(JeTajneHlasovanieNevymazane());
+
+  ASSERT_TRUE(ZabudniKtoAkoHlasoval());
+  ini("TAJNE_HLASOVANIE", QStringLiteral("FALSE"));
+  state(2);
+  ASSERT_FALSE(ZacniHlasovanie({kD}).failed());
+  EXPECT_FALSE(JeTajneHlasovanieNevymazane());
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
 }
 
 TEST_F(ProtocolTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
