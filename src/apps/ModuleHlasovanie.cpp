@@ -19,7 +19,10 @@ const QString kTemy = QStringLiteral("TEMY_HLASOVANI");
 const QString kStatus = QStringLiteral("STATUS_HLASOVACIEHO_SYSTEMU");
 const QString kZamky = QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE");
 const QString kTajne = QStringLiteral("TAJNE_HLASOVANIE");
+const QString kNevymazane = QStringLiteral("TAJNE_HLASOVANIE_NEVYMAZANE");
 constexpr int kPocetTem = 10;
+// A file that cannot be written: the number of a path or file access error.
+constexpr int kChybaPristupuKSuboru = 75;
 const QString kNovyRiadok = QStringLiteral("\r\n");
 
 int Pocet(const QString& sql, const QVariantList& params = {}) {
@@ -182,6 +185,12 @@ QString IdentifikatorZaznamu(const QString& zaznam) { return zaznam.section(QLat
 jet::Error ZacniHlasovanie(const QStringList& identifikatory) {
   if (!gGlobalnaDatabaza) return {3420, QStringLiteral("Databáza nie je otvorená")};
   jet::Database& db = *gGlobalnaDatabaza;
+  // The voters of a secret ballot not erased yet go before the new ones take
+  // their place: a plain delete would leave their rows in the file.
+  if (JeTajneHlasovanieNevymazane()) {
+    jet::Error chyba;
+    if (!ZabudniKtoAkoHlasoval(&chyba)) return {chyba.number, TextNevymazania(chyba.description)};
+  }
   const auto zlyhanie = [&db] {
     const jet::Error chyba = db.lastError();
     db.Rollback();
@@ -194,26 +203,39 @@ jet::Error ZacniHlasovanie(const QStringList& identifikatory) {
       return zlyhanie();
   }
   if (!db.CommitTrans()) return zlyhanie();
+  // Marked now, while the disk takes the mark, so that an erase of the
+  // voters that fails later (a full disk) is still done at the next start.
+  if (JeTajneHlasovanie()) gIniSubor.setIniBool(kMain, kNevymazane, true);
   NastavStatusHlasovaciehoSystemu(3);
   return {};
 }
 
 // --- Result and protocol ---
 
-bool ZabudniKtoAkoHlasoval() {
-  if (!gGlobalnaDatabaza) return false;
+bool ZabudniKtoAkoHlasoval(jet::Error* chyba) {
+  const auto nevymazane = [chyba](const jet::Error& e) {
+    if (chyba) *chyba = e;
+    return false;
+  };
+  // The INI file refused its write.
+  const auto chybaIni = [] { return jet::Error{kChybaPristupuKSuboru, gIniSubor.ChybaZapisu()}; };
+  if (!gGlobalnaDatabaza) return nevymazane({3420, QStringLiteral("Databáza nie je otvorená")});
   jet::Database& db = *gGlobalnaDatabaza;
+  // Marked until done: an erase that fails, or that the end of the program
+  // cuts short, is done again at the latest at the next start.
+  gIniSubor.setIniBool(kMain, kNevymazane, true);
   // Rows are written again grouped by status, so that neither an identifier
   // nor the order of the rows tells who answered how.
   std::vector<std::pair<int, int>> pocty;  // status, count
   auto rs = db.OpenRecordset(QStringLiteral("SELECT status, COUNT(*) FROM hlasovanie GROUP BY status ORDER BY status"),
                              {}, jet::RecordsetType::Snapshot);
-  if (!rs) return false;
+  if (!rs) return nevymazane(db.lastError());
   for (; !rs->Eof(); rs->MoveNext()) pocty.emplace_back(rs->Fields(0).toInt(), rs->Fields(1).toInt());
   rs.reset();
   // Nor may the database's files keep the rows as they were (deleted rows
   // stay in their pages, earlier versions in the write-ahead log).
-  const bool zabudnute = db.EraseWithoutTrace([&db, &pocty] {
+  jet::Error chybaDatabazy;  // kept before the rollback, which clears it
+  const bool zabudnute = db.EraseWithoutTrace([&db, &pocty, &chybaDatabazy] {
     if (!db.BeginTrans()) return false;
     bool ok = db.Execute(QStringLiteral("DELETE FROM hlasovanie"));
     int cislo = 0;
@@ -223,9 +245,11 @@ bool ZabudniKtoAkoHlasoval() {
                         {QStringLiteral("TAJNE%1").arg(++cislo, 6, 10, QLatin1Char('0')), status});
     }
     if (ok && db.CommitTrans()) return true;
+    chybaDatabazy = db.lastError();
     db.Rollback();
     return false;
   });
+  if (!chybaDatabazy.failed()) chybaDatabazy = db.lastError();
   // The polling's last reply of a voting lock is the last voter's key and
   // answer.
   std::vector<int> zamky;
@@ -235,7 +259,26 @@ bool ZabudniKtoAkoHlasoval() {
     if (cislo) zamky.push_back(a);
   }
   const bool odpovede = ZabudniPosledneOdpovede(zamky);
-  return zabudnute && odpovede;
+  if (!zabudnute) return nevymazane(chybaDatabazy);
+  if (!odpovede || !gIniSubor.DeleteKey(kMain, kNevymazane)) return nevymazane(chybaIni());
+  return true;
+}
+
+bool JeTajneHlasovanieNevymazane() { return gIniSubor.IniBool(kMain, kNevymazane); }
+
+QString TextNevymazania(const QString& pricina) {
+  return Preloz(QStringLiteral("Záznam o tom, kto ako hlasoval v tajnom hlasovaní, sa nepodarilo vymazať:~!c~!1"),
+                pricina);
+}
+
+QString DokonciZabudnutiePriStarte() {
+  // A vote that goes on is erased when its result is taken.
+  if (!JeTajneHlasovanieNevymazane() || ZistiStatusHlasovaciehoSystemu() == 3) return {};
+  jet::Error chyba;
+  if (ZabudniKtoAkoHlasoval(&chyba)) return {};
+  return TextNevymazania(chyba.description) + QStringLiteral("\r\n") +
+         Preloz(
+             QStringLiteral("Vymazanie sa zopakuje pri ďalšom štarte programu a pred začiatkom ďalšieho hlasovania."));
 }
 
 QString CestaProtokoluHlasovania() { return gAdresarAplikacie + QStringLiteral("hlasovania.txt"); }

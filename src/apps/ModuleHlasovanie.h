@@ -78,7 +78,9 @@ std::vector<Prezentovany> NacitajPrezentovanych();
 // The key identifier of an entry: the text after its last "-".
 QString IdentifikatorZaznamu(const QString& zaznam);
 // Fills hlasovanie with the voters (status 0) in one transaction and sets
-// state 3; on any failure nothing changes and the error is returned.
+// state 3; on any failure nothing changes and the error is returned. The
+// voters of an earlier secret ballot still marked as not erased are erased
+// first; when that fails, nothing else is done and its failure is returned.
 jet::Error ZacniHlasovanie(const QStringList& identifikatory);
 
 // --- Result and protocol ---
@@ -87,8 +89,21 @@ jet::Error ZacniHlasovanie(const QStringList& identifikatory);
 // taken: the rows are replaced by as many anonymous ones with the same
 // statuses, leaving nothing of the old ones in the database's files, and the
 // polling forgets the last reply of each voting lock. True when done (or
-// nothing to do).
-bool ZabudniKtoAkoHlasoval();
+// nothing to do); otherwise `chyba` says why. From the start of a secret
+// ballot's vote until this succeeds, [MAIN] TAJNE_HLASOVANIE_NEVYMAZANE is
+// TRUE (the key is removed when done): an erase that failed or was cut short
+// is done again at the latest at the next start.
+bool ZabudniKtoAkoHlasoval(jet::Error* chyba = nullptr);
+// A secret ballot's voters are marked as not erased yet.
+bool JeTajneHlasovanieNevymazane();
+// "Záznam o tom, kto ako hlasoval v tajnom hlasovaní, sa nepodarilo
+// vymazať:" and the cause on the next line.
+QString TextNevymazania(const QString& pricina);
+// At start-up: erases the voters of a secret ballot still marked as not
+// erased, unless its vote goes on (state 3: they are erased when its result
+// is taken). Empty when done or nothing to do, otherwise the message for the
+// operator.
+QString DokonciZabudnutiePriStarte();
 QString CestaProtokoluHlasovania();  // hlasovania.txt in the program folder
 // Appends one protocol (the topic label's lines, the date, the counts and,
 // for an open ballot, one line per voter) to hlasovania.txt; the whole new

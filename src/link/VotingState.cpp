@@ -20,5 +20,6 @@ StavHlasovania ZistiStavHlasovania(int vekMs) {
   s.stav = ZistiStatusHlasovaciehoSystemu(vekMs);
   if (s.stav != 0)
     s.zamky = gIniSubor.IniString(QStringLiteral("MAIN"), QStringLiteral("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE"), vekMs);
+  if (s.stav == 3) s.tajne = gIniSubor.IniBool(QStringLiteral("MAIN"), QStringLiteral("TAJNE_HLASOVANIE"));
   return s;
 }

@@ -11,11 +11,13 @@ int ZistiStatusHlasovaciehoSystemu(int vekMs = 0);
 // The state and the voting locks as one stored key event needs them: read
 // once per event, so that the polling's decision to keep the event out of
 // the log and the presentation or vote that follows see the same state, and
-// the INI file is looked at once (twice while voting) instead of at every
-// test. The lock list is read only when the state is not idle.
+// the INI file is looked at once (twice while not idle, three times while
+// voting) instead of at every test. The lock list is read only when the
+// state is not idle, the secret flag only while voting.
 struct StavHlasovania {
   int stav = 0;
-  QString zamky;  // [MAIN] SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE, e.g. "3,5,12"
+  QString zamky;       // [MAIN] SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE, e.g. "3,5,12"
+  bool tajne = false;  // [MAIN] TAJNE_HLASOVANIE, read only while voting (state 3)
   // The address is one of the voting locks (",address," in ",list,").
   bool JeZamok(int sietovaAdresa) const;
 };

@@ -175,9 +175,15 @@ void OdlozUkazovatel(int adresa, int ukazovatel) {
   ++gOdlozene.zaznamov;
 }
 
+// The last reply of a network lock's record kept out of the log by a secret
+// ballot's vote: it names the voter's key and answer, so it serves the
+// repeat test from memory and never reaches the INI file.
+std::map<int, QString> gTajneOdpovede;
+
 void OdlozOdpoved(int adresa, const QString& odpoved) {
   ZacniOdkladat();
   gOdlozene.odpovede[adresa] = odpoved;
+  gTajneOdpovede.erase(adresa);
 }
 
 // The pointer and last reply as the polling knows them: kept ones first.
@@ -188,6 +194,7 @@ QString TextUkazovatela(int adresa) {
 }
 
 QString PoslednaOdpoved(int adresa) {
+  if (const auto it = gTajneOdpovede.find(adresa); it != gTajneOdpovede.end()) return it->second;
   if (const auto it = gOdlozene.odpovede.find(adresa); it != gOdlozene.odpovede.end()) return it->second;
   return gIniSubor.IniString(kSekciaPoslednych, Kluc(adresa));
 }
@@ -559,6 +566,7 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
     if (ulozit && CitajPravidlaKluca(id).nezaznamenat) ulozit = false;
     if (ulozit && hlasovanie.stav != 0 && hlasovanie.JeZamok(adresa)) ulozit = false;
   }
+  const bool tajnyHlas = typ == 1 && hlasovanie.stav == 3 && hlasovanie.tajne && hlasovanie.JeZamok(adresa);
   const QString posledny = PoslednaOdpoved(adresa);
   const QString odpoved = platform::fromCp1250(payload);
   // The exact repeat of the device's last handled reply was stored or handed
@@ -592,7 +600,7 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   const int dalsi = DalsiSlot(z.Ukazovatel);
   UkazovatelPosunuty(adresa, dalsi);
   const OdlozeneUkazovatele predtym = gOdlozene;
-  OdlozOdpoved(adresa, odpoved);
+  if (!tajnyHlas) OdlozOdpoved(adresa, odpoved);
   OdlozUkazovatel(adresa, dalsi);
   bool zapamatane = true;
   if (ulozit) {
@@ -610,6 +618,7 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
   // A stored row is handed on now: when the slot is read again it is a
   // duplicate. A record kept out of the log is handed on once it is
   // remembered, so that the retry does not hand it on a second time.
+  if (tajnyHlas && zapamatane) gTajneOdpovede[adresa] = odpoved;
   if (!opakovanie && (ulozit || zapamatane))
     SpracujUdalostSKlucom(static_cast<quint8>(adresa), datumCas, id, static_cast<quint8>(kod), hlasovanie);
   if (!zapamatane) return Vysledok::Chyba;
@@ -794,7 +803,10 @@ int KodUdalosti(int typZariadenia, char znak, const QString& id) {
 
 bool UlozOdlozeneUkazovatele() { return UlozOdlozene(); }
 
-void ZahodOdlozeneUkazovatele() { gOdlozene = {}; }
+void ZahodOdlozeneUkazovatele() {
+  gOdlozene = {};
+  gTajneOdpovede.clear();
+}
 
 bool ZabudniPosledneOdpovede(const std::vector<int>& adresy) {
   std::vector<CVexIni::Hodnota> hodnoty;

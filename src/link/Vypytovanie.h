@@ -7,10 +7,11 @@
 // address down; each is first asked for its record pointer, then for one
 // record after another until it has none. Record pointers live in the INI
 // section IDENTIFIKATORY_ZAZNAMOV, the last handled reply of each device in
-// POSLEDNE_ZAZNAMY, and the slot up to which each device's records are on
-// the disk in UKAZOVATELE_NA_DISKU: a start reads a device again from there
-// when the device's own pointer is a little ahead of it (a power cut took
-// what the log had not flushed).
+// POSLEDNE_ZAZNAMY (in memory only for a secret ballot's vote at a network
+// lock: that reply names the voter and the answer), and the slot up to which
+// each device's records are on the disk in UKAZOVATELE_NA_DISKU: a start
+// reads a device again from there when the device's own pointer is a little
+// ahead of it (a power cut took what the log had not flushed).
 
 #include <QByteArray>
 #include <QDateTime>
@@ -57,7 +58,8 @@ void VynulujVypytovanie();
 // 9600 bit/s), at the end of each device's turn, and here. False when the flush or the write was refused (the stall is
 // shown; the devices are read again from their written pointers).
 bool UlozOdlozeneUkazovatele();
-// What a sudden end of the program loses: the kept values, unwritten.
+// What a sudden end of the program loses: the kept values, unwritten, and the
+// replies held in memory only.
 void ZahodOdlozeneUkazovatele();
 // Forgets the last handled reply of these devices, kept and written: the
 // reply of a secret ballot's voting lock names the last voter's key and

@@ -149,6 +149,9 @@ void StartAplikacie() {
   // the disk, its reason goes into the journal just before the start's line.
   QString kompaktnenieVynechane;
   SkompaktniDatabazu(stavNaSplashi, &kompaktnenieVynechane);
+  // The voters of a secret ballot whose erase failed, or was cut short by the
+  // end of the last run, are erased before anything else reads the database.
+  if (const QString chyba = DokonciZabudnutiePriStarte(); !chyba.isEmpty()) sprava(chyba);
 
   // 8. Application switches: missing or empty ones are on.
   const QString funkcie = QLatin1String(kSekciaPovolenychFunkcii);

@@ -1,13 +1,24 @@
 // The live voting's rules: the panel's texts, the presentation start with its
 // topic list, the voter choice, the protocol and the secret ballot.
 
+#include <sqlite3.h>
+
 #include <QDir>
+#include <QTest>
 #include <cerrno>
+#include <functional>
 
 #include "VotingFixture.h"
 #include "apps/ModuleHlasovanie.h"
 #include "apps/ZostavyAplikacii.h"
+#include "bussim/BusSimulator.h"
+#include "link/KomunikacnyPort.h"
+#include "link/PosliPrikaz.h"
+#include "link/StavVypytovania.h"
 #include "link/VotingState.h"
+#include "link/Vypytovanie.h"
+#include "link/claComm.h"
+#include "support/FailingDisk.h"
 
 namespace votingtest {
 namespace {
@@ -16,6 +27,43 @@ const QString kA = QStringLiteral("010203040506070F");
 const QString kB = QStringLiteral("0A0B0C0D0E0F10BE");
 const QString kC = QStringLiteral("AABBCCDDEEFF0021");
 const QString kD = QStringLiteral("11223344556677FF");
+
+// The bus simulator on a pseudo-terminal as the program's bus port, for as
+// long as the object lives, and the polling stepped on the test's clock.
+class Zbernica {
+  testing_support::UlozenyStav<std::unique_ptr<claComm>, int, QDateTime, bool, bool> stav_{
+      gKomunikacnyPort, gPocitadloKomunikacie, gCasSynchronizacie, gPrvyCyklusVypytovania, gNacitavanieStarychZaznamov};
+
+ public:
+  explicit Zbernica(testing_support::TestClock& hodiny) : hodiny_(hodiny) {
+    gCasSynchronizacie = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+    VynulujVypytovanie();
+    const QString cesta = sim.StartPty();
+    EXPECT_FALSE(cesta.isEmpty());
+    gKomunikacnyPort = std::make_unique<claComm>();
+    gKomunikacnyPort->setPortName(cesta);
+    EXPECT_TRUE(gKomunikacnyPort->OpenPort()) << gKomunikacnyPort->Err().description.toStdString();
+  }
+  ~Zbernica() {
+    VynulujVypytovanie();
+    ZahodOdlozeneUkazovatele();  // the replies held in memory alone too
+    gKomunikacnyPort.reset();
+  }
+  // Polling steps, the clock moved on a little at each, until the condition
+  // holds; false when it did not within a few seconds.
+  bool vypytujKym(const std::function<bool()>& hotovo) {
+    for (int i = 0; i < 3000 && !hotovo(); ++i) {
+      hodiny_.advanceMs(5);
+      KrokVypytovania();
+      QTest::qWait(1);
+    }
+    return hotovo();
+  }
+  bussim::BusSimulator sim;
+
+ private:
+  testing_support::TestClock& hodiny_;
+};
 
 class ModuleHlasovanieTest : public VotingTest {
  public:
@@ -26,6 +74,19 @@ class ModuleHlasovanieTest : public VotingTest {
   }
   void setTopics(const QStringList& t) {
     for (int i = 0; i < t.size(); ++i) ini(QString::number(i + 1).toLatin1().constData(), t[i], "TEMY_HLASOVANI");
+  }
+  // "<file> holds <identifier>" for each file of the program folder that holds
+  // one of the identifiers in its bytes, in whatever letter case.
+  QStringList foundInTheFiles(const QStringList& identifikatory) {
+    QStringList najdene;
+    const QStringList subory = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(subory.contains(QStringLiteral("kalvort.mdb"))) << subory.join(' ').toStdString();
+    for (const QString& nazov : subory) {
+      const QByteArray obsah = folder.read(nazov).toLower();
+      for (const QString& id : identifikatory)
+        if (obsah.contains(id.toLower().toLatin1())) najdene << nazov + QStringLiteral(" holds ") + id;
+    }
+    return najdene;
   }
 };
 
@@ -280,9 +341,14 @@ TEST_F(ProtocolTest, ASecretBallotKeepsOnlyItsCountsOnceTheResultIsTaken) {
 // (the database, its log and any other file of it, the INI file) holds a
 // voter's identifier any more, in whatever letter case: not in a deleted
 // row left in its page, not in the log's earlier frames, not in the
-// polling's last reply of a voting lock. (The voters here own no key row,
-// which would name them for reasons of its own.)
+// polling's last reply of a voting lock, written or not yet written, nor in
+// the reply of a vote that arrives while the result is still open. (The
+// voters here own no key row, which would name them for reasons of its own.)
 TEST_F(ModuleHlasovanieTest, ASecretBallotLeavesNoVoterInTheProgramsFiles) {
+  // This SQLite overwrites deleted rows by default; one that does not must
+  // leave no more.
+  ASSERT_TRUE(gGlobalnaDatabaza->OpenRecordset(QStringLiteral("PRAGMA secure_delete=OFF")))
+      << gGlobalnaDatabaza->lastError().description.toStdString();
   state(3);
   ini("TAJNE_HLASOVANIE", QStringLiteral("TRUE"));
   ini("SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE", QStringLiteral("5,7"));
@@ -305,22 +371,80 @@ TEST_F(ModuleHlasovanieTest, ASecretBallotLeavesNoVoterInTheProgramsFiles) {
                             QStringLiteral("P0040=095AB0B0") + kC.toLower() + QStringLiteral("2")},
                            {QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("9"), ineho}});
   const QString pocty = VypisStavuHlasovania().log;
+  // The voting locks on the bus: 5 a network lock, 7 an attendance module.
+  // Lock 7 has just given a record (of a key that is no voter's), its reply
+  // not yet written.
+  Zbernica zbernica(clock);
+  device(5, QStringLiteral("Sála"), 1);
+  device(7, QStringLiteral("Dochádzka"), 3);
+  zbernica.sim.AddDevice(5, 1);
+  zbernica.sim.AddDevice(7, 3);
+  zbernica.sim.AddEvent(7, clock.now().addSecs(-60), kD.toLatin1(), '1');
+  ASSERT_TRUE(zbernica.vypytujKym(
+      [&] { return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 7")) == 1; }));
 
   ASSERT_TRUE(ZabudniKtoAkoHlasoval()) << gGlobalnaDatabaza->lastError().description.toStdString();
   EXPECT_EQ(VypisStavuHlasovania().log, pocty);
-  const QStringList subory = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
-  ASSERT_TRUE(subory.contains(QStringLiteral("kalvort.mdb"))) << subory.join(' ').toStdString();
-  for (const QString& nazov : subory) {
-    const QByteArray obsah = folder.read(nazov).toLower();
-    for (const QString& id : volici)
-      EXPECT_FALSE(obsah.contains(id.toLower().toLatin1())) << nazov.toStdString() << " holds " << id.toStdString();
-  }
+  // A voter's answer arrives while the result is open; then the vote ends.
+  zbernica.sim.AddEvent(5, clock.now().addSecs(-30), kB.toLatin1(), '2');
+  ASSERT_TRUE(zbernica.vypytujKym([] {
+    const QString ukazovatele = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
+    return gIniSubor.IniString(ukazovatele, QStringLiteral("5")) == QStringLiteral("1") &&
+           gIniSubor.IniString(ukazovatele, QStringLiteral("7")) == QStringLiteral("1");
+  }));
+  EXPECT_EQ(VypisStavuHlasovania().log, pocty);
+  state(0);
+  ASSERT_TRUE(UlozOdlozeneUkazovatele());
+  EXPECT_EQ(foundInTheFiles(volici), QStringList());
   // The other devices' last replies stay, the voting locks' are empty.
   EXPECT_EQ(gIniSubor.IniString(QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("9")), ineho);
-  EXPECT_EQ(gIniSubor.IniString(QStringLiteral("POSLEDNE_ZAZNAMY"), QStringLiteral("5")), QString());
+  for (const char* zamok : {"5", "7"})
+    EXPECT_EQ(gIniSubor.IniString(QStringLiteral("POSLEDNE_ZAZNAMY"), QString::fromLatin1(zamok)), QString()) << zamok;
   // The database goes on as before.
   voter(kD, 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hlasovanie")), volici.size() + 1);
+}
+
+// A new vote takes the place of a secret ballot's voters only once they are
+// erased (a plain delete would leave them in the file): an erase the disk
+// refuses refuses the start and says why. A secret vote is marked as not
+// erased from its start, while the disk still takes the mark; an open one
+// is not.
+TEST_F(ModuleHlasovanieTest, ANewVoteStartsOnlyOnceTheVotersOfASecretBallotAreErased) {
+  testing_support::FailingDisk disk;
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ASSERT_TRUE(gGlobalnaDatabaza->OpenRecordset(QStringLiteral("PRAGMA secure_delete=OFF")));
+  state(2);
+  ini("TAJNE_HLASOVANIE", QStringLiteral("TRUE"));
+  ini("TAJNE_HLASOVANIE_NEVYMAZANE", QStringLiteral("TRUE"));
+  voter(kA, 1);
+  voter(kB, 2);
+  disk.setError(SQLITE_FULL);
+  disk.failAllFiles(true);
+  const jet::Error chyba = ZacniHlasovanie({kC});
+  disk.failAllFiles(false);
+  EXPECT_TRUE(chyba.failed());
+  EXPECT_TRUE(chyba.description.startsWith(
+      QStringLiteral("Záznam o tom, kto ako hlasoval v tajnom hlasovaní, sa nepodarilo vymazať:\r\n")))
+      << chyba.description.toStdString();
+  EXPECT_EQ(ZistiStatusHlasovaciehoSystemu(), 2);
+  EXPECT_EQ(column(QStringLiteral("SELECT identifikator_kluca FROM hlasovanie ORDER BY identifikator_kluca")),
+            (QStringList{kA, kB}));
+
+  ASSERT_FALSE(ZacniHlasovanie({kC}).failed());
+  EXPECT_EQ(column(QStringLiteral("SELECT identifikator_kluca & ':' & status FROM hlasovanie")),
+            QStringList{kC + ":0"});
+  EXPECT_EQ(foundInTheFiles({kA, kB}), QStringList());
+  EXPECT_TRUE(JeTajneHlasovanieNevymazane());
+
+  ASSERT_TRUE(ZabudniKtoAkoHlasoval());
+  ini("TAJNE_HLASOVANIE", QStringLiteral("FALSE"));
+  state(2);
+  ASSERT_FALSE(ZacniHlasovanie({kD}).failed());
+  EXPECT_FALSE(JeTajneHlasovanieNevymazane());
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
 }
 
 TEST_F(ProtocolTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {

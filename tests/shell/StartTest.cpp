@@ -18,17 +18,21 @@
 #include "ddssim/DdsSimulator.h"
 #include "devices/StavZariadeni.h"
 #include "intercom/IntercomServices.h"
+#include "link/Alarmy.h"
 #include "link/KomunikacnyPort.h"
+#include "link/PoruchaUkladania.h"
 #include "link/PosliPrikaz.h"
 #include "link/Vypytovanie.h"
 #include "link/claComm.h"
 #include "monitor/ui/MonitorWindows.h"
 #include "platform/Cp1250.h"
+#include "platform/ini/Profile.h"
 #include "platform/jet/Jet.h"
 #include "shell/Start.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
+#include "support/UlozenyStav.h"
 #include "support/ui/ModalWindows.h"
 #include "ui/LoadedWindows.h"
 
@@ -189,6 +193,64 @@ TEST_F(StartTest, AVoteLeftRunningIsToldOnceAtTheStartAndGoesOn) {
   const QStringList texts = dialogs.texts();
   EXPECT_EQ(texts.filter(QString::fromUtf8("Hlasovací systém je aktívny.")).size(), 1) << texts.join('|').toStdString();
   EXPECT_TRUE(iniText().contains("STATUS_HLASOVACIEHO_SYSTEMU=3\r\n"));
+}
+
+// The voters of a secret ballot whose erase failed, or was cut short, are
+// erased at the next start, unless their vote is still running (its result
+// was never taken); an erase refused again is shown and stays marked.
+TEST_F(StartTest, ASecretBallotsVotersLeftUnerasedAreErasedAtTheNextStart) {
+  testing_support::UlozenyStav<bool> alarmy{gZobrazitAlarmy};
+  const QByteArray kA = "010203040506070f", kB = "0a0b0c0d0e0f10be";
+  const struct Case {
+    const char* stav;
+    bool iniOdmieta;  // the INI file refuses every write
+    bool databazaVymazana, iniVymazany;
+    int oznamov;  // boxes about the erase
+  } cases[] = {{"0", false, true, true, 0}, {"3", false, false, false, 0}, {"0", true, true, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stav) + (c.iniOdmieta ? ", the INI file refuses" : ""));
+    resetProgram();
+    for (const QString& nazov : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden))
+      QFile::remove(folder.file(nazov));
+    vytvorDatabazu("kalvort.mdb");
+    gIniSubor.setFileName(folder.file("kalvort.ini"));
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    for (const auto& [kluc, status] : {std::pair{kA, 1}, std::pair{kB, 2}})
+      ASSERT_TRUE(gGlobalnaDatabaza->Execute("INSERT INTO hlasovanie (identifikator_kluca, status) VALUES (?, ?)",
+                                             {QString::fromLatin1(kluc), status}));
+    gGlobalnaDatabaza.reset();
+    folder.write("kalvort.ini", "[MAIN]\r\nPORT=NOCOM\r\nSTATUS_HLASOVACIEHO_SYSTEMU=" + QByteArray(c.stav) +
+                                    "\r\nTAJNE_HLASOVANIE=TRUE\r\nTAJNE_HLASOVANIE_NEVYMAZANE=TRUE\r\n"
+                                    "SIETOVE_ADRESY_ZAMOK_NA_HLASOVANIE=5\r\n[POSLEDNE_ZAZNAMY]\r\n5=P0012=095AB0A0" +
+                                    kA + "1\r\n");
+    dialogs.clear();
+    if (c.iniOdmieta) platform::SetProfileSaveFaultForTest([](const QString&) { return QStringLiteral("plný disk"); });
+    for (int i = 0; i < c.oznamov + (c.stav[0] == '3'); ++i) dialogs.answer(MsgResult::OK);
+    StartAplikacie();
+    platform::SetProfileSaveFaultForTest({});
+    // A refused INI write shows as a stall of storing too, with its alarm:
+    // neither goes on into the next case or test.
+    VynulujPoruchuUkladania();
+    gZobrazitAlarmy = false;
+    EXPECT_EQ(dialogs.pending(), 0u) << dialogs.texts().join('|').toStdString();
+    const QStringList oznamy = dialogs.texts().filter(U("Záznam o tom, kto ako hlasoval v tajnom hlasovaní"));
+    ASSERT_EQ(oznamy.size(), c.oznamov) << dialogs.texts().join('|').toStdString();
+    if (c.oznamov) {
+      EXPECT_EQ(oznamy[0], U("Záznam o tom, kto ako hlasoval v tajnom hlasovaní, sa nepodarilo vymazať:\r\n"
+                             "kalvort.ini: plný disk\r\n"
+                             "Vymazanie sa zopakuje pri ďalšom štarte programu a pred začiatkom ďalšieho hlasovania."));
+    }
+    // The database's files and the INI file as the start left them.
+    ASSERT_TRUE(gGlobalnaDatabaza);
+    gGlobalnaDatabaza->Close();
+    QByteArray databaza;
+    for (const QString& nazov : QDir(folder.path()).entryList({"kalvort.mdb*"}, QDir::Files | QDir::Hidden))
+      databaza += folder.read(nazov).toLower();
+    const QByteArray ini = folder.read("kalvort.ini").toLower();
+    EXPECT_EQ(databaza.contains(kA) || databaza.contains(kB), !c.databazaVymazana);
+    EXPECT_EQ(ini.contains(kA), !c.iniVymazany);
+    EXPECT_EQ(iniText().contains("TAJNE_HLASOVANIE_NEVYMAZANE=TRUE"), !c.iniVymazany);
+  }
 }
 
 TEST_F(StartTest, StartWithMonitoringOpensTheStationAndKeepsTheMainWindowHidden) {

@@ -1,5 +1,7 @@
 #include "apps/ui/frmHlasovanieVysledok.h"
 
+#include <QTimer>
+
 #include "apps/ModuleHlasovanie.h"
 #include "apps/ui/PrvkyHlasovania.h"
 #include "common/Preloz.h"
@@ -21,12 +23,34 @@ frmHlasovanieVysledok::frmHlasovanieVysledok(const QString& tema, const QString&
   UmiestniVTwipoch(txtLog_, 120, 120, 5760, 2700);
   cmdNaspat_ = Tlacidlo(this, "cmdNaspat", QStringLiteral("Naspäť"), QString(), 3480, 2940, 2400, 600);
   connect(cmdNaspat_, &QPushButton::clicked, this, &QDialog::close);
+  lblNevymazane_ = Popis(this, "lblNevymazane", QString(), 120, 2880, 3240, 720);
+  lblNevymazane_->setWordWrap(true);
+  lblNevymazane_->setStyleSheet(QStringLiteral("QLabel { color: rgb(192, 0, 0); }"));
+  lblNevymazane_->hide();
+  tmrZabudnutie_ = new QTimer(this);
+  tmrZabudnutie_->setObjectName(QStringLiteral("tmrZabudnutie"));
+  tmrZabudnutie_->setInterval(kOpakovanieZabudnutiaMs);
+  connect(tmrZabudnutie_, &QTimer::timeout, this, &frmHlasovanieVysledok::Zabudni);
 
   PripojKlavesuFormulara(this);
   PrelozFormular(this);
   NastavLog(txtLog_, log_);
   // The result is taken: a secret ballot keeps only its counts from now on.
-  if (JeTajneHlasovanie()) ZabudniKtoAkoHlasoval();
+  if (JeTajneHlasovanie()) Zabudni();
+}
+
+void frmHlasovanieVysledok::Zabudni() {
+  jet::Error chyba;
+  if (ZabudniKtoAkoHlasoval(&chyba)) {
+    tmrZabudnutie_->stop();
+    lblNevymazane_->hide();
+    return;
+  }
+  lblNevymazane_->setText(
+      Preloz(QStringLiteral("Záznam o tom, kto ako hlasoval, sa nepodarilo vymazať. Skúša sa to znova.")));
+  lblNevymazane_->setToolTip(chyba.description);
+  lblNevymazane_->show();
+  tmrZabudnutie_->start();
 }
 
 void frmHlasovanieVysledok::done(int r) {

@@ -3,6 +3,8 @@
 // vote fed by the online processing, the presentation start, the voter
 // choice, the result with its protocol, and the long-term evaluation.
 
+#include <sqlite3.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include "apps/ui/frmVyhodnotenieDlhodobehoHlasovania.h"
 #include "link/SpracovanieUdalosti.h"
 #include "link/VotingState.h"
+#include "support/FailingDisk.h"
 #include "support/ui/ModalWindows.h"
 #include "support/ui/Snimka.h"
 
@@ -308,6 +311,44 @@ TEST_F(HlasovanieWindowsTest, ASecretBallotForgetsWhoAnsweredHowWhenTheResultOpe
   const QString protokol = text(QStringLiteral("hlasovania.txt"));
   EXPECT_TRUE(protokol.startsWith(QStringLiteral("Téma: X\r\n(Tajné hlasovanie)\r\n")));
   EXPECT_FALSE(protokol.contains(kA, Qt::CaseInsensitive));
+}
+
+// A full disk refuses the erase: the window says so, the voters stay marked
+// as not erased, and the erase is tried again while the window is open
+// until the disk takes it.
+TEST_F(HlasovanieWindowsTest, ASecretBallotsEraseThatFailsIsShownAndTriedAgainUntilItSucceeds) {
+  testing_support::FailingDisk disk;
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  state(3);
+  ini("TAJNE_HLASOVANIE", QStringLiteral("TRUE"));
+  voter(kA, 1);
+  voter(kB, 2);
+  const QString volici = QStringLiteral("SELECT COUNT(*) FROM hlasovanie WHERE identifikator_kluca IN (?, ?)");
+  disk.setError(SQLITE_FULL);
+  disk.failAllFiles(true);
+  frmHlasovanieVysledok w(QStringLiteral("Téma: X\n(Tajné hlasovanie)"), QStringLiteral("Prezentovali sa: 2\r\n"));
+  w.show();
+  auto* nevymazane = Find<QLabel>(&w, "lblNevymazane");
+  EXPECT_TRUE(nevymazane->isVisible());
+  EXPECT_EQ(nevymazane->text(),
+            QStringLiteral("Záznam o tom, kto ako hlasoval, sa nepodarilo vymazať. Skúša sa to znova."));
+  EXPECT_FALSE(nevymazane->toolTip().isEmpty());
+  EXPECT_TRUE(JeTajneHlasovanieNevymazane());
+  // Still refused at the next attempts.
+  QTest::qWait(frmHlasovanieVysledok::kOpakovanieZabudnutiaMs * 3 / 2);
+  EXPECT_TRUE(nevymazane->isVisible());
+  EXPECT_EQ(count(volici, {kA, kB}), 2);
+  disk.failAllFiles(false);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !nevymazane->isVisible(); }, frmHlasovanieVysledok::kOpakovanieZabudnutiaMs * 3));
+  EXPECT_EQ(count(volici, {kA, kB}), 0);
+  EXPECT_EQ(column(QStringLiteral("SELECT status FROM hlasovanie ORDER BY status")), (QStringList{"1", "2"}));
+  EXPECT_FALSE(JeTajneHlasovanieNevymazane());
+  boxes.answer(platform::MsgResult::No);
+  w.close();
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
 }
 
 TEST_F(HlasovanieWindowsTest, TheLongTermEvaluationChecksItsInputAndOpensItsResult) {
