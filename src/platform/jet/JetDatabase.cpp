@@ -196,14 +196,34 @@ void ConfigureEngine() {
   internal::LogVfsName();
 }
 
-bool Configure(Connection& c, bool exclusive, bool checkFormat) {
+// A file left with a rollback journal (a transaction written so, killed
+// before its switch back to the log, or that switch refused) needs room to
+// take the log again: the switch rewrites the file's first page under a
+// journal of its own. On a full disk it is opened with the rollback journal
+// as it stands, each step flushed fully, rather than not at all; the first
+// write outside a transaction that finds room takes it back to the log.
+bool KeepRollbackJournal(Connection& c) {
+  if (c.err.number != kErrDiskFull || !RawExec(c, QStringLiteral("PRAGMA journal_mode=TRUNCATE")) ||
+      !RawExec(c, QStringLiteral("PRAGMA synchronous=FULL")))
+    return false;
+  c.rollbackJournal = true;
+  c.err = Error{};
+  return true;
+}
+
+// `existing`: the file is an existing database, opened as it is (a new file
+// or a compacted copy must take the log).
+bool Configure(Connection& c, bool exclusive, bool checkFormat, bool existing = false) {
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, 0);
   internal::RegisterFunctions(c.db, &c.sortOrder);
   if (exclusive && !RawExec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) return false;
   if (checkFormat && !FormatIsOurs(c)) return false;
-  if (!RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) return false;
-  if (!RawExec(c, QStringLiteral("PRAGMA synchronous=NORMAL"))) return false;
+  if (RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) {
+    if (!RawExec(c, QStringLiteral("PRAGMA synchronous=NORMAL"))) return false;
+  } else if (!existing || !KeepRollbackJournal(c)) {
+    return false;
+  }
   RawExec(c, QStringLiteral("PRAGMA foreign_keys=OFF"));
   // Every stored event touches a leaf of each of the log's indexes: pages
   // kept in memory spare reading them again.
@@ -335,7 +355,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclu
     c->Close();
     return nullptr;
   }
-  if (!Configure(*c, exclusive, true)) {
+  if (!Configure(*c, exclusive, true, true)) {
     err = OpenError(c->err, path);
     c->Close();
     return nullptr;
@@ -417,7 +437,11 @@ bool Database::Execute(const QString& sql, const QVariantList& params, bool fail
   }
   QString translated;
   if (!Translate(c, sql, &translated)) return false;
-  return Run(c, translated, params);
+  if (!Run(c, translated, params)) return false;
+  // Outside a transaction a write that found room takes a file left with a
+  // rollback journal back to the log (see KeepRollbackJournal).
+  ReturnToTheLog(c);
+  return true;
 }
 
 int Database::RecordsAffected() const { return conn_ ? conn_->changes : 0; }
