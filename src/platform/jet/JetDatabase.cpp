@@ -94,16 +94,22 @@ bool RoomIsShort(Connection& c, int pages) {
 // can help then, and how much a transaction will write is known only once
 // it is written. So an explicit transaction (a key import, a conversion:
 // the large ones) is written with a rollback journal when the disk has less
-// room left than twice the file and this much: the journal keeps only the
-// pages as they were, new pages go into the file itself, and the transaction
-// may take all the room left. With more room the log takes any transaction
-// of up to the file's size and half this much. Statements outside a
-// transaction (the polling's single rows) keep to the log.
+// room left than the file and this much: the journal keeps only the pages
+// as they were, new pages go into the file itself, and the transaction may
+// take all the room left. With more room the log takes any transaction of
+// up to half the file's size and half this much: more than the program's
+// largest on a big file, an index over a year's key-event log built or
+// widened (a quarter of the file). The journal costs each transaction
+// several flushes more than the log (on a year's log a key's save three to
+// seven times as much, an intercom event's six to nine times:
+// bench/README.md), so the rule keeps to a disk that is really short of
+// room. Statements outside a transaction (the polling's single rows) keep
+// to the log.
 constexpr qint64 kRoomBesideLogs = 64 * 1024 * 1024;
 
 bool RoomIsShortForTheLog(Connection& c) {
   const qint64 room = FreeRoom(c, c.logPages);
-  return room >= 0 && room < 2 * QFileInfo(c.path).size() + kRoomBesideLogs;
+  return room >= 0 && room < QFileInfo(c.path).size() + kRoomBesideLogs;
 }
 
 // Before an outermost transaction: its journal as above. The change copies
