@@ -14,6 +14,7 @@
 #include "link/PoruchaUkladania.h"
 #include "platform/ini/Profile.h"
 #include "support/FailingDisk.h"
+#include "support/MalyDisk.h"
 
 namespace linktest {
 namespace {
@@ -232,8 +233,62 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
     EXPECT_EQ(rows(), spolu);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")),
               spolu);
-
   }
+}
+
+// The database left with a rollback journal (a transaction written so on a
+// disk short of room, killed after its commit or refused the switch back to
+// the write-ahead log) on a file system full to its last byte: the start
+// opens it as it stands, the stall is shown while no record can be stored,
+// and once there is room again the records are stored and the file is back
+// in the log.
+TEST_F(StorageFault, ADatabaseLeftWithARollbackJournalOpensOnAFullDiskAndGoesBackToTheLog) {
+  testing_support::MalyDisk disk;
+  if (!disk.Pripoj(folder.file("maly_disk"), 3 * 1024))
+    GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  const QString mnt = disk.cesta();
+  TearDown();
+  gIniSubor.setFileName(mnt + "/kalvort.ini");
+  boxes.answer(platform::MsgResult::Yes);
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(mnt + "/kalvort.mdb", nullptr));
+  boxes.clear();
+  device(5, 1);
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
+  // Byte 18 of the file: 1 with a rollback journal, 2 with the log.
+  auto fileFormat = [&] {
+    QFile f(mnt + "/kalvort.mdb");
+    return f.open(QIODevice::ReadOnly) ? int(f.read(20).at(18)) : -1;
+  };
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(mnt + "/kalvort.mdb").constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=TRUNCATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  ASSERT_EQ(fileFormat(), 1);
+
+  disk.Zapln();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(mnt + "/kalvort.mdb", nullptr)) << boxes.texts().join('\n').toStdString();
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+  gCasSynchronizacie = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+  gPrvyCyklusVypytovania = true;
+  gNacitavanieStarychZaznamov = false;
+  startBus();
+  MonitorDouble monitor;
+  sim->AddDevice(5, 1);
+  for (int i = 0; i < 4; ++i) sim->AddEvent(5, t0.addSecs(60 * i), kKluc, i == 0 ? '1' : '2');
+  ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }, 10000));
+  EXPECT_EQ(rows(), 0);
+
+  disk.Uvolni();
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4) && !UkladanieUdalostiZlyhava(); }, 10000));
+  expectAllOnce(monitor);
+  EXPECT_EQ(fileFormat(), 2);
+
+  gKomunikacnyPort.reset();
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "support/MalyDisk.h"
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace testing_support {
 
@@ -18,10 +20,17 @@ bool MalyDisk::Pripoj(const QString& priecinok, int kib, bool lenNaCitanie) {
   return true;
 }
 
-void MalyDisk::Zapln() {
+void MalyDisk::Zapln(qint64 nechajVolnych) {
   QFile f(cesta_ + QStringLiteral("/ballast"));
   if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
   const QByteArray blok(64 * 1024, 'b');
+  if (nechajVolnych > 0) {
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(cesta_).constData(), &s) != 0) return;
+    for (qint64 zostava = qint64(s.f_bavail) * qint64(s.f_frsize) - nechajVolnych; zostava > 0; zostava -= blok.size())
+      if (f.write(blok.constData(), std::min<qint64>(zostava, blok.size())) <= 0 || !f.flush()) return;
+    return;
+  }
   while (f.write(blok) == blok.size() && f.flush()) {
   }
   const QByteArray bajt(1, 'b');

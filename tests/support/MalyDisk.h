@@ -13,8 +13,9 @@ class MalyDisk {
   // Mounts a tmpfs of `kib` KiB on `priecinok` (created when missing),
   // read-only when asked. False when the system refuses.
   bool Pripoj(const QString& priecinok, int kib, bool lenNaCitanie = false);
-  // Fills the file system to its last byte with a ballast file.
-  void Zapln();
+  // Fills the file system with a ballast file to its last byte, or until
+  // only `nechajVolnych` bytes are left free.
+  void Zapln(qint64 nechajVolnych = 0);
   // Removes the ballast: room again.
   void Uvolni();
   ~MalyDisk();

@@ -45,7 +45,7 @@ class Connection {
   qint64 roomFound = -1;                    // the disk's free bytes when last asked (-1: unknown)
   int roomPages = 0;                        // the log's length in pages then
   QElapsedTimer roomTimer;                  // since then
-  bool rollbackJournal = false;             // the open transaction is written with a rollback journal
+  bool rollbackJournal = false;             // writes go with a rollback journal (a transaction, a full disk)
   // Tables whose row writes are counted (TableWrites), each with its count.
   std::vector<std::pair<QByteArray, quint64>> watchedTables;
 

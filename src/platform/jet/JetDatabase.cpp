@@ -94,16 +94,22 @@ bool RoomIsShort(Connection& c, int pages) {
 // can help then, and how much a transaction will write is known only once
 // it is written. So an explicit transaction (a key import, a conversion:
 // the large ones) is written with a rollback journal when the disk has less
-// room left than twice the file and this much: the journal keeps only the
-// pages as they were, new pages go into the file itself, and the transaction
-// may take all the room left. With more room the log takes any transaction
-// of up to the file's size and half this much. Statements outside a
-// transaction (the polling's single rows) keep to the log.
+// room left than the file and this much: the journal keeps only the pages
+// as they were, new pages go into the file itself, and the transaction may
+// take all the room left. With more room the log takes any transaction of
+// up to half the file's size and half this much: more than the program's
+// largest on a big file, an index over a year's key-event log built or
+// widened (a quarter of the file). The journal costs each transaction
+// several flushes more than the log (on a year's log a key's save three to
+// seven times as much, an intercom event's six to nine times:
+// bench/README.md), so the rule keeps to a disk that is really short of
+// room. Statements outside a transaction (the polling's single rows) keep
+// to the log.
 constexpr qint64 kRoomBesideLogs = 64 * 1024 * 1024;
 
 bool RoomIsShortForTheLog(Connection& c) {
   const qint64 room = FreeRoom(c, c.logPages);
-  return room >= 0 && room < 2 * QFileInfo(c.path).size() + kRoomBesideLogs;
+  return room >= 0 && room < QFileInfo(c.path).size() + kRoomBesideLogs;
 }
 
 // Before an outermost transaction: its journal as above. The change copies
@@ -196,14 +202,34 @@ void ConfigureEngine() {
   internal::LogVfsName();
 }
 
-bool Configure(Connection& c, bool exclusive, bool checkFormat) {
+// A file left with a rollback journal (a transaction written so, killed
+// before its switch back to the log, or that switch refused) needs room to
+// take the log again: the switch rewrites the file's first page under a
+// journal of its own. On a full disk it is opened with the rollback journal
+// as it stands, each step flushed fully, rather than not at all; the first
+// write outside a transaction that finds room takes it back to the log.
+bool KeepRollbackJournal(Connection& c) {
+  if (c.err.number != kErrDiskFull || !RawExec(c, QStringLiteral("PRAGMA journal_mode=TRUNCATE")) ||
+      !RawExec(c, QStringLiteral("PRAGMA synchronous=FULL")))
+    return false;
+  c.rollbackJournal = true;
+  c.err = Error{};
+  return true;
+}
+
+// `existing`: the file is an existing database, opened as it is (a new file
+// or a compacted copy must take the log).
+bool Configure(Connection& c, bool exclusive, bool checkFormat, bool existing = false) {
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, 0);
   internal::RegisterFunctions(c.db, &c.sortOrder);
   if (exclusive && !RawExec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) return false;
   if (checkFormat && !FormatIsOurs(c)) return false;
-  if (!RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) return false;
-  if (!RawExec(c, QStringLiteral("PRAGMA synchronous=NORMAL"))) return false;
+  if (RawExec(c, QStringLiteral("PRAGMA journal_mode=WAL"))) {
+    if (!RawExec(c, QStringLiteral("PRAGMA synchronous=NORMAL"))) return false;
+  } else if (!existing || !KeepRollbackJournal(c)) {
+    return false;
+  }
   RawExec(c, QStringLiteral("PRAGMA foreign_keys=OFF"));
   // Every stored event touches a leaf of each of the log's indexes: pages
   // kept in memory spare reading them again.
@@ -335,7 +361,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, bool exclu
     c->Close();
     return nullptr;
   }
-  if (!Configure(*c, exclusive, true)) {
+  if (!Configure(*c, exclusive, true, true)) {
     err = OpenError(c->err, path);
     c->Close();
     return nullptr;
@@ -417,7 +443,11 @@ bool Database::Execute(const QString& sql, const QVariantList& params, bool fail
   }
   QString translated;
   if (!Translate(c, sql, &translated)) return false;
-  return Run(c, translated, params);
+  if (!Run(c, translated, params)) return false;
+  // Outside a transaction a write that found room takes a file left with a
+  // rollback journal back to the log (see KeepRollbackJournal).
+  ReturnToTheLog(c);
+  return true;
 }
 
 int Database::RecordsAffected() const { return conn_ ? conn_->changes : 0; }

@@ -264,6 +264,54 @@ TEST(JetFileFault, ATransactionLargerThanHalfTheRoomLeftDoesNotWedgeASmallDisk) 
   EXPECT_EQ(QDir(disk.cesta()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("db.mdb")});
 }
 
+// Where the small-disk rule begins: an outermost transaction takes the
+// rollback journal while the disk has less room than the file and 64 MiB,
+// and the log with more (there the journal's switches would cost every
+// transaction many flushes). A file of 16 MiB makes the file's part of the
+// threshold tell.
+TEST(JetFileFault, TheRollbackJournalIsChosenBelowTheFilesSizeAnd64MiBOfRoom) {
+  constexpr qint64 kMiB = 1024 * 1024;
+  QTemporaryDir dir;
+  const QString original = dir.filePath(QStringLiteral("db.mdb"));
+  {
+    auto db = DatabaseWithATable(original);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->BeginTrans());
+    for (int a = 0; a < 5500; ++a)
+      ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {a, QString(3000, 'x')}));
+    ASSERT_TRUE(db->CommitTrans());
+    ASSERT_TRUE(db->Close());
+  }
+  const qint64 file = QFileInfo(original).size();
+  ASSERT_GE(file, 16 * kMiB);
+  struct Case {
+    const char* what;
+    qint64 room;
+    int format;
+  } cases[] = {{"less room than the file and 64 MiB", file + 56 * kMiB, 1},
+               {"more room than that, less than twice the file and 64 MiB", file + 72 * kMiB, 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    testing_support::MalyDisk disk;
+    if (!disk.Pripoj(dir.filePath(QStringLiteral("maly")), 128 * 1024))
+      GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    const QString path = disk.cesta() + QStringLiteral("/db.mdb");
+    ASSERT_TRUE(QFile::copy(original, path));
+    disk.Zapln(k.room);
+    jet::Error err;
+    auto db = jet::Database::OpenDatabase(path, true, &err);
+    ASSERT_TRUE(db) << err.description.toStdString();
+    ASSERT_TRUE(db->BeginTrans());
+    // Byte 18 of the file: 1 with a rollback journal, 2 with the log.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(int(f.read(20).at(18)), k.format);
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {-1, QString(3000, 'y')}));
+    ASSERT_TRUE(db->CommitTrans()) << db->lastError().description.toStdString();
+    EXPECT_TRUE(db->Close()) << db->lastError().description.toStdString();
+  }
+}
+
 // The disk filled up by something else while the log holds pages the file
 // already has: the refused commit copies the log, which needs no room and
 // gives the log's room back, so the next commit is stored although the disk
