@@ -288,6 +288,22 @@ TEST_F(frmUdalostiSKlucamiTest, FollowingTakesInOnlyTheNewEventsEachOnceInItsPla
       {"an older time written later", [&] { write(3, t.addSecs(-10 * 50 - 5)); }, {1, 1}},
       {"older than the last row held", [&] { write(1, t.addSecs(-10 * 590 - 5)); }, {0, 0}},
       {"yesterday's", [&] { write(1, at(14, 23)); }, {0, 0}},
+      // Yesterday's events, fifty at a time, each lot refreshed at once: in
+      // all more than a refresh looks up one by one, so that the list would
+      // be read anew were its last reading forgotten between refreshes.
+      {"many small refreshes in a row",
+       [&] {
+         for (int obnova = 0; obnova < 24; ++obnova) {
+           sql(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                              "smer_vstupu_kod) VALUES ") +
+                   QStringList(50, QStringLiteral("(2, ?, 'c000000000000000', 1)")).join(','),
+               QVariantList(50, at(14, 22)));
+           clock.advanceMs(1000);  // each refresh due at once
+           emit Oznamy().udalostSKlucomSpracovana();
+           refresh();
+         }
+       },
+       {0, 0}},
       {"a ringing on top", [&] { write(255, t.addSecs(61), "D100030015101800"); }, {1, 1}},
       {"nothing written", [] {}, {0, 0}},
   };
