@@ -235,23 +235,43 @@ TEST_F(frmUdalostiSKlucamiTest, SelectingARowShowsTheOwnersPhotoForItsTime) {
   EXPECT_FALSE(photo->isVisible());
 }
 
+// When a timer's events came, on the program's clock: when each run of its
+// slot began.
+struct Tikanie : QObject {
+  std::vector<qint64> ms;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Timer) ms.push_back(platform::ElapsedMs());
+    return false;
+  }
+};
+
 // A burst of processed events, each asking for a refresh: the list is read
 // again at most once a second, and the refresh after the burst shows
 // every event of it.
 TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll) {
   open();
   int obnovy = 0;
-  QObject::connect(okno->findChild<QTimer*>("timPrekresli"), &QTimer::timeout, [&] { ++obnovy; });
+  QTimer* casovac = okno->findChild<QTimer*>("timPrekresli");
+  QObject::connect(casovac, &QTimer::timeout, [&] { ++obnovy; });
+  Tikanie zaciatky;
+  casovac->installEventFilter(&zaciatky);
   QElapsedTimer t;
   t.start();
+  // Over about three seconds.
   for (int i = 0; i < 200; ++i) {
     event(1 + i % 5, platform::Now(), QStringLiteral("%1").arg(i, 16, 16, QLatin1Char('0')));
     emit Oznamy().udalostSKlucomSpracovana();
-    QCoreApplication::processEvents();
+    QTest::qWait(12);
   }
   const qint64 ms = t.elapsed();
   EXPECT_LE(obnovy, 2 + ms / 1000) << ms << " ms";
   refresh();
+  // A second apart all through, less what the refresh's timer may come
+  // early: a coarse timer, up to 5 % of its interval, and a millisecond
+  // of rounding.
+  for (size_t i = 1; i < zaciatky.ms.size(); ++i)
+    EXPECT_GE(zaciatky.ms[i] - zaciatky.ms[i - 1], 1000 - 1000 / 20 - 1)
+        << "refresh " << i << " of " << zaciatky.ms.size();
   EXPECT_EQ(grid()->model()->rowCount(), 200);
   EXPECT_EQ(cell(0, 3), QStringLiteral("%1").arg(199, 16, 16, QLatin1Char('0')));
 }
