@@ -38,7 +38,7 @@ bool TCPIPVyberRiadok(QByteArray& buffer, QByteArray& payload) {
   return true;
 }
 
-TCPIPClientPort::TCPIPClientPort() {
+TCPIPClientPort::TCPIPClientPort(Linka linka) : linka_(linka) {
   sckClient.setObjectName(QStringLiteral("sckClient"));
   connect(&sckClient, &QAbstractSocket::errorOccurred, this, &TCPIPClientPort::OnSocketError);
   connect(&sckClient, &QAbstractSocket::disconnected, this, &TCPIPClientPort::sckClient_Close);
@@ -92,16 +92,26 @@ QString PricinaChybyBrany(QAbstractSocket::SocketError error) {
   }
 }
 
-QString TextStratenejBrany(const QString& host, int port, const QString& pricina) {
+QString TextStratenejBrany(const QString& host, int port, Linka linka, const QString& pricina) {
   const QString co =
       pricina.isEmpty()
           ? Preloz(QString::fromUtf8("Spojenie s bránou TCP/IP ~!1:~!2 bolo ukončené."), host, port)
           : Preloz(QString::fromUtf8("Spojenie s bránou TCP/IP ~!1:~!2 bolo ukončené (~!3)."), host, port, pricina);
-  return co + QStringLiteral("\r\n") +
-         Preloz(QString::fromUtf8(
-             "Aplikácia sa teraz ukončí.~!cSpustite bránu znova a potom aplikáciu. Ak brána zostane nedostupná, "
-             "aplikácia sa pri ďalšom štarte opýta na iný komunikačný port (NOCOM: bez komunikácie so "
-             "zariadeniami)."));
+  // What the next start does with the port while the gateway stays gone: it
+  // asks for another bus port, but goes on without the intercom or the GSM
+  // modem.
+  const QString dalej =
+      linka == Linka::Zbernica
+          ? Preloz(QString::fromUtf8(
+                "Aplikácia sa teraz ukončí.~!cSpustite bránu znova a potom aplikáciu. Ak brána zostane nedostupná, "
+                "aplikácia sa pri ďalšom štarte opýta na iný komunikačný port (NOCOM: bez komunikácie so "
+                "zariadeniami)."))
+          : Preloz(QString::fromUtf8(
+                       "Aplikácia sa teraz ukončí.~!cSpustite bránu znova a potom aplikáciu. Ak brána zostane "
+                       "nedostupná, aplikácia pri ďalšom štarte nebude môcť otvoriť komunikačný port na ~!1 a nebude "
+                       "podporovať túto funkcionalitu."),
+                   linka == Linka::DDS ? QStringLiteral("DDS") : QStringLiteral("GSM"));
+  return co + QStringLiteral("\r\n") + dalej;
 }
 
 bool TCPIPClientPort::OpenPort(const QString& host, int port, bool nedostupnaJeChyba) {
@@ -221,7 +231,7 @@ void TCPIPClientPort::OnSocketError(QAbstractSocket::SocketError error) {
 
 void TCPIPClientPort::sckClient_Close() {
   if (ended_ || hlasiNedostupnost_) return;
-  Ukonci(TextStratenejBrany(host_, port_));
+  Ukonci(TextStratenejBrany(host_, port_, linka_));
 }
 
 void TCPIPClientPort::sckClient_Error(QAbstractSocket::SocketError error) {
@@ -230,6 +240,6 @@ void TCPIPClientPort::sckClient_Error(QAbstractSocket::SocketError error) {
   sckClient.abort();
   const QString pricina = PricinaChybyBrany(error);
   // A connection never made was not lost: the box names the gateway and why.
-  Ukonci(pripojeny_ ? TextStratenejBrany(host_, port_, pricina)
+  Ukonci(pripojeny_ ? TextStratenejBrany(host_, port_, linka_, pricina)
                     : host_ + ':' + QString::number(port_) + QStringLiteral("\r\n") + pricina);
 }

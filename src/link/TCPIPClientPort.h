@@ -7,13 +7,16 @@
 // reconnection: a connection that cannot be made, that the gateway closes or
 // that fails ends the program after a message, which tells the operator how
 // to go on. Only a start-up may instead be told that the gateway cannot be
-// reached (see OpenPort), so that it can ask for another port.
+// reached (see OpenPort), so that it can treat it as a port that does not
+// open.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
 #include <exception>
+
+#include "link/Linka.h"
 
 // Escapes of a line body: "#" -> "#1", "@" -> "#2", CR -> "#3", LF -> "#4".
 QByteArray NahradZakazaneZnakyTCPIP(const QByteArray& text);
@@ -34,10 +37,11 @@ bool TCPIPVyberRiadok(QByteArray& buffer, QByteArray& payload);
 // number.
 QString PricinaChybyBrany(QAbstractSocket::SocketError error);
 
-// The box that ends the program when the connection to the gateway is lost
-// while it runs (closed by the gateway, or failed for `pricina`): what
-// happened and what the operator can do about it.
-QString TextStratenejBrany(const QString& host, int port, const QString& pricina = {});
+// The box that ends the program when the connection to the gateway of the
+// link's port is lost while it runs (closed by the gateway, or failed for
+// `pricina`): what happened and what the operator can do about it, with what
+// the next start does with that port if the gateway stays gone.
+QString TextStratenejBrany(const QString& host, int port, Linka linka, const QString& pricina = {});
 
 // The longest unfinished line kept from a gateway: a gateway that never ends
 // its line must not take memory without limit. A longer one is dropped up to
@@ -48,7 +52,9 @@ class TCPIPClientPort : public QObject {
   Q_OBJECT
 
  public:
-  TCPIPClientPort();
+  // The port of `linka`: a lost connection's box tells what the next start
+  // does with it.
+  explicit TCPIPClientPort(Linka linka = Linka::Zbernica);
   ~TCPIPClientPort() override;  // closes the socket without a notification
 
   // Connects; true when connected. A connection that cannot be made ends the
@@ -85,6 +91,7 @@ class TCPIPClientPort : public QObject {
   QByteArray lineBuffer_;
   bool zahadzujemRiadok_ = false;  // the rest of a dropped line, up to its CR LF
   bool crNaKonci_ = false;         // the dropped part ended in CR
+  Linka linka_;                    // whose port it is
   QString host_;
   int port_ = 0;
   bool errorReported_ = false;

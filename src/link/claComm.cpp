@@ -81,7 +81,7 @@ bool claComm::OpenPort() {
   ClosePort();
   if (portName_.contains(QLatin1String("TCPIP"), Qt::CaseInsensitive)) {
     const QString rest = portName_.mid(5);
-    tunnel_ = std::make_unique<TCPIPClientPort>();
+    tunnel_ = std::make_unique<TCPIPClientPort>(linka_);
     const qsizetype colon = rest.indexOf(':');
     if (colon < 0) {
       Fail(kChybaArgument, QStringLiteral("Invalid procedure call or argument"));

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "link/Linka.h"
 #include "platform/serial/SerialPort.h"
 
 class QSocketNotifier;
@@ -64,8 +65,12 @@ class claComm {
   // unless this is set: then OpenPort fails with kChybaBranaNedostupna and
   // the reason in Err(), like a serial port that does not open. Start-up sets
   // it, so that a gateway gone for good does not end every start before the
-  // question for another port.
+  // question for another bus port, or before the start goes on without the
+  // intercom or the GSM modem.
   void setNedostupnaBranaJeChyba(bool value) { nedostupnaBranaJeChyba_ = value; }
+  // The link the port serves, the bus unless set: a tunnel lost while the
+  // program runs tells the operator what the next start does with it.
+  void setLinka(Linka linka) { linka_ = linka; }
 
   QString PortName() const { return portName_; }
   void setPortName(const QString& name) { portName_ = name; }  // takes effect at the next OpenPort
@@ -213,6 +218,7 @@ class claComm {
   bool skryCislice_ = false;
   CommError err_;
   bool nedostupnaBranaJeChyba_ = false;
+  Linka linka_ = Linka::Zbernica;
   bool odpojena_ = false;             // the serial device went away and is to be reopened
   qint64 dalsiPokusMs_ = 0;           // monotonic time of the next attempt
   std::optional<qint64> strazenaMs_;  // monotonic time the open line was last asked about a hang-up

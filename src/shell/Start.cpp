@@ -56,8 +56,10 @@ frmMain* vytvorHlavneOkno() {
 
 // A port of the intercom or the GSM modem; empty when it did not open (a
 // gateway that cannot be reached included).
-std::unique_ptr<claComm> otvorVolitelnyPort(const QString& name, int baudRate, bool signaly, const char* what) {
+std::unique_ptr<claComm> otvorVolitelnyPort(Linka linka, const QString& name, int baudRate, bool signaly,
+                                            const char* what) {
   auto port = std::make_unique<claComm>();
+  port->setLinka(linka);
   port->setNedostupnaBranaJeChyba(true);
   port->ClearErr();
   port->setPortName(name);
@@ -217,7 +219,7 @@ void StartAplikacie() {
   gDDSPort.reset();
   const QString ddsName = nazovPortu(QStringLiteral("DDS_PORT"));
   const bool dds = gIniSubor.IniBool(kMain, QStringLiteral("POVOLIT_DDS"));
-  if (dds) gDDSPort = otvorVolitelnyPort(ddsName, 9600, true, "DDS");
+  if (dds) gDDSPort = otvorVolitelnyPort(Linka::DDS, ddsName, 9600, true, "DDS");
   gIniSubor.setIniBool(kMain, QStringLiteral("POVOLIT_DDS"), dds);
   gIniSubor.setIniString(kMain, QStringLiteral("DDS_PORT"), ddsName);
   if (gDDSPort && gDDSPort->Opened() && !PripojDDSPriSpusteni()) gDDSPort->ClosePort();
@@ -226,7 +228,7 @@ void StartAplikacie() {
   gGSMPort.reset();
   const QString gsmName = nazovPortu(QStringLiteral("GSM_PORT"));
   const bool gsm = gIniSubor.IniBool(kMain, QStringLiteral("POVOLIT_GSM"));
-  if (gsm) gGSMPort = otvorVolitelnyPort(gsmName, 19200, false, "gsm");
+  if (gsm) gGSMPort = otvorVolitelnyPort(Linka::GSM, gsmName, 19200, false, "gsm");
   gIniSubor.setIniBool(kMain, QStringLiteral("POVOLIT_GSM"), gsm);
   gIniSubor.setIniString(kMain, QStringLiteral("GSM_PORT"), gsmName);
   if (!gGSMModem) gGSMModem = std::make_unique<claAsyncModem>();

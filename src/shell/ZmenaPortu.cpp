@@ -91,6 +91,7 @@ bool ZmenPort(Linka linka) {
   for (;;) {
     if (zbernica && nazov.toUpper() == kNocom) break;
     novy = std::make_unique<claComm>();
+    novy->setLinka(linka);
     novy->setPortName(nazov);
     novy->setBaudRate(v.rychlost);
     novy->setParity(0);

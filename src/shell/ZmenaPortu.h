@@ -7,7 +7,7 @@
 
 #include <QString>
 
-enum class Linka { Zbernica, DDS, GSM };
+#include "link/Linka.h"
 
 // Asks for the new port name (offering the stored one), opens it with the
 // link's line settings and, once open, stores the name in the link's INI key

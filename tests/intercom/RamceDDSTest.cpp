@@ -101,6 +101,10 @@ TEST(RamceDDS, TheAnswerToACommandBeginsPastTheEventFramesSentBeforeIt) {
        Hex("551001000a0090") + Hex("010004100c00df") + ack, 7, 14},
       {"a frame, the answer, then a frame whose check byte is the answer's",
        Hex("010004100a00e1") + ack + Hex("010090100a0055"), 7, 7},
+      // Both readings leave no byte over and find one foreign part (a
+      // status without a meaning of its own): the earlier holds.
+      {"a frame whose first byte is the answer's, then the answer, both readings alike",
+       Hex("55101010100a61") + ack, 7, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ZaciatokOdpovedeDDS(c.odpoved, c.dlzka), c.zaciatok) << c.name;
 }

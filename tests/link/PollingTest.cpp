@@ -135,6 +135,14 @@ TEST_F(PollingTest, ASlotAnsweredWithAnEarlierRecordAgainAndAgainIsJournaledAndT
   EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 5), "1");
   const auto asked = payloads(5);
   EXPECT_LE(std::count(asked.begin(), asked.end(), "P0001?"), kMaxPokusovOZaznam + 4);
+  // The first time round the slot is asked exactly the bound's number of
+  // times in a row, and then the next device.
+  QByteArrayList run;
+  for (const QByteArray& p : polledPayloads())
+    if (!run.isEmpty() || p == "5:P0001?") run << p;
+  QByteArrayList expected(kMaxPokusovOZaznam, "5:P0001?");
+  expected << "3:P?";
+  EXPECT_EQ(run.mid(0, expected.size()).join(' ').toStdString(), expected.join(' ').toStdString());
   // Once the device gives the slot, its record is stored.
   sim->ClearFaults();
   ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 2); }));

@@ -29,6 +29,7 @@
 #include "platform/ini/Profile.h"
 #include "platform/jet/Jet.h"
 #include "shell/Start.h"
+#include "shell/ZmenaPortu.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "support/Harness.h"
@@ -474,6 +475,66 @@ TEST_F(StartTest, GatewaysThatCannotBeReachedAreTreatedAsPortsThatFail) {
   EXPECT_EQ(lines[1].text, "PORT=nocom");
   ASSERT_TRUE(HlavneOkno());
   EXPECT_TRUE(HlavneOkno()->isVisible());
+}
+
+// A gateway lost while the program runs ends it; the box says what the next
+// start does with that port while the gateway stays gone, as the start
+// handles a port that does not open: it asks for another bus port, but goes
+// on without the intercom or the GSM modem. The same whether the port was
+// opened by the start or moved to the gateway later.
+TEST_F(StartTest, ALostGatewaySaysWhatTheNextStartDoesWithItsPort) {
+  const struct {
+    Linka linka;
+    const char* kluc;
+    const char* povolenie;  // the function's switch in [MAIN]
+    const char* dalsiStart;
+  } cases[] = {
+      {Linka::Zbernica, "PORT", nullptr,
+       "aplikácia sa pri ďalšom štarte opýta na iný komunikačný port (NOCOM: bez komunikácie so zariadeniami)."},
+      {Linka::DDS, "DDS_PORT", "POVOLIT_DDS",
+       "aplikácia pri ďalšom štarte nebude môcť otvoriť komunikačný port na DDS a nebude podporovať túto "
+       "funkcionalitu."},
+      {Linka::GSM, "GSM_PORT", "POVOLIT_GSM",
+       "aplikácia pri ďalšom štarte nebude môcť otvoriť komunikačný port na GSM a nebude podporovať túto "
+       "funkcionalitu."},
+  };
+  vytvorDatabazu("kalvort.mdb");
+  for (const bool zmenou : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.kluc) + (zmenou ? ", moved to the gateway" : ", opened by the start"));
+      resetProgram();
+      dialogs.clear();
+      bussim::BusSimulator brana;
+      const int port = brana.StartTcp();
+      ASSERT_GT(port, 0);
+      const QByteArray nazov = "TCPIP127.0.0.1:" + QByteArray::number(port);
+      // Without the gateway, the start opens no port at all.
+      QByteArray ini = "[MAIN]\r\nMINIMIZED=TRUE\r\n";
+      if (zmenou || c.linka != Linka::Zbernica) ini += "PORT=NOCOM\r\n";
+      if (!zmenou) ini += QByteArray(c.kluc) + '=' + nazov + "\r\n";
+      if (!zmenou && c.povolenie) ini += QByteArray(c.povolenie) + "=TRUE\r\n";
+      folder.write("kalvort.ini", ini);
+      const int koniecPred = end.calls();
+      StartAplikacie();
+      if (zmenou) {
+        dialogs.answerInput(QString::fromLatin1(nazov));
+        ASSERT_TRUE(ZmenPort(c.linka));
+      }
+      ASSERT_EQ(dialogs.shown().size(), size_t(zmenou)) << dialogs.shown()[0].text.toStdString();
+      dialogs.clear();
+      dialogs.answer(MsgResult::OK);
+      brana.DropTcpClient();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return end.calls() > koniecPred; }, 5000));
+      EXPECT_EQ(end.calls(), koniecPred + 1);
+      ASSERT_EQ(dialogs.shown().size(), 1u);
+      EXPECT_EQ(dialogs.shown()[0].text, U("Spojenie s bránou TCP/IP 127.0.0.1:%1 bolo ukončené.\r\n"
+                                           "Aplikácia sa teraz ukončí.\r\n"
+                                           "Spustite bránu znova a potom aplikáciu. Ak brána zostane nedostupná, ")
+                                                 .arg(port) +
+                                             U(c.dalsiStart));
+      EXPECT_EQ(dialogs.shown()[0].icon, platform::MsgIcon::Critical);
+    }
+  }
 }
 
 TEST_F(StartTest, IntercomOnTheSimulatedLineOpens) {

@@ -235,23 +235,43 @@ TEST_F(frmUdalostiSKlucamiTest, SelectingARowShowsTheOwnersPhotoForItsTime) {
   EXPECT_FALSE(photo->isVisible());
 }
 
+// When a timer's events came, on the program's clock: when each run of its
+// slot began.
+struct Tikanie : QObject {
+  std::vector<qint64> ms;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Timer) ms.push_back(platform::ElapsedMs());
+    return false;
+  }
+};
+
 // A burst of processed events, each asking for a refresh: the list is read
 // again at most once a second, and the refresh after the burst shows
 // every event of it.
 TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll) {
   open();
   int obnovy = 0;
-  QObject::connect(okno->findChild<QTimer*>("timPrekresli"), &QTimer::timeout, [&] { ++obnovy; });
+  QTimer* casovac = okno->findChild<QTimer*>("timPrekresli");
+  QObject::connect(casovac, &QTimer::timeout, [&] { ++obnovy; });
+  Tikanie zaciatky;
+  casovac->installEventFilter(&zaciatky);
   QElapsedTimer t;
   t.start();
+  // Over about three seconds.
   for (int i = 0; i < 200; ++i) {
     event(1 + i % 5, platform::Now(), QStringLiteral("%1").arg(i, 16, 16, QLatin1Char('0')));
     emit Oznamy().udalostSKlucomSpracovana();
-    QCoreApplication::processEvents();
+    QTest::qWait(12);
   }
   const qint64 ms = t.elapsed();
   EXPECT_LE(obnovy, 2 + ms / 1000) << ms << " ms";
   refresh();
+  // A second apart all through, less what the refresh's timer may come
+  // early: a coarse timer, up to 5 % of its interval, and a millisecond
+  // of rounding.
+  for (size_t i = 1; i < zaciatky.ms.size(); ++i)
+    EXPECT_GE(zaciatky.ms[i] - zaciatky.ms[i - 1], 1000 - 1000 / 20 - 1)
+        << "refresh " << i << " of " << zaciatky.ms.size();
   EXPECT_EQ(grid()->model()->rowCount(), 200);
   EXPECT_EQ(cell(0, 3), QStringLiteral("%1").arg(199, 16, 16, QLatin1Char('0')));
 }
@@ -288,6 +308,22 @@ TEST_F(frmUdalostiSKlucamiTest, FollowingTakesInOnlyTheNewEventsEachOnceInItsPla
       {"an older time written later", [&] { write(3, t.addSecs(-10 * 50 - 5)); }, {1, 1}},
       {"older than the last row held", [&] { write(1, t.addSecs(-10 * 590 - 5)); }, {0, 0}},
       {"yesterday's", [&] { write(1, at(14, 23)); }, {0, 0}},
+      // Yesterday's events, fifty at a time, each lot refreshed at once: in
+      // all more than a refresh looks up one by one, so that the list would
+      // be read anew were its last reading forgotten between refreshes.
+      {"many small refreshes in a row",
+       [&] {
+         for (int obnova = 0; obnova < 24; ++obnova) {
+           sql(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                              "smer_vstupu_kod) VALUES ") +
+                   QStringList(50, QStringLiteral("(2, ?, 'c000000000000000', 1)")).join(','),
+               QVariantList(50, at(14, 22)));
+           clock.advanceMs(1000);  // each refresh due at once
+           emit Oznamy().udalostSKlucomSpracovana();
+           refresh();
+         }
+       },
+       {0, 0}},
       {"a ringing on top", [&] { write(255, t.addSecs(61), "D100030015101800"); }, {1, 1}},
       {"nothing written", [] {}, {0, 0}},
   };
