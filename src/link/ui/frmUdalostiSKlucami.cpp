@@ -181,6 +181,9 @@ frmUdalostiSKlucami::frmUdalostiSKlucami(QWidget* parent) : QDialog(parent) {
   timPrekresli_ = Prvok<QTimer>(nullptr, "timPrekresli");
   timPrekresli_->setParent(this);
   timPrekresli_->setInterval(1);
+  // It keeps a following list's refreshes a second apart: a coarse timer
+  // would come up to 5 % early.
+  timPrekresli_->setTimerType(Qt::PreciseTimer);
   timSkrytieObrazku_ = Prvok<QTimer>(nullptr, "timSkrytieObrazku");
   timSkrytieObrazku_->setParent(this);
   timSkrytieObrazku_->setInterval(1000);

@@ -266,11 +266,9 @@ TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll)
   const qint64 ms = t.elapsed();
   EXPECT_LE(obnovy, 2 + ms / 1000) << ms << " ms";
   refresh();
-  // A second apart all through, less what the refresh's timer may come
-  // early: a coarse timer, up to 5 % of its interval, and a millisecond
-  // of rounding.
+  // A second apart all through.
   for (size_t i = 1; i < zaciatky.ms.size(); ++i)
-    EXPECT_GE(zaciatky.ms[i] - zaciatky.ms[i - 1], 1000 - 1000 / 20 - 1)
+    EXPECT_GE(zaciatky.ms[i] - zaciatky.ms[i - 1], 1000)
         << "refresh " << i << " of " << zaciatky.ms.size();
   EXPECT_EQ(grid()->model()->rowCount(), 200);
   EXPECT_EQ(cell(0, 3), QStringLiteral("%1").arg(199, 16, 16, QLatin1Char('0')));
