@@ -66,7 +66,7 @@ void TCPIPClientPort::Ukonci(const QString& text) {
   emit Oznamy().spojenieStratene();
   try {
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
-    platform::EndProgram(1);  // the bus is gone: a fatal end
+    platform::EndProgram(1);  // the gateway is gone: a fatal end
   } catch (...) {
     // Only a test's end-of-program double returns here; keep its exception
     // for the next call from the program's code.
