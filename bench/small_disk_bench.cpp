@@ -6,9 +6,9 @@
 // does (commits not flushed one by one, one flush for the burst), so that
 // the write-ahead log holds what a running program's does.
 //
-// The year's log as the viewer's benchmark has it (4 million events of
-// 10 000 keys at 254 locks over 2026, 1 million journal lines), built once
-// in KALVORT_BENCH_DIR as small_disk_year.mdb, is copied into
+// The year's log of the viewer's benchmark (4 million events of 10 000 keys
+// at 254 locks over 2026, 1 million journal lines), built once in
+// KALVORT_BENCH_DIR as viewer_year_254.mdb (RokPrehliadaca.h), is copied into
 // KALVORT_BENCH_SMALL_DIR, a folder on a file system of its own; a ballast
 // file there leaves each room measured: three times the file, 1.5 times the
 // file and 64 MiB, and half the file and 64 MiB. Whether the rule chose the
@@ -26,9 +26,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <vector>
 
+#include "RokPrehliadaca.h"
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "common/KeyCrc.h"
@@ -49,24 +49,7 @@ constexpr int kZahriatie = 5;      // untimed rounds first (the copy's pages rea
 constexpr int kKolo = 40;          // timed transactions of each kind per room
 constexpr int kRiadkovMedzi = 20;  // the polling's rows before each of them
 
-constexpr int kKlucov = 10000;
-constexpr int kZariadeni = 254;
-constexpr int kUdalosti = 4000000;
-constexpr int kRiadkovZurnalu = 1000000;
-const QDateTime kKoniec(QDate(2026, 12, 31), QTime(23, 59, 59));
-constexpr qint64 kRok = 365LL * 86400;
-
-QString BenchDir() {
-  const QByteArray env = qgetenv("KALVORT_BENCH_DIR");
-  return env.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(env);
-}
-
-QString Kluc(int i) { return QStringLiteral("%1").arg(0x1000 + i, 16, 16, QLatin1Char('0')); }
-
-bool Zlyhalo(const char* co) {
-  std::fprintf(stderr, "%s: %s\n", co, qPrintable(gGlobalnaDatabaza->lastError().description));
-  return false;
-}
+using namespace rok_prehliadaca;
 
 qint64 Volne(const QString& priecinok) {
   struct statvfs s {};
@@ -96,66 +79,6 @@ const char* ZurnalTransakcie(const QString& cesta) {
   const int format = f.open(QIODevice::ReadOnly) ? f.read(20).at(18) : 0;
   db.Rollback();
   return format == 1 ? "rollback" : format == 2 ? "log" : "?";
-}
-
-// The year's log, built unless its file exists; the path, empty when it
-// could not be built.
-QString PripravRok() {
-  const QString cesta = QDir(BenchDir()).filePath(QStringLiteral("small_disk_year.mdb"));
-  if (QFile::exists(cesta)) return cesta;
-  const QString docasna = cesta + QStringLiteral(".part");
-  QFile::remove(docasna);
-  testing_support::ScriptedDialogs boxes;
-  boxes.answer(platform::MsgResult::Yes);
-  if (!OtvorGlobalnuDatabazu(docasna, nullptr)) return {};
-  std::fprintf(stderr, "building %s ...\n", qPrintable(cesta));
-  jet::Database& db = *gGlobalnaDatabaza;
-  db.SetDurableCommits(false);
-  db.BeginTrans();
-  for (int a = 1; a <= kZariadeni; ++a)
-    db.Execute(QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, umiestnenie, komm_ok, "
-                              "nevypytovat) VALUES (?, 1, ?, True, False)"),
-               {a, QStringLiteral("Dvere %1").arg(a)});
-  for (int k = 0; k < kKlucov; ++k)
-    db.Execute(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, poschodie, cislo_bytu, "
-                              "typ_systemoveho_kluca, flag_navsteva) VALUES (?, ?, '2', '14', 0, False)"),
-               {Kluc(k), QStringLiteral("Majiteľ %1").arg(k)});
-  if (!db.CommitTrans()) {
-    Zlyhalo("devices and keys");
-    return {};
-  }
-  std::mt19937 nahoda(7);
-  const QString vloz = QStringLiteral(
-      "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, "
-      "?, ?)");
-  for (int i = 0; i < kUdalosti; i += 20000) {
-    db.BeginTrans();
-    for (int j = i; j < std::min(kUdalosti, i + 20000); ++j) {
-      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / kUdalosti);
-      db.Execute(vloz, {int(1 + nahoda() % kZariadeni), kedy, Kluc(int(nahoda() % kKlucov)), int(1 + nahoda() % 2)});
-    }
-    if (!db.CommitTrans()) {
-      Zlyhalo("events");
-      return {};
-    }
-  }
-  const QString zapis = QStringLiteral("INSERT INTO zurnal (datumcas, sietova_adresa, udalost) VALUES (?, ?, ?)");
-  for (int i = 0; i < kRiadkovZurnalu; i += 20000) {
-    db.BeginTrans();
-    for (int j = i; j < std::min(kRiadkovZurnalu, i + 20000); ++j) {
-      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / kRiadkovZurnalu);
-      const int adresa = j % 10 == 0 ? 255 : int(1 + nahoda() % kZariadeni);
-      db.Execute(zapis, {kedy, adresa, QStringLiteral("Komunikácia so zariadením %1 je v poriadku").arg(adresa)});
-    }
-    if (!db.CommitTrans()) {
-      Zlyhalo("journal");
-      return {};
-    }
-  }
-  db.SetDurableCommits(true);
-  const bool ok = db.Close();
-  gGlobalnaDatabaza.reset();
-  return ok && QFile::rename(docasna, cesta) ? cesta : QString();
 }
 
 // The polling's rows of one burst.
@@ -260,8 +183,10 @@ int main(int argc, char** argv) {
   gIniSubor.setFileName(folder.file(QStringLiteral("kalvort.ini")));
 
   // The year, read only; the copy is written.
-  const QString rok = PripravRok();
-  if (rok.isEmpty()) return 1;
+  const QString rok = Cesta(kUdalosti);
+  if (!PripravDatabazu(rok)) return 1;
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
   const QString cesta = maly + QStringLiteral("/rok.mdb");
   QFile::remove(maly + QStringLiteral("/balast"));
   QFile::remove(cesta);

@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 
+#include "RokPrehliadaca.h"
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
 #include "db/ModuleDB.h"
@@ -33,77 +33,7 @@
 namespace {
 
 constexpr int kDavka = 256;  // rows the grid reads per step
-constexpr int kKlucov = 10000;
-constexpr int kZariadeni = 254;
-// KALVORT_BENCH_EVENTS=1000000 builds a smaller log (a quarter of the
-// journal lines with it) in a file of its own.
-int kUdalosti = 4000000;
-int kRiadkovZurnalu = 1000000;
-const QDateTime kKoniec(QDate(2026, 12, 31), QTime(23, 59, 59));
-constexpr qint64 kRok = 365LL * 86400;
-
-QString BenchDir() {
-  const QByteArray env = qgetenv("KALVORT_BENCH_DIR");
-  return env.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(env);
-}
-
-QString Kluc(int i) { return QStringLiteral("%1").arg(0x1000 + i, 16, 16, QLatin1Char('0')); }
-
-bool Zlyhalo(const char* co) {
-  std::fprintf(stderr, "%s: %s\n", co, qPrintable(gGlobalnaDatabaza->lastError().description));
-  return false;
-}
-
-// The devices, keys, events and journal lines; built unless the file exists.
-bool PripravDatabazu(const QString& cesta) {
-  testing_support::ScriptedDialogs boxes;
-  boxes.answer(platform::MsgResult::Yes);
-  const bool existovala = QFile::exists(cesta);
-  if (!OtvorGlobalnuDatabazu(cesta, nullptr)) return false;
-  if (existovala) return true;
-  std::fprintf(stderr, "building %s ...\n", qPrintable(cesta));
-  jet::Database& db = *gGlobalnaDatabaza;
-  db.SetDurableCommits(false);
-  db.BeginTrans();
-  for (int a = 1; a <= kZariadeni; ++a) {
-    db.Execute(QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, umiestnenie, komm_ok, "
-                              "nevypytovat) VALUES (?, 1, ?, True, False)"),
-               {a, QStringLiteral("Dvere %1").arg(a)});
-    db.Execute(QStringLiteral("INSERT INTO pomenovanie_dp (sietova_adresa, index_dp, pomenovanie) VALUES (?, 1, "
-                              "'Príchod'), (?, 2, 'Odchod')"),
-               {a, a});
-  }
-  for (int k = 0; k < kKlucov; ++k)
-    db.Execute(QStringLiteral("INSERT INTO zoznam_klucov (identifikator_kluca, meno_majitela, poschodie, cislo_bytu, "
-                              "typ_systemoveho_kluca, flag_navsteva) VALUES (?, ?, '2', '14', 0, False)"),
-               {Kluc(k), QStringLiteral("Majiteľ %1").arg(k)});
-  if (!db.CommitTrans()) return Zlyhalo("devices and keys");
-  std::mt19937 nahoda(7);
-  const QString vloz = QStringLiteral(
-      "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, "
-      "?, ?)");
-  // Keys from kKlucov on have no events (the key filter that finds nothing).
-  for (int i = 0; i < kUdalosti; i += 20000) {
-    db.BeginTrans();
-    for (int j = i; j < std::min(kUdalosti, i + 20000); ++j) {
-      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / kUdalosti);
-      db.Execute(vloz, {int(1 + nahoda() % kZariadeni), kedy, Kluc(int(nahoda() % kKlucov)), int(1 + nahoda() % 2)});
-    }
-    if (!db.CommitTrans()) return Zlyhalo("events");
-  }
-  const QString zapis = QStringLiteral("INSERT INTO zurnal (datumcas, sietova_adresa, udalost) VALUES (?, ?, ?)");
-  for (int i = 0; i < kRiadkovZurnalu; i += 20000) {
-    db.BeginTrans();
-    for (int j = i; j < std::min(kRiadkovZurnalu, i + 20000); ++j) {
-      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / kRiadkovZurnalu);
-      const int adresa = j % 10 == 0 ? 255 : int(1 + nahoda() % kZariadeni);
-      db.Execute(zapis, {kedy, adresa, QStringLiteral("Komunikácia so zariadením %1 je v poriadku").arg(adresa)});
-    }
-    if (!db.CommitTrans()) return Zlyhalo("journal");
-  }
-  db.SetDurableCommits(true);
-  return db.SyncLog();
-}
+using namespace rok_prehliadaca;
 
 // The best of five runs, in milliseconds.
 double Najlepsi(const std::function<int()>& beh, int* riadkov) {
@@ -139,14 +69,16 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   testing_support::TempProgramFolder folder;
   gIniSubor.setFileName(folder.file("kalvort.ini"));
+  // KALVORT_BENCH_EVENTS=1000000 builds a smaller log (a quarter of the
+  // journal lines with it) in a file of its own.
+  int udalosti = kUdalosti;
+  int riadkovZurnalu = kRiadkovZurnalu;
   if (const int n = qEnvironmentVariableIntValue("KALVORT_BENCH_EVENTS"); n > 0) {
-    kUdalosti = n;
-    kRiadkovZurnalu = n / 4;
+    udalosti = n;
+    riadkovZurnalu = n / 4;
   }
-  const QString nazov = kUdalosti == 4000000 ? QStringLiteral("/viewer_year_254.mdb")
-                                             : QStringLiteral("/viewer_year_254_%1.mdb").arg(kUdalosti);
-  if (!PripravDatabazu(BenchDir() + nazov)) return 1;
-  std::printf("log: %d events, %d journal lines\n", kUdalosti, kRiadkovZurnalu);
+  if (!PripravDatabazu(Cesta(udalosti), udalosti, riadkovZurnalu)) return 1;
+  std::printf("log: %d events, %d journal lines\n", udalosti, riadkovZurnalu);
 
   struct Pripad {
     const char* nazov;
