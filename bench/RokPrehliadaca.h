@@ -22,14 +22,15 @@
 namespace rok_prehliadaca {
 
 using rok_udalosti::BenchDir;
+using rok_udalosti::OtvorNaStavbu;
 using rok_udalosti::Zlyhalo;
 
 constexpr int kKlucov = 10000;
 constexpr int kZariadeni = 254;
 constexpr int kUdalosti = 4000000;
 constexpr int kRiadkovZurnalu = 1000000;
-inline const QDateTime kKoniec(QDate(2026, 12, 31), QTime(23, 59, 59));
-constexpr qint64 kRok = 365LL * 86400;
+using rok_udalosti::kKoniec;
+using rok_udalosti::kRok;
 
 inline QString Kluc(int i) { return QStringLiteral("%1").arg(0x1000 + i, 16, 16, QLatin1Char('0')); }
 
@@ -42,14 +43,10 @@ inline QString Cesta(int udalosti) {
 // Opens the log as the program's database, building its devices, keys,
 // events and journal lines first unless the file exists.
 inline bool PripravDatabazu(const QString& cesta, int udalosti = kUdalosti, int riadkovZurnalu = kRiadkovZurnalu) {
-  testing_support::ScriptedDialogs boxes;
-  boxes.answer(platform::MsgResult::Yes);
-  const bool existovala = QFile::exists(cesta);
-  if (!OtvorGlobalnuDatabazu(cesta, nullptr)) return false;
-  if (existovala) return true;
-  std::fprintf(stderr, "building %s ...\n", qPrintable(cesta));
+  bool stavat = false;
+  if (!OtvorNaStavbu(cesta, &stavat)) return false;
+  if (!stavat) return true;
   jet::Database& db = *gGlobalnaDatabaza;
-  db.SetDurableCommits(false);
   db.BeginTrans();
   for (int a = 1; a <= kZariadeni; ++a) {
     db.Execute(QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, umiestnenie, komm_ok, "
@@ -65,18 +62,8 @@ inline bool PripravDatabazu(const QString& cesta, int udalosti = kUdalosti, int 
                {Kluc(k), QStringLiteral("Majiteľ %1").arg(k)});
   if (!db.CommitTrans()) return Zlyhalo("devices and keys");
   std::mt19937 nahoda(7);
-  const QString vloz = QStringLiteral(
-      "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, "
-      "?, ?)");
   // Keys from kKlucov on have no events (the key filter that finds nothing).
-  for (int i = 0; i < udalosti; i += 20000) {
-    db.BeginTrans();
-    for (int j = i; j < std::min(udalosti, i + 20000); ++j) {
-      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / udalosti);
-      db.Execute(vloz, {int(1 + nahoda() % kZariadeni), kedy, Kluc(int(nahoda() % kKlucov)), int(1 + nahoda() % 2)});
-    }
-    if (!db.CommitTrans()) return Zlyhalo("events");
-  }
+  if (!rok_udalosti::VlozUdalostiRoka(db, udalosti, kZariadeni, kKlucov, &Kluc, nahoda)) return Zlyhalo("events");
   const QString zapis = QStringLiteral("INSERT INTO zurnal (datumcas, sietova_adresa, udalost) VALUES (?, ?, ?)");
   for (int i = 0; i < riadkovZurnalu; i += 20000) {
     db.BeginTrans();

@@ -38,16 +38,45 @@ inline bool Zlyhalo(const char* co) {
   return false;
 }
 
-// Opens the year (building it first when the file is not there).
-inline bool PripravDatabazu(const QString& cesta) {
+// Opens `cesta` as the program's database. A file that was not there is
+// new and empty: `stavat` says so, and its commits are not flushed one by
+// one until the caller has built it.
+inline bool OtvorNaStavbu(const QString& cesta, bool* stavat) {
   testing_support::ScriptedDialogs boxes;
   boxes.answer(platform::MsgResult::Yes);
-  const bool existovala = QFile::exists(cesta);
+  *stavat = !QFile::exists(cesta);
   if (!OtvorGlobalnuDatabazu(cesta, nullptr)) return false;
-  if (existovala) return true;
+  if (!*stavat) return true;
   std::fprintf(stderr, "building %s ...\n", qPrintable(cesta));
+  gGlobalnaDatabaza->SetDurableCommits(false);
+  return true;
+}
+
+// `udalosti` events of keys 0 to `kluce` - 1 (named by `kluc`) at the locks 1
+// to `zariadeni`, codes 1 and 2, spread evenly over the year that ends at
+// kKoniec, in transactions of 20 000; false when one failed.
+inline bool VlozUdalostiRoka(jet::Database& db, int udalosti, int zariadeni, int kluce, QString (*kluc)(int),
+                             std::mt19937& nahoda) {
+  const QString vloz = QStringLiteral(
+      "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, "
+      "?, ?)");
+  for (int i = 0; i < udalosti; i += 20000) {
+    db.BeginTrans();
+    for (int j = i; j < std::min(udalosti, i + 20000); ++j) {
+      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / udalosti);
+      db.Execute(vloz, {int(1 + nahoda() % zariadeni), kedy, kluc(int(nahoda() % kluce)), int(1 + nahoda() % 2)});
+    }
+    if (!db.CommitTrans()) return false;
+  }
+  return true;
+}
+
+// Opens the year (building it first when the file is not there).
+inline bool PripravDatabazu(const QString& cesta) {
+  bool stavat = false;
+  if (!OtvorNaStavbu(cesta, &stavat)) return false;
+  if (!stavat) return true;
   jet::Database& db = *gGlobalnaDatabaza;
-  db.SetDurableCommits(false);
   db.BeginTrans();
   for (int a = 1; a <= kZariadeni; ++a)
     db.Execute(QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, umiestnenie) VALUES (?, 1, ?)"),
@@ -66,17 +95,7 @@ inline bool PripravDatabazu(const QString& cesta) {
                      "sietove_adresy_pre_vystup) VALUES ('Budova', '1,7', '2,8')"));
   if (!db.CommitTrans()) return Zlyhalo("devices and keys");
   std::mt19937 nahoda(11);
-  const QString vloz = QStringLiteral(
-      "INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, "
-      "?, ?)");
-  for (int i = 0; i < kUdalosti; i += 20000) {
-    db.BeginTrans();
-    for (int j = i; j < std::min(kUdalosti, i + 20000); ++j) {
-      const QDateTime kedy = kKoniec.addSecs(-kRok + kRok * j / kUdalosti);
-      db.Execute(vloz, {int(1 + nahoda() % kZariadeni), kedy, Kluc(int(nahoda() % kKlucov)), int(1 + nahoda() % 2)});
-    }
-    if (!db.CommitTrans()) return Zlyhalo("events");
-  }
+  if (!VlozUdalostiRoka(db, kUdalosti, kZariadeni, kKlucov, &Kluc, nahoda)) return Zlyhalo("events");
   db.SetDurableCommits(true);
   return db.SyncLog();
 }
