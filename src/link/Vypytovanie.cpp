@@ -235,20 +235,15 @@ bool UlozOdlozeneAkTreba() {
   return UlozOdlozene();
 }
 
-// Written at once (the pointer question, a pointer to learn again): no
-// record stands behind these values.
+// Written at once, no record standing behind the value: -1, a pointer to
+// learn again, or the slot a device's reading starts from (the one learnt,
+// or the device's own after an empty slot it gave while read again), which
+// is the disk's pointer too.
 bool ZapisUkazovatel(int adresa, int ukazovatel) {
   gOdlozene.ukazovatele.erase(adresa);
-  return ZapisIni({{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}});
-}
-
-// The same for a pointer the device's turn starts from (the one learnt, or
-// the device's own after an empty slot that it gave while read again): the
-// slots before it are the disk's too.
-bool ZapisZaciatokCitania(int adresa, int ukazovatel) {
-  gOdlozene.ukazovatele.erase(adresa);
-  return ZapisIni({{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)},
-                   {kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)}});
+  std::vector<CVexIni::Hodnota> hodnoty{{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}};
+  if (ukazovatel >= 0) hodnoty.push_back({kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)});
+  return ZapisIni(hodnoty);
 }
 
 // Slots from `od` forward to `po` on the ring (0 when equal).
@@ -270,13 +265,7 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
     z.dohanianie.erase(adresa);
     return ukazovatelZariadenia;
   }
-  // A reading again that a pause cut short keeps its end when it is further.
-  int koniec = ukazovatelZariadenia;
-  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) {
-    const int predtym = SlotovVpred(naDisku, it->second);
-    if (predtym > vpred && predtym <= kDohanianieNajviac) koniec = it->second;
-  }
-  z.dohanianie[adresa] = koniec;
+  z.dohanianie[adresa] = ukazovatelZariadenia;
   return naDisku;
 }
 
@@ -290,7 +279,7 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   z.dohanianie.erase(it);
   const int zostava = SlotovVpred(slot, koniec);
   if (zostava == 0 || zostava > kDohanianieNajviac) return false;
-  if (!ZapisZaciatokCitania(adresa, koniec)) return false;
+  if (!ZapisUkazovatel(adresa, koniec)) return false;
   z.PocetPokusov = 0;
   gStavVypytovania = StavVypytovaniaPoziadavka;
   return true;
@@ -736,7 +725,7 @@ bool StavOdpoved(qint64 ms) {
   if (z.dotazNaUkazovatel) {
     if (z.Ukazovatel >= kPocetSlotov) z.Ukazovatel = 0;
     z.Ukazovatel = PokracovanieCitania(z.Zariadenie.adresa, z.Ukazovatel);
-    if (!ZapisZaciatokCitania(z.Zariadenie.adresa, z.Ukazovatel)) {
+    if (!ZapisUkazovatel(z.Zariadenie.adresa, z.Ukazovatel)) {
       gStavVypytovania = StavVypytovaniaDalsi;
       return false;
     }
