@@ -114,14 +114,16 @@ int DalsiSlot(int slot) { return slot + 1 >= kPocetSlotov ? 0 : slot + 1; }
 
 // Every INI write of the polling goes through here: a refused one is a
 // stall of storing, shown until a write succeeds again.
-bool ZapisIni(const std::vector<CVexIni::Hodnota>& hodnoty) {
-  if (gIniSubor.setIniStrings(hodnoty)) {
+bool HlasZapisIni(bool zapisane) {
+  if (zapisane) {
     HlasUspesneUkladanie(DruhPoruchyUkladania::Ini);
     return true;
   }
   HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, gIniSubor.ChybaZapisu());
   return false;
 }
+
+bool ZapisIni(const std::vector<CVexIni::Hodnota>& hodnoty) { return HlasZapisIni(gIniSubor.setIniStrings(hodnoty)); }
 
 // The database refused the record: the cause in the layer's words, which
 // name the database file or the disk.
@@ -152,8 +154,10 @@ OdlozeneUkazovatele gOdlozene;
 constexpr int kOdlozenychNajviac = 256;
 // How far a device's own pointer may be ahead of its pointer on the disk for
 // the slots in between to be read again after a start: the kept pointers
-// hold at most kOdlozenychNajviac records, with room for a few refused
-// writes of the INI file.
+// hold at most kOdlozenychNajviac records, with room for records passed over
+// (duplicates, skipped ones) between two writes. No device is read further
+// ahead than this (StavPoziadavka): while the INI file refuses the writes
+// that would move the pointer on the disk, the device waits there.
 constexpr int kDohanianieNajviac = 2 * kOdlozenychNajviac;
 // A busy line at 9600 bit/s brings kOdlozenychNajviac records in about 15 s:
 // the time bound only holds values of a slow trickle, which the end of the
@@ -249,6 +253,26 @@ bool ZapisUkazovatel(int adresa, int ukazovatel) {
 // Slots from `od` forward to `po` on the ring (0 when equal).
 int SlotovVpred(int od, int po) { return ((po - od) % kPocetSlotov + kPocetSlotov) % kPocetSlotov; }
 
+// The device's pointer on the disk; nothing without one, or for a text that
+// names no slot (an edited INI file). `vekMs`: as IniString takes it.
+std::optional<int> UkazovatelNaDisku(int adresa, int vekMs = 0) {
+  bool cislo = false;
+  const int naDisku = gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa), vekMs).trimmed().toInt(&cislo);
+  if (!cislo || naDisku < 0 || naDisku >= kPocetSlotov) return std::nullopt;
+  return naDisku;
+}
+
+// Asking the device for `slot` makes it its own pointer: a start after a
+// power cut reads the device again from the pointer on the disk only when
+// that is at most kDohanianieNajviac slots behind. A device without a
+// pointer on the disk is read from its own pointer anyway. Asked before
+// every request: the INI text may be a second old (the program's own writes
+// show at once).
+bool VOkneDohanania(int adresa, int slot) {
+  const auto naDisku = UkazovatelNaDisku(adresa, 1000);
+  return !naDisku || SlotovVpred(*naDisku, slot) <= kDohanianieNajviac;
+}
+
 // Where a device's reading starts once it has named its own pointer: the
 // slot of the next record to read. The device names the last slot it was
 // asked for; when that is a little ahead of the pointer on the disk, the
@@ -258,15 +282,14 @@ int SlotovVpred(int od, int po) { return ((po - od) % kPocetSlotov + kPocetSloto
 // far ahead (it was reset or replaced, or another reader moved it), is read
 // from its own pointer, as it says.
 int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
-  bool cislo = false;
-  const int naDisku = gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)).trimmed().toInt(&cislo);
-  const int vpred = cislo && naDisku >= 0 && naDisku < kPocetSlotov ? SlotovVpred(naDisku, ukazovatelZariadenia) : 0;
+  const auto naDisku = UkazovatelNaDisku(adresa);
+  const int vpred = naDisku ? SlotovVpred(*naDisku, ukazovatelZariadenia) : 0;
   if (vpred == 0 || vpred > kDohanianieNajviac) {
     z.dohanianie.erase(adresa);
     return ukazovatelZariadenia;
   }
   z.dohanianie[adresa] = ukazovatelZariadenia;
-  return naDisku;
+  return *naDisku;
 }
 
 // The device gave no record in a slot that is read again: it does not hold
@@ -279,7 +302,19 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   z.dohanianie.erase(it);
   const int zostava = SlotovVpred(slot, koniec);
   if (zostava == 0 || zostava > kDohanianieNajviac) return false;
-  if (!ZapisUkazovatel(adresa, koniec)) return false;
+  // The records stored so far in this reading again may still wait for the
+  // log's flush: the pointer on the disk passes them only once they are on
+  // the disk. A refused flush or write leaves the device to read again from
+  // its written pointer, up to this slot once more.
+  if (gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() && !gGlobalnaDatabaza->SyncLog()) {
+    ChybaDatabazy(*gGlobalnaDatabaza);
+    z.dohanianie[adresa] = koniec;
+    return false;
+  }
+  if (!ZapisUkazovatel(adresa, koniec)) {
+    z.dohanianie[adresa] = koniec;
+    return false;
+  }
   z.PocetPokusov = 0;
   gStavVypytovania = StavVypytovaniaPoziadavka;
   return true;
@@ -423,6 +458,19 @@ bool StavPoziadavka(qint64 ms) {
   if (ukazovatel >= kPocetSlotov) {
     ukazovatel = -1;
     if (!ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
+      gStavVypytovania = StavVypytovaniaDalsi;
+      return false;
+    }
+  }
+  // Beyond the window of the pointer on the disk the kept pointers are
+  // written first (a refused write at its own pace); while they cannot be,
+  // the device waits for its next turn, the stall shown.
+  if (ukazovatel >= 0 && !VOkneDohanania(z.Zariadenie.adresa, ukazovatel)) {
+    if (gOdlozene.zlyhalo)
+      UlozOdlozeneAkTreba();
+    else
+      UlozOdlozene();
+    if (!VOkneDohanania(z.Zariadenie.adresa, ukazovatel)) {
       gStavVypytovania = StavVypytovaniaDalsi;
       return false;
     }
@@ -795,6 +843,23 @@ bool UlozOdlozeneUkazovatele() { return UlozOdlozene(); }
 void ZahodOdlozeneUkazovatele() {
   gOdlozene = {};
   gTajneOdpovede.clear();
+}
+
+bool ZabudniUkazovatelNaDisku(int adresa) {
+  gOdlozene.ukazovatele.erase(adresa);
+  z.dohanianie.erase(adresa);
+  if (z.Zariadenie.adresa == adresa &&
+      (gStavVypytovania == StavVypytovaniaPoziadavka || gStavVypytovania == StavVypytovaniaOdpoved)) {
+    ZrusPoziadavkuVypytovania();
+    gStavVypytovania = StavVypytovaniaDalsi;
+  }
+  return HlasZapisIni(gIniSubor.DeleteKey(kSekciaNaDisku, Kluc(adresa)));
+}
+
+bool ZabudniUkazovateleNaDisku() {
+  gOdlozene.ukazovatele.clear();
+  z.dohanianie.clear();
+  return HlasZapisIni(gIniSubor.DeleteSection(kSekciaNaDisku));
 }
 
 bool ZabudniPosledneOdpovede(const std::vector<int>& adresy) {

@@ -61,6 +61,15 @@ bool UlozOdlozeneUkazovatele();
 // What a sudden end of the program loses: the kept values, unwritten, and the
 // replies held in memory only.
 void ZahodOdlozeneUkazovatele();
+// Forgets a device's pointer on the disk, kept values and all: the device
+// at that address is no longer the one whose records the pointer counts (it
+// was deleted, or another database is used), so a start must not read it
+// again from there. A reading of that device under way ends: its reply
+// would write the pointer back. False when the INI file could not be written.
+bool ZabudniUkazovatelNaDisku(int adresa);
+// The same for every device: the pointers on the disk describe the log of
+// another database than the one now open.
+bool ZabudniUkazovateleNaDisku();
 // Forgets the last handled reply of these devices, kept and written: the
 // reply of a secret ballot's voting lock names the last voter's key and
 // answer. Their next record is then handled as new. False when the INI file

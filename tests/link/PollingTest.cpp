@@ -151,43 +151,70 @@ TEST_F(PollingTest, ASlotAnsweredWithAnEarlierRecordAgainAndAgainIsJournaledAndT
 
 // A start asks every device for its pointer. The device names the last slot
 // it was asked for; the INI file keeps the slot up to which its records were
-// on the disk. A little ahead of that, the slots in between are read again
-// (a power cut took their records from the log); behind it or far ahead (a
-// device reset, replaced or read by someone else), the device's own pointer
-// holds. A device read again that has nothing in such a slot lost its
-// memory: it is read on from its own pointer.
+// on the disk. A little ahead of that (up to 512 slots, across the ring's
+// end too), the slots in between are read again (a power cut took their
+// records from the log), and those the log still holds are found there;
+// behind it, far ahead (a device reset, replaced or read by someone else) or
+// with no slot on the disk, the device's own pointer holds. A device read
+// again that has nothing in such a slot lost its memory: it is read on from
+// its own pointer.
 TEST_F(PollingTest, AStartReadsAgainFromThePointerOnTheDiskOnlyWhatTheDeviceIsALittleAheadOf) {
   const QDateTime t(QDate(2026, 1, 15), QTime(8, 0));
   struct Pripad {
     const char* name;
-    int naDisku;     // the pointer on the disk
-    int zapis;       // the device's next slot to write, after the records below
-    int zaznamov;    // records written just before it
-    int zariadenie;  // the device's own pointer
+    const char* naDisku;  // the pointer on the disk
+    int zapis;            // the device's next slot to write, after the records below
+    int zaznamov;         // records written just before it
+    int zariadenie;       // the device's own pointer
     std::vector<QByteArray> ziadosti;
-    int ulozene;
+    int ulozene;    // rows in the log at the end
+    int vLogu = 0;  // of the records, the first ones the log held already
   } pripady[] = {
-      {"a little ahead", 10, 15, 5, 15, {"P?", "P0010?", "P0011?", "P0012?", "P0013?", "P0014?", "P0015?"}, 5},
-      {"far ahead", 10, 1005, 5, 1000, {"P?", "P1000?", "P1001?"}, 5},
-      {"behind", 10, 8, 3, 5, {"P?", "P0005?", "P0006?", "P0007?", "P0008?"}, 3},
-      {"reset, its old slots empty", 1795, 3, 3, 3, {"P?", "P1795?", "P0003?"}, 0},
+      {"a little ahead", "10", 15, 5, 15, {"P?", "P0010?", "P0011?", "P0012?", "P0013?", "P0014?", "P0015?"}, 5},
+      {"a little ahead, in the log already",
+       "10",
+       15,
+       5,
+       15,
+       {"P?", "P0010?", "P0011?", "P0012?", "P0013?", "P0014?", "P0015?"},
+       5,
+       5},
+      {"a little ahead across the ring's end",
+       "1795",
+       5,
+       10,
+       5,
+       {"P?", "P1795?", "P1796?", "P1797?", "P1798?", "P1799?", "P0000?", "P0001?"},
+       10},
+      {"512 ahead", "10", 522, 512, 522, {"P?", "P0010?", "P0011?"}, 512},
+      {"513 ahead", "10", 528, 5, 523, {"P?", "P0523?", "P0524?"}, 5},
+      {"far ahead", "10", 1005, 5, 1000, {"P?", "P1000?", "P1001?"}, 5},
+      {"behind", "10", 8, 3, 5, {"P?", "P0005?", "P0006?", "P0007?", "P0008?"}, 3},
+      {"reset, its old slots empty", "1795", 3, 3, 3, {"P?", "P1795?", "P0003?"}, 0},
+      {"beyond the last slot on the disk", "1800", 15, 5, 15, {"P?", "P0015?"}, 0},
+      {"not a number on the disk", "1O", 15, 5, 15, {"P?", "P0015?"}, 0},
   };
   for (const Pripad& p : pripady) {
     SCOPED_TRACE(p.name);
     if (&p != pripady) restart();
+    gKomunikacnyPort->setBaudRate(115200);  // hundreds of records in a few seconds
     busDevice(5, 1);
-    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"),
-                           QString::number(p.naDisku));
-    sim->SetPointers(5, p.zapis - p.zaznamov, 0);
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QString::fromLatin1(p.naDisku));
+    sim->SetPointers(5, (p.zapis - p.zaznamov + 1800) % 1800, 0);
     for (int i = 0; i < p.zaznamov; ++i) sim->AddEvent(5, t.addSecs(i), kKluc, '1');
+    for (int i = 0; i < p.vLogu; ++i)
+      sql(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                         "smer_vstupu_kod) VALUES (5, ?, ?, 1)"),
+          {t.addSecs(i), kKlucMale});
     sim->SetPointers(5, p.zapis, p.zariadenie);
-    const auto hotovo = [&] { return payloads(5).size() >= p.ziadosti.size(); };
-    ASSERT_TRUE(pollUntil(hotovo));
+    ASSERT_TRUE(pollUntil([&] { return payloads(5).size() >= p.ziadosti.size(); }));
     std::vector<QByteArray> asked = payloads(5);
     asked.resize(p.ziadosti.size());
     EXPECT_EQ(asked, p.ziadosti);
-    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, p.zapis); }));
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, p.zapis); }, 10000));
     EXPECT_EQ(rows(), p.ulozene);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")),
+              p.ulozene);
     EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), QString::number(p.zapis));
   }
 }
@@ -266,6 +293,7 @@ TEST_F(PollingTest, ARefusedFlushOfTheLogWritesNoPointer) {
   for (int i = 1; i < 4; ++i) sim->AddEvent(5, t.addSecs(i * 10), kKluc, '1');
   ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
   EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 5), "1");
+  EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
   disk.failSyncs(false);
   ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4); }));
   EXPECT_EQ(rows(), 4);

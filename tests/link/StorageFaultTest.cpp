@@ -231,9 +231,88 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
     ResetujKomunikaciu();
     ASSERT_TRUE(pollUntil([&] { return pointerIs(5, spolu); }, 10000));
     EXPECT_EQ(rows(), spolu);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")),
-              spolu);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")), spolu);
   }
+}
+
+// The INI file refuses the writes that move the pointer on the disk while a
+// long burst is read: the records go on into the log, but the device is read
+// no further than a start after a power cut reads again from the pointer on
+// the disk (512 slots). The power goes while it waits there: the start reads
+// the device again from the pointer on the disk, and every record is stored
+// once.
+TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartReadsAgain) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  gGlobalnaDatabaza->Close();
+  disk.keepDurableContent();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ResetujKomunikaciu();
+  gKomunikacnyPort->setBaudRate(115200);  // hundreds of records in a few seconds
+  busDevice(5, 1);
+  sim->AddEvent(5, t0, kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+  ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
+
+  platform::SetProfileSaveFaultForTest([](const QString& file) {
+    return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
+  });
+  constexpr int kSpolu = 701;
+  for (int i = 1; i < kSpolu; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+  // Slot 513 is the last one within the window of the pointer on the disk.
+  const auto precitane = [&] { return sim->DeviceState(5).readPointer; };
+  ASSERT_TRUE(pollUntil([&] { return precitane() > 513 || rows() == 514; }, 20000));
+  EXPECT_FALSE(pollUntil([&] { return precitane() > 513; }, 1000)) << "read up to slot " << precitane();
+  EXPECT_TRUE(UkladanieUdalostiZlyhava());
+
+  // The power goes.
+  disk.cutPower();
+  ZahodOdlozeneUkazovatele();
+  VynulujVypytovanie();
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
+  disk.restoreAfterCut();
+  platform::SetProfileSaveFaultForTest({});
+
+  // The next start.
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ResetujKomunikaciu();
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, kSpolu); }, 30000));
+  EXPECT_EQ(rows(), kSpolu);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")), kSpolu);
+}
+
+// A device read again after a start that has nothing in a slot it gave
+// before lost its memory: reading jumps to its own pointer, which becomes
+// the pointer on the disk at once. The records read again up to the empty
+// slot are flushed first: a power cut right after the jump keeps them.
+TEST_F(StorageFault, TheJumpPastAnEmptySlotWhileReadingAgainKeepsWhatWasReadAcrossAPowerCut) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  gGlobalnaDatabaza->Close();
+  disk.keepDurableContent();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ResetujKomunikaciu();
+  busDevice(5, 1);
+  // Slots 10 and 11 hold records the log lost, slot 12 is empty, the device
+  // names slot 20 as its pointer.
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+  sim->SetPointers(5, 10, 0);
+  sim->AddEvent(5, t0, kKluc, '1');
+  sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+  sim->SetPointers(5, 20, 20);
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "20"; }));
+  ASSERT_EQ(rows(), 2);
+
+  disk.cutPower();
+  ZahodOdlozeneUkazovatele();
+  VynulujVypytovanie();
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
+  disk.restoreAfterCut();
+
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  EXPECT_EQ(rows(), 2);
 }
 
 // The database left with a rollback journal (a transaction written so on a
