@@ -3,6 +3,7 @@
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
 #include "common/QueryHelpers.h"
+#include "link/Vypytovanie.h"
 #include "link/Zurnal.h"
 #include "platform/Numeric.h"
 
@@ -108,6 +109,10 @@ jet::Error VymazZariadenie(int sietovaAdresa) {
   if (!db.CommitTrans()) {
     chyba = db.lastError();
     db.Rollback();
+    return chyba;
   }
+  // A device added later at the address is another device: it is read from
+  // its own pointer, never from where the deleted one's records ended.
+  ZabudniUkazovatelNaDisku(sietovaAdresa);
   return chyba;
 }

@@ -44,7 +44,8 @@ QString OtazkaVymazaniaZariadenia(int sietovaAdresa, const QString& umiestnenie)
 // opening buttons and the rules that open its door, phone codes, GSM callers,
 // patrol stops, monitoring definitions, alarms) and writes a journal line, all
 // in one transaction, so that a device added later at the address inherits
-// nothing of it. The key events and the journal keep their history, and the
+// nothing of it (nor the polling's pointer on the disk, forgotten once the
+// rows are gone). The key events and the journal keep their history, and the
 // voice prompts their devices: a prompt left without any would play at every
 // device. Returns the failure that rolled everything back (number 0: done).
 jet::Error VymazZariadenie(int sietovaAdresa);

@@ -1,5 +1,6 @@
 // Rules of the device list: a new address, the key count, deleting a device.
 
+#include "DevicesFixture.h"
 #include "ZariadeniaFixture.h"
 #include "db/HlasoveVyzvy.h"
 #include "devices/ZoznamZariadeni.h"
@@ -159,6 +160,35 @@ TEST_F(VymazanieTest, APromptLimitedToTheDeletedDeviceStaysSilentAtTheOthers) {
   ASSERT_EQ(zvuk.requests.size(), 1u);
   EXPECT_EQ(zvuk.requests[0].path, folder.file("vyzva.wav"));
   EXPECT_EQ(hodnota("SELECT pocet_prehravani FROM hlasove_vyzvy").toInt(), 1);
+}
+
+// A lock deleted and another, used one put at its address: the new lock's
+// pointer lands a little ahead of where the deleted one's records ended on
+// the disk. It is read from its own pointer, as a device the program has not
+// read before; the slots in between are the other lock's history, none of
+// them stored as events of this address.
+class VymazanieNaZberniciTest : public DevicesTest {};
+
+TEST_F(VymazanieNaZberniciTest, ADeviceDeletedAndAddedAgainIsReadFromItsOwnPointer) {
+  const QByteArray kluc = "0123456789ABCDEF";
+  const QDateTime t(QDate(2026, 1, 15), QTime(8, 0));
+  busDevice(5, 1);
+  for (int i = 0; i < 10; ++i) sim->AddEvent(5, t.addSecs(i), kluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 10) && ini("UKAZOVATELE_NA_DISKU", 5) == "10"; }));
+
+  const auto chyba = VymazZariadenie(5);
+  ASSERT_FALSE(chyba) << chyba.description.toStdString();
+  EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "");
+  // The other lock read its slots 10 to 39 elsewhere and has one new record.
+  sim->SetPointers(5, 10, 0);
+  for (int i = 0; i < 30; ++i) sim->AddEvent(5, t.addDays(1).addSecs(i), kluc, '2');
+  sim->SetPointers(5, 40, 40);
+  sim->AddEvent(5, t.addDays(2), kluc, '1');
+  device(5, 1);
+  ResetujKomunikaciu();  // as the properties window of the new device does when it closes
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 41); }));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 5")), 11);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE smer_vstupu_kod = 2")), 0);
 }
 
 }  // namespace

@@ -428,6 +428,12 @@ void frmVlastnostiZariadenia::done(int r) {
   gPrvyCyklusVypytovania = false;
   gNacitavanieStarychZaznamov = true;
   ResetujKomunikaciu();
+  // The device at this address may be another one than before (a lock
+  // replaced, a new device): it is read from the pointer it names itself,
+  // never again from where the earlier device's records ended on the disk.
+  // What was read before is on the disk by now: the restart flushed it.
+  bool cislo = false;
+  if (const int adresa = txtSietovaAdresa_->text().toInt(&cislo); cislo) ZabudniUkazovatelNaDisku(adresa);
   QDialog::done(r);
 }
 

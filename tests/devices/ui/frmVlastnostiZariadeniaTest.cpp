@@ -226,6 +226,8 @@ TEST_F(frmVlastnostiZariadeniaTest, OkSavesClosesAndRestartsThePolling) {
   gPrvyCyklusVypytovania = true;
   gNacitavanieStarychZaznamov = false;
   gPocitadloKomunikacie = 2;
+  gIniSubor.setIniString("UKAZOVATELE_NA_DISKU", "20", "5");
+  gIniSubor.setIniString("UKAZOVATELE_NA_DISKU", "21", "7");
   klik(okno_.get(), "cmdOK");
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_TRUE(okno().Ulozene());
@@ -238,6 +240,10 @@ TEST_F(frmVlastnostiZariadeniaTest, OkSavesClosesAndRestartsThePolling) {
   EXPECT_FALSE(gPrvyCyklusVypytovania);
   EXPECT_TRUE(gNacitavanieStarychZaznamov);
   EXPECT_EQ(gPocitadloKomunikacie, 0);
+  // The device at the address is another one than the records on the disk
+  // were read from: its pointer on the disk is forgotten, the others' stay.
+  EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "20"), "");
+  EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "21"), "7");
 }
 
 TEST_F(frmVlastnostiZariadeniaTest, ARolledBackSaveShowsTheErrorAndKeepsTheEntries) {
