@@ -95,6 +95,11 @@ QString BezpecnaRelativnaCesta(const QString& path) {
   return normal;
 }
 
+QString CestaPoslednejDatabazy() {
+  const QString path = BezpecnaRelativnaCesta(gIniSubor.IniString(kMain, QStringLiteral("POSLEDNA_DATABAZA")));
+  return gAdresarAplikacie + (path.isEmpty() ? platform::ExecutableName() + QStringLiteral(".mdb") : path);
+}
+
 void StartAplikacie() {
   // 1. Slovak for dates, numbers and texts of the program.
   std::setlocale(LC_ALL, "sk_SK.UTF-8");
@@ -126,12 +131,8 @@ void StartAplikacie() {
   InicializujTabulkuCRC();
 
   // 6. The database.
-  QString path;
   bool zVolby = gIniSubor.IniBool(kMain, QStringLiteral("STARTOVAT_S_VOLBOU_DB"));
-  if (!zVolby) {
-    path = BezpecnaRelativnaCesta(gIniSubor.IniString(kMain, QStringLiteral("POSLEDNA_DATABAZA")));
-    if (!path.isEmpty()) path = gAdresarAplikacie + path;
-  }
+  const QString path = CestaPoslednejDatabazy();
   for (;;) {
     if (zVolby) {
       gGlobalnaDatabaza.reset();
@@ -140,7 +141,6 @@ void StartAplikacie() {
       if (!gGlobalnaDatabaza) platform::EndProgram(1);
       break;
     }
-    if (path.isEmpty()) path = gAdresarAplikacie + platform::ExecutableName() + QStringLiteral(".mdb");
     if (OtvorGlobalnuDatabazu(path, stavNaSplashi)) break;
     sprava(Preloz(QString::fromUtf8("Nebolo možné otvoriť globálnu databázu")) + QStringLiteral("\r\n") + path +
            QStringLiteral("\r\n") + PoslednaChybaDatabazy().description);

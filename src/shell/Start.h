@@ -14,3 +14,8 @@ bool CitajBoolSlovoAleboCislo(const QString& text);
 // [MAIN] POSLEDNA_DATABAZA as a path below the program folder; a value that
 // would lead elsewhere (an absolute path, "..") counts as empty.
 QString BezpecnaRelativnaCesta(const QString& path);
+
+// The database a start opens without the chooser: the one [MAIN]
+// POSLEDNA_DATABAZA names below the program folder, else the program's own
+// (its name with ".mdb").
+QString CestaPoslednejDatabazy();

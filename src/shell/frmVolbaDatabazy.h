@@ -57,6 +57,10 @@ class frmVolbaDatabazy : public QDialog {
   QPushButton* cmdNaspat_;
   std::vector<volba::Polozka> polozky_;
   QString programovyAdresar_;
+  // The file of the database in use when the chooser opened (at a start, the
+  // one the last run used): the polling's pointers on the disk count its
+  // records.
+  QString databazaPredVolbou_;
   QString aktualnyAdresar_;
   bool uvolnene_ = false;
   std::optional<PrestavkaVypytovania> prestavka_;  // held while the window is open

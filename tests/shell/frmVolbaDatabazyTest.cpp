@@ -146,6 +146,45 @@ TEST_F(frmVolbaDatabazyTest, StartRemembersTheDatabaseOnlyWhenItOpened) {
   EXPECT_EQ(gPocitadloKomunikacie, 0);
 }
 
+// The polling's pointers on the disk count the records of the database in
+// use before the choice: the one open, or at a start the one the last run
+// used. Choosing another one forgets them; choosing that one again, or
+// leaving without a choice, keeps them.
+TEST_F(frmVolbaDatabazyTest, AnotherDatabaseForgetsThePollingsPointersOnTheDisk) {
+  const struct {
+    const char* name;
+    const char* otvorena;  // open when the chooser opens
+    const char* zvolena;   // started, or nothing: the chooser is left
+    bool zostanu;
+  } pripady[] = {
+      {"at a start, the last run's one", nullptr, "objekt", true},
+      {"at a start, another one", nullptr, "kalvort", false},
+      {"while running, the open one", "kalvort.mdb", "kalvort", true},
+      {"while running, another one", "kalvort.mdb", "objekt", false},
+      {"left without a choice", "kalvort.mdb", nullptr, true},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    w.reset();
+    gGlobalnaDatabaza.reset();
+    gIniSubor.setIniString("MAIN", "POSLEDNA_DATABAZA", "objekt.mdb");
+    if (p.otvorena) {
+      ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file(p.otvorena), nullptr));
+    }
+    gIniSubor.setIniString("UKAZOVATELE_NA_DISKU", "5", "10");
+    okno();
+    if (p.zvolena) {
+      vyber(p.zvolena);
+      klik("cmdStartovat");
+      EXPECT_EQ(okno().result(), QDialog::Accepted);
+    } else {
+      klik("cmdNaspat");
+    }
+    EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "5"), p.zostanu ? "10" : "");
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(frmVolbaDatabazyTest, NewDatabaseIsCreatedOpenedAndNamedButNotRemembered) {
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   gIniSubor.setIniString("MAIN", "POSLEDNA_DATABAZA", "kalvort.mdb");
