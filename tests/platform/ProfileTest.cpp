@@ -209,6 +209,20 @@ TEST(Profile, AWrittenFileOutlivesAPowerCutRightAfterTheWrite) {
   ZapisAVypadokHned(folder.path(), ini, ini);
 }
 
+// A file named through a link in another folder is written where the link
+// leads: the folder flushed after the rename is the target's.
+TEST(Profile, AFileWrittenThroughALinkOutlivesAPowerCutRightAfterTheWrite) {
+  testing_support::TempProgramFolder folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir("ciel"));
+  ASSERT_TRUE(QDir(folder.path()).mkdir("odkazy"));
+  const QString ini = folder.file("ciel/a.ini");
+  ASSERT_TRUE(WriteProfileString(ini, "MAIN", "PORT", "COM1"));
+  const QString odkaz = folder.file("odkazy/a.ini");
+  ASSERT_TRUE(QFile::link(ini, odkaz));
+  ZapisAVypadokHned(folder.file("ciel"), ini, odkaz);
+  EXPECT_TRUE(QFileInfo(odkaz).isSymLink());
+}
+
 // A flush that the disk refuses (an I/O error) refuses the write: the text
 // may not be on the disk, so the write is not reported as done, and the
 // reason says so. The file's own flush refused leaves the file as it was;

@@ -181,9 +181,11 @@ bool SaveProfile(const QString& file, const QStringList& lines, QString* error) 
   if (!f.commit()) return fail(f.errorString());
   // The replacement is a rename: without the folder flushed a power cut can
   // bring the old file back (with the record pointers of an earlier flush).
-  // A flush refused leaves the new text in place but maybe not on the disk:
-  // the write is not done.
-  if (!SyncFolderOf(file)) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  // A link is written through: the rename is made beside its target, so the
+  // target's folder is the one to flush. A flush refused leaves the new text
+  // in place but maybe not on the disk: the write is not done.
+  const QString ciel = QFileInfo(file).canonicalFilePath();
+  if (!SyncFolderOf(ciel.isEmpty() ? file : ciel)) return fail(QString::fromLocal8Bit(std::strerror(errno)));
   ++gSaves;
   return true;
 }
