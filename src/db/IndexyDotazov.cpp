@@ -39,18 +39,25 @@ const std::vector<IndexDotazu>& IndexyDotazov() {
 }
 
 bool DoplnIndexyDotazov(jet::Database& db) {
-  // One transaction: one write to disk for all of it. No statistics are
-  // gathered: with these indexes every query finds its way without them,
-  // and statistics would have to be kept fresh as the log grows (a sample
-  // misjudges the code's few values; a full count of millions of rows at
-  // every start costs seconds).
-  const bool transakcia = db.BeginTrans();
+  // One transaction for each index. An index over a year's key-event log
+  // writes hundreds of megabytes into the write-ahead log, and the copy of
+  // the log into the file must first grow the file by as much: all of them
+  // in one transaction could leave, on a disk with room for a single one, a
+  // log that can never be copied. Committed one by one, each log is copied
+  // after its commit (at once when the disk runs short of room) and the
+  // next index starts from an empty log. No statistics are gathered: with
+  // these indexes every query finds its way without them, and statistics
+  // would have to be kept fresh as the log grows (a sample misjudges the
+  // code's few values; a full count of millions of rows at every start
+  // costs seconds).
   bool vsetky = true;
-  for (const IndexDotazu& i : IndexyDotazov())
+  for (const IndexDotazu& i : IndexyDotazov()) {
+    const bool transakcia = db.BeginTrans();
     if (!db.EnsureQueryIndex(i.tabulka, i.nazov, i.polia)) vsetky = false;
-  if (transakcia && !db.CommitTrans()) {
-    db.Rollback();
-    vsetky = false;
+    if (transakcia && !db.CommitTrans()) {
+      db.Rollback();
+      vsetky = false;
+    }
   }
   return vsetky;
 }

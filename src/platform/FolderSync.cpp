@@ -5,15 +5,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace platform {
 
-void SyncFolderOf(const QString& filePath) {
+bool SyncFolderOf(const QString& filePath) {
   const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
   const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return false;
+  const bool flushed = ::fsync(fd) == 0;
+  const int why = errno;
   ::close(fd);
+  errno = why;
+  return flushed;
 }
 
 }  // namespace platform

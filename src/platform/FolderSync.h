@@ -6,7 +6,9 @@ namespace platform {
 
 // Flushes the folder that holds `filePath`, so that a rename or a new file
 // finished there survives a power cut (the file's own data is flushed by its
-// writer before). A folder that cannot be opened or flushed is left as it is.
-void SyncFolderOf(const QString& filePath);
+// writer before). False, with errno set, when the folder cannot be opened or
+// its flush fails: the name may then not be on the disk. Callers that cannot
+// do anything about it may leave the answer unread.
+bool SyncFolderOf(const QString& filePath);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "DbFixture.h"
 #include "db/IndexyDotazov.h"
 #include "db/Schema.h"
+#include "db/SuboroveOperacie.h"
 #include "upgrade/StaraDatabaza.h"
 
 namespace dbtest {
@@ -209,6 +210,52 @@ TEST_F(QueryPlan, StatisticsOfALopsidedOrSmallLogKeepThePlans) {
   expectIndexed(d, "statistics of a small log");
   ASSERT_TRUE(d.UpdateStatistics("udalosti_s_klucami"));
   expectIndexed(d, "statistics of a lopsided log");
+}
+
+// The indexes made at the first open of an older file are committed one by
+// one: on a year's log each writes hundreds of megabytes into the
+// write-ahead log, which must be copied into the file before the next one
+// starts. So a call that fails while they are made loses at most the index
+// it was making: the others are in the file, the file is sound, and the
+// next open makes the one missing.
+TEST_F(QueryPlan, AFailedCallWhileTheIndexesAreMadeLosesOnlyTheIndexItWasMaking) {
+  {
+    auto d = upgradetest::VytvorDatabazu2_0(dbPath("vzor.mdb"));
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(upgradetest::DoVerzie(*d, upgradetest::VerzieRetazca().last()));
+    ASSERT_TRUE(d->Close());
+  }
+  const auto postavene = [](jet::Database& d) {
+    int n = 0;
+    for (const db::IndexDotazu& i : db::IndexyDotazov()) n += d.QueryIndexNames(i.tabulka).contains(i.nazov);
+    return n;
+  };
+  const int vsetky = int(db::IndexyDotazov().size());
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("call " + std::to_string(n) + " fails");
+    db::ZmazDatabazovySubor(dbPath());
+    ASSERT_TRUE(QFile::copy(dbPath("vzor.mdb"), dbPath()));
+    auto d = raw();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(postavene(*d), 0);
+    jet::Database::FailNthCall(n);
+    const bool hotovo = db::DoplnIndexyDotazov(*d);
+    const bool zlyhalo = jet::Database::CallsSinceFailArmed() >= n;
+    jet::Database::FailNthCall(0);
+    if (!zlyhalo) {
+      EXPECT_TRUE(hotovo);
+      EXPECT_EQ(postavene(*d), vsetky);
+      break;
+    }
+    EXPECT_GE(postavene(*d), vsetky - 1);
+    ASSERT_TRUE(d->Close());
+    d.reset();
+    d = raw();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Hodnota(*d, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_TRUE(db::DoplnIndexyDotazov(*d));
+    EXPECT_EQ(postavene(*d), vsetky);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -337,6 +338,11 @@ TEST_F(AsyncModemTest, ARefusedPinIsHeldBackAcrossStartsAndPortsUntilTheSettingC
     const QString mark = ini("NEPRIJATY_PIN_SIM_KARTY");
     EXPECT_EQ(mark.isEmpty(), p.answer == PinAnswer::Ok) << p.pin;
     EXPECT_FALSE(mark.contains(QString::fromLatin1(p.pin))) << p.pin;
+    // Salted: not the PIN's bare hash, which a table of the hashes of all
+    // PINs of four to eight digits would give away.
+    const QByteArray bare = QCryptographicHash::hash(QByteArray(p.pin), QCryptographicHash::Sha256);
+    for (const QByteArray& text : {bare.toBase64(), bare.toHex(), bare.toBase64(QByteArray::Base64UrlEncoding)})
+      EXPECT_FALSE(mark.contains(QString::fromLatin1(text), Qt::CaseInsensitive)) << p.pin;
   }
   EXPECT_EQ(sim.SimState(), gsmsim::Sim::Ready);
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <cstdio>
 
 #include "platform/Cp1250.h"
 #include "platform/ini/Profile.h"
@@ -140,45 +141,124 @@ TEST(Profile, AFullDiskLeavesTheFileAsItWas) {
   EXPECT_EQ(GetProfileString(ini, "MAIN", "PORT", {}), QStringLiteral("/dev/ttyS0"));
 }
 
+// The power cuts of a folder watched in the death-test children started
+// while the object lives (each started anew, so that the preloaded library
+// takes part): the folder, the file the child writes (named here, by the
+// parent: the child runs the test anew up to the statement, with folders of
+// its own) and, when given, the flushes a failing disk refuses. Restore then
+// puts the folder back to what the disk held when the child died.
+class SledovanyVypadok {
+ public:
+  SledovanyVypadok(const QString& folder, const QString& ini, const char* odmietnuteFlushe = nullptr)
+      : home_(QFile::encodeName(folder).toStdString()),
+        state_(QFile::encodeName(QDir::tempPath()).toStdString() + "/kalvort-powercut-" + std::to_string(::getpid())) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<std::string> env = powercut::Environment(home_, state_);
+    env.push_back(std::string("KALVORT_TEST_INI=") + QFile::encodeName(ini).constData());
+    if (odmietnuteFlushe) env.push_back(std::string(powercut::kFailedSyncVariable) + "=" + odmietnuteFlushe);
+    for (const std::string& e : env) {
+      const std::string name = e.substr(0, e.find('='));
+      const char* old = std::getenv(name.c_str());
+      saved_.emplace_back(name, old ? old : "");
+      // Not replaced in the child, which runs this anew: the parent's stays.
+      ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), name == "KALVORT_TEST_INI" ? 0 : 1);
+    }
+  }
+  ~SledovanyVypadok() {
+    for (const auto& [name, value] : saved_) {
+      if (value.empty())
+        ::unsetenv(name.c_str());
+      else
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    powercut::Forget(state_);
+  }
+
+  // The file the child writes.
+  static QString ini() { return QFile::decodeName(std::getenv("KALVORT_TEST_INI")); }
+
+  bool obnov(std::string* error) { return powercut::Restore(home_, state_, error); }
+
+ private:
+  std::string home_, state_;
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
 // A replaced file is whole after a power cut that comes right after the
 // write returned: the new text, not the old one (nor an empty file). The
-// write runs in a child started with the power cut watched (a death test
-// started anew, so that the preloaded library takes part) and dies at once.
+// write runs in a child started with the power cut of the file's folder
+// watched and dies at once. `meno` names the file: itself, or a link to it.
+void ZapisAVypadokHned(const QString& folder, const QString& ini, const QString& meno) {
+  SledovanyVypadok vypadok(folder, meno);
+  EXPECT_EXIT(
+      {
+        const bool written = WriteProfileString(SledovanyVypadok::ini(), "MAIN", "PORT", "COM2");
+        ::_exit(written ? 0 : 1);  // the power goes
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::string error;
+  ASSERT_TRUE(vypadok.obnov(&error)) << error;
+  EXPECT_EQ(GetProfileString(meno, "MAIN", "PORT", "<none>"), QStringLiteral("COM2"));
+  EXPECT_EQ(QFile(ini).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+}
+
 TEST(Profile, AWrittenFileOutlivesAPowerCutRightAfterTheWrite) {
   testing_support::TempProgramFolder folder;
   const QString ini = folder.file("a.ini");
   ASSERT_TRUE(WriteProfileString(ini, "MAIN", "PORT", "COM1"));
-  const std::string home = QFile::encodeName(folder.path()).toStdString();
-  const std::string state = QFile::encodeName(QDir::tempPath()).toStdString() + "/kalvort-powercut-" +
-                            std::to_string(::getpid());
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The child runs this test anew up to the statement, with a folder of its
-  // own: the file it writes is the one named here, by the parent.
-  ::setenv("KALVORT_TEST_INI", QFile::encodeName(ini).constData(), 0);
-  std::vector<std::pair<std::string, std::string>> saved{{"KALVORT_TEST_INI", ""}};
-  for (const std::string& e : powercut::Environment(home, state)) {
-    const std::string name = e.substr(0, e.find('='));
-    const char* old = std::getenv(name.c_str());
-    saved.emplace_back(name, old ? old : "");
-    ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), 1);
-  }
+  ZapisAVypadokHned(folder.path(), ini, ini);
+}
+
+// A file named through a link in another folder is written where the link
+// leads: the folder flushed after the rename is the target's.
+TEST(Profile, AFileWrittenThroughALinkOutlivesAPowerCutRightAfterTheWrite) {
+  testing_support::TempProgramFolder folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir("ciel"));
+  ASSERT_TRUE(QDir(folder.path()).mkdir("odkazy"));
+  const QString ini = folder.file("ciel/a.ini");
+  ASSERT_TRUE(WriteProfileString(ini, "MAIN", "PORT", "COM1"));
+  const QString odkaz = folder.file("odkazy/a.ini");
+  ASSERT_TRUE(QFile::link(ini, odkaz));
+  ZapisAVypadokHned(folder.file("ciel"), ini, odkaz);
+  EXPECT_TRUE(QFileInfo(odkaz).isSymLink());
+}
+
+// A flush that the disk refuses (an I/O error) refuses the write: the text
+// may not be on the disk, so the write is not reported as done, and the
+// reason says so. The file's own flush refused leaves the file as it was;
+// after the folder's, the new text is in place.
+struct OdmietnutyFlush {
+  const char* name;
+  const char* odmietnute;  // the flushes refused (see powercut::kFailedSyncVariable)
+  const char* zostane;     // the port in the file afterwards
+};
+
+void PrintTo(const OdmietnutyFlush& c, std::ostream* os) { *os << c.name; }
+
+class ProfileFlush : public ::testing::TestWithParam<OdmietnutyFlush> {};
+
+TEST_P(ProfileFlush, ARefusedFlushRefusesTheWrite) {
+  testing_support::TempProgramFolder folder;
+  const QString ini = folder.file("a.ini");
+  ASSERT_TRUE(WriteProfileString(ini, "MAIN", "PORT", "COM1"));
+  SledovanyVypadok vypadok(folder.path(), ini, GetParam().odmietnute);
   EXPECT_EXIT(
       {
-        const QString file = QFile::decodeName(std::getenv("KALVORT_TEST_INI"));
-        const bool written = WriteProfileString(file, "MAIN", "PORT", "COM2");
-        ::_exit(written ? 0 : 1);  // the power goes
+        QString why;
+        QStringList lines = platform::ReadProfile(SledovanyVypadok::ini()).lines;
+        platform::SetProfileValue(lines, "MAIN", "PORT", "COM2");
+        const bool written = platform::SaveProfile(SledovanyVypadok::ini(), lines, &why);
+        std::fprintf(stderr, "refused: %s\n", why.toLocal8Bit().constData());
+        ::_exit(written ? 0 : 1);
       },
-      ::testing::ExitedWithCode(0), "");
-  for (const auto& [name, value] : saved) {
-    if (value.empty())
-      ::unsetenv(name.c_str());
-    else
-      ::setenv(name.c_str(), value.c_str(), 1);
-  }
-  std::string error;
-  ASSERT_TRUE(powercut::Restore(home, state, &error)) << error;
-  EXPECT_EQ(GetProfileString(ini, "MAIN", "PORT", "<none>"), QStringLiteral("COM2"));
-  EXPECT_EQ(QFile(ini).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+      ::testing::ExitedWithCode(1), "refused: Input/output error");
+  EXPECT_EQ(GetProfileString(ini, "MAIN", "PORT", "<none>"), QString::fromLatin1(GetParam().zostane));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.ini"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileFlush,
+                         ::testing::Values(OdmietnutyFlush{"FileFlush", "files", "COM1"},
+                                           OdmietnutyFlush{"FolderFlush", "folder", "COM2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

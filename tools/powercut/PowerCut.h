@@ -22,6 +22,10 @@ namespace powercut {
 // folder where it keeps what the disk holds (outside the watched one).
 constexpr const char* kFolderVariable = "KALVORT_POWERCUT_FOLDER";
 constexpr const char* kStateVariable = "KALVORT_POWERCUT_STATE";
+// A failing disk, set beside the two above: "files" makes every flush of a
+// file in the folder fail, "folder" the flush of the folder itself (EIO,
+// and nothing of it counts as on the disk).
+constexpr const char* kFailedSyncVariable = "KALVORT_POWERCUT_FAILED_SYNC";
 
 // The preloaded library as built.
 const char* ShimPath();

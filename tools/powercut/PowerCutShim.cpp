@@ -28,7 +28,8 @@ struct Watch {
   std::string folder, state;
   dev_t dev = 0;
   ino_t ino = 0;
-  std::set<std::string> named;  // files under a name on the disk
+  std::set<std::string> named;                 // files under a name on the disk
+  bool failFiles = false, failFolder = false;  // flushes refused as a failing disk refuses them
   pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 };
 
@@ -155,6 +156,20 @@ void Flushed(int fd) {
   errno = saved;
 }
 
+// Whether the flush of `fd` is refused (a failing disk).
+bool Refused(int fd) {
+  Watch& w = W();
+  if (!w.on || (!w.failFiles && !w.failFolder)) return false;
+  const int saved = errno;
+  pthread_mutex_lock(&w.lock);
+  const Found f = Look(fd, "", AT_EMPTY_PATH);
+  const bool refused = (w.failFolder && f.folder && f.dev == w.dev && f.ino == w.ino) ||
+                       (w.failFiles && f.regular && f.dev == w.dev && (w.named.count(f.id) || InFolder(fd)));
+  pthread_mutex_unlock(&w.lock);
+  errno = saved;
+  return refused;
+}
+
 // Everything on the disk: each file's content, then the names.
 void FlushedAll() {
   Watch& w = W();
@@ -199,11 +214,16 @@ __attribute__((constructor)) void Start() {
   } else {
     KeepNames(true);
   }
+  if (const char* failed = std::getenv(powercut::kFailedSyncVariable)) {
+    w.failFiles = std::string(failed) == "files";
+    w.failFolder = std::string(failed) == "folder";
+  }
   w.on = true;
   // What the program starts in turn is not watched.
   ::unsetenv("LD_PRELOAD");
   ::unsetenv(powercut::kFolderVariable);
   ::unsetenv(powercut::kStateVariable);
+  ::unsetenv(powercut::kFailedSyncVariable);
 }
 
 }  // namespace
@@ -212,6 +232,10 @@ extern "C" {
 
 int fsync(int fd) {
   static const auto real = Next<int (*)(int)>("fsync");
+  if (Refused(fd)) {
+    errno = EIO;
+    return -1;
+  }
   const int r = real(fd);
   if (r == 0) Flushed(fd);
   return r;
@@ -219,6 +243,10 @@ int fsync(int fd) {
 
 int fdatasync(int fd) {
   static const auto real = Next<int (*)(int)>("fdatasync");
+  if (Refused(fd)) {
+    errno = EIO;
+    return -1;
+  }
   const int r = real(fd);
   if (r == 0) Flushed(fd);
   return r;

@@ -1,12 +1,15 @@
 #include "platform/ini/Profile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "platform/Cp1250.h"
@@ -166,10 +169,23 @@ bool SaveProfile(const QString& file, const QStringList& lines, QString* error) 
     f.cancelWriting();
     return fail(why);
   }
+  // The text on the disk before its name replaces the old one: commit()
+  // flushes the file as well, but renames it even when that flush failed (a
+  // failing disk), and a power cut would then leave a file whose text never
+  // reached the disk.
+  if (::fsync(f.handle()) != 0) {
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    f.cancelWriting();
+    return fail(why);
+  }
   if (!f.commit()) return fail(f.errorString());
   // The replacement is a rename: without the folder flushed a power cut can
   // bring the old file back (with the record pointers of an earlier flush).
-  SyncFolderOf(file);
+  // A link is written through: the rename is made beside its target, so the
+  // target's folder is the one to flush. A flush refused leaves the new text
+  // in place but maybe not on the disk: the write is not done.
+  const QString ciel = QFileInfo(file).canonicalFilePath();
+  if (!SyncFolderOf(ciel.isEmpty() ? file : ciel)) return fail(QString::fromLocal8Bit(std::strerror(errno)));
   ++gSaves;
   return true;
 }

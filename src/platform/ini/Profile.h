@@ -46,7 +46,8 @@ QStringList ProfileLines(QByteArray bytes);
 // Replaces the file by the lines, whole: a temporary file, flushed to disk,
 // renamed over the old one, so that the file is never half-written. Returns
 // false with `*error` (when given) saying why in the system's words; the file
-// is then as it was.
+// is then as it was, save when only the flush of its folder failed after the
+// rename: the new text is then in place, but maybe not on the disk.
 bool SaveProfile(const QString& file, const QStringList& lines, QString* error = nullptr);
 // Removes the temporary files of SaveProfile that a program stopped in the
 // middle of a write left beside `file` (its name, a dot and six letters or
