@@ -415,6 +415,9 @@ TEST_F(frmUdalostiSKlucamiTest, NewEventsOnTopPaintOnlyTheRowsTheyChange) {
   for (int nove : {1, 3}) {
     SCOPED_TRACE(nove);
     QTest::qWait(50);
+    // What is still to be painted from before (the first showing, late on
+    // a loaded machine) is painted now, not counted with the new rows.
+    plocha->repaint();
     malovanie.oblast = {};
     for (int i = 0; i < nove; ++i) {
       ++cas;
