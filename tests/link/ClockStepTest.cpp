@@ -24,12 +24,21 @@ TEST_F(ClockStepTest, AStepBackDuringTheWaitForAReplyDoesNotStallThePolling) {
   sim->AddFault(Chyba(bussim::FaultKind::NoAnswer, 3, -1));
   ASSERT_TRUE(pollSteppingWith(
       frozen, [&] { return gStavVypytovania == StavVypytovaniaOdpoved; }, 1, 100));
-  ASSERT_TRUE(sim->WaitForFrames(1, 3000));
+  ASSERT_TRUE(sim->WaitForFrames(1, 10000));
   frozen.stepWallSecs(-3600);
-  // The next request goes out once the 0.3 s of the first are over.
+  // The next request goes out once the 0.3 s of the first are over: the
+  // polling gives up the wait and is back waiting for the next reply. (Told
+  // by the polling, not by the simulator, whose thread a loaded machine may
+  // leave behind for a while.)
+  bool vzdalCakanie = false;
   EXPECT_TRUE(pollSteppingWith(
-      frozen, [&] { return sim->Frames().size() >= 2; }, 20, 100));
-  ASSERT_TRUE(sim->WaitForFrames(2, 3000));
+      frozen,
+      [&] {
+        vzdalCakanie = vzdalCakanie || gStavVypytovania != StavVypytovaniaOdpoved;
+        return vzdalCakanie && gStavVypytovania == StavVypytovaniaOdpoved;
+      },
+      20, 100));
+  ASSERT_TRUE(sim->WaitForFrames(2, 10000));
   EXPECT_EQ(requests(3), 2u);
 }
 

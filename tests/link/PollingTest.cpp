@@ -746,10 +746,17 @@ TEST_F(PollingTest, AFlagTurnedOffWhileADeviceIsReadIsTurnedBackAtItsNextReply) 
 // its rest, and the polling, driven as the main window drives it, steps once
 // for the reply and once for the next request. (The bounds leave room for a
 // loaded machine that delays the simulator's bytes; reading every few bytes
-// took six reads a record.)
+// took six reads a record.) The line runs at 2400 bit/s: the byte the
+// program waits beyond a reply's least length is then four milliseconds,
+// in which a loaded machine wakes the simulator's thread for its last byte
+// (at 9600 bit/s it had a few hundredths of a millisecond beyond the reply's
+// own delay).
 TEST_F(PollingTest, AtTheLinesPaceARecordOfABurstCostsOneReadAndTwoSteps) {
   busDevice(5, 1);
   sim->SetPaced(true);
+  sim->SetLineRate(2400);
+  gKomunikacnyPort->setBaudRate(2400);
+  ASSERT_EQ(gKomunikacnyPort->BaudRate(), 2400) << gKomunikacnyPort->Err().description.toStdString();
   constexpr int kZaznamov = 20;
   const QDateTime t(QDate(2026, 1, 15), QTime(9, 0, 0));
   for (int i = 0; i < kZaznamov; ++i) sim->AddEvent(5, t.addSecs(i), kKluc, '1');

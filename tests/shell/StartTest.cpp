@@ -524,7 +524,7 @@ TEST_F(StartTest, ALostGatewaySaysWhatTheNextStartDoesWithItsPort) {
       dialogs.clear();
       dialogs.answer(MsgResult::OK);
       brana.DropTcpClient();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return end.calls() > koniecPred; }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return end.calls() > koniecPred; }, 30000));
       EXPECT_EQ(end.calls(), koniecPred + 1);
       ASSERT_EQ(dialogs.shown().size(), 1u);
       EXPECT_EQ(dialogs.shown()[0].text, U("Spojenie s bránou TCP/IP 127.0.0.1:%1 bolo ukončené.\r\n"

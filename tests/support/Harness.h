@@ -3,6 +3,7 @@
 // Test seams: a temporary program folder, scripted boxes, a settable clock,
 // a recording desktop and a catchable end of the program.
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -130,6 +131,25 @@ class CatchProgramEnd {
 
  private:
   int calls_ = 0;
+};
+
+// The application of the test executables. An end of the program caught by
+// CatchProgramEnd in the handling of an event leaves that handling, as the
+// real end leaves the program, and stops there: it must not go on through
+// Qt's event loop into the test's wait (the end is recorded; the wait sees
+// it). The program's own waits inside its calls still see it come back from
+// the next call of the ended port, as before.
+template <typename App>
+class TestApplication final : public App {
+ public:
+  using App::App;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return App::notify(receiver, event);
+    } catch (const ProgramEnded&) {
+      return true;
+    }
+  }
 };
 
 }  // namespace testing_support

@@ -4,11 +4,12 @@
 
 #include <QApplication>
 
+#include "support/Harness.h"
 #include "support/ui/ModalWindows.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  testing_support::TestApplication<QApplication> app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   // A modal window nobody answers fails its test instead of hanging the run.
   testing_support::UnansweredModalGuard guard;

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 
+#include "support/Harness.h"
+
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  testing_support::TestApplication<QCoreApplication> app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

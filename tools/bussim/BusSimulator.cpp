@@ -27,8 +27,6 @@ using std::chrono::nanoseconds;
 
 namespace {
 
-constexpr auto kByteTime = nanoseconds(1041667);  // 10 bits at 9600 bit/s
-
 QByteArray Hex2(int v, bool upper) {
   QByteArray h = QByteArray::number(v & 0xFF, 16);
   if (h.size() < 2) h.prepend('0');
@@ -130,6 +128,7 @@ struct BusSimulator::Impl {
   QByteArray pending;  // bytes of a frame being received
   bool inFrame = false;
   bool paced = false;
+  nanoseconds byteTime{1041667};  // 10 bits at 9600 bit/s
   int replyDelayMs = 1;
   bool checksumOverEscaped = false;
   int randomPercent = 0;
@@ -176,11 +175,11 @@ struct BusSimulator::Impl {
       // One byte after the other at the line rate, never two at once.
       if (due < lineFreeAt) due = lineFreeAt;
       if (tcp) {
-        due += kByteTime * o.bytes.size();
+        due += byteTime * o.bytes.size();
         out.push_back({due, o.bytes});
       } else {
-        for (qsizetype i = 0; i < o.bytes.size(); ++i) out.push_back({due + kByteTime * (i + 1), o.bytes.mid(i, 1)});
-        due += kByteTime * o.bytes.size();
+        for (qsizetype i = 0; i < o.bytes.size(); ++i) out.push_back({due + byteTime * (i + 1), o.bytes.mid(i, 1)});
+        due += byteTime * o.bytes.size();
       }
       lineFreeAt = due;
     }
@@ -341,7 +340,8 @@ void BusSimulator::Impl::HandleFrame(const QByteArray& raw, std::vector<Output>&
   if (!reply) return;
 
   qint64 delay = replyDelayMs;
-  if (paced) delay += (raw.size() * 1041667LL) / 1000000LL;  // the command's own time on the wire
+  // The command's own time on the wire.
+  if (paced) delay += std::chrono::duration_cast<std::chrono::milliseconds>(byteTime * raw.size()).count();
   int from = f.address;
   std::optional<Fault> fault = TakeFault(f.address, f.payload);
   if (!fault && randomPercent > 0 && std::uniform_int_distribution<int>(0, 99)(rng) < randomPercent)
@@ -624,6 +624,11 @@ void BusSimulator::SendGatewayLine(const QByteArray& line) {
 void BusSimulator::SetPaced(bool paced) {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->paced = paced;
+}
+
+void BusSimulator::SetLineRate(int bitsPerSecond) {
+  std::lock_guard<std::mutex> lock(d_->m);
+  d_->byteTime = nanoseconds(10'000'000'000LL / std::max(1, bitsPerSecond));
 }
 
 void BusSimulator::SetReplyDelayMs(int ms) {

@@ -122,6 +122,9 @@ class BusSimulator {
 
   // Output at the line rate of 9600 bit/s (about 1.04 ms per byte).
   void SetPaced(bool paced);
+  // Another line rate for the paced output, in bits per second (10 bits a
+  // byte).
+  void SetLineRate(int bitsPerSecond);
   // Time from the end of a command to the start of the reply.
   void SetReplyDelayMs(int ms);
   // The device's checksum over the escaped payload instead of the unescaped.

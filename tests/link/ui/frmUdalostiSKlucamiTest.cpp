@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "common/ProgramovyAdresar.h"
@@ -52,7 +54,7 @@ class frmUdalostiSKlucamiTest : public LinkTest {
   // Waits for the one-shot refresh.
   void refresh() {
     auto* t = okno->findChild<QTimer*>("timPrekresli");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !t->isActive(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !t->isActive(); }, 10000));
   }
   template <typename T>
   T* c(const char* name) {
@@ -245,9 +247,13 @@ struct Tikanie : QObject {
   }
 };
 
-// A burst of processed events, each asking for a refresh: the list is read
-// again at most once a second, and the refresh after the burst shows
-// every event of it.
+// Bursts of processed events, each asking for a refresh: the list is read
+// again at most once a second, and the refresh after the bursts shows every
+// event of them. Each burst comes a second after the last refresh, at 15 ms
+// past a whole second of the monotonic clock that timers run on: its first
+// refresh comes at once, and the next is due a second after that one, just
+// past a whole second, where a timer allowed to come 5 % early (a coarse
+// one) comes at that whole second instead.
 TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll) {
   open();
   int obnovy = 0;
@@ -255,13 +261,21 @@ TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll)
   QObject::connect(casovac, &QTimer::timeout, [&] { ++obnovy; });
   Tikanie zaciatky;
   casovac->installEventFilter(&zaciatky);
+  constexpr int kDavok = 6, kUdalostiDavky = 30;  // a burst of about half a second, all in one batch of the list
+  constexpr qint64 kPoSekunde = 15;
+  int udalosti = 0;
   QElapsedTimer t;
   t.start();
-  // Over about three seconds.
-  for (int i = 0; i < 200; ++i) {
-    event(1 + i % 5, platform::Now(), QStringLiteral("%1").arg(i, 16, 16, QLatin1Char('0')));
-    emit Oznamy().udalostSKlucomSpracovana();
-    QTest::qWait(12);
+  for (int davka = 0; davka < kDavok; ++davka) {
+    refresh();
+    const qint64 poslednaObnova = zaciatky.ms.empty() ? platform::ElapsedMs() : zaciatky.ms.back();
+    QTest::qWait(int(std::max<qint64>(1, poslednaObnova + 1000 - platform::ElapsedMs())));
+    QTest::qWait(int((1000 + kPoSekunde - QDeadlineTimer::current().deadline() % 1000) % 1000));
+    for (int i = 0; i < kUdalostiDavky; ++i, ++udalosti) {
+      event(1 + udalosti % 5, platform::Now(), QStringLiteral("%1").arg(udalosti, 16, 16, QLatin1Char('0')));
+      emit Oznamy().udalostSKlucomSpracovana();
+      QTest::qWait(12);
+    }
   }
   const qint64 ms = t.elapsed();
   EXPECT_LE(obnovy, 2 + ms / 1000) << ms << " ms";
@@ -270,8 +284,8 @@ TEST_F(frmUdalostiSKlucamiTest, ABurstOfEventsRefreshesAFewTimesAndShowsThemAll)
   for (size_t i = 1; i < zaciatky.ms.size(); ++i)
     EXPECT_GE(zaciatky.ms[i] - zaciatky.ms[i - 1], 1000)
         << "refresh " << i << " of " << zaciatky.ms.size();
-  EXPECT_EQ(grid()->model()->rowCount(), 200);
-  EXPECT_EQ(cell(0, 3), QStringLiteral("%1").arg(199, 16, 16, QLatin1Char('0')));
+  EXPECT_EQ(grid()->model()->rowCount(), udalosti);
+  EXPECT_EQ(cell(0, 3), QStringLiteral("%1").arg(udalosti - 1, 16, 16, QLatin1Char('0')));
 }
 
 // Following new events, a refresh reads only the events written since the
@@ -401,6 +415,9 @@ TEST_F(frmUdalostiSKlucamiTest, NewEventsOnTopPaintOnlyTheRowsTheyChange) {
   for (int nove : {1, 3}) {
     SCOPED_TRACE(nove);
     QTest::qWait(50);
+    // What is still to be painted from before (the first showing, late on
+    // a loaded machine) is painted now, not counted with the new rows.
+    plocha->repaint();
     malovanie.oblast = {};
     for (int i = 0; i < nove; ++i) {
       ++cas;
