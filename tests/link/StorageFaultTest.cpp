@@ -55,6 +55,25 @@ class StorageFault : public LinkTest {
               QString::fromLatin1("P0003=" + bussim::EventRecord(t0.addSecs(180), kKluc, '2')));
   }
 
+  // From here on the program's database goes through the power-cut seam
+  // (the polling starts afresh on it).
+  void nadDiskomSVypadkom(testing_support::FailingDisk& disk) {
+    gGlobalnaDatabaza->Close();
+    disk.keepDurableContent();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    ResetujKomunikaciu();
+  }
+  // The power goes: the program's memory with it, and what the disk had not
+  // yet made safe. The files are left as the next start finds them.
+  void vypadokNapajania(testing_support::FailingDisk& disk) {
+    disk.cutPower();
+    ZahodOdlozeneUkazovatele();
+    VynulujVypytovanie();
+    gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+    disk.restoreAfterCut();
+  }
+
   const QDateTime t0{QDate(2026, 1, 15), QTime(9, 0)};
 };
 
@@ -203,10 +222,7 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
     if (&p != pripady) restart();
     testing_support::FailingDisk disk;
     ZatvorenieDatabazy zatvor;
-    gGlobalnaDatabaza->Close();
-    disk.keepDurableContent();
-    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-    ResetujKomunikaciu();
+    nadDiskomSVypadkom(disk);
     busDevice(5, 1);
     const int spolu = p.readFirst + p.burst;
     for (int i = 0; i < p.readFirst; ++i) sim->AddEvent(5, t0.addSecs(60 * i), kKluc, '1');
@@ -216,14 +232,7 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
     for (int i = p.readFirst; i < spolu; ++i) sim->AddEvent(5, t0.addSecs(60 * i), kKluc, '1');
     ASSERT_TRUE(pollUntil([&] { return rows() >= p.readFirst + p.readBefore; }));
 
-    // The power goes: the program's memory with it, and what the disk had
-    // not yet made safe.
-    disk.cutPower();
-    ZahodOdlozeneUkazovatele();
-    VynulujVypytovanie();
-    gGlobalnaDatabaza->Close();
-    gGlobalnaDatabaza.reset();
-    disk.restoreAfterCut();
+    vypadokNapajania(disk);
     ASSERT_LT(sim->DeviceState(5).readPointer, spolu);  // the burst was cut in its middle
 
     // The next start.
@@ -244,10 +253,7 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
 TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartReadsAgain) {
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
-  gGlobalnaDatabaza->Close();
-  disk.keepDurableContent();
-  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-  ResetujKomunikaciu();
+  nadDiskomSVypadkom(disk);
   gKomunikacnyPort->setBaudRate(115200);  // hundreds of records in a few seconds
   busDevice(5, 1);
   sim->AddEvent(5, t0, kKluc, '1');
@@ -265,13 +271,7 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
   EXPECT_FALSE(pollUntil([&] { return precitane() > 513; }, 1000)) << "read up to slot " << precitane();
   EXPECT_TRUE(UkladanieUdalostiZlyhava());
 
-  // The power goes.
-  disk.cutPower();
-  ZahodOdlozeneUkazovatele();
-  VynulujVypytovanie();
-  gGlobalnaDatabaza->Close();
-  gGlobalnaDatabaza.reset();
-  disk.restoreAfterCut();
+  vypadokNapajania(disk);
   platform::SetProfileSaveFaultForTest({});
 
   // The next start.
@@ -289,10 +289,7 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
 TEST_F(StorageFault, TheJumpPastAnEmptySlotWhileReadingAgainKeepsWhatWasReadAcrossAPowerCut) {
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
-  gGlobalnaDatabaza->Close();
-  disk.keepDurableContent();
-  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-  ResetujKomunikaciu();
+  nadDiskomSVypadkom(disk);
   busDevice(5, 1);
   // Slots 10 and 11 hold records the log lost, slot 12 is empty, the device
   // names slot 20 as its pointer.
@@ -304,12 +301,7 @@ TEST_F(StorageFault, TheJumpPastAnEmptySlotWhileReadingAgainKeepsWhatWasReadAcro
   ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "20"; }));
   ASSERT_EQ(rows(), 2);
 
-  disk.cutPower();
-  ZahodOdlozeneUkazovatele();
-  VynulujVypytovanie();
-  gGlobalnaDatabaza->Close();
-  gGlobalnaDatabaza.reset();
-  disk.restoreAfterCut();
+  vypadokNapajania(disk);
 
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   EXPECT_EQ(rows(), 2);
