@@ -26,8 +26,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -369,18 +369,52 @@ pid_t Kampan::Start() {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t akcie;
-  posix_spawn_file_actions_init(&akcie);
   const std::string out = QFile::encodeName(vystup_).toStdString();
-  posix_spawn_file_actions_addopen(&akcie, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&akcie, 1, 2);
-  posix_spawn_file_actions_addopen(&akcie, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = -1;
+  // The program dies with the campaign. A campaign killed itself (a test's
+  // time-out) would otherwise leave it running, and it opens its port again
+  // and again: the pseudo-terminal behind that name is the next simulator's
+  // on the machine once the number is given out anew, and the program reads
+  // that simulator's devices, moving their pointers past records no other
+  // campaign's program then reads. Hence fork and exec with the parent's
+  // death signal set in between; the pipe tells a failed exec.
+  int chybaExec[2];
+  if (::pipe2(chybaExec, O_CLOEXEC) != 0) {
+    Chyba("cannot start " + v_.program + ": " + QString::fromLocal8Bit(std::strerror(errno)));
+    return -1;
+  }
+  const pid_t rodic = ::getpid();
   start_ = QDateTime::currentDateTime();
-  const int r = ::posix_spawn(&pid, program.c_str(), &akcie, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&akcie);
-  if (r != 0) {
-    Chyba("cannot start " + v_.program + ": " + QString::fromLocal8Bit(std::strerror(r)));
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls until exec: the campaign has threads.
+    int err = 0;
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) err = errno;
+    if (!err && ::getppid() != rodic) ::_exit(127);  // the campaign is gone already
+    const int vstup = err ? -1 : ::open("/dev/null", O_RDONLY);
+    const int vystup = vstup < 0 ? -1 : ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (!err && (vstup < 0 || vystup < 0 || ::dup2(vstup, 0) < 0 || ::dup2(vystup, 1) < 0 || ::dup2(1, 2) < 0))
+      err = errno;
+    if (!err) {
+      if (vstup > 2) ::close(vstup);
+      if (vystup > 2) ::close(vystup);
+      ::execve(program.c_str(), argv.data(), envp.data());
+      err = errno;
+    }
+    [[maybe_unused]] const ssize_t n = ::write(chybaExec[1], &err, sizeof err);
+    ::_exit(127);
+  }
+  ::close(chybaExec[1]);
+  int err = pid < 0 ? errno : 0;
+  if (pid > 0) {
+    ssize_t n;
+    while ((n = ::read(chybaExec[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    if (n != ssize_t(sizeof err)) err = 0;  // closed by the exec: the program runs
+  }
+  ::close(chybaExec[0]);
+  if (err != 0) {
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    Chyba("cannot start " + v_.program + ": " + QString::fromLocal8Bit(std::strerror(err)));
     return -1;
   }
   return pid;
