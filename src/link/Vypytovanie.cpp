@@ -203,16 +203,24 @@ QString PoslednaOdpoved(int adresa) {
   return gIniSubor.IniString(kSekciaPoslednych, Kluc(adresa));
 }
 
+// Flushes the open database's log (a closed one flushed it when it closed).
+// False, the stall shown, when the disk refused it.
+bool SpolahlivyLog() {
+  if (gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() && !gGlobalnaDatabaza->SyncLog()) {
+    ChybaDatabazy(*gGlobalnaDatabaza);
+    return false;
+  }
+  return true;
+}
+
 // Flushes the log, then writes the kept values. A refused flush drops them:
 // the records behind them may not be on the disk, so the devices are read
 // again from their written pointers. A refused INI write keeps them (the
 // records are safe) and tries again later. Either way the stall is shown.
 bool UlozOdlozene() {
   if (gOdlozene.prazdne()) return true;
-  // A closed database flushed its log when it closed.
-  if (gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() && !gGlobalnaDatabaza->SyncLog()) {
+  if (!SpolahlivyLog()) {
     gOdlozene = {};
-    ChybaDatabazy(*gGlobalnaDatabaza);
     return false;
   }
   std::vector<CVexIni::Hodnota> hodnoty;
@@ -237,6 +245,15 @@ bool UlozOdlozeneAkTreba() {
   const qint64 lehota = gOdlozene.zlyhalo ? kOpakovanieZapisuMs : kOdlozenieNajviacMs;
   if (gOdlozene.zaznamov < kOdlozenychNajviac && platform::ElapsedMs() - gOdlozene.odMs < lehota) return true;
   return UlozOdlozene();
+}
+
+// The kept values written now, or after a refused write at that write's
+// pace (the disk is not asked again at every step).
+void UlozOdlozeneHned() {
+  if (gOdlozene.zlyhalo)
+    UlozOdlozeneAkTreba();
+  else
+    UlozOdlozene();
 }
 
 // Written at once, no record standing behind the value: -1, a pointer to
@@ -306,12 +323,7 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   // log's flush: the pointer on the disk passes them only once they are on
   // the disk. A refused flush or write leaves the device to read again from
   // its written pointer, up to this slot once more.
-  if (gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() && !gGlobalnaDatabaza->SyncLog()) {
-    ChybaDatabazy(*gGlobalnaDatabaza);
-    z.dohanianie[adresa] = koniec;
-    return false;
-  }
-  if (!ZapisUkazovatel(adresa, koniec)) {
+  if (!SpolahlivyLog() || !ZapisUkazovatel(adresa, koniec)) {
     z.dohanianie[adresa] = koniec;
     return false;
   }
@@ -404,10 +416,7 @@ void StavZoznam() {
 bool StavDalsi(qint64 ms) {
   // The end of a device's turn: what it gave is made safe before the next
   // (after a refused write, at the write's own pace).
-  if (gOdlozene.zlyhalo)
-    UlozOdlozeneAkTreba();
-  else
-    UlozOdlozene();
+  UlozOdlozeneHned();
   if (z.Zariadenia.empty()) {
     gStavVypytovania = StavVypytovaniaZoznam;
     return false;
@@ -466,10 +475,7 @@ bool StavPoziadavka(qint64 ms) {
   // written first (a refused write at its own pace); while they cannot be,
   // the device waits for its next turn, the stall shown.
   if (ukazovatel >= 0 && !VOkneDohanania(z.Zariadenie.adresa, ukazovatel)) {
-    if (gOdlozene.zlyhalo)
-      UlozOdlozeneAkTreba();
-    else
-      UlozOdlozene();
+    UlozOdlozeneHned();
     if (!VOkneDohanania(z.Zariadenie.adresa, ukazovatel)) {
       gStavVypytovania = StavVypytovaniaDalsi;
       return false;

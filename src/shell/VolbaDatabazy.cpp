@@ -7,6 +7,7 @@
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
+#include "link/Vypytovanie.h"
 #include "shell/Start.h"
 
 namespace volba {
@@ -142,6 +143,17 @@ bool DrziOtvorenuDatabazu(const QString& cesta) {
   const QString otvorena = QFileInfo(gGlobalnaDatabaza->Name()).canonicalFilePath();
   const QString c = QFileInfo(cesta).canonicalFilePath();
   return !otvorena.isEmpty() && !c.isEmpty() && (otvorena == c || otvorena.startsWith(c + QLatin1Char('/')));
+}
+
+QString DatabazaPredVolbou(const QString& posledna) {
+  const bool otvorena = gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen();
+  return QFileInfo(otvorena ? gGlobalnaDatabaza->Name() : posledna).canonicalFilePath();
+}
+
+bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou) {
+  if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || DrziOtvorenuDatabazu(predVolbou)) return false;
+  ZabudniUkazovateleNaDisku();
+  return true;
 }
 
 bool VytvorAdresar(const QString& adresar, const QString& nazov, QString* cesta) {

@@ -66,6 +66,15 @@ QString NajdiPolozku(const QString& adresar, const QString& nazov);
 // Whether `cesta` is the program's open database or a folder that holds it.
 bool DrziOtvorenuDatabazu(const QString& cesta);
 
+// The file whose records the polling's pointers on the disk count as the
+// chooser opens: the open database's, else `posledna` (the one the last run
+// used). Its real path (links followed); empty when it does not exist.
+QString DatabazaPredVolbou(const QString& posledna);
+// The chooser closes with another database open than `predVolbou`: the
+// pointers on the disk count none of its records, and are forgotten (before
+// the pause ends, which writes the kept pointers). True when forgotten.
+bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou);
+
 // Creates the folder `nazov` + ".MDB" in `adresar`; false when it cannot be
 // made (an entry of that name exists in any letter case). `cesta` receives
 // the folder's path either way.

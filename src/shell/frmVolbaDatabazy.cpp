@@ -1,6 +1,5 @@
 #include "shell/frmVolbaDatabazy.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,7 +13,6 @@
 #include "db/ModuleDB.h"
 #include "db/Schema.h"
 #include "link/PosliPrikaz.h"
-#include "link/Vypytovanie.h"
 #include "link/Zurnal.h"
 #include "platform/Dialogs.h"
 #include "shell/ShellWindows.h"
@@ -100,9 +98,7 @@ frmVolbaDatabazy::frmVolbaDatabazy(QWidget* parent)
   if (QWidget* hlavne = HlavneOknoAplikacie()) setWindowIcon(hlavne->windowIcon());
   PrelozFormular(this);
   prestavka_.emplace();
-  databazaPredVolbou_ =
-      QFileInfo(gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() ? gGlobalnaDatabaza->Name() : CestaPoslednejDatabazy())
-          .canonicalFilePath();
+  databazaPredVolbou_ = volba::DatabazaPredVolbou(CestaPoslednejDatabazy());
   programovyAdresar_ = gAdresarAplikacie;
   if (!programovyAdresar_.endsWith(QLatin1Char('/'))) programovyAdresar_ += QLatin1Char('/');
   const volba::Zaciatok z = volba::ZaciatokVolby(programovyAdresar_, gIniSubor.IniString(kMain, kPoslednaDatabaza));
@@ -117,11 +113,8 @@ void frmVolbaDatabazy::Form_Unload() {
   if (uvolnene_) return;
   uvolnene_ = true;
   // Another database's log holds none of the records the pointers on the
-  // disk count: a start must not read the devices again from them. Forgotten
-  // before the pause ends, which writes the kept pointers.
-  if (gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() &&
-      QFileInfo(gGlobalnaDatabaza->Name()).canonicalFilePath() != databazaPredVolbou_)
-    ZabudniUkazovateleNaDisku();
+  // disk count: a start must not read the devices again from them.
+  volba::ZabudniUkazovateleInejDatabazy(databazaPredVolbou_);
   // The devices are read afresh after the database may have changed.
   if (prestavka_) prestavka_->UkonciVsetky();
 }

@@ -74,6 +74,16 @@ class StorageFault : public LinkTest {
     disk.restoreAfterCut();
   }
 
+  // The next start reads device 5 up to slot `spolu` (within `ms` of real
+  // time), and every record of its slots before it is in the log once.
+  void dalsiStartPrecitaKazdyRaz(int spolu, int ms) {
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    ResetujKomunikaciu();
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, spolu); }, ms));
+    EXPECT_EQ(rows(), spolu);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")), spolu);
+  }
+
   const QDateTime t0{QDate(2026, 1, 15), QTime(9, 0)};
 };
 
@@ -235,12 +245,7 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
     vypadokNapajania(disk);
     ASSERT_LT(sim->DeviceState(5).readPointer, spolu);  // the burst was cut in its middle
 
-    // The next start.
-    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-    ResetujKomunikaciu();
-    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, spolu); }, 10000));
-    EXPECT_EQ(rows(), spolu);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")), spolu);
+    dalsiStartPrecitaKazdyRaz(spolu, 10000);
   }
 }
 
@@ -274,12 +279,7 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
   vypadokNapajania(disk);
   platform::SetProfileSaveFaultForTest({});
 
-  // The next start.
-  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-  ResetujKomunikaciu();
-  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, kSpolu); }, 30000));
-  EXPECT_EQ(rows(), kSpolu);
-  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")), kSpolu);
+  dalsiStartPrecitaKazdyRaz(kSpolu, 30000);
 }
 
 // A device read again after a start that has nothing in a slot it gave
