@@ -15,6 +15,7 @@ void CVexIni::setFileName(const QString& path) {
   nacitany_ = false;
   neisty_ = false;
   overeneMs_.reset();
+  dlznyFlushPriecinka_ = false;
 }
 
 namespace {
@@ -49,18 +50,31 @@ const QStringList& CVexIni::riadky(int vekMs) const {
 bool CVexIni::zapis(const std::function<void(QStringList&)>& zmena) const {
   QStringList nove = riadky();
   zmena(nove);
+  const auto odmietnute = [this](const QString& chyba) {
+    chybaZapisu_ = QFileInfo(fileName_).fileName() + QStringLiteral(": ") + chyba;
+    return false;
+  };
   // The file already says so (or there is nothing to remove): a write would
   // only cost a flush to disk. A value written into a missing file always
-  // changes the text, so such a write still creates the file.
+  // changes the text, so such a write still creates the file. But the text
+  // may say so only because a refused write put it in place before its
+  // folder's flush failed: until that folder is flushed, the text may not
+  // be on the disk, and nothing written is done.
   if (nove == obsah_.lines) {
+    QString chyba;
+    if (dlznyFlushPriecinka_ && !platform::SyncProfileFolder(fileName_, &chyba)) return odmietnute(chyba);
+    dlznyFlushPriecinka_ = false;
     chybaZapisu_.clear();
     return true;
   }
   QString chyba;
   if (!platform::SaveProfile(fileName_, nove, &chyba)) {
-    chybaZapisu_ = QFileInfo(fileName_).fileName() + QStringLiteral(": ") + chyba;
-    return false;
+    // Whether the new text reached its name is not told: the next write of
+    // the same text flushes the folder rather than trust it.
+    dlznyFlushPriecinka_ = true;
+    return odmietnute(chyba);
   }
+  dlznyFlushPriecinka_ = false;
   chybaZapisu_.clear();
   // The text just written is the file's text, whatever the age of its stamp:
   // only another writer can change it now, and that writer replaces the file

@@ -23,8 +23,11 @@ class CVexIni {
   // (monotonic), for a value asked many times a second: another program's
   // edit shows that much later, this program's own writes at once.
   QString IniString(const QString& section, const QString& key, int vekMs) const;
-  // The setters and removals return whether the file holds the change; a
-  // refused write leaves the file as it was and ChybaZapisu() says why.
+  // The setters and removals return whether the file holds the change on the
+  // disk; ChybaZapisu() says why one was refused. A refused write leaves the
+  // file as it was, or its new text in place when only the flush of its
+  // folder failed: after a refused write no write is done, not even one that
+  // changes nothing, until that folder is flushed.
   bool setIniString(const QString& section, const QString& key, const QString& value) const;
 
   // True for TRUE, YES, Y, ANO, A (blanks trimmed, any case).
@@ -64,8 +67,9 @@ class CVexIni {
   QString fileName_;
   mutable platform::ProfileText obsah_;
   mutable bool nacitany_ = false;
-  mutable bool neisty_ = false;              // read from a file changed too recently to trust its stamp
-  mutable std::optional<qint64> overeneMs_;  // monotonic time the text was last found to be the file's
+  mutable bool neisty_ = false;               // read from a file changed too recently to trust its stamp
+  mutable std::optional<qint64> overeneMs_;   // monotonic time the text was last found to be the file's
+  mutable bool dlznyFlushPriecinka_ = false;  // a write was refused: its text may stand unflushed in the folder
   mutable QString chybaZapisu_;
 };
 

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <cstdio>
 
 #include "common/CVexIni.h"
 #include "support/Harness.h"
+#include "support/SledovanyVypadok.h"
 
 namespace {
 
@@ -203,6 +205,34 @@ TEST_F(CVexIniTest, ARefusedWriteIsReportedAndChangesNothing) {
   EXPECT_TRUE(ini.setIniString("MAIN", "PORT", "COM2"));
   EXPECT_EQ(ini.ChybaZapisu(), "");
   EXPECT_EQ(ini.IniString("MAIN", "PORT"), "COM2");
+}
+
+// The folder's flush is refused after the rename has put the new text in
+// place: the write is refused, and so is every write after it, the same
+// text again or one that changes nothing, until a flush of the folder
+// succeeds. A power cut right after the write reported done keeps it.
+TEST(CVexIniFlush, AFolderFlushRefusedIsOwedUntilOneSucceeds) {
+  testing_support::TempProgramFolder folder;
+  const QString path = folder.file("kalvort.ini");
+  folder.write("kalvort.ini", "[MAIN]\r\nPORT=COM1\r\n");
+  testing_support::SledovanyVypadok vypadok(folder.path(), path, "folder");
+  EXPECT_EXIT(
+      {
+        CVexIni ini;
+        ini.setFileName(testing_support::SledovanyVypadok::ini());
+        const bool prvy = ini.setIniString("MAIN", "PORT", "COM2");
+        const bool rovnaky = ini.setIniString("MAIN", "PORT", "COM2");
+        const bool nic = ini.DeleteKey("MAIN", "NEEXISTUJE");
+        const QString chyba = ini.ChybaZapisu();
+        powercut::RefuseSyncs(nullptr);
+        const bool poFlushi = ini.setIniString("MAIN", "PORT", "COM2");
+        std::fprintf(stderr, "%d %d %d %d %s\n", prvy, rovnaky, nic, poFlushi, chyba.toLocal8Bit().constData());
+        ::_exit(0);  // the power goes
+      },
+      ::testing::ExitedWithCode(0), "0 0 0 1 kalvort.ini: Input/output error");
+  std::string error;
+  ASSERT_TRUE(vypadok.obnov(&error)) << error;
+  EXPECT_EQ(folder.read("kalvort.ini"), QByteArray("[MAIN]\r\nPORT=COM2\r\n"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "powercut/PowerCut.h"
 #include "support/Harness.h"
 #include "support/MalyDisk.h"
+#include "support/SledovanyVypadok.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using platform::DeleteProfileKey;
 using platform::DeleteProfileSection;
 using platform::GetProfileString;
 using platform::WriteProfileString;
+using testing_support::SledovanyVypadok;
 
 TEST(Profile, NamesMatchWithoutCaseAndValuesAreTrimmed) {
   testing_support::TempProgramFolder folder;
@@ -141,49 +143,6 @@ TEST(Profile, AFullDiskLeavesTheFileAsItWas) {
   EXPECT_EQ(GetProfileString(ini, "MAIN", "PORT", {}), QStringLiteral("/dev/ttyS0"));
 }
 
-// The power cuts of a folder watched in the death-test children started
-// while the object lives (each started anew, so that the preloaded library
-// takes part): the folder, the file the child writes (named here, by the
-// parent: the child runs the test anew up to the statement, with folders of
-// its own) and, when given, the flushes a failing disk refuses. Restore then
-// puts the folder back to what the disk held when the child died.
-class SledovanyVypadok {
- public:
-  SledovanyVypadok(const QString& folder, const QString& ini, const char* odmietnuteFlushe = nullptr)
-      : home_(QFile::encodeName(folder).toStdString()),
-        state_(QFile::encodeName(QDir::tempPath()).toStdString() + "/kalvort-powercut-" + std::to_string(::getpid())) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::vector<std::string> env = powercut::Environment(home_, state_);
-    env.push_back(std::string("KALVORT_TEST_INI=") + QFile::encodeName(ini).constData());
-    if (odmietnuteFlushe) env.push_back(std::string(powercut::kFailedSyncVariable) + "=" + odmietnuteFlushe);
-    for (const std::string& e : env) {
-      const std::string name = e.substr(0, e.find('='));
-      const char* old = std::getenv(name.c_str());
-      saved_.emplace_back(name, old ? old : "");
-      // Not replaced in the child, which runs this anew: the parent's stays.
-      ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), name == "KALVORT_TEST_INI" ? 0 : 1);
-    }
-  }
-  ~SledovanyVypadok() {
-    for (const auto& [name, value] : saved_) {
-      if (value.empty())
-        ::unsetenv(name.c_str());
-      else
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    powercut::Forget(state_);
-  }
-
-  // The file the child writes.
-  static QString ini() { return QFile::decodeName(std::getenv("KALVORT_TEST_INI")); }
-
-  bool obnov(std::string* error) { return powercut::Restore(home_, state_, error); }
-
- private:
-  std::string home_, state_;
-  std::vector<std::pair<std::string, std::string>> saved_;
-};
-
 // A replaced file is whole after a power cut that comes right after the
 // write returned: the new text, not the old one (nor an empty file). The
 // write runs in a child started with the power cut of the file's folder
@@ -226,10 +185,13 @@ TEST(Profile, AFileWrittenThroughALinkOutlivesAPowerCutRightAfterTheWrite) {
 // A flush that the disk refuses (an I/O error) refuses the write: the text
 // may not be on the disk, so the write is not reported as done, and the
 // reason says so. The file's own flush refused leaves the file as it was;
-// after the folder's, the new text is in place.
+// after the folder's, the new text is in place. A file system that offers
+// no flush of a folder (EINVAL) keeps its names by its own means: the write
+// is done.
 struct OdmietnutyFlush {
   const char* name;
   const char* odmietnute;  // the flushes refused (see powercut::kFailedSyncVariable)
+  const char* sprava;      // what the child says of the write
   const char* zostane;     // the port in the file afterwards
 };
 
@@ -237,7 +199,7 @@ void PrintTo(const OdmietnutyFlush& c, std::ostream* os) { *os << c.name; }
 
 class ProfileFlush : public ::testing::TestWithParam<OdmietnutyFlush> {};
 
-TEST_P(ProfileFlush, ARefusedFlushRefusesTheWrite) {
+TEST_P(ProfileFlush, AWriteIsDoneOnlyOnceTheDiskTookItsFlushes) {
   testing_support::TempProgramFolder folder;
   const QString ini = folder.file("a.ini");
   ASSERT_TRUE(WriteProfileString(ini, "MAIN", "PORT", "COM1"));
@@ -248,17 +210,22 @@ TEST_P(ProfileFlush, ARefusedFlushRefusesTheWrite) {
         QStringList lines = platform::ReadProfile(SledovanyVypadok::ini()).lines;
         platform::SetProfileValue(lines, "MAIN", "PORT", "COM2");
         const bool written = platform::SaveProfile(SledovanyVypadok::ini(), lines, &why);
-        std::fprintf(stderr, "refused: %s\n", why.toLocal8Bit().constData());
-        ::_exit(written ? 0 : 1);
+        if (written)
+          std::fprintf(stderr, "written\n");
+        else
+          std::fprintf(stderr, "refused: %s\n", why.toLocal8Bit().constData());
+        ::_exit(0);
       },
-      ::testing::ExitedWithCode(1), "refused: Input/output error");
+      ::testing::ExitedWithCode(0), GetParam().sprava);
   EXPECT_EQ(GetProfileString(ini, "MAIN", "PORT", "<none>"), QString::fromLatin1(GetParam().zostane));
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.ini"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Profile, ProfileFlush,
-                         ::testing::Values(OdmietnutyFlush{"FileFlush", "files", "COM1"},
-                                           OdmietnutyFlush{"FolderFlush", "folder", "COM2"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Profile, ProfileFlush,
+    ::testing::Values(OdmietnutyFlush{"FileFlush", "files", "refused: Input/output error", "COM1"},
+                      OdmietnutyFlush{"FolderFlush", "folder", "refused: Input/output error", "COM2"},
+                      OdmietnutyFlush{"FolderFlushNotOffered", "folder-unsupported", "written", "COM2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PowerCut.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,14 @@
 namespace powercut {
 
 const char* ShimPath() { return KALVORT_POWERCUT_SHIM; }
+
+bool RefuseSyncs(const char* which) {
+  using Refuse = void (*)(const char*);
+  const auto refuse = reinterpret_cast<Refuse>(::dlsym(RTLD_DEFAULT, "kalvort_powercut_refuse_syncs"));
+  if (!refuse) return false;
+  refuse(which);
+  return true;
+}
 
 std::vector<std::string> Environment(const std::string& folder, const std::string& state) {
   return {std::string("LD_PRELOAD=") + ShimPath(), std::string(kFolderVariable) + "=" + folder,

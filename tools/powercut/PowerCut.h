@@ -24,8 +24,14 @@ constexpr const char* kFolderVariable = "KALVORT_POWERCUT_FOLDER";
 constexpr const char* kStateVariable = "KALVORT_POWERCUT_STATE";
 // A failing disk, set beside the two above: "files" makes every flush of a
 // file in the folder fail, "folder" the flush of the folder itself (EIO,
-// and nothing of it counts as on the disk).
+// and nothing of it counts as on the disk), "folder-unsupported" the same
+// with EINVAL, as a file system that offers no flush of a folder says it.
 constexpr const char* kFailedSyncVariable = "KALVORT_POWERCUT_FAILED_SYNC";
+
+// In a program started with the cut watched: the flushes refused from now
+// on, named as kFailedSyncVariable names them (nullptr: none). False when
+// the preloaded library is not there.
+bool RefuseSyncs(const char* which);
 
 // The preloaded library as built.
 const char* ShimPath();

@@ -30,6 +30,7 @@ struct Watch {
   ino_t ino = 0;
   std::set<std::string> named;                 // files under a name on the disk
   bool failFiles = false, failFolder = false;  // flushes refused as a failing disk refuses them
+  int folderError = EIO;                       // what a refused flush of the folder says
   pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 };
 
@@ -156,15 +157,20 @@ void Flushed(int fd) {
   errno = saved;
 }
 
-// Whether the flush of `fd` is refused (a failing disk).
-bool Refused(int fd) {
+// The error a refused flush of `fd` gives (a failing disk), or 0.
+int Refused(int fd) {
   Watch& w = W();
-  if (!w.on || (!w.failFiles && !w.failFolder)) return false;
+  if (!w.on) return 0;
   const int saved = errno;
   pthread_mutex_lock(&w.lock);
-  const Found f = Look(fd, "", AT_EMPTY_PATH);
-  const bool refused = (w.failFolder && f.folder && f.dev == w.dev && f.ino == w.ino) ||
-                       (w.failFiles && f.regular && f.dev == w.dev && (w.named.count(f.id) || InFolder(fd)));
+  int refused = 0;
+  if (w.failFiles || w.failFolder) {
+    const Found f = Look(fd, "", AT_EMPTY_PATH);
+    if (w.failFolder && f.folder && f.dev == w.dev && f.ino == w.ino)
+      refused = w.folderError;
+    else if (w.failFiles && f.regular && f.dev == w.dev && (w.named.count(f.id) || InFolder(fd)))
+      refused = EIO;
+  }
   pthread_mutex_unlock(&w.lock);
   errno = saved;
   return refused;
@@ -179,6 +185,18 @@ void FlushedAll() {
   KeepNames(true);
   pthread_mutex_unlock(&w.lock);
   errno = saved;
+}
+
+// The flushes refused from now on, as kFailedSyncVariable names them
+// (nothing: none).
+void RefuseSyncs(const char* which) {
+  Watch& w = W();
+  const std::string failed = which ? which : "";
+  pthread_mutex_lock(&w.lock);
+  w.failFiles = failed == "files";
+  w.failFolder = failed == "folder" || failed == "folder-unsupported";
+  w.folderError = failed == "folder-unsupported" ? EINVAL : EIO;
+  pthread_mutex_unlock(&w.lock);
 }
 
 template <typename F>
@@ -214,10 +232,7 @@ __attribute__((constructor)) void Start() {
   } else {
     KeepNames(true);
   }
-  if (const char* failed = std::getenv(powercut::kFailedSyncVariable)) {
-    w.failFiles = std::string(failed) == "files";
-    w.failFolder = std::string(failed) == "folder";
-  }
+  RefuseSyncs(std::getenv(powercut::kFailedSyncVariable));
   w.on = true;
   // What the program starts in turn is not watched.
   ::unsetenv("LD_PRELOAD");
@@ -230,10 +245,12 @@ __attribute__((constructor)) void Start() {
 
 extern "C" {
 
+void kalvort_powercut_refuse_syncs(const char* which) { RefuseSyncs(which); }
+
 int fsync(int fd) {
   static const auto real = Next<int (*)(int)>("fsync");
-  if (Refused(fd)) {
-    errno = EIO;
+  if (const int refused = Refused(fd)) {
+    errno = refused;
     return -1;
   }
   const int r = real(fd);
@@ -243,8 +260,8 @@ int fsync(int fd) {
 
 int fdatasync(int fd) {
   static const auto real = Next<int (*)(int)>("fdatasync");
-  if (Refused(fd)) {
-    errno = EIO;
+  if (const int refused = Refused(fd)) {
+    errno = refused;
     return -1;
   }
   const int r = real(fd);

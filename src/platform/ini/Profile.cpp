@@ -181,13 +181,20 @@ bool SaveProfile(const QString& file, const QStringList& lines, QString* error) 
   if (!f.commit()) return fail(f.errorString());
   // The replacement is a rename: without the folder flushed a power cut can
   // bring the old file back (with the record pointers of an earlier flush).
-  // A link is written through: the rename is made beside its target, so the
-  // target's folder is the one to flush. A flush refused leaves the new text
-  // in place but maybe not on the disk: the write is not done.
-  const QString ciel = QFileInfo(file).canonicalFilePath();
-  if (!SyncFolderOf(ciel.isEmpty() ? file : ciel)) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  // A flush refused leaves the new text in place but maybe not on the disk:
+  // the write is not done.
+  if (!SyncProfileFolder(file, error)) return false;
   ++gSaves;
   return true;
+}
+
+bool SyncProfileFolder(const QString& file, QString* error) {
+  // A link is written through: the rename is made beside its target, so the
+  // target's folder is the one to flush.
+  const QString ciel = QFileInfo(file).canonicalFilePath();
+  if (SyncFolderOf(ciel.isEmpty() ? file : ciel)) return true;
+  if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+  return false;
 }
 
 QString ProfileValue(const QStringList& lines, const QString& section, const QString& key, const QString& defaultValue,

@@ -49,6 +49,10 @@ QStringList ProfileLines(QByteArray bytes);
 // is then as it was, save when only the flush of its folder failed after the
 // rename: the new text is then in place, but maybe not on the disk.
 bool SaveProfile(const QString& file, const QStringList& lines, QString* error = nullptr);
+// Flushes the folder where SaveProfile renames `file` (its target's, for a
+// link): what a save whose folder flush was refused still owes. False with
+// `*error` (when given) as SaveProfile gives it.
+bool SyncProfileFolder(const QString& file, QString* error = nullptr);
 // Removes the temporary files of SaveProfile that a program stopped in the
 // middle of a write left beside `file` (its name, a dot and six letters or
 // digits). Called at start-up, before the file is written.
