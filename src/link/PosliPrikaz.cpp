@@ -144,17 +144,18 @@ QByteArray PosliPrikaz(claComm* port, int sietovaAdresa, const QByteArray& prika
 
 void ZacniKomunikaciu() { ++gPocitadloKomunikacie; }
 
-void UkonciKomunikaciu() {
+bool UkonciKomunikaciu() {
   if (gPocitadloKomunikacie > 0) --gPocitadloKomunikacie;
   if (gPocitadloKomunikacie == 0) {
     gPocitadloKomunikacie = 0;
-    ObnovVypytovanie();
+    return ObnovVypytovanie();
   }
+  return true;
 }
 
-void ResetujKomunikaciu() {
+bool ResetujKomunikaciu() {
   gPocitadloKomunikacie = 0;
-  UkonciKomunikaciu();
+  return UkonciKomunikaciu();
 }
 
 void NaplanujSynchronizaciuCasu() { gCasSynchronizacie = platform::Now(); }

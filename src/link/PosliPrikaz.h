@@ -26,10 +26,11 @@ QByteArray PosliPrikaz(claComm* port, int sietovaAdresa, const QByteArray& prika
 
 void ZacniKomunikaciu();
 // Counter - 1 (not below 0); at 0 every record pointer is forgotten and the
-// polling starts afresh.
-void UkonciKomunikaciu();
+// polling starts afresh. False when that restart could not make what was
+// read safe first (see ObnovVypytovanie).
+bool UkonciKomunikaciu();
 // Counter to 0, then what UkonciKomunikaciu does at 0.
-void ResetujKomunikaciu();
+bool ResetujKomunikaciu();
 
 // The polling rests for as long as the object lives, whichever way the
 // exchange ends; every pause of the program is one of these (a window that

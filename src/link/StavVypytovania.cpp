@@ -9,10 +9,11 @@ QDateTime NulovyDatum() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 QDateTime gCasSynchronizacie = NulovyDatum();
 
-void ObnovVypytovanie() {
+bool ObnovVypytovanie() {
   // The last replies kept for the repeat test are written before the
   // pointers go.
-  UlozOdlozeneUkazovatele();
+  const bool ulozene = UlozOdlozeneUkazovatele();
   gIniSubor.DeleteSection(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"));
   gStavVypytovania = StavVypytovaniaZoznam;
+  return ulozene;
 }

@@ -25,4 +25,7 @@ QDateTime NulovyDatum();
 // the polling back to building its device list. The polling's working record
 // stays: a step interrupted by the restart (a door opened by the record it
 // handles) still stores its device's next pointer and goes on reading it.
-void ObnovVypytovanie();
+// False when the kept pointers could not be made safe first (the log's flush
+// or their write refused): what was read since the last write may then not
+// be on the disk.
+bool ObnovVypytovanie();

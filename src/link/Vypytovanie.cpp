@@ -852,13 +852,17 @@ void ZahodOdlozeneUkazovatele() {
 }
 
 bool ZabudniUkazovatelNaDisku(int adresa) {
-  gOdlozene.ukazovatele.erase(adresa);
-  z.dohanianie.erase(adresa);
   if (z.Zariadenie.adresa == adresa &&
       (gStavVypytovania == StavVypytovaniaPoziadavka || gStavVypytovania == StavVypytovaniaOdpoved)) {
     ZrusPoziadavkuVypytovania();
     gStavVypytovania = StavVypytovaniaDalsi;
   }
+  // Past the pointer on the disk, the records read may still wait for the
+  // log's flush: without that pointer a start would read the device from
+  // its own pointer, past them. While the flush is refused the pointer stays.
+  if (!SpolahlivyLog()) return false;
+  gOdlozene.ukazovatele.erase(adresa);
+  z.dohanianie.erase(adresa);
   return HlasZapisIni(gIniSubor.DeleteKey(kSekciaNaDisku, Kluc(adresa)));
 }
 

@@ -65,7 +65,9 @@ void ZahodOdlozeneUkazovatele();
 // at that address is no longer the one whose records the pointer counts (it
 // was deleted, or another database is used), so a start must not read it
 // again from there. A reading of that device under way ends: its reply
-// would write the pointer back. False when the INI file could not be written.
+// would write the pointer back. The log is flushed first, so that what was
+// read of the device is on the disk; a refused flush keeps the pointer.
+// False when the flush or the INI write was refused.
 bool ZabudniUkazovatelNaDisku(int adresa);
 // The same for every device: the pointers on the disk describe the log of
 // another database than the one now open.

@@ -307,6 +307,32 @@ TEST_F(StorageFault, TheJumpPastAnEmptySlotWhileReadingAgainKeepsWhatWasReadAcro
   EXPECT_EQ(rows(), 2);
 }
 
+// The disk refuses the log's flush after the first record: three more are
+// read into the log, then the device's properties window closes (the
+// polling restarts, the device's pointer on the disk is forgotten). The
+// restart says its flush failed, and the pointer on the disk stays: the
+// three records may not be on the disk. The power goes: the start reads them
+// again from there, every record once.
+TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  nadDiskomSVypadkom(disk);
+  firstRecordRead();
+  ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
+  disk.failSyncs(true);
+  ASSERT_TRUE(pollUntil([&] { return rows() == 4; }));
+
+  EXPECT_FALSE(ResetujKomunikaciu());
+  EXPECT_FALSE(ZabudniUkazovatelNaDisku(5));
+  EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
+  // The polling learns the device's pointer again meanwhile.
+  ASSERT_TRUE(pollUntil([&] { return !ini("IDENTIFIKATORY_ZAZNAMOV", 5).isEmpty(); }));
+
+  vypadokNapajania(disk);
+  disk.failSyncs(false);
+  dalsiStartPrecitaKazdyRaz(4, 10000);
+}
+
 // The database left with a rollback journal (a transaction written so on a
 // disk short of room, killed after its commit or refused the switch back to
 // the write-ahead log) on a file system full to its last byte: the start

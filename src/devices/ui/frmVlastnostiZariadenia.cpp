@@ -427,13 +427,15 @@ void frmVlastnostiZariadenia::done(int r) {
   // window leaves it, reading the devices' stored records anew.
   gPrvyCyklusVypytovania = false;
   gNacitavanieStarychZaznamov = true;
-  ResetujKomunikaciu();
+  const bool precitaneNaDisku = ResetujKomunikaciu();
   // The device at this address may be another one than before (a lock
   // replaced, a new device): it is read from the pointer it names itself,
   // never again from where the earlier device's records ended on the disk.
-  // What was read before is on the disk by now: the restart flushed it.
+  // Only once what was read before is on the disk: while the disk refuses
+  // it, the pointer on the disk is what a start reads those records from.
   bool cislo = false;
-  if (const int adresa = txtSietovaAdresa_->text().toInt(&cislo); cislo) ZabudniUkazovatelNaDisku(adresa);
+  if (const int adresa = txtSietovaAdresa_->text().toInt(&cislo); cislo && precitaneNaDisku)
+    ZabudniUkazovatelNaDisku(adresa);
   QDialog::done(r);
 }
 
