@@ -112,19 +112,6 @@ QString Kluc(int adresa) { return QString::number(adresa); }
 
 int DalsiSlot(int slot) { return slot + 1 >= kPocetSlotov ? 0 : slot + 1; }
 
-// Every INI write of the polling goes through here: a refused one is a
-// stall of storing, shown until a write succeeds again.
-bool HlasZapisIni(bool zapisane) {
-  if (zapisane) {
-    HlasUspesneUkladanie(DruhPoruchyUkladania::Ini);
-    return true;
-  }
-  HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, gIniSubor.ChybaZapisu());
-  return false;
-}
-
-bool ZapisIni(const std::vector<CVexIni::Hodnota>& hodnoty) { return HlasZapisIni(gIniSubor.setIniStrings(hodnoty)); }
-
 // The database refused the record: the cause in the layer's words, which
 // name the database file or the disk.
 void ChybaDatabazy(jet::Database& db) {
@@ -168,6 +155,22 @@ constexpr qint64 kOpakovanieZapisuMs = 1000;
 // The write-ahead log is copied into the file between steps once it holds
 // this many pages (a few thousand events), never inside a record's commit.
 constexpr int kStranLoguNaKopiu = 8000;
+
+// Every INI write of the polling goes through here: a refused one is a
+// stall of storing, shown until a write succeeds again. While kept values
+// wait after a refused write of theirs, the stall lasts whatever else is
+// written (a write that changes nothing succeeds on a disk that refuses
+// the rest): it ends when they are written.
+bool HlasZapisIni(bool zapisane) {
+  if (zapisane) {
+    if (!gOdlozene.zlyhalo || gOdlozene.prazdne()) HlasUspesneUkladanie(DruhPoruchyUkladania::Ini);
+    return true;
+  }
+  HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, gIniSubor.ChybaZapisu());
+  return false;
+}
+
+bool ZapisIni(const std::vector<CVexIni::Hodnota>& hodnoty) { return HlasZapisIni(gIniSubor.setIniStrings(hodnoty)); }
 
 void ZacniOdkladat() {
   if (gOdlozene.prazdne()) gOdlozene.odMs = platform::ElapsedMs();
@@ -230,14 +233,14 @@ bool UlozOdlozene() {
     hodnoty.push_back({kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)});
     hodnoty.push_back({kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)});
   }
-  if (!ZapisIni(hodnoty)) {
+  if (!gIniSubor.setIniStrings(hodnoty)) {
     gOdlozene.zaznamov = 0;
     gOdlozene.odMs = platform::ElapsedMs();
     gOdlozene.zlyhalo = true;
-    return false;
+    return HlasZapisIni(false);
   }
   gOdlozene = {};
-  return true;
+  return HlasZapisIni(true);
 }
 
 bool UlozOdlozeneAkTreba() {

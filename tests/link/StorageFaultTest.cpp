@@ -122,6 +122,35 @@ TEST_F(StorageFault, ARefusedIniWriteIsJournaledAlarmedAndCaughtUp) {
   expectAllOnce(monitor);
 }
 
+// While the pointers kept for the INI file wait after a refused write, a
+// write that changes nothing (forgetting the pointer on the disk of a
+// device that has none) succeeds on the same disk: it does not end the
+// stall. The journal has one line for the stall and one for its end.
+TEST_F(StorageFault, WhileKeptPointersWaitAWriteThatChangesNothingDoesNotEndTheStall) {
+  MonitorDouble monitor;
+  firstRecordRead();
+  platform::SetProfileSaveFaultForTest([](const QString& file) {
+    return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
+  });
+  ASSERT_TRUE(pollUntil([&] { return rows() == 4 && UkladanieUdalostiZlyhava(); }));
+  // Several retries of the kept pointers' write (one a second) meanwhile.
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(ZabudniUkazovatelNaDisku(7));
+    pollUntil([] { return false; }, 400);
+    EXPECT_TRUE(UkladanieUdalostiZlyhava()) << i;
+  }
+  const auto riadky = [&](const QString& text) { return int(journal().filter(text).size()); };
+  EXPECT_EQ(riadky(QStringLiteral("Udalosti sa neukladajú")), 1);
+  EXPECT_EQ(riadky(QStringLiteral("Ukladanie udalostí obnovené")), 0);
+
+  platform::SetProfileSaveFaultForTest({});
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4) && !UkladanieUdalostiZlyhava(); }));
+  EXPECT_EQ(riadky(QStringLiteral("Udalosti sa neukladajú")), 1);
+  EXPECT_EQ(riadky(QStringLiteral("Ukladanie udalostí obnovené")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM alarmy WHERE text_alarmu = ?"), {kAlarm}), 1);
+  expectAllOnce(monitor);
+}
+
 // The disk under the database is full: neither the journal nor the alarm
 // table takes a row, so the siren sounds until the disk has room again;
 // the beginning of the stall reaches the journal afterwards.
