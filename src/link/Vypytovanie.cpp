@@ -476,12 +476,18 @@ bool StavPoziadavka(qint64 ms) {
   }
   // Beyond the window of the pointer on the disk the kept pointers are
   // written first (a refused write at its own pace); while they cannot be,
-  // the device waits for its next turn, the stall shown.
+  // the device waits for its next turn, the stall shown. A pointer with
+  // nothing kept behind it that lies beyond the window was not reached by
+  // reading (an edited INI file, a text that names no slot): no write moves
+  // the window to it, so it is learnt again from the device.
   if (ukazovatel >= 0 && !VOkneDohanania(z.Zariadenie.adresa, ukazovatel)) {
     UlozOdlozeneHned();
     if (!VOkneDohanania(z.Zariadenie.adresa, ukazovatel)) {
-      gStavVypytovania = StavVypytovaniaDalsi;
-      return false;
+      if (gOdlozene.ukazovatele.count(z.Zariadenie.adresa) || !ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
+        gStavVypytovania = StavVypytovaniaDalsi;
+        return false;
+      }
+      ukazovatel = -1;
     }
   }
   z.dotazNaUkazovatel = ukazovatel < 0;

@@ -219,6 +219,39 @@ TEST_F(PollingTest, AStartReadsAgainFromThePointerOnTheDiskOnlyWhatTheDeviceIsAL
   }
 }
 
+// A pointer in the INI file that no reading reached lies outside the window
+// of the pointer on the disk (an edited file; a text that names no slot
+// reads as slot 0). Nothing kept waits to move the window there, so the
+// device is not held at it: its pointer is learnt again, and the device is
+// read as after a start, again from the pointer on the disk.
+TEST_F(PollingTest, APointerOutsideTheWindowWithNothingKeptIsLearntAgainFromTheDevice) {
+  const QDateTime t(QDate(2026, 1, 15), QTime(8, 0));
+  struct Pripad {
+    const char* name;
+    const char* ukazovatel;  // the device's pointer in the INI file
+  } pripady[] = {
+      {"not a number", "abc"},
+      {"far behind the disk's", "100"},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    busDevice(5, 1);
+    gIniSubor.setIniStrings(
+        {{QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("700")},
+         {QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QString::fromLatin1(p.ukazovatel)}});
+    sim->SetPointers(5, 700, 0);
+    for (int i = 0; i < 5; ++i) sim->AddEvent(5, t.addSecs(i), kKluc, '1');
+    sim->SetPointers(5, 705, 705);
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 705); }, 10000)) << "asked " << payloads(5).size() << " times";
+    std::vector<QByteArray> asked = payloads(5);
+    asked.resize(3);
+    EXPECT_EQ(asked, (std::vector<QByteArray>{"P?", "P0700?", "P0701?"}));
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "705");
+  }
+}
+
 TEST_F(PollingTest, ANoRecordReplyLeavesThePointerAndMarksTheDeviceCommunicating) {
   busDevice(6, 1, /*kommOk=*/false);
   gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("6"), QStringLiteral("123"));
