@@ -323,6 +323,81 @@ TEST_F(StorageFault, TheJumpPastAnEmptySlotWhileReadingAgainKeepsWhatWasReadAcro
   EXPECT_EQ(rows(), 2);
 }
 
+// The disk refuses the jump past an empty slot while reading again: the
+// log's flush (the records read again may not be on the disk) or the INI
+// file the pointer's write. The pointer on the disk stays where it was, the
+// device is read again up to its empty slot, and the jump is made once the
+// disk takes it. The power going meanwhile loses none of the records read
+// again; once the refusal ends, reading goes on from the device's own
+// pointer.
+TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAndLosesNothing) {
+  enum class Odmieta { Flush, ZapisIni };
+  const struct {
+    const char* name;
+    Odmieta odmieta;
+    bool vypadok;  // the power goes while the jump is refused; else the refusal ends
+  } pripady[] = {
+      {"flushes refused, the power goes", Odmieta::Flush, true},
+      {"flushes refused until they work again", Odmieta::Flush, false},
+      {"INI writes refused, the power goes", Odmieta::ZapisIni, true},
+      {"INI writes refused until they work again", Odmieta::ZapisIni, false},
+  };
+  const auto ulozene = [&](const QDateTime& t) {
+    return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t});
+  };
+  const auto naDisku = [&] { return ini("UKAZOVATELE_NA_DISKU", 5).toInt(); };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    testing_support::FailingDisk disk;
+    ZatvorenieDatabazy zatvor;
+    nadDiskomSVypadkom(disk);
+    busDevice(5, 1);
+    // Slots 10 and 11 hold records the log lost, slot 12 is empty, the device
+    // names slot 20 as its pointer and has a new record there.
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+    sim->SetPointers(5, 10, 0);
+    sim->AddEvent(5, t0, kKluc, '1');
+    sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+    sim->SetPointers(5, 20, 20);
+    sim->AddEvent(5, t0.addSecs(120), kKluc, '1');
+    if (p.odmieta == Odmieta::Flush) {
+      disk.failSyncs(true);
+    } else {
+      // Once the device has named its pointer (and reading again from the
+      // pointer on the disk is written), the INI file refuses.
+      ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 10); }));
+      platform::SetProfileSaveFaultForTest([](const QString& file) {
+        return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
+      });
+    }
+    ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(naDisku(), 10);
+
+    if (p.vypadok) {
+      vypadokNapajania(disk);
+      disk.failSyncs(false);
+      platform::SetProfileSaveFaultForTest({});
+      // The start reads the device again from the pointer on the disk, up to
+      // its empty slot.
+      ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+      ResetujKomunikaciu();
+      EXPECT_TRUE(pollUntil([&] { return ulozene(t0) > 0 && ulozene(t0.addSecs(60)) > 0 && naDisku() > 11; }));
+    } else {
+      disk.failSyncs(false);
+      platform::SetProfileSaveFaultForTest({});
+      // The jump is made: the pointer on the disk reaches the device's own
+      // pointer, past the new record there.
+      EXPECT_TRUE(pollUntil([&] { return ulozene(t0.addSecs(120)) > 0 && naDisku() == 21; }));
+      EXPECT_EQ(naDisku(), 21);
+      EXPECT_EQ(ulozene(t0.addSecs(120)), 1);
+    }
+    EXPECT_EQ(ulozene(t0), 1);
+    EXPECT_EQ(ulozene(t0.addSecs(60)), 1);
+  }
+}
+
 // The database left with a rollback journal (a transaction written so on a
 // disk short of room, killed after its commit or refused the switch back to
 // the write-ahead log) on a file system full to its last byte: the start
