@@ -125,9 +125,12 @@ TEST_F(VymazanieTest, DeletesEveryRowOfTheAddressAndJournalsIt) {
 TEST_F(VymazanieTest, AnyFailingStepLeavesEverythingAsItWas) {
   naplnZariadenie(5);
   const QStringList pred = zvysky(5);
+  // The device stays, and so does its pointer on the disk: the polling reads
+  // it on from there.
+  gIniSubor.setIniString("UKAZOVATELE_NA_DISKU", "5", "10");
   // The location is read (1), the transaction begun (2); then the first
-  // delete, one in the middle, and the journal line fail.
-  for (int n : {3, 10, 17}) {
+  // delete, one in the middle, the journal line and the commit fail.
+  for (int n : {3, 10, 17, 18}) {
     SCOPED_TRACE(n);
     jet::Database::FailNthCall(n);
     const auto chyba = VymazZariadenie(5);
@@ -135,6 +138,7 @@ TEST_F(VymazanieTest, AnyFailingStepLeavesEverythingAsItWas) {
     EXPECT_EQ(chyba.number, 3999);
     EXPECT_EQ(zvysky(5), pred);
     EXPECT_EQ(db().TransactionLevel(), 0);
+    EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "5").toStdString(), "10");
   }
 }
 
@@ -189,6 +193,35 @@ TEST_F(VymazanieNaZberniciTest, ADeviceDeletedAndAddedAgainIsReadFromItsOwnPoint
   ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 41); }));
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 5")), 11);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE smer_vstupu_kod = 2")), 0);
+}
+
+// A lock deleted while a burst of its records is read: the reading ends
+// there, its kept pointer with it. No more of its records is stored, it is
+// asked for nothing more, and no pointer on the disk comes back for it to be
+// read again from by a device added later at its address.
+TEST_F(VymazanieNaZberniciTest, ADeviceDeletedInTheMiddleOfABurstIsReadNoFurther) {
+  const QByteArray kluc = "0123456789ABCDEF";
+  const QDateTime t(QDate(2026, 1, 15), QTime(8, 0));
+  busDevice(5, 1);
+  busDevice(6, 1);
+  sim->AddEvent(5, t, kluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "1"; }));
+  for (int i = 1; i <= 10; ++i) sim->AddEvent(5, t.addSecs(i), kluc, '1');
+  const auto zaznamov = [&] {
+    return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = 5"));
+  };
+  ASSERT_TRUE(pollUntil([&] { return zaznamov() == 1 + 4; }));
+
+  const auto chyba = VymazZariadenie(5);
+  ASSERT_FALSE(chyba) << chyba.description.toStdString();
+  const size_t ziadosti = payloads(5).size();
+  // The other device's next record: the deleted one's turn has ended and the
+  // next pass is under way.
+  sim->AddEvent(6, t, kluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(6, 1) && ini("UKAZOVATELE_NA_DISKU", 6) == "1"; }));
+  EXPECT_EQ(zaznamov(), 1 + 4);
+  EXPECT_EQ(payloads(5).size(), ziadosti);
+  EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5).toStdString(), "");
 }
 
 }  // namespace

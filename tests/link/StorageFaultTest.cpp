@@ -74,12 +74,12 @@ class StorageFault : public LinkTest {
     disk.restoreAfterCut();
   }
 
-  // The next start reads device 5 up to slot `spolu` (within `ms` of real
-  // time), and every record of its slots before it is in the log once.
-  void dalsiStartPrecitaKazdyRaz(int spolu, int ms) {
+  // The next start reads device 5's `spolu` records from slot `prvy` on
+  // (within `ms` of real time), and every one of them is in the log once.
+  void dalsiStartPrecitaKazdyRaz(int spolu, int ms, int prvy = 0) {
     ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
     ResetujKomunikaciu();
-    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, spolu); }, ms));
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, (prvy + spolu) % 1800); }, ms));
     EXPECT_EQ(rows(), spolu);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")), spolu);
   }
@@ -281,34 +281,50 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
 // The INI file refuses the writes that move the pointer on the disk while a
 // long burst is read: the records go on into the log, but the device is read
 // no further than a start after a power cut reads again from the pointer on
-// the disk (512 slots). The power goes while it waits there: the start reads
-// the device again from the pointer on the disk, and every record is stored
-// once.
+// the disk (512 slots), counted on the ring of slots, over its end as
+// anywhere else. The power goes while it waits there: the start reads the
+// device again from the pointer on the disk, and every record is stored once.
 TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartReadsAgain) {
-  testing_support::FailingDisk disk;
-  ZatvorenieDatabazy zatvor;
-  nadDiskomSVypadkom(disk);
-  gKomunikacnyPort->setBaudRate(115200);  // hundreds of records in a few seconds
-  busDevice(5, 1);
-  sim->AddEvent(5, t0, kKluc, '1');
-  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
-  ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
-
-  platform::SetProfileSaveFaultForTest([](const QString& file) {
-    return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
-  });
+  const struct {
+    const char* name;
+    int naDisku;  // the pointer on the disk when the INI file starts refusing
+  } pripady[] = {
+      {"from the ring's start", 1},
+      {"across the ring's end", 1700},
+  };
   constexpr int kSpolu = 701;
-  for (int i = 1; i < kSpolu; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
-  // Slot 513 is the last one within the window of the pointer on the disk.
-  const auto precitane = [&] { return sim->DeviceState(5).readPointer; };
-  ASSERT_TRUE(pollUntil([&] { return precitane() > 513 || rows() == 514; }, 20000));
-  EXPECT_FALSE(pollUntil([&] { return precitane() > 513; }, 1000)) << "read up to slot " << precitane();
-  EXPECT_TRUE(UkladanieUdalostiZlyhava());
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    testing_support::FailingDisk disk;
+    ZatvorenieDatabazy zatvor;
+    nadDiskomSVypadkom(disk);
+    gKomunikacnyPort->setBaudRate(115200);  // hundreds of records in a few seconds
+    busDevice(5, 1);
+    // The first record in the slot before the pointer on the disk.
+    const int prvy = p.naDisku - 1;
+    sim->SetPointers(5, prvy, prvy);
+    sim->AddEvent(5, t0, kKluc, '1');
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, p.naDisku); }));
+    ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), QString::number(p.naDisku));
 
-  vypadokNapajania(disk);
-  platform::SetProfileSaveFaultForTest({});
+    platform::SetProfileSaveFaultForTest([](const QString& file) {
+      return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
+    });
+    for (int i = 1; i < kSpolu; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+    // How far ahead of the pointer on the disk the device was last asked; 512
+    // is the last slot within the window.
+    const auto vpred = [&] { return (sim->DeviceState(5).readPointer - p.naDisku + 1800) % 1800; };
+    ASSERT_TRUE(pollUntil([&] { return vpred() > 512 || rows() == 1 + 513; }, 20000));
+    EXPECT_FALSE(pollUntil([&] { return vpred() > 512; }, 1000))
+        << "read up to slot " << sim->DeviceState(5).readPointer << ", " << vpred() << " ahead";
+    EXPECT_TRUE(UkladanieUdalostiZlyhava());
 
-  dalsiStartPrecitaKazdyRaz(kSpolu, 30000);
+    vypadokNapajania(disk);
+    platform::SetProfileSaveFaultForTest({});
+
+    dalsiStartPrecitaKazdyRaz(kSpolu, 30000, prvy);
+  }
 }
 
 // A device read again after a start that has nothing in a slot it gave
@@ -334,6 +350,81 @@ TEST_F(StorageFault, TheJumpPastAnEmptySlotWhileReadingAgainKeepsWhatWasReadAcro
 
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   EXPECT_EQ(rows(), 2);
+}
+
+// The disk refuses the jump past an empty slot while reading again: the
+// log's flush (the records read again may not be on the disk) or the INI
+// file the pointer's write. The pointer on the disk stays where it was, the
+// device is read again up to its empty slot, and the jump is made once the
+// disk takes it. The power going meanwhile loses none of the records read
+// again; once the refusal ends, reading goes on from the device's own
+// pointer.
+TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAndLosesNothing) {
+  enum class Odmieta { Flush, ZapisIni };
+  const struct {
+    const char* name;
+    Odmieta odmieta;
+    bool vypadok;  // the power goes while the jump is refused; else the refusal ends
+  } pripady[] = {
+      {"flushes refused, the power goes", Odmieta::Flush, true},
+      {"flushes refused until they work again", Odmieta::Flush, false},
+      {"INI writes refused, the power goes", Odmieta::ZapisIni, true},
+      {"INI writes refused until they work again", Odmieta::ZapisIni, false},
+  };
+  const auto ulozene = [&](const QDateTime& t) {
+    return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t});
+  };
+  const auto naDisku = [&] { return ini("UKAZOVATELE_NA_DISKU", 5).toInt(); };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    testing_support::FailingDisk disk;
+    ZatvorenieDatabazy zatvor;
+    nadDiskomSVypadkom(disk);
+    busDevice(5, 1);
+    // Slots 10 and 11 hold records the log lost, slot 12 is empty, the device
+    // names slot 20 as its pointer and has a new record there.
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+    sim->SetPointers(5, 10, 0);
+    sim->AddEvent(5, t0, kKluc, '1');
+    sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+    sim->SetPointers(5, 20, 20);
+    sim->AddEvent(5, t0.addSecs(120), kKluc, '1');
+    if (p.odmieta == Odmieta::Flush) {
+      disk.failSyncs(true);
+    } else {
+      // Once the device has named its pointer (and reading again from the
+      // pointer on the disk is written), the INI file refuses.
+      ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 10); }));
+      platform::SetProfileSaveFaultForTest([](const QString& file) {
+        return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
+      });
+    }
+    ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(naDisku(), 10);
+
+    if (p.vypadok) {
+      vypadokNapajania(disk);
+      disk.failSyncs(false);
+      platform::SetProfileSaveFaultForTest({});
+      // The start reads the device again from the pointer on the disk, up to
+      // its empty slot.
+      ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+      ResetujKomunikaciu();
+      EXPECT_TRUE(pollUntil([&] { return ulozene(t0) > 0 && ulozene(t0.addSecs(60)) > 0 && naDisku() > 11; }));
+    } else {
+      disk.failSyncs(false);
+      platform::SetProfileSaveFaultForTest({});
+      // The jump is made: the pointer on the disk reaches the device's own
+      // pointer, past the new record there.
+      EXPECT_TRUE(pollUntil([&] { return ulozene(t0.addSecs(120)) > 0 && naDisku() == 21; }));
+      EXPECT_EQ(naDisku(), 21);
+      EXPECT_EQ(ulozene(t0.addSecs(120)), 1);
+    }
+    EXPECT_EQ(ulozene(t0), 1);
+    EXPECT_EQ(ulozene(t0.addSecs(60)), 1);
+  }
 }
 
 // The disk refuses the log's flush after the first record: three more are

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/CVexIni.h"
@@ -149,17 +150,25 @@ TEST_F(frmVolbaDatabazyTest, StartRemembersTheDatabaseOnlyWhenItOpened) {
 // The polling's pointers on the disk count the records of the database in
 // use before the choice: the one open, or at a start the one the last run
 // used. Choosing another one forgets them; choosing that one again, or
-// leaving without a choice, keeps them.
+// leaving without a choice, keeps them. The database is the file, whatever
+// path leads to it: the program folder reached through a symbolic link holds
+// the same databases.
 TEST_F(frmVolbaDatabazyTest, AnotherDatabaseForgetsThePollingsPointersOnTheDisk) {
+  QTemporaryDir odkazy;
+  ASSERT_TRUE(odkazy.isValid());
+  const QString odkaz = odkazy.path() + "/program";
+  ASSERT_TRUE(QFile::link(folder.path(), odkaz));
   const struct {
     const char* name;
     const char* otvorena;  // open when the chooser opens
     const char* zvolena;   // started, or nothing: the chooser is left
     bool zostanu;
+    bool cezOdkaz = false;  // the program folder reached through the link, the open database not
   } pripady[] = {
       {"at a start, the last run's one", nullptr, "objekt", true},
       {"at a start, another one", nullptr, "kalvort", false},
       {"while running, the open one", "kalvort.mdb", "kalvort", true},
+      {"while running, the open one through a link to the program folder", "kalvort.mdb", "kalvort", true, true},
       {"while running, another one", "kalvort.mdb", "objekt", false},
       {"left without a choice", "kalvort.mdb", nullptr, true},
   };
@@ -167,6 +176,7 @@ TEST_F(frmVolbaDatabazyTest, AnotherDatabaseForgetsThePollingsPointersOnTheDisk)
     SCOPED_TRACE(p.name);
     w.reset();
     gGlobalnaDatabaza.reset();
+    gAdresarAplikacie = p.cezOdkaz ? odkaz + '/' : program;
     gIniSubor.setIniString("MAIN", "POSLEDNA_DATABAZA", "objekt.mdb");
     if (p.otvorena) {
       ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file(p.otvorena), nullptr));
@@ -180,7 +190,7 @@ TEST_F(frmVolbaDatabazyTest, AnotherDatabaseForgetsThePollingsPointersOnTheDisk)
     } else {
       klik("cmdNaspat");
     }
-    EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "5"), p.zostanu ? "10" : "");
+    EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "5"), QString::fromLatin1(p.zostanu ? "10" : ""));
   }
   EXPECT_TRUE(dialogs.shown().empty());
 }

@@ -2,6 +2,7 @@
 // copies, exit reasons, linked windows and the save through "OK".
 
 #include <QGroupBox>
+#include <functional>
 
 #include "OknaFixture.h"
 #include "devices/TypZariadenia.h"
@@ -263,6 +264,35 @@ TEST_F(frmVlastnostiZariadeniaTest, ARolledBackSaveShowsTheErrorAndKeepsTheEntri
   EXPECT_FALSE(okno().isVisible());
   EXPECT_FALSE(okno().Ulozene());
   EXPECT_TRUE(gNacitavanieStarychZaznamov);
+}
+
+// Left without saving, the window forgets its address's pointer on the disk
+// as well: the lock at the address may have been replaced while it was
+// open, and the one there now is read from the pointer it names itself. The
+// other devices' pointers stay.
+TEST_F(frmVlastnostiZariadeniaTest, LeftWithoutSavingItForgetsThePointerOnTheDiskOfItsAddressToo) {
+  const struct {
+    const char* name;
+    std::function<void(frmVlastnostiZariadenia&)> odchod;
+  } pripady[] = {
+      {"Naspäť", [](frmVlastnostiZariadenia& w) { klik(&w, "cmdNaspat"); }},
+      {"the window closed", [](frmVlastnostiZariadenia& w) { w.close(); }},
+  };
+  zariadenie(20, 1);
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    okno_ = std::make_unique<frmVlastnostiZariadenia>();
+    okno().PripravZariadenie(20);
+    okno().show();
+    gIniSubor.setIniString("UKAZOVATELE_NA_DISKU", "20", "5");
+    gIniSubor.setIniString("UKAZOVATELE_NA_DISKU", "21", "7");
+    p.odchod(okno());
+    EXPECT_FALSE(okno().isVisible());
+    EXPECT_FALSE(okno().Ulozene());
+    EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "20"), QString());
+    EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "21"), "7");
+  }
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace
