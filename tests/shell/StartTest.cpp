@@ -499,6 +499,10 @@ TEST_F(StartTest, ALostGatewaySaysWhatTheNextStartDoesWithItsPort) {
        "funkcionalitu."},
   };
   vytvorDatabazu("kalvort.mdb");
+  // Each case ends the program once. The count is taken right after each
+  // case's end, so an end beyond it, even one between two cases, shows in
+  // the next case's count.
+  int koncov = 0;
   for (const bool zmenou : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.kluc) + (zmenou ? ", moved to the gateway" : ", opened by the start"));
@@ -514,7 +518,6 @@ TEST_F(StartTest, ALostGatewaySaysWhatTheNextStartDoesWithItsPort) {
       if (!zmenou) ini += QByteArray(c.kluc) + '=' + nazov + "\r\n";
       if (!zmenou && c.povolenie) ini += QByteArray(c.povolenie) + "=TRUE\r\n";
       folder.write("kalvort.ini", ini);
-      const int koniecPred = end.calls();
       StartAplikacie();
       if (zmenou) {
         dialogs.answerInput(QString::fromLatin1(nazov));
@@ -524,8 +527,9 @@ TEST_F(StartTest, ALostGatewaySaysWhatTheNextStartDoesWithItsPort) {
       dialogs.clear();
       dialogs.answer(MsgResult::OK);
       brana.DropTcpClient();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return end.calls() > koniecPred; }, 30000));
-      EXPECT_EQ(end.calls(), koniecPred + 1);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return end.calls() > koncov; }, 30000));
+      EXPECT_EQ(end.calls(), koncov + 1);
+      koncov = end.calls();
       ASSERT_EQ(dialogs.shown().size(), 1u);
       EXPECT_EQ(dialogs.shown()[0].text, U("Spojenie s bránou TCP/IP 127.0.0.1:%1 bolo ukončené.\r\n"
                                            "Aplikácia sa teraz ukončí.\r\n"

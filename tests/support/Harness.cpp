@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaEnum>
 
 #include "platform/AppPaths.h"
 #include "platform/Process.h"
@@ -178,12 +179,34 @@ bool RecordingDesktop::openUrl(const QString& u) {
 
 // --- CatchProgramEnd -------------------------------------------------------
 
+HandledEvent::HandledEvent(const QObject* receiver, const QEvent* event)
+    : receiverClass_(receiver ? receiver->metaObject()->className() : "no receiver"),
+      receiverName_(receiver ? receiver->objectName() : QString()),
+      type_(event ? static_cast<int>(event->type()) : -1),
+      outer_(current_) {
+  current_ = this;
+}
+
+std::string HandledEvent::describe() const {
+  const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(type_);
+  std::string out = (type ? std::string(type) : "event " + std::to_string(type_)) + " for a " + receiverClass_;
+  if (!receiverName_.isEmpty()) out += " '" + receiverName_.toStdString() + "'";
+  return out;
+}
+
 CatchProgramEnd::CatchProgramEnd() {
   platform::SetEndProgramHandler([this](int code) {
     ++calls_;
+    if (const HandledEvent* e = HandledEvent::current()) inEvents_.push_back({code, e->describe()});
     throw ProgramEnded(code);
   });
 }
-CatchProgramEnd::~CatchProgramEnd() { platform::SetEndProgramHandler(nullptr); }
+
+CatchProgramEnd::~CatchProgramEnd() {
+  platform::SetEndProgramHandler(nullptr);
+  for (size_t i = looked_; i < inEvents_.size(); ++i)
+    ADD_FAILURE() << "the program ended with code " << inEvents_[i].code << " in the handling of " << inEvents_[i].event
+                  << ", and the test never looked at the end (CatchProgramEnd::calls())";
+}
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 #include <deque>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -122,28 +123,70 @@ struct ProgramEnded : std::runtime_error {
   int code;
 };
 
+// The event the test application is handling in this thread, while it is
+// handled; the innermost is current. An end of the program raised in it never
+// reaches the test's own call as it was thrown.
+class HandledEvent {
+ public:
+  HandledEvent(const QObject* receiver, const QEvent* event);
+  ~HandledEvent() { current_ = outer_; }
+  HandledEvent(const HandledEvent&) = delete;
+  HandledEvent& operator=(const HandledEvent&) = delete;
+  static const HandledEvent* current() { return current_; }
+  // Its type and its receiver's class and name, for a failure's message.
+  std::string describe() const;
+
+ private:
+  // Taken when the handling begins: the receiver may be gone by the end.
+  const char* receiverClass_;  // static text of the class
+  QString receiverName_;
+  int type_;
+  const HandledEvent* outer_;
+  static inline thread_local const HandledEvent* current_ = nullptr;
+};
+
 // While alive, EndProgram throws ProgramEnded instead of ending the process.
+// An end raised while an event is handled is stopped there by the test
+// application (or kept by the program for its next call), so the test would
+// not see it: unless the test looked at calls() after it, it fails the test
+// when the catcher goes (for a fixture's member, at the end of the test).
+// An end thrown straight into the test's own call reaches the test as the
+// exception and needs no more.
 class CatchProgramEnd {
  public:
   CatchProgramEnd();
   ~CatchProgramEnd();
-  int calls() const { return calls_; }
+  CatchProgramEnd(const CatchProgramEnd&) = delete;
+  CatchProgramEnd& operator=(const CatchProgramEnd&) = delete;
+  // Every end so far; reading it is looking at the ends raised in events.
+  int calls() const {
+    looked_ = inEvents_.size();
+    return calls_;
+  }
 
  private:
+  struct EndInEvent {
+    int code;
+    std::string event;
+  };
   int calls_ = 0;
+  std::vector<EndInEvent> inEvents_;
+  mutable size_t looked_ = 0;  // of inEvents_, those the test has looked at
 };
 
 // The application of the test executables. An end of the program caught by
 // CatchProgramEnd in the handling of an event leaves that handling, as the
 // real end leaves the program, and stops there: it must not go on through
-// Qt's event loop into the test's wait (the end is recorded; the wait sees
-// it). The program's own waits inside its calls still see it come back from
-// the next call of the ended port, as before.
+// Qt's event loop into the test's wait (the catcher has recorded it, and
+// fails the test that does not look at it). The program's own waits inside
+// its calls still see it come back from the next call of the ended port, as
+// before.
 template <typename App>
 class TestApplication final : public App {
  public:
   using App::App;
   bool notify(QObject* receiver, QEvent* event) override {
+    const HandledEvent handled(receiver, event);
     try {
       return App::notify(receiver, event);
     } catch (const ProgramEnded&) {
