@@ -84,15 +84,32 @@ class StorageFault : public LinkTest {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")), spolu);
   }
 
+  // From here on the INI file refuses every write, as a full disk does.
+  static void iniOdmietaZapisy() {
+    platform::SetProfileSaveFaultForTest([](const QString& file) {
+      return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
+    });
+  }
+
+  // Device 5 as a start finds it after a power cut: its pointer on the disk
+  // is 10, slots 10 and 11 hold records the log lost, slot 12 is empty, and
+  // the device names slot 20 as its pointer.
+  void stratenePredPrazdnymSlotom() {
+    busDevice(5, 1);
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+    sim->SetPointers(5, 10, 0);
+    sim->AddEvent(5, t0, kKluc, '1');
+    sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+    sim->SetPointers(5, 20, 20);
+  }
+
   const QDateTime t0{QDate(2026, 1, 15), QTime(9, 0)};
 };
 
 TEST_F(StorageFault, ARefusedIniWriteIsJournaledAlarmedAndCaughtUp) {
   MonitorDouble monitor;
   firstRecordRead();
-  platform::SetProfileSaveFaultForTest([](const QString& file) {
-    return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
-  });
+  iniOdmietaZapisy();
   ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
   EXPECT_EQ(PopisPoruchyUkladania(), "kalvort.ini: No space left on device");
   EXPECT_EQ(journal().last(), "Udalosti sa neukladajú: kalvort.ini: No space left on device");
@@ -129,9 +146,7 @@ TEST_F(StorageFault, ARefusedIniWriteIsJournaledAlarmedAndCaughtUp) {
 TEST_F(StorageFault, WhileKeptPointersWaitAWriteThatChangesNothingDoesNotEndTheStall) {
   MonitorDouble monitor;
   firstRecordRead();
-  platform::SetProfileSaveFaultForTest([](const QString& file) {
-    return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
-  });
+  iniOdmietaZapisy();
   ASSERT_TRUE(pollUntil([&] { return rows() == 4 && UkladanieUdalostiZlyhava(); }));
   // Several retries of the kept pointers' write (one a second) meanwhile.
   for (int i = 0; i < 6; ++i) {
@@ -308,9 +323,7 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
     ASSERT_TRUE(pollUntil([&] { return pointerIs(5, p.naDisku); }));
     ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), QString::number(p.naDisku));
 
-    platform::SetProfileSaveFaultForTest([](const QString& file) {
-      return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
-    });
+    iniOdmietaZapisy();
     for (int i = 1; i < kSpolu; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
     // How far ahead of the pointer on the disk the device was last asked; 512
     // is the last slot within the window.
@@ -335,14 +348,7 @@ TEST_F(StorageFault, TheJumpPastAnEmptySlotWhileReadingAgainKeepsWhatWasReadAcro
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
   nadDiskomSVypadkom(disk);
-  busDevice(5, 1);
-  // Slots 10 and 11 hold records the log lost, slot 12 is empty, the device
-  // names slot 20 as its pointer.
-  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
-  sim->SetPointers(5, 10, 0);
-  sim->AddEvent(5, t0, kKluc, '1');
-  sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
-  sim->SetPointers(5, 20, 20);
+  stratenePredPrazdnymSlotom();
   ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "20"; }));
   ASSERT_EQ(rows(), 2);
 
@@ -381,24 +387,15 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
     testing_support::FailingDisk disk;
     ZatvorenieDatabazy zatvor;
     nadDiskomSVypadkom(disk);
-    busDevice(5, 1);
-    // Slots 10 and 11 hold records the log lost, slot 12 is empty, the device
-    // names slot 20 as its pointer and has a new record there.
-    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
-    sim->SetPointers(5, 10, 0);
-    sim->AddEvent(5, t0, kKluc, '1');
-    sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
-    sim->SetPointers(5, 20, 20);
-    sim->AddEvent(5, t0.addSecs(120), kKluc, '1');
+    stratenePredPrazdnymSlotom();
+    sim->AddEvent(5, t0.addSecs(120), kKluc, '1');  // a new record in slot 20
     if (p.odmieta == Odmieta::Flush) {
       disk.failSyncs(true);
     } else {
       // Once the device has named its pointer (and reading again from the
       // pointer on the disk is written), the INI file refuses.
       ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 10); }));
-      platform::SetProfileSaveFaultForTest([](const QString& file) {
-        return file.endsWith(QLatin1String("kalvort.ini")) ? QStringLiteral("No space left on device") : QString();
-      });
+      iniOdmietaZapisy();
     }
     ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
     EXPECT_EQ(rows(), 2);
