@@ -6,6 +6,7 @@
 
 #include "link/BusFrame.h"
 #include "link/StavVypytovania.h"
+#include "link/Vypytovanie.h"
 #include "link/claComm.h"
 #include "platform/Clock.h"
 
@@ -156,6 +157,10 @@ bool UkonciKomunikaciu() {
 bool ResetujKomunikaciu() {
   gPocitadloKomunikacie = 0;
   return UkonciKomunikaciu();
+}
+
+bool ResetujKomunikaciuZariadenia(int sietovaAdresa) {
+  return ResetujKomunikaciu() && ZabudniUkazovatelNaDisku(sietovaAdresa);
 }
 
 void NaplanujSynchronizaciuCasu() { gCasSynchronizacie = platform::Now(); }

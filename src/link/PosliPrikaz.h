@@ -31,6 +31,12 @@ void ZacniKomunikaciu();
 bool UkonciKomunikaciu();
 // Counter to 0, then what UkonciKomunikaciu does at 0.
 bool ResetujKomunikaciu();
+// ResetujKomunikaciu for a device that may be another one than before at its
+// address (a lock replaced, a new device): once what was read before is on
+// the disk, its pointer on the disk is forgotten, so that it is read from
+// the pointer it names itself. While the disk refuses that, the pointer on
+// the disk stays, for a start to read those records again from. False then.
+bool ResetujKomunikaciuZariadenia(int sietovaAdresa);
 
 // The polling rests for as long as the object lives, whichever way the
 // exchange ends; every pause of the program is one of these (a window that

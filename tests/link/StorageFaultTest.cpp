@@ -441,6 +441,7 @@ TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused
 
   EXPECT_FALSE(ResetujKomunikaciu());
   EXPECT_FALSE(ZabudniUkazovatelNaDisku(5));
+  EXPECT_FALSE(ResetujKomunikaciuZariadenia(5));  // as the properties window closes
   EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
   // The polling learns the device's pointer again meanwhile.
   ASSERT_TRUE(pollUntil([&] { return !ini("IDENTIFIKATORY_ZAZNAMOV", 5).isEmpty(); }));

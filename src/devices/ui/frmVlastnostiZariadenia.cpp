@@ -427,15 +427,13 @@ void frmVlastnostiZariadenia::done(int r) {
   // window leaves it, reading the devices' stored records anew.
   gPrvyCyklusVypytovania = false;
   gNacitavanieStarychZaznamov = true;
-  const bool precitaneNaDisku = ResetujKomunikaciu();
   // The device at this address may be another one than before (a lock
-  // replaced, a new device): it is read from the pointer it names itself,
-  // never again from where the earlier device's records ended on the disk.
-  // Only once what was read before is on the disk: while the disk refuses
-  // it, the pointer on the disk is what a start reads those records from.
+  // replaced, a new device).
   bool cislo = false;
-  if (const int adresa = txtSietovaAdresa_->text().toInt(&cislo); cislo && precitaneNaDisku)
-    ZabudniUkazovatelNaDisku(adresa);
+  if (const int adresa = txtSietovaAdresa_->text().toInt(&cislo); cislo)
+    ResetujKomunikaciuZariadenia(adresa);
+  else
+    ResetujKomunikaciu();
   QDialog::done(r);
 }
 
