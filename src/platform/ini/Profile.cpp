@@ -25,6 +25,13 @@ std::function<QString(const QString&)>& SaveFault() {
   return fault;
 }
 
+std::function<QString(ProfileStep, const QString&)>& StepFault() {
+  static std::function<QString(ProfileStep, const QString&)> fault;
+  return fault;
+}
+
+QString RefusedStep(ProfileStep step, const QString& file) { return StepFault() ? StepFault()(step, file) : QString(); }
+
 FileStamp StampOfStat(const struct stat& st) {
   FileStamp s;
   s.exists = true;
@@ -122,7 +129,7 @@ ProfileText ReadProfile(const QString& file) {
   ProfileText out;
   if (file.isEmpty()) return out;  // no file named: nothing to read
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return out;
+  if (!RefusedStep(ProfileStep::Read, file).isEmpty() || !f.open(QIODevice::ReadOnly)) return out;
   // The stamp of the very file that is read, taken before its bytes: a change
   // made while it is read gives another stamp than this one.
   struct stat st;
@@ -149,6 +156,7 @@ bool SaveProfile(const QString& file, const QStringList& lines, QString* error) 
     const QString why = SaveFault()(file);
     if (!why.isEmpty()) return fail(why);
   }
+  if (const QString why = RefusedStep(ProfileStep::Save, file); !why.isEmpty()) return fail(why);
   QSaveFile f(file);
   const bool novy = !QFile::exists(file);
   if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
@@ -192,6 +200,10 @@ bool SyncProfileFolder(const QString& file, QString* error) {
   // A link is written through: the rename is made beside its target, so the
   // target's folder is the one to flush.
   const QString ciel = QFileInfo(file).canonicalFilePath();
+  if (const QString why = RefusedStep(ProfileStep::FolderFlush, file); !why.isEmpty()) {
+    if (error) *error = why;
+    return false;
+  }
   if (SyncFolderOf(ciel.isEmpty() ? file : ciel)) return true;
   if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
   return false;
@@ -290,5 +302,9 @@ bool DeleteProfileSection(const QString& file, const QString& section) {
 int ProfileSaves() { return gSaves; }
 
 void SetProfileSaveFaultForTest(std::function<QString(const QString& file)> fault) { SaveFault() = std::move(fault); }
+
+void SetProfileStepFaultForTest(std::function<QString(ProfileStep, const QString&)> fault) {
+  StepFault() = std::move(fault);
+}
 
 }  // namespace platform

@@ -102,4 +102,11 @@ int ProfileSaves();
 // empty function restores the real saves.
 void SetProfileSaveFaultForTest(std::function<QString(const QString& file)> fault);
 
+// Test seam for the other steps a failing disk can refuse: while set, a step
+// for which the function returns a text fails with that text as its error.
+// A refused read is a file that cannot be opened; a refused folder flush
+// comes after the rename, as SaveProfile's own flush of the folder fails.
+enum class ProfileStep { Save, FolderFlush, Read };
+void SetProfileStepFaultForTest(std::function<QString(ProfileStep step, const QString& file)> fault);
+
 }  // namespace platform

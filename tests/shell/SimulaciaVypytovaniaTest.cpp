@@ -1,0 +1,592 @@
+// A seeded simulation of the polling through random mixes of storage faults.
+//
+// Each seed draws a schedule over simulated time for a few locks on the bus
+// simulator: records added in bursts (across the ring's end, behind empty
+// slots below a device's pointer), faults that come and go (the database's
+// log refuses its flush; the INI file refuses writes, its folder's flush or
+// its reads; another writer replaces the file, now and then with a pointer
+// that is not a number), and what the program lives through meanwhile
+// (pauses that end, a device's properties window closed on the same or a
+// replaced lock, a deletion and a new device at the address, another
+// database chosen and back, kills and power cuts). Once the faults are over
+// and the polling has settled it checks that every record a device holds is
+// stored exactly once, every device was read to its end, no setting outside
+// the polling's sections changed, and each stall of storing was journaled
+// once, with no "resumed" while a fault lasted.
+//
+// CI runs a fixed set of seeds. A longer run takes its seeds from
+// KALVORT_SIMULACIA_SEMIENKA ("1-20000" or "17") and, to share a range among
+// processes, KALVORT_SIMULACIA_DIEL ("k/n": the seeds whose remainder by n
+// is k); a failing seed prints its schedule.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/CVexIni.h"
+#include "common/GlobalnaDatabaza.h"
+#include "db/ModuleDB.h"
+#include "devices/ZoznamZariadeni.h"
+#include "link/PollingFixture.h"
+#include "link/PoruchaUkladania.h"
+#include "link/PosliPrikaz.h"
+#include "link/StavVypytovania.h"
+#include "link/Vypytovanie.h"
+#include "platform/ini/Profile.h"
+#include "shell/Start.h"
+#include "shell/VolbaDatabazy.h"
+#include "support/FailingDisk.h"
+
+namespace {
+
+constexpr int kSloty = 1800;
+const QByteArray kKluc = "0123456789ABCDEF";
+const QString kNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
+const QString kUkazovatele = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
+const QStringList kSekcieVypytovania{kUkazovatele, QStringLiteral("POSLEDNE_ZAZNAMY"), kNaDisku};
+
+// The faults that come and go.
+struct Poruchy {
+  bool flushLogu = false;       // the database's log refuses its flush
+  bool zapisIni = false;        // the INI file refuses writes (a full disk)
+  bool flushPriecinka = false;  // the INI folder's flush after the rename is refused
+  bool citanieIni = false;      // the INI file cannot be read
+  bool ziadna() const { return !flushLogu && !zapisIni && !flushPriecinka && !citanieIni; }
+};
+
+// The settings outside the polling's sections, as a text to compare.
+std::string NastaveniaMimoVypytovania(const QStringList& riadky) {
+  std::string out;
+  bool vypytovanie = false;
+  for (const QString& r : riadky) {
+    const QString t = r.trimmed();
+    if (t.startsWith('[')) {
+      const QString sekcia = t.mid(1, t.indexOf(']') - 1).trimmed();
+      vypytovanie = kSekcieVypytovania.contains(sekcia, Qt::CaseInsensitive);
+    }
+    if (!vypytovanie && !t.isEmpty()) out += t.toStdString() + "\n";
+  }
+  return out;
+}
+
+struct Zaznam {
+  int adresa;
+  QDateTime cas;
+};
+
+class PollingSimulation : public linktest::LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    // The empty database every seed starts from (and the other one the
+    // chooser switches to), made once.
+    gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+    sablona_ = folder.read(QStringLiteral("kalvort.mdb"));
+    ASSERT_FALSE(sablona_.isEmpty());
+    platform::SetProfileStepFaultForTest([this](platform::ProfileStep krok, const QString& subor) {
+      return OdmietnutyKrok(krok, subor);
+    });
+  }
+  void TearDown() override {
+    platform::SetProfileStepFaultForTest({});
+    LinkTest::TearDown();
+  }
+
+  // --- the model of the disk -------------------------------------------
+
+  QString ini() const { return folder.file(QStringLiteral("kalvort.ini")); }
+  QString databaza() const { return folder.file(QStringLiteral("kalvort.mdb")); }
+  QString ina() const { return folder.file(QStringLiteral("ina.mdb")); }
+
+  std::optional<QByteArray> SuborTeraz() const {
+    QFile f(ini());
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return f.readAll();
+  }
+
+  QString OdmietnutyKrok(platform::ProfileStep krok, const QString& subor) {
+    if (!subor.endsWith(QLatin1String("kalvort.ini"))) return {};
+    switch (krok) {
+      case platform::ProfileStep::Save:
+        if (poruchy_.zapisIni) return QStringLiteral("No space left on device");
+        return {};
+      case platform::ProfileStep::FolderFlush:
+        if (poruchy_.flushPriecinka) return QStringLiteral("Input/output error");
+        // The rename is on the disk once its folder is flushed.
+        trvalyIni_ = SuborTeraz();
+        return {};
+      case platform::ProfileStep::Read:
+        if (poruchy_.citanieIni) return QStringLiteral("Input/output error");
+        return {};
+    }
+    return {};
+  }
+
+  // Another writer replaces the file (an editor, another tool): a new
+  // stamp, on the disk at once.
+  void InyZapisovatel(const QStringList& riadky) {
+    QSaveFile f(ini());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    for (const QString& l : riadky) bytes += l.toLatin1() + "\r\n";
+    f.write(bytes);
+    ASSERT_TRUE(f.commit());
+    trvalyIni_ = bytes;
+  }
+
+  // --- the program's life ----------------------------------------------
+
+  void OtvorPort() {
+    gKomunikacnyPort = std::make_unique<claComm>();
+    gKomunikacnyPort->setPortName(sim->SlavePath());
+    gKomunikacnyPort->setBaudRate(921600);
+    ASSERT_TRUE(gKomunikacnyPort->OpenPort());
+  }
+
+  // A start of the program on the files as they are.
+  void Start() {
+    platform::RemoveProfileLeftovers(ini());
+    gIniSubor.setFileName(ini());
+    OtvorPort();
+    bezi_ = false;
+    SkusOtvorit();
+  }
+  // The start's opening of the database (tried again while the disk
+  // refuses it, as an operator would start the program again).
+  void SkusOtvorit() {
+    if (bezi_) return;
+    if (!OtvorGlobalnuDatabazu(aktualna_, nullptr)) return;
+    bezi_ = true;
+    gPrvyCyklusVypytovania = false;
+    gNacitavanieStarychZaznamov = true;
+    ResetujKomunikaciu();
+  }
+  // What a sudden end leaves: the files as they are, nothing of memory.
+  void Koniec() {
+    ZahodOdlozeneUkazovatele();
+    VynulujVypytovanie();
+    VynulujPoruchuUkladania();
+    gPocitadloKomunikacie = 0;
+    gKomunikacnyPort.reset();
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+    bezi_ = false;
+    stall_ = false;
+    zaciatkovVEpizode_ = 0;
+  }
+  void Zabitie() {
+    Koniec();
+    Start();
+  }
+  void Vypadok() {
+    disk_->cutPower();
+    Koniec();
+    disk_->restoreAfterCut();
+    if (trvalyIni_) {
+      QFile f(ini());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(*trvalyIni_);
+    } else {
+      QFile::remove(ini());
+    }
+    disk_->keepDurableContent();
+    Start();
+  }
+
+  // --- running ---------------------------------------------------------
+
+  // The stall as the journal shows it, watched after every step.
+  void SledujPoruchu() {
+    const bool teraz = UkladanieUdalostiZlyhava();
+    if (teraz && !stall_) {
+      if (++zaciatkovVEpizode_ > 1) Chyba("a stall of storing journaled again within one fault episode");
+    }
+    if (!teraz && stall_ && !poruchy_.ziadna()) Chyba("\"resumed\" journaled while a fault lasts");
+    stall_ = teraz;
+  }
+
+  // One step of the polling at the simulated time; a reply is waited for
+  // in real time (the port reads at the line's rate), a silent device for
+  // its whole time.
+  void Krok() {
+    SkusOtvorit();
+    if (gStavVypytovania == StavVypytovaniaOdpoved && gKomunikacnyPort && bezi_) {
+      QElapsedTimer t;
+      t.start();
+      for (;;) {
+        QCoreApplication::processEvents();
+        if (gKomunikacnyPort->MozeMatVstup()) break;
+        if (t.elapsed() > 300) {
+          clock_.advanceMs(301);
+          break;
+        }
+        QThread::usleep(100);
+      }
+      clock_.advanceMs(1);
+    } else {
+      clock_.advanceMs(std::clamp(OdstupKrokovVypytovaniaMs(), 1, 50));
+    }
+    KrokVypytovania();
+    QCoreApplication::processEvents();
+    SledujPoruchu();
+  }
+  void Bez(qint64 ms) {
+    const qint64 koniec = platform::ElapsedMs() + ms;
+    while (platform::ElapsedMs() < koniec) Krok();
+  }
+
+  // --- the devices -----------------------------------------------------
+
+  int Nahodne(int od, int po) { return std::uniform_int_distribution<int>(od, po)(rng_); }
+  bool Sanca(int percent) { return Nahodne(1, 100) <= percent; }
+
+  void Pridaj(int adresa, int pocet) {
+    for (int i = 0; i < pocet; ++i) {
+      const QDateTime cas = QDateTime(QDate(2025, 12, 1), QTime(0, 0)).addSecs(7 * qint64(++pocitadlo_));
+      sim->AddEvent(adresa, cas, kKluc, '1');
+      drzi_[adresa].push_back({adresa, cas});
+    }
+  }
+
+  // A lock new on the line at the address: from slot 0, a slot anywhere or
+  // a few before the ring's end; now and then as a start after a power cut
+  // finds it (the pointer on the disk a little behind, records the log lost
+  // below an empty slot, the device naming a later slot).
+  void NovyZamok(int adresa, bool naZaciatku) {
+    for (const Zaznam& z : drzi_[adresa]) uzNedrzi_.push_back(z);
+    drzi_[adresa].clear();
+    sim->AddDevice(adresa, 1);
+    const int druh = Nahodne(0, 2);
+    const int start = druh == 0 ? 0 : druh == 1 ? Nahodne(0, kSloty - 1) : kSloty - Nahodne(1, 12);
+    sim->SetPointers(adresa, start, start);
+    if (naZaciatku && Sanca(35)) {
+      const int stratene = Nahodne(1, 3);
+      Pridaj(adresa, stratene);
+      const int pointer = (start + stratene + 1 + Nahodne(0, 10)) % kSloty;
+      sim->SetPointers(adresa, pointer, pointer);
+      gIniSubor.setIniString(kNaDisku, QString::number(adresa), QString::number(start));
+      Log("device %d: pointer on the disk %d, %d records lost below an empty slot, the device names %d", adresa,
+          start, stratene, pointer);
+    } else {
+      Log("device %d: a new lock from slot %d", adresa, start);
+    }
+    Pridaj(adresa, Nahodne(0, 15));
+  }
+
+  void Log(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    char riadok[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(riadok, sizeof riadok, format, args);
+    va_end(args);
+    plan_ << "  " << (platform::ElapsedMs() - zaciatokMs_) << " ms: " << riadok << "\n";
+  }
+  void Chyba(const std::string& text) {
+    if (chyby_.size() < 20) chyby_.push_back(text + " (at " + std::to_string(platform::ElapsedMs() - zaciatokMs_) +
+                                            " ms)");
+  }
+
+  // --- one seed --------------------------------------------------------
+
+  // Runs the seed; empty when every check held, else what failed and the
+  // schedule.
+  std::string Beh(quint32 semienko) {
+    rng_.seed(semienko);
+    plan_.str({});
+    chyby_.clear();
+    drzi_.clear();
+    uzNedrzi_.clear();
+    vDatabaze_.clear();
+    poruchy_ = {};
+    stall_ = false;
+    zaciatkovVEpizode_ = 0;
+    zaciatokMs_ = platform::ElapsedMs();
+    aktualna_ = databaza();
+
+    // A fresh program folder: the empty databases, the INI file with the
+    // settings of an installation.
+    Koniec();
+    for (const QString& n : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.file(n));
+    folder.write(QStringLiteral("kalvort.mdb"), sablona_);
+    folder.write(QStringLiteral("ina.mdb"), sablona_);
+    const QStringList nastavenia{QStringLiteral("[MAIN]"), QStringLiteral("PORT=COM1"),
+                                 QStringLiteral("POSLEDNA_DATABAZA=kalvort.mdb"), QStringLiteral("JAZYK=SK"), QStringLiteral("ALARM_ZVUK_FNAME=sirena.wav"),
+                                 QStringLiteral("[POSLEDNE_ODPOVEDE_ZARIADENI]"), QStringLiteral("6=P0001=OK")};
+    folder.write(QStringLiteral("kalvort.ini"), nastavenia.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    trvalyIni_ = SuborTeraz();
+    gIniSubor.setFileName(ini());
+    const std::string povodne = NastaveniaMimoVypytovania(nastavenia);
+
+    sim = std::make_unique<bussim::BusSimulator>();
+    if (sim->StartPty().isEmpty()) return "no pseudo-terminal";
+    sim->SetReplyDelayMs(0);
+    std::vector<int> adresy{3, 5, 9};
+    std::shuffle(adresy.begin(), adresy.end(), rng_);
+    adresy.resize(Nahodne(1, 3));
+    std::sort(adresy.begin(), adresy.end());
+    for (const int a : adresy) NovyZamok(a, true);
+    trvalyIni_ = SuborTeraz();
+
+    std::optional<testing_support::FailingDisk> disk;
+    disk.emplace();
+    disk_ = &*disk;
+    disk_->keepDurableContent();
+    Start();
+    if (!bezi_) return "the database did not open";
+    for (const int a : adresy) {
+      device(a, 1);
+      vDatabaze_.insert(a);
+    }
+
+    const int udalosti = Nahodne(10, 30);
+    for (int u = 0; u < udalosti; ++u) {
+      Bez(Nahodne(0, 4) == 0 ? Nahodne(1000, 3000) : Nahodne(0, 400));
+      Udalost(adresy);
+    }
+    // The faults end; new records come to every device; the polling settles.
+    poruchy_ = {};
+    disk_->failSyncs(false);
+    Log("every fault ends");
+    for (const int a : adresy) Pridaj(a, 1);
+    const auto precitane = [&] {
+      if (!bezi_ || UkladanieUdalostiZlyhava()) return false;
+      for (const int a : vDatabaze_) {
+        const bussim::Device d = sim->DeviceState(a);
+        const QString slot = QString::number(d.writeSlot);
+        if (d.readPointer != d.writeSlot || gIniSubor.IniString(kNaDisku, QString::number(a)) != slot) return false;
+      }
+      return true;
+    };
+    const qint64 lehota = platform::ElapsedMs() + 120000;
+    while (!precitane() && platform::ElapsedMs() < lehota)
+      for (int i = 0; i < 20; ++i) Krok();
+    Over(povodne, precitane());
+    if (std::getenv("KALVORT_SIMULACIA_PODROBNE"))
+      std::fprintf(stderr, "seed %u: %zu requests, %lld ms simulated\n", semienko, sim->Frames().size(),
+                   static_cast<long long>(platform::ElapsedMs() - zaciatokMs_));
+
+    Koniec();
+    disk_ = nullptr;
+    disk.reset();
+    sim.reset();
+    if (chyby_.empty()) return {};
+    std::ostringstream out;
+    out << "seed " << semienko << " failed:\n";
+    for (const auto& c : chyby_) out << "  " << c << "\n";
+    out << "schedule:\n" << plan_.str();
+    return out.str();
+  }
+
+  void Over(const std::string& povodne, bool precitane) {
+    if (!precitane) {
+      for (const int a : vDatabaze_) {
+        const bussim::Device d = sim->DeviceState(a);
+        Chyba("device " + std::to_string(a) + " not read to its end: the device's pointer " +
+              std::to_string(d.readPointer) + ", its next slot " + std::to_string(d.writeSlot) +
+              ", the pointer on the disk '" + gIniSubor.IniString(kNaDisku, QString::number(a)).toStdString() +
+              "'" + (UkladanieUdalostiZlyhava() ? ", a stall shown" : ""));
+      }
+    }
+    if (!bezi_) return;
+    std::map<std::pair<int, qint64>, int> ulozene;
+    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT sietova_adresa, datumcas FROM udalosti_s_klucami"),
+                                               {}, jet::RecordsetType::Snapshot);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+      ++ulozene[{rs->Fields(0).toInt(), rs->Fields(1).toDateTime().toSecsSinceEpoch()}];
+    int stratene = 0;
+    for (const auto& [adresa, zaznamy] : drzi_) {
+      if (!vDatabaze_.count(adresa)) continue;
+      for (const Zaznam& z : zaznamy) {
+        const int n = ulozene[{z.adresa, z.cas.toSecsSinceEpoch()}];
+        if (n == 0 && ++stratene <= 5) Chyba("record of device " + std::to_string(adresa) + " at " +
+                                             z.cas.toString(Qt::ISODate).toStdString() + " not stored");
+      }
+    }
+    if (stratene > 5) Chyba(std::to_string(stratene) + " records lost in all");
+    for (const auto& [kluc, n] : ulozene)
+      if (n > 1) Chyba("record of device " + std::to_string(kluc.first) + " stored " + std::to_string(n) + " times");
+    const auto text = SuborTeraz();
+    const std::string teraz =
+        text ? NastaveniaMimoVypytovania(platform::ProfileLines(*text)) : std::string("(no INI file)");
+    if (teraz != povodne) Chyba("settings outside the polling changed:\n" + teraz);
+  }
+
+  // One event of the schedule.
+  void Udalost(const std::vector<int>& adresy) {
+    const int a = adresy[Nahodne(0, int(adresy.size()) - 1)];
+    const int druh = Nahodne(0, 99);
+    if (druh < 25) {
+      const int n = Sanca(20) ? Nahodne(20, 80) : Nahodne(1, 8);
+      Log("%d records at device %d", n, a);
+      Pridaj(a, n);
+    } else if (druh < 50) {
+      switch (Nahodne(0, 3)) {
+        case 0:
+          poruchy_.flushLogu = !poruchy_.flushLogu;
+          disk_->failSyncs(poruchy_.flushLogu);
+          Log("the log's flush %s", poruchy_.flushLogu ? "refused" : "works again");
+          break;
+        case 1:
+          poruchy_.zapisIni = !poruchy_.zapisIni;
+          Log("INI writes %s", poruchy_.zapisIni ? "refused" : "work again");
+          break;
+        case 2:
+          poruchy_.flushPriecinka = !poruchy_.flushPriecinka;
+          Log("the INI folder's flush %s", poruchy_.flushPriecinka ? "refused" : "works again");
+          break;
+        default:
+          poruchy_.citanieIni = !poruchy_.citanieIni;
+          Log("INI reads %s", poruchy_.citanieIni ? "refused" : "work again");
+          break;
+      }
+      if (poruchy_.ziadna()) zaciatkovVEpizode_ = 0;
+    } else if (druh < 57) {
+      const auto text = SuborTeraz();
+      if (!text) return;
+      QStringList riadky = platform::ProfileLines(*text);
+      if (Sanca(40)) {
+        platform::SetProfileValue(riadky, kUkazovatele, QString::number(a), QStringLiteral("abc"));
+        Log("another writer replaces the INI file, the pointer of device %d 'abc'", a);
+      } else {
+        Log("another writer replaces the INI file");
+      }
+      InyZapisovatel(riadky);
+    } else if (druh < 65) {
+      Log("a pause ends");
+      ZacniKomunikaciu();
+      Bez(Nahodne(0, 300));
+      ResetujKomunikaciu();
+    } else if (druh < 72) {
+      if (!vDatabaze_.count(a)) return;
+      const bool novy = Sanca(50);
+      Log("the properties window of device %d closes%s", a, novy ? " on a replaced lock" : "");
+      ZacniKomunikaciu();
+      if (novy) NovyZamok(a, false);
+      Bez(Nahodne(0, 300));
+      gPrvyCyklusVypytovania = false;
+      gNacitavanieStarychZaznamov = true;
+      ResetujKomunikaciuZariadenia(a);
+    } else if (druh < 77) {
+      if (vDatabaze_.count(a)) {
+        if (!bezi_) return;
+        const jet::Error chyba = VymazZariadenie(a);
+        Log("device %d deleted%s", a, chyba ? " (refused)" : "");
+        if (!chyba) {
+          vDatabaze_.erase(a);
+          for (const Zaznam& z : drzi_[a]) uzNedrzi_.push_back(z);
+          drzi_[a].clear();
+        }
+      } else {
+        Log("a new device at %d", a);
+        ZacniKomunikaciu();
+        NovyZamok(a, false);
+        if (!bezi_ || !gGlobalnaDatabaza->Execute(
+                          QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, komm_ok, "
+                                         "nevypytovat, treba_aktualizovat, ignorovat_alarmy) VALUES (?, 1, True, "
+                                         "False, False, False)"),
+                          {a})) {
+          Log("  (refused)");
+        } else {
+          vDatabaze_.insert(a);
+        }
+        gPrvyCyklusVypytovania = false;
+        gNacitavanieStarychZaznamov = true;
+        ResetujKomunikaciuZariadenia(a);
+      }
+    } else if (druh < 81) {
+      if (!bezi_) return;
+      Log("another database chosen, and back");
+      for (const QString& cesta : {ina(), databaza()}) {
+        ZacniKomunikaciu();
+        const QString predVolbou = volba::DatabazaPredVolbou(CestaPoslednejDatabazy());
+        aktualna_ = cesta;
+        bezi_ = false;
+        if (!OtvorGlobalnuDatabazu(cesta, nullptr)) {
+          Log("  (%s did not open)", qPrintable(QFileInfo(cesta).fileName()));
+          gGlobalnaDatabaza.reset();
+        } else {
+          bezi_ = true;
+        }
+        if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou);
+        ResetujKomunikaciu();
+        Bez(Nahodne(0, 500));
+      }
+    } else if (druh < 90) {
+      Log("the program is killed");
+      Zabitie();
+    } else {
+      Log("the power is cut");
+      Vypadok();
+    }
+  }
+
+  testing_support::TestClock clock_{QDateTime(QDate(2026, 1, 15), QTime(10, 0, 0)), false};
+  QByteArray sablona_;
+  std::mt19937 rng_;
+  std::ostringstream plan_;
+  std::vector<std::string> chyby_;
+  std::map<int, std::vector<Zaznam>> drzi_;  // what each device at an address holds
+  std::vector<Zaznam> uzNedrzi_;             // records of replaced or deleted locks
+  std::set<int> vDatabaze_;
+  Poruchy poruchy_;
+  std::optional<QByteArray> trvalyIni_;  // the INI file as the disk holds it
+  testing_support::FailingDisk* disk_ = nullptr;
+  QString aktualna_;
+  bool bezi_ = false;
+  bool stall_ = false;
+  int zaciatkovVEpizode_ = 0;
+  qint64 zaciatokMs_ = 0;
+  int pocitadlo_ = 0;
+};
+
+// The seeds from the environment, or the fixed set.
+std::vector<quint32> Semienka() {
+  std::vector<quint32> out;
+  quint32 od = 1, po = 12;
+  if (const char* s = std::getenv("KALVORT_SIMULACIA_SEMIENKA")) {
+    const QString t = QString::fromLatin1(s);
+    od = t.section('-', 0, 0).toUInt();
+    po = t.contains('-') ? t.section('-', 1, 1).toUInt() : od;
+  }
+  quint32 k = 0, n = 1;
+  if (const char* s = std::getenv("KALVORT_SIMULACIA_DIEL")) {
+    k = QString::fromLatin1(s).section('/', 0, 0).toUInt();
+    n = std::max(1u, QString::fromLatin1(s).section('/', 1, 1).toUInt());
+  }
+  for (quint32 i = od; i <= po; ++i)
+    if (i % n == k) out.push_back(i);
+  return out;
+}
+
+TEST_F(PollingSimulation, EverySeedStoresEveryRecordOnceAndReadsEveryDeviceToItsEnd) {
+  int zlyhalo = 0;
+  const std::vector<quint32> semienka = Semienka();
+  QElapsedTimer t;
+  t.start();
+  for (const quint32 s : semienka) {
+    const std::string vysledok = Beh(s);
+    if (!vysledok.empty()) {
+      ++zlyhalo;
+      ADD_FAILURE() << vysledok;
+      std::fprintf(stderr, "FAILED SEED %u\n", s);
+    }
+  }
+  std::fprintf(stderr, "simulation: %zu seeds, %d failed, %lld ms\n", semienka.size(), zlyhalo,
+               static_cast<long long>(t.elapsed()));
+}
+
+}  // namespace
