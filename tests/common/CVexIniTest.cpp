@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <cstdio>
 
 #include "common/CVexIni.h"
+#include "platform/ini/Profile.h"
 #include "support/Harness.h"
 #include "support/SledovanyVypadok.h"
 
@@ -211,6 +213,42 @@ TEST_F(CVexIniTest, ARefusedWriteIsReportedAndChangesNothing) {
 // place: the write is refused, and so is every write after it, the same
 // text again or one that changes nothing, until a flush of the folder
 // succeeds. A power cut right after the write reported done keeps it.
+// A file that is there but cannot be read (a failing disk, its rights) is
+// not an empty one: a write would put the text read last, or nothing, in
+// place of every setting. The write is refused until the file reads again;
+// readers keep the text read last. Both a refused read of ours and a file
+// whose rights refuse it are shown (the latter only where rights hold).
+TEST_F(CVexIniTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  folder.write("kalvort.ini", "[MAIN]\r\nPORT=COM1\r\nPOSLEDNA_DATABAZA=ina.mdb\r\n");
+  ASSERT_EQ(ini.IniString("MAIN", "PORT"), "COM1");
+  // Another writer changes the file: the next call reads it again, and the
+  // read is refused.
+  folder.write("kalvort.ini", "[MAIN]\r\nPORT=COM2\r\nPOSLEDNA_DATABAZA=ina.mdb\r\n");
+  platform::SetProfileStepFaultForTest([](platform::ProfileStep krok, const QString&) {
+    return krok == platform::ProfileStep::Read ? QStringLiteral("Input/output error") : QString();
+  });
+  EXPECT_EQ(ini.IniString("MAIN", "PORT"), "COM1");
+  EXPECT_FALSE(ini.setIniString("IDENTIFIKATORY_ZAZNAMOV", "5", "17"));
+  EXPECT_EQ(ini.ChybaZapisu(), "kalvort.ini: Input/output error");
+  EXPECT_FALSE(ini.DeleteSection("IDENTIFIKATORY_ZAZNAMOV"));
+  EXPECT_EQ(folder.read("kalvort.ini"), QByteArray("[MAIN]\r\nPORT=COM2\r\nPOSLEDNA_DATABAZA=ina.mdb\r\n"));
+
+  platform::SetProfileStepFaultForTest({});
+  EXPECT_TRUE(ini.setIniString("IDENTIFIKATORY_ZAZNAMOV", "5", "17"));
+  EXPECT_EQ(folder.read("kalvort.ini"),
+            QByteArray("[MAIN]\r\nPORT=COM2\r\nPOSLEDNA_DATABAZA=ina.mdb\r\n[IDENTIFIKATORY_ZAZNAMOV]\r\n5=17\r\n"));
+
+  if (::geteuid() != 0) {
+    ::chmod(QFile::encodeName(folder.file("kalvort.ini")).constData(), 0);
+    CVexIni iny;
+    iny.setFileName(folder.file("kalvort.ini"));
+    EXPECT_EQ(iny.IniString("MAIN", "PORT"), "");
+    EXPECT_FALSE(iny.setIniString("MAIN", "X", "1"));
+    ::chmod(QFile::encodeName(folder.file("kalvort.ini")).constData(), 0600);
+    EXPECT_EQ(iny.IniString("MAIN", "PORT"), "COM2");
+  }
+}
+
 TEST(CVexIniFlush, AFolderFlushRefusedIsOwedUntilOneSucceeds) {
   testing_support::TempProgramFolder folder;
   const QString path = folder.file("kalvort.ini");

@@ -128,13 +128,28 @@ QStringList ProfileLines(QByteArray bytes) {
 ProfileText ReadProfile(const QString& file) {
   ProfileText out;
   if (file.isEmpty()) return out;  // no file named: nothing to read
+  if (const QString why = RefusedStep(ProfileStep::Read, file); !why.isEmpty()) {
+    out.readError = why;
+    return out;
+  }
   QFile f(file);
-  if (!RefusedStep(ProfileStep::Read, file).isEmpty() || !f.open(QIODevice::ReadOnly)) return out;
+  if (!f.open(QIODevice::ReadOnly)) {
+    // Only a file that is not there is an empty one.
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0 || errno != ENOENT) out.readError = f.errorString();
+    return out;
+  }
   // The stamp of the very file that is read, taken before its bytes: a change
   // made while it is read gives another stamp than this one.
   struct stat st;
   if (::fstat(f.handle(), &st) == 0) out.stamp = StampOfStat(st);
-  out.lines = ProfileLines(f.readAll());
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    out.readError = f.errorString();
+    out.stamp = {};
+    return out;
+  }
+  out.lines = ProfileLines(bytes);
   return out;
 }
 
@@ -238,6 +253,15 @@ QString ProfileSection::value(const QString& key, const QString& defaultValue, i
   return value;
 }
 
+QStringList ProfileKeys(const QStringList& lines, const QString& section) {
+  QStringList out;
+  const Range r = findSection(lines, section);
+  if (r.header < 0) return out;
+  for (int i = r.header + 1; i < r.end; ++i)
+    if (const auto k = keyOf(lines[i]); k && !k->isEmpty()) out << *k;
+  return out;
+}
+
 bool SetProfileValue(QStringList& lines, const QString& sectionIn, const QString& keyIn, const QString& valueIn) {
   const QString section = jedenRiadok(sectionIn);
   const QString key = jedenRiadok(keyIn);
@@ -282,21 +306,24 @@ QString GetProfileString(const QString& file, const QString& section, const QStr
 }
 
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value) {
-  QStringList lines = ReadProfile(file).lines;
-  SetProfileValue(lines, section, key, value);
-  return SaveProfile(file, lines);
+  ProfileText text = ReadProfile(file);
+  if (!text.readError.isEmpty()) return false;
+  SetProfileValue(text.lines, section, key, value);
+  return SaveProfile(file, text.lines);
 }
 
 bool DeleteProfileKey(const QString& file, const QString& section, const QString& key) {
-  QStringList lines = ReadProfile(file).lines;
-  if (!RemoveProfileKey(lines, section, key)) return true;
-  return SaveProfile(file, lines);
+  ProfileText text = ReadProfile(file);
+  if (!text.readError.isEmpty()) return false;
+  if (!RemoveProfileKey(text.lines, section, key)) return true;
+  return SaveProfile(file, text.lines);
 }
 
 bool DeleteProfileSection(const QString& file, const QString& section) {
-  QStringList lines = ReadProfile(file).lines;
-  if (!RemoveProfileSection(lines, section)) return true;
-  return SaveProfile(file, lines);
+  ProfileText text = ReadProfile(file);
+  if (!text.readError.isEmpty()) return false;
+  if (!RemoveProfileSection(text.lines, section)) return true;
+  return SaveProfile(file, text.lines);
 }
 
 int ProfileSaves() { return gSaves; }

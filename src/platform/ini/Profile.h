@@ -34,10 +34,13 @@ FileStamp StampOf(const QString& file);
 
 // The lines of an INI file without their line ends, and the stamp of the
 // version read. A missing or unreadable file gives no lines and a stamp that
-// does not exist.
+// does not exist; an unreadable one (a file that is there but cannot be
+// opened or read: a failing disk, its rights) says why in `readError`, so
+// that nobody takes it for an empty file and writes the settings away.
 struct ProfileText {
   QStringList lines;
   FileStamp stamp;
+  QString readError;
 };
 ProfileText ReadProfile(const QString& file);
 // The lines ReadProfile makes of a file's bytes.
@@ -75,6 +78,8 @@ class ProfileSection {
  private:
   QHash<QString, QString> values_;  // by the key's case-folded name
 };
+// The key names of a section (its first one of the name), in their order.
+QStringList ProfileKeys(const QStringList& lines, const QString& section);
 bool SetProfileValue(QStringList& lines, const QString& section, const QString& key, const QString& value);
 bool RemoveProfileKey(QStringList& lines, const QString& section, const QString& key);
 bool RemoveProfileSection(QStringList& lines, const QString& section);
@@ -86,7 +91,7 @@ QString GetProfileString(const QString& file, const QString& section, const QStr
 
 // Creates the file, section and key when missing; replaces an existing value.
 // The file is replaced whole (see SaveProfile). Returns false when the file
-// could not be written; it is then unchanged.
+// could not be read or written; it is then unchanged.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Removes one key / a section with all its keys; a missing one is no error.
