@@ -16,6 +16,7 @@ void CVexIni::setFileName(const QString& path) {
   neisty_ = false;
   overeneMs_.reset();
   dlznyFlushPriecinka_ = false;
+  chybaCitania_.clear();
 }
 
 namespace {
@@ -39,7 +40,20 @@ const QStringList& CVexIni::riadky(int vekMs) const {
   if (vekMs > 0 && nacitany_ && !neisty_ && overeneMs_ && ms >= *overeneMs_ && ms - *overeneMs_ < vekMs)
     return obsah_.lines;
   if (!nacitany_ || neisty_ || platform::StampOf(fileName_) != obsah_.stamp) {
-    obsah_ = platform::ReadProfile(fileName_);
+    platform::ProfileText text = platform::ReadProfile(fileName_);
+    if (!text.readError.isEmpty()) {
+      // A file that cannot be read is not an empty one: readers keep the
+      // text read last, writes are refused (they would put that old text,
+      // or nothing, in place of the file), and the next call reads again.
+      chybaCitania_ = text.readError;
+      obsah_.stamp = {};
+      nacitany_ = true;
+      neisty_ = true;
+      overeneMs_.reset();
+      return obsah_.lines;
+    }
+    chybaCitania_.clear();
+    obsah_ = std::move(text);
     nacitany_ = true;
     neisty_ = obsah_.stamp.exists && TerazNs() - obsah_.stamp.mtimeNs < kKrokCasuSuboruNs;
   }
@@ -49,11 +63,12 @@ const QStringList& CVexIni::riadky(int vekMs) const {
 
 bool CVexIni::zapis(const std::function<void(QStringList&)>& zmena) const {
   QStringList nove = riadky();
-  zmena(nove);
   const auto odmietnute = [this](const QString& chyba) {
     chybaZapisu_ = QFileInfo(fileName_).fileName() + QStringLiteral(": ") + chyba;
     return false;
   };
+  if (!chybaCitania_.isEmpty()) return odmietnute(chybaCitania_);
+  zmena(nove);
   // The file already says so (or there is nothing to remove): a write would
   // only cost a flush to disk. A value written into a missing file always
   // changes the text, so such a write still creates the file. But the text
@@ -63,6 +78,7 @@ bool CVexIni::zapis(const std::function<void(QStringList&)>& zmena) const {
   if (nove == obsah_.lines) {
     QString chyba;
     if (dlznyFlushPriecinka_ && !platform::SyncProfileFolder(fileName_, &chyba)) return odmietnute(chyba);
+    naDisk_ = false;
     dlznyFlushPriecinka_ = false;
     chybaZapisu_.clear();
     return true;
@@ -75,6 +91,7 @@ bool CVexIni::zapis(const std::function<void(QStringList&)>& zmena) const {
     return odmietnute(chyba);
   }
   dlznyFlushPriecinka_ = false;
+  naDisk_ = true;
   chybaZapisu_.clear();
   // The text just written is the file's text, whatever the age of its stamp:
   // only another writer can change it now, and that writer replaces the file
@@ -100,7 +117,12 @@ bool CVexIni::setIniString(const QString& section, const QString& key, const QSt
 
 bool CVexIni::setIniStrings(const std::vector<Hodnota>& hodnoty) const {
   return zapis([&](QStringList& l) {
-    for (const Hodnota& h : hodnoty) platform::SetProfileValue(l, h.section, h.key, h.value);
+    for (const Hodnota& h : hodnoty) {
+      if (h.odstranit)
+        platform::RemoveProfileKey(l, h.section, h.key);
+      else
+        platform::SetProfileValue(l, h.section, h.key, h.value);
+    }
   });
 }
 
@@ -123,6 +145,8 @@ QString CVexIni::TextCisla(double value) { return QString::number(value, 'g', 15
 bool CVexIni::setIniNumeric(const QString& section, const QString& key, double value) const {
   return setIniString(section, key, TextCisla(value));
 }
+
+QStringList CVexIni::Kluce(const QString& section) const { return platform::ProfileKeys(riadky(), section); }
 
 bool CVexIni::DeleteKey(const QString& section, const QString& key) const {
   return zapis([&](QStringList& l) { platform::RemoveProfileKey(l, section, key); });

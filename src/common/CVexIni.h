@@ -24,7 +24,8 @@ class CVexIni {
   // edit shows that much later, this program's own writes at once.
   QString IniString(const QString& section, const QString& key, int vekMs) const;
   // The setters and removals return whether the file holds the change on the
-  // disk; ChybaZapisu() says why one was refused. A refused write leaves the
+  // disk; ChybaZapisu() says why one was refused. While the file cannot be
+  // read, reads give the text read last and every write is refused. A refused write leaves the
   // file as it was, or its new text in place when only the flush of its
   // folder failed: after a refused write no write is done, not even one that
   // changes nothing, until that folder is flushed.
@@ -38,15 +39,20 @@ class CVexIni {
   double IniNumeric(const QString& section, const QString& key) const;
   bool setIniNumeric(const QString& section, const QString& key, double value) const;
 
+  // The key names of a section, in the file's order.
+  QStringList Kluce(const QString& section) const;
+
   bool DeleteKey(const QString& section, const QString& key) const;
   bool DeleteSection(const QString& section) const;
 
   // Several values stored by one replacement of the file: all of them or,
-  // when the write is refused, none.
+  // when the write is refused, none. A value marked `odstranit` removes its
+  // key instead.
   struct Hodnota {
     QString section;
     QString key;
     QString value;
+    bool odstranit = false;
   };
   bool setIniStrings(const std::vector<Hodnota>& hodnoty) const;
 
@@ -56,6 +62,12 @@ class CVexIni {
   // Why the last write of this instance failed ("kalvort.ini: " and the
   // system's words); empty after one that succeeded.
   QString ChybaZapisu() const { return chybaZapisu_; }
+  // The last write that succeeded replaced the file, not only found its text
+  // there (a disk that refuses writes lets a write that changes nothing
+  // succeed, and so a folder's flush a refused write owed).
+  bool ZapisNaDisk() const { return naDisk_; }
+  // Why the file could not be read at the last look; empty when it could.
+  QString ChybaCitania() const { return chybaCitania_; }
 
  private:
   // The text of the file as it is on disk now.
@@ -71,6 +83,8 @@ class CVexIni {
   mutable std::optional<qint64> overeneMs_;   // monotonic time the text was last found to be the file's
   mutable bool dlznyFlushPriecinka_ = false;  // a write was refused: its text may stand unflushed in the folder
   mutable QString chybaZapisu_;
+  mutable QString chybaCitania_;
+  mutable bool naDisk_ = false;  // the file is there but its last read was refused
 };
 
 // The program's own INI file (kalvort.ini in the program folder); its path is
