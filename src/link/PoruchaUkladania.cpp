@@ -13,6 +13,7 @@ namespace {
 struct Porucha {
   bool databaza = false;
   bool ini = false;
+  bool log = false;
   QString popis;
   QDateTime od;
   bool riadokZapisany = false;  // the journal took the line of the beginning
@@ -21,13 +22,25 @@ struct Porucha {
 
 Porucha p;
 
+bool& Priznak(DruhPoruchyUkladania druh) {
+  switch (druh) {
+    case DruhPoruchyUkladania::Databaza:
+      return p.databaza;
+    case DruhPoruchyUkladania::Ini:
+      return p.ini;
+    case DruhPoruchyUkladania::LogNaDisku:
+      break;
+  }
+  return p.log;
+}
+
 QString TextAlarmu() { return Preloz(QStringLiteral("Udalosti zo zariadení sa neukladajú")); }
 
 }  // namespace
 
 void HlasPoruchuUkladania(DruhPoruchyUkladania druh, const QString& popis) {
-  const bool zacina = !p.databaza && !p.ini;
-  (druh == DruhPoruchyUkladania::Databaza ? p.databaza : p.ini) = true;
+  const bool zacina = !UkladanieUdalostiZlyhava();
+  Priznak(druh) = true;
   p.popis = popis;
   if (!zacina) return;
   p.od = platform::Now();
@@ -39,9 +52,9 @@ void HlasPoruchuUkladania(DruhPoruchyUkladania druh, const QString& popis) {
 }
 
 void HlasUspesneUkladanie(DruhPoruchyUkladania druh) {
-  if (!p.databaza && !p.ini) return;
-  (druh == DruhPoruchyUkladania::Databaza ? p.databaza : p.ini) = false;
-  if (p.databaza || p.ini) return;
+  if (!UkladanieUdalostiZlyhava()) return;
+  Priznak(druh) = false;
+  if (UkladanieUdalostiZlyhava()) return;
   // The beginning goes into the journal now, when it could not go then.
   if (!p.riadokZapisany)
     ZapisDoZurnalu(Preloz(QStringLiteral("Udalosti sa neukladali od ~!1: ~!2"),
@@ -55,7 +68,7 @@ void HlasUspesneUkladanie(DruhPoruchyUkladania druh) {
   p = Porucha();
 }
 
-bool UkladanieUdalostiZlyhava() { return p.databaza || p.ini; }
+bool UkladanieUdalostiZlyhava() { return p.databaza || p.ini || p.log; }
 
 QString PopisPoruchyUkladania() { return UkladanieUdalostiZlyhava() ? p.popis : QString(); }
 

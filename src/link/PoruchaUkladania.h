@@ -15,8 +15,10 @@
 #include <QString>
 
 enum class DruhPoruchyUkladania {
-  Databaza,  // storing the record in the log
-  Ini,       // the INI file: record pointer, last reply
+  Databaza,    // storing the record in the log
+  Ini,         // the INI file: record pointer, last reply
+  LogNaDisku,  // flushing the log to the disk: a record stored meanwhile is
+               // not safe yet, so only a flush that holds ends this one
 };
 
 // A write of this kind failed; `popis` is the cause in the failing layer's

@@ -160,7 +160,11 @@ bool ResetujKomunikaciu() {
 }
 
 bool ResetujKomunikaciuZariadenia(int sietovaAdresa) {
-  return ResetujKomunikaciu() && ZabudniUkazovatelNaDisku(sietovaAdresa);
+  const bool obnovene = ResetujKomunikaciu();
+  // Asked whatever the restart managed: the forgetting waits for the log's
+  // flush itself, and stays owed while the disk refuses it.
+  const bool zabudnute = ZabudniUkazovatelNaDisku(sietovaAdresa);
+  return obnovene && zabudnute;
 }
 
 void NaplanujSynchronizaciuCasu() { gCasSynchronizacie = platform::Now(); }

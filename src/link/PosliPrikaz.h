@@ -35,7 +35,8 @@ bool ResetujKomunikaciu();
 // address (a lock replaced, a new device): once what was read before is on
 // the disk, its pointer on the disk is forgotten, so that it is read from
 // the pointer it names itself. While the disk refuses that, the pointer on
-// the disk stays, for a start to read those records again from. False then.
+// the disk stays, for a start to read those records again from, and the
+// device is not read until it is forgotten. False then.
 bool ResetujKomunikaciuZariadenia(int sietovaAdresa);
 
 // The polling rests for as long as the object lives, whichever way the

@@ -13,7 +13,7 @@ bool ObnovVypytovanie() {
   // The last replies kept for the repeat test are written before the
   // pointers go.
   const bool ulozene = UlozOdlozeneUkazovatele();
-  gIniSubor.DeleteSection(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"));
+  const bool zabudnute = ZabudniUkazovatele();
   gStavVypytovania = StavVypytovaniaZoznam;
-  return ulozene;
+  return ulozene && zabudnute;
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "common/CVexIni.h"
@@ -31,6 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp1250.h"
 #include "platform/Numeric.h"
+#include "platform/ini/Profile.h"
 
 bool gPrvyCyklusVypytovania = false;
 bool gNacitavanieStarychZaznamov = false;
@@ -44,6 +46,11 @@ const QString kSekciaPoslednych = QStringLiteral("POSLEDNE_ZAZNAMY");
 // when the pointers are (at the start and at the end of every pause), so
 // that a start after a power cut reads again what the cut took.
 const QString kSekciaNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
+// Per device read again from its pointer on the disk, the slot up to which
+// it is read whatever its slots hold: the device named it, and asking it for
+// an earlier slot makes that slot its own pointer, so after a power cut or a
+// restart only this key still knows it.
+const QString kSekciaDohanania = QStringLiteral("DOHANIANIE_ZAZNAMOV");
 constexpr int kPocetSlotov = 1800;
 // Gaps and waits on the monotonic clock, in milliseconds.
 constexpr qint64 kPauzaMedziZariadeniamiMs = 10;
@@ -157,20 +164,106 @@ constexpr qint64 kOpakovanieZapisuMs = 1000;
 constexpr int kStranLoguNaKopiu = 8000;
 
 // Every INI write of the polling goes through here: a refused one is a
-// stall of storing, shown until a write succeeds again. While kept values
-// wait after a refused write of theirs, the stall lasts whatever else is
-// written (a write that changes nothing succeeds on a disk that refuses
-// the rest): it ends when they are written.
+// stall of storing, shown until a write succeeds again. A write that
+// changes nothing succeeds on a disk that refuses the rest: it ends no
+// stall. While kept values wait after a refused write of theirs, the stall
+// lasts whatever else is written: it ends when they are written.
 bool HlasZapisIni(bool zapisane) {
   if (zapisane) {
-    if (!gOdlozene.zlyhalo || gOdlozene.prazdne()) HlasUspesneUkladanie(DruhPoruchyUkladania::Ini);
+    if (gIniSubor.ZapisNaDisk() && (!gOdlozene.zlyhalo || gOdlozene.prazdne()))
+      HlasUspesneUkladanie(DruhPoruchyUkladania::Ini);
     return true;
   }
   HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, gIniSubor.ChybaZapisu());
   return false;
 }
 
-bool ZapisIni(const std::vector<CVexIni::Hodnota>& hodnoty) { return HlasZapisIni(gIniSubor.setIniStrings(hodnoty)); }
+// --- what the disk holds of the pointers ------------------------------------
+//
+// The one rule: the pointer on the disk names only slots whose records the
+// disk holds, and a change the disk refused stays owed until it takes it.
+// Hence the log is flushed before a pointer that passes new records is
+// written; a device is read ahead only as far as the pointer the disk
+// confirmed allows (its write done, the folder flushed), never by a text
+// that merely stands in the file; and a pointer to forget, a section to
+// clear or a jump whose write the disk refused is kept here and goes with
+// the next write, the address meanwhile not read from what was to go.
+struct StavDisku {
+  // Per device, the pointer on the disk as the last write the disk took
+  // left it (nothing: none). An address not listed is read from the file.
+  std::map<int, std::optional<int>> potvrdene;
+  bool ziadnePotvrdene = false;  // every pointer on the disk forgotten: an unlisted address has none
+  // Keys to remove with the next write (their removal refused, or queued).
+  std::set<QString> zabudnuteUkazovatele, zabudnuteNaDisku, zabudnuteDohanania;
+  // Every key of these sections goes with the next write: the keys the file
+  // holds then (it may not be readable now).
+  bool vsetkyUkazovatele = false, vsetkyNaDisku = false;
+  // Devices whose pointer on the disk goes once the log's flush holds (what
+  // was read of them is on the disk then); they are not read meanwhile.
+  std::set<int> zabudnutPoFlushi;
+  // A flush of the log was refused: it is owed until one holds.
+  bool flushDlzny = false;
+  bool dlzneZapisy() const {
+    return !zabudnuteUkazovatele.empty() || !zabudnuteNaDisku.empty() || !zabudnuteDohanania.empty() ||
+           vsetkyUkazovatele || vsetkyNaDisku;
+  }
+};
+StavDisku gDisk;
+
+// A text that names a slot; nothing for any other.
+std::optional<int> CisloSlotu(const QString& text) {
+  bool cislo = false;
+  const int slot = text.trimmed().toInt(&cislo);
+  if (!cislo || slot < 0 || slot >= kPocetSlotov) return std::nullopt;
+  return slot;
+}
+
+// The device's pointer on the disk as the disk holds it. The file's text is
+// taken once (after a start: its folder flushed first, so that a text a
+// refused flush left standing is made safe or not trusted), then only the
+// polling's own confirmed writes move it.
+std::optional<int> UkazovatelNaDisku(int adresa) {
+  if (const auto it = gDisk.potvrdene.find(adresa); it != gDisk.potvrdene.end()) return it->second;
+  if (gDisk.ziadnePotvrdene) return std::nullopt;
+  const std::optional<int> text = CisloSlotu(gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)));
+  if (!gIniSubor.ChybaCitania().isEmpty() || !platform::SyncProfileFolder(gIniSubor.FileName())) return text;
+  gDisk.potvrdene[adresa] = text;
+  return text;
+}
+
+// Every INI write of the polling: its values and all that is owed, in one
+// replacement of the file. Once the disk took it, the confirmed pointers
+// follow it and nothing is owed any more.
+bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
+  const auto pridaj = [&hodnoty](const std::set<QString>& kluce, const QString& sekcia) {
+    for (const QString& kluc : kluce) {
+      const bool nastavena = std::any_of(hodnoty.begin(), hodnoty.end(), [&](const CVexIni::Hodnota& h) {
+        return h.section == sekcia && h.key == kluc;
+      });
+      if (!nastavena) hodnoty.push_back({sekcia, kluc, QString(), true});
+    }
+  };
+  const auto vsetky = [](bool ano, const QString& sekcia, const std::set<QString>& kluce) {
+    std::set<QString> out = kluce;
+    if (ano)
+      for (const QString& kluc : gIniSubor.Kluce(sekcia)) out.insert(kluc);
+    return out;
+  };
+  pridaj(vsetky(gDisk.vsetkyUkazovatele, kSekciaUkazovatelov, gDisk.zabudnuteUkazovatele), kSekciaUkazovatelov);
+  pridaj(vsetky(gDisk.vsetkyNaDisku, kSekciaNaDisku, gDisk.zabudnuteNaDisku), kSekciaNaDisku);
+  pridaj(vsetky(gDisk.vsetkyNaDisku, kSekciaDohanania, gDisk.zabudnuteDohanania), kSekciaDohanania);
+  // What the disk held before is known before the text changes.
+  for (const CVexIni::Hodnota& h : hodnoty)
+    if (h.section == kSekciaNaDisku && !h.odstranit) UkazovatelNaDisku(h.key.toInt());
+  if (!gIniSubor.setIniStrings(hodnoty)) return HlasZapisIni(false);
+  for (const CVexIni::Hodnota& h : hodnoty)
+    if (h.section == kSekciaNaDisku) gDisk.potvrdene[h.key.toInt()] = h.odstranit ? std::nullopt : CisloSlotu(h.value);
+  gDisk.zabudnuteUkazovatele.clear();
+  gDisk.zabudnuteNaDisku.clear();
+  gDisk.zabudnuteDohanania.clear();
+  gDisk.vsetkyUkazovatele = gDisk.vsetkyNaDisku = false;
+  return HlasZapisIni(true);
+}
 
 void ZacniOdkladat() {
   if (gOdlozene.prazdne()) gOdlozene.odMs = platform::ElapsedMs();
@@ -197,6 +290,8 @@ void OdlozOdpoved(int adresa, const QString& odpoved) {
 QString TextUkazovatela(int adresa) {
   if (const auto it = gOdlozene.ukazovatele.find(adresa); it != gOdlozene.ukazovatele.end())
     return QString::number(it->second);
+  // Forgotten, its removal still owed: learnt again, not read from the file.
+  if (gDisk.vsetkyUkazovatele || gDisk.zabudnuteUkazovatele.count(Kluc(adresa))) return QString();
   return gIniSubor.IniString(kSekciaUkazovatelov, Kluc(adresa));
 }
 
@@ -209,11 +304,33 @@ QString PoslednaOdpoved(int adresa) {
 // Flushes the open database's log (a closed one flushed it when it closed).
 // False, the stall shown, when the disk refused it.
 bool SpolahlivyLog() {
-  if (gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() && !gGlobalnaDatabaza->SyncLog()) {
-    ChybaDatabazy(*gGlobalnaDatabaza);
+  if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return true;
+  if (!gGlobalnaDatabaza->SyncLog()) {
+    gDisk.flushDlzny = true;
+    HlasPoruchuUkladania(DruhPoruchyUkladania::LogNaDisku, gGlobalnaDatabaza->lastError().description);
     return false;
   }
+  gDisk.flushDlzny = false;
+  HlasUspesneUkladanie(DruhPoruchyUkladania::LogNaDisku);
   return true;
+}
+
+// Nothing waits: no kept value, no flush or write owed.
+bool NicNeceka() {
+  return gOdlozene.prazdne() && !gDisk.flushDlzny && !gDisk.dlzneZapisy() && gDisk.zabudnutPoFlushi.empty();
+}
+
+// After a flush that held, the pointers on the disk meant to go are gone
+// in memory, and from the disk with the next write.
+void ZabudniPoFlushi() {
+  for (const int adresa : gDisk.zabudnutPoFlushi) {
+    gOdlozene.ukazovatele.erase(adresa);
+    z.dohanianie.erase(adresa);
+    gDisk.potvrdene[adresa] = std::nullopt;
+    gDisk.zabudnuteNaDisku.insert(Kluc(adresa));
+    gDisk.zabudnuteDohanania.insert(Kluc(adresa));
+  }
+  gDisk.zabudnutPoFlushi.clear();
 }
 
 // Flushes the log, then writes the kept values. A refused flush drops them:
@@ -221,11 +338,16 @@ bool SpolahlivyLog() {
 // again from their written pointers. A refused INI write keeps them (the
 // records are safe) and tries again later. Either way the stall is shown.
 bool UlozOdlozene() {
-  if (gOdlozene.prazdne()) return true;
+  if (NicNeceka()) return true;
   if (!SpolahlivyLog()) {
-    gOdlozene = {};
+    gOdlozene.ukazovatele.clear();
+    gOdlozene.odpovede.clear();
+    gOdlozene.zaznamov = 0;
+    gOdlozene.odMs = platform::ElapsedMs();
+    gOdlozene.zlyhalo = true;
     return false;
   }
+  ZabudniPoFlushi();
   std::vector<CVexIni::Hodnota> hodnoty;
   for (const auto& [adresa, odpoved] : gOdlozene.odpovede)
     hodnoty.push_back({kSekciaPoslednych, Kluc(adresa), odpoved});
@@ -233,18 +355,18 @@ bool UlozOdlozene() {
     hodnoty.push_back({kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)});
     hodnoty.push_back({kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)});
   }
-  if (!gIniSubor.setIniStrings(hodnoty)) {
+  if (!ZapisIni(hodnoty)) {
     gOdlozene.zaznamov = 0;
     gOdlozene.odMs = platform::ElapsedMs();
     gOdlozene.zlyhalo = true;
-    return HlasZapisIni(false);
+    return false;
   }
   gOdlozene = {};
-  return HlasZapisIni(true);
+  return HlasZapisIni(true);  // with nothing kept waiting now
 }
 
 bool UlozOdlozeneAkTreba() {
-  if (gOdlozene.prazdne()) return true;
+  if (NicNeceka()) return true;
   const qint64 lehota = gOdlozene.zlyhalo ? kOpakovanieZapisuMs : kOdlozenieNajviacMs;
   if (gOdlozene.zaznamov < kOdlozenychNajviac && platform::ElapsedMs() - gOdlozene.odMs < lehota) return true;
   return UlozOdlozene();
@@ -267,29 +389,25 @@ bool ZapisUkazovatel(int adresa, int ukazovatel) {
   gOdlozene.ukazovatele.erase(adresa);
   std::vector<CVexIni::Hodnota> hodnoty{{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}};
   if (ukazovatel >= 0) hodnoty.push_back({kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)});
+  // The end of a reading again goes to the disk with its start, before the
+  // device is asked for a slot below it; with the jump, it goes.
+  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end())
+    hodnoty.push_back({kSekciaDohanania, Kluc(adresa), QString::number(it->second)});
+  else if (ukazovatel >= 0 && !gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).isEmpty())
+    hodnoty.push_back({kSekciaDohanania, Kluc(adresa), QString(), true});
   return ZapisIni(hodnoty);
 }
 
 // Slots from `od` forward to `po` on the ring (0 when equal).
 int SlotovVpred(int od, int po) { return ((po - od) % kPocetSlotov + kPocetSlotov) % kPocetSlotov; }
 
-// The device's pointer on the disk; nothing without one, or for a text that
-// names no slot (an edited INI file). `vekMs`: as IniString takes it.
-std::optional<int> UkazovatelNaDisku(int adresa, int vekMs = 0) {
-  bool cislo = false;
-  const int naDisku = gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa), vekMs).trimmed().toInt(&cislo);
-  if (!cislo || naDisku < 0 || naDisku >= kPocetSlotov) return std::nullopt;
-  return naDisku;
-}
-
 // Asking the device for `slot` makes it its own pointer: a start after a
 // power cut reads the device again from the pointer on the disk only when
 // that is at most kDohanianieNajviac slots behind. A device without a
 // pointer on the disk is read from its own pointer anyway. Asked before
-// every request: the INI text may be a second old (the program's own writes
-// show at once).
+// every request, of the pointer the disk confirmed.
 bool VOkneDohanania(int adresa, int slot) {
-  const auto naDisku = UkazovatelNaDisku(adresa, 1000);
+  const auto naDisku = UkazovatelNaDisku(adresa);
   return !naDisku || SlotovVpred(*naDisku, slot) <= kDohanianieNajviac;
 }
 
@@ -301,8 +419,29 @@ bool VOkneDohanania(int adresa, int slot) {
 // still in the log are duplicates). A device whose pointer is behind it, or
 // far ahead (it was reset or replaced, or another reader moved it), is read
 // from its own pointer, as it says.
+//
+// A reading again begun before (its jump past an empty slot refused, or cut
+// short by a restart or a power cut) keeps its end: the device, asked for
+// slots below it, names the slot asked last, which lies between the pointer
+// on the disk and that end.
+std::optional<int> KoniecDohanania(int adresa) {
+  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) return it->second;
+  if (gDisk.vsetkyNaDisku || gDisk.zabudnuteDohanania.count(Kluc(adresa))) return std::nullopt;
+  return CisloSlotu(gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)));
+}
+
 int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   const auto naDisku = UkazovatelNaDisku(adresa);
+  // Up to an end known from before, the device names a slot it was asked:
+  // one below the end, also below the pointer on the disk when the jump
+  // past an empty slot was made and the device was not yet asked the end.
+  if (const auto predtym = KoniecDohanania(adresa); predtym && naDisku) {
+    if (SlotovVpred(*naDisku, *predtym) <= kDohanianieNajviac &&
+        SlotovVpred(ukazovatelZariadenia, *predtym) <= kDohanianieNajviac) {
+      z.dohanianie[adresa] = *predtym;
+      return *naDisku;
+    }
+  }
   const int vpred = naDisku ? SlotovVpred(*naDisku, ukazovatelZariadenia) : 0;
   if (vpred == 0 || vpred > kDohanianieNajviac) {
     z.dohanianie.erase(adresa);
@@ -319,17 +458,20 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   const auto it = z.dohanianie.find(adresa);
   if (it == z.dohanianie.end()) return false;
   const int koniec = it->second;
-  z.dohanianie.erase(it);
   const int zostava = SlotovVpred(slot, koniec);
-  if (zostava == 0 || zostava > kDohanianieNajviac) return false;
+  if (zostava == 0 || zostava > kDohanianieNajviac) {
+    // The end itself is empty (or the device was read past it): done.
+    z.dohanianie.erase(it);
+    gDisk.zabudnuteDohanania.insert(Kluc(adresa));
+    return false;
+  }
   // The records stored so far in this reading again may still wait for the
   // log's flush: the pointer on the disk passes them only once they are on
   // the disk. A refused flush or write leaves the device to read again from
-  // its written pointer, up to this slot once more.
-  if (!SpolahlivyLog() || !ZapisUkazovatel(adresa, koniec)) {
-    z.dohanianie[adresa] = koniec;
-    return false;
-  }
+  // its written pointer, up to this slot once more. The end stays known
+  // (and on the disk) until the device is asked for it: until then it names
+  // this empty slot as its pointer.
+  if (!SpolahlivyLog() || !ZapisUkazovatel(adresa, koniec)) return false;
   z.PocetPokusov = 0;
   gStavVypytovania = StavVypytovaniaPoziadavka;
   return true;
@@ -337,8 +479,10 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
 
 // A device read again has reached its own pointer.
 void UkazovatelPosunuty(int adresa, int dalsi) {
-  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end() && it->second == dalsi)
+  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end() && it->second == dalsi) {
     z.dohanianie.erase(it);
+    gDisk.zabudnuteDohanania.insert(Kluc(adresa));
+  }
 }
 
 // The log's copy into the file, after the step that asked for it.
@@ -454,17 +598,32 @@ bool StavPoziadavka(qint64 ms) {
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;
   }
+  // A device whose pointer on the disk is to go once the log's flush holds
+  // waits for it (at the flush's own pace): it may be another lock now.
+  if (gDisk.zabudnutPoFlushi.count(z.Zariadenie.adresa)) {
+    UlozOdlozeneHned();
+    if (gDisk.zabudnutPoFlushi.count(z.Zariadenie.adresa)) {
+      gStavVypytovania = StavVypytovaniaDalsi;
+      return false;
+    }
+  }
   int ukazovatel = 0;
   if (const auto odlozeny = gOdlozene.ukazovatele.find(z.Zariadenie.adresa); odlozeny != gOdlozene.ukazovatele.end()) {
     ukazovatel = odlozeny->second;  // the pointer of the burst under way
   } else {
-    // A pointer that cannot be stored would read as slot 0: the device waits
+    // A text that names no slot (none, or an edited file's "abc") is a
+    // pointer to learn again from the device, never slot 0. One that cannot
+    // be stored as such would be read the same way again: the device waits
     // for the next pass instead.
-    if (TextUkazovatela(z.Zariadenie.adresa).isEmpty() && !ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
-      gStavVypytovania = StavVypytovaniaDalsi;
-      return false;
+    bool cislo = false;
+    ukazovatel = TextUkazovatela(z.Zariadenie.adresa).trimmed().toInt(&cislo);
+    if (!cislo) {
+      if (!ZapisUkazovatel(z.Zariadenie.adresa, -1)) {
+        gStavVypytovania = StavVypytovaniaDalsi;
+        return false;
+      }
+      ukazovatel = -1;
     }
-    ukazovatel = platform::ToLong(platform::ToNumber(TextUkazovatela(z.Zariadenie.adresa)));
   }
   // A pointer beyond the last slot (an edited INI file) is learnt again.
   if (ukazovatel >= kPocetSlotov) {
@@ -796,6 +955,11 @@ bool StavOdpoved(qint64 ms) {
     gStavVypytovania = StavVypytovaniaPoziadavka;
     return false;
   }
+  // The device asked for the end of a reading again has its pointer there.
+  if (const auto it = z.dohanianie.find(z.Zariadenie.adresa); it != z.dohanianie.end() && it->second == z.Ukazovatel) {
+    z.dohanianie.erase(it);
+    gDisk.zabudnuteDohanania.insert(Kluc(z.Zariadenie.adresa));
+  }
   switch (SpracujZaznam(overena.payload, odpoved->zaznam)) {
     case Vysledok::Chyba:
       gStavVypytovania = StavVypytovaniaDalsi;
@@ -858,6 +1022,7 @@ bool UlozOdlozeneUkazovatele() { return UlozOdlozene(); }
 void ZahodOdlozeneUkazovatele() {
   gOdlozene = {};
   gTajneOdpovede.clear();
+  gDisk = {};
 }
 
 bool ZabudniUkazovatelNaDisku(int adresa) {
@@ -868,17 +1033,25 @@ bool ZabudniUkazovatelNaDisku(int adresa) {
   }
   // Past the pointer on the disk, the records read may still wait for the
   // log's flush: without that pointer a start would read the device from
-  // its own pointer, past them. While the flush is refused the pointer stays.
-  if (!SpolahlivyLog()) return false;
-  gOdlozene.ukazovatele.erase(adresa);
-  z.dohanianie.erase(adresa);
-  return HlasZapisIni(gIniSubor.DeleteKey(kSekciaNaDisku, Kluc(adresa)));
+  // its own pointer, past them. While the flush is refused the pointer
+  // stays, and goes once a flush holds; the device is not read meanwhile.
+  gDisk.zabudnutPoFlushi.insert(adresa);
+  return UlozOdlozene();
 }
 
 bool ZabudniUkazovateleNaDisku() {
   gOdlozene.ukazovatele.clear();
   z.dohanianie.clear();
-  return HlasZapisIni(gIniSubor.DeleteSection(kSekciaNaDisku));
+  gDisk.zabudnutPoFlushi.clear();
+  gDisk.potvrdene.clear();
+  gDisk.ziadnePotvrdene = true;
+  gDisk.vsetkyNaDisku = true;
+  return ZapisIni({});
+}
+
+bool ZabudniUkazovatele() {
+  gDisk.vsetkyUkazovatele = true;
+  return ZapisIni({});
 }
 
 bool ZabudniPosledneOdpovede(const std::vector<int>& adresy) {
@@ -892,6 +1065,7 @@ bool ZabudniPosledneOdpovede(const std::vector<int>& adresy) {
 
 void VynulujVypytovanie() {
   UlozOdlozene();
+  gDisk = {};
   gCasDna = CasDnaVypytovania();
   ZrusPoziadavkuVypytovania();
   z = ZaznamVypytovania();

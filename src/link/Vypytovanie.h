@@ -63,15 +63,22 @@ bool UlozOdlozeneUkazovatele();
 void ZahodOdlozeneUkazovatele();
 // Forgets a device's pointer on the disk, kept values and all: the device
 // at that address is no longer the one whose records the pointer counts (it
-// was deleted, or another database is used), so a start must not read it
+// was deleted, or another lock took its place), so a start must not read it
 // again from there. A reading of that device under way ends: its reply
 // would write the pointer back. The log is flushed first, so that what was
-// read of the device is on the disk; a refused flush keeps the pointer.
-// False when the flush or the INI write was refused.
+// read of the device is on the disk; while the flush is refused the pointer
+// stays and the device is not read, and it goes once a flush holds. A
+// removal the INI file refuses is owed and goes with the next write. False
+// when the flush or the INI write was refused.
 bool ZabudniUkazovatelNaDisku(int adresa);
 // The same for every device: the pointers on the disk describe the log of
 // another database than the one now open.
 bool ZabudniUkazovateleNaDisku();
+// Forgets every device's record pointer (not the pointers on the disk): each
+// is learnt again from its device. A removal the INI file refuses is owed:
+// the pointers are not read meanwhile, and go with the next write. False
+// then.
+bool ZabudniUkazovatele();
 // Forgets the last handled reply of these devices, kept and written: the
 // reply of a secret ballot's voting lock names the last voter's key and
 // answer. Their next record is then handled as new. False when the INI file

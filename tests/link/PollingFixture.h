@@ -106,6 +106,7 @@ class LinkTest : public ::testing::Test {
   void TearDown() override {
     jet::Database::FailNthCall(0);
     platform::SetProfileSaveFaultForTest({});
+    platform::SetProfileStepFaultForTest({});
     VynulujPoruchuUkladania();
     gKomunikacnyPort.reset();
     sim.reset();

@@ -252,6 +252,24 @@ TEST_F(PollingTest, APointerOutsideTheWindowWithNothingKeptIsLearntAgainFromTheD
   }
 }
 
+// A pointer in the INI file that names no slot is learnt again also where
+// slot 0 lies inside the window of the pointer on the disk: it never reads
+// as slot 0, which would pass over the device's records.
+TEST_F(PollingTest, APointerThatIsNotANumberIsLearntAgainInsideTheWindowToo) {
+  const QDateTime t(QDate(2026, 1, 15), QTime(8, 0));
+  busDevice(5, 1);
+  gIniSubor.setIniStrings({{QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("1500")},
+                           {QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("abc")}});
+  sim->SetPointers(5, 1500, 0);
+  for (int i = 0; i < 5; ++i) sim->AddEvent(5, t.addSecs(i), kKluc, '1');
+  sim->SetPointers(5, 1505, 1505);
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1505); }, 10000)) << "asked " << payloads(5).size() << " times";
+  std::vector<QByteArray> asked = payloads(5);
+  asked.resize(3);
+  EXPECT_EQ(asked, (std::vector<QByteArray>{"P?", "P1500?", "P1501?"}));
+  EXPECT_EQ(rows(), 5);
+}
+
 TEST_F(PollingTest, ANoRecordReplyLeavesThePointerAndMarksTheDeviceCommunicating) {
   busDevice(6, 1, /*kommOk=*/false);
   gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("6"), QStringLiteral("123"));

@@ -303,9 +303,13 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
   const struct {
     const char* name;
     int naDisku;  // the pointer on the disk when the INI file starts refusing
+    // Only the flush of the INI file's folder is refused: every new text
+    // stands in the file, renamed, but not on the disk.
+    bool lenFlushPriecinka = false;
   } pripady[] = {
       {"from the ring's start", 1},
       {"across the ring's end", 1700},
+      {"the folder's flush refused", 1, true},
   };
   constexpr int kSpolu = 701;
   for (const auto& p : pripady) {
@@ -323,7 +327,15 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
     ASSERT_TRUE(pollUntil([&] { return pointerIs(5, p.naDisku); }));
     ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), QString::number(p.naDisku));
 
-    iniOdmietaZapisy();
+    // What the disk holds of the INI file from here on.
+    const QByteArray iniNaDisku = folder.read(QStringLiteral("kalvort.ini"));
+    if (p.lenFlushPriecinka) {
+      platform::SetProfileStepFaultForTest([](platform::ProfileStep krok, const QString&) {
+        return krok == platform::ProfileStep::FolderFlush ? QStringLiteral("Input/output error") : QString();
+      });
+    } else {
+      iniOdmietaZapisy();
+    }
     for (int i = 1; i < kSpolu; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
     // How far ahead of the pointer on the disk the device was last asked; 512
     // is the last slot within the window.
@@ -335,6 +347,9 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
 
     vypadokNapajania(disk);
     platform::SetProfileSaveFaultForTest({});
+    platform::SetProfileStepFaultForTest({});
+    folder.write(QStringLiteral("kalvort.ini"), iniNaDisku);
+    gIniSubor.setFileName(folder.file("kalvort.ini"));
 
     dalsiStartPrecitaKazdyRaz(kSpolu, 30000, prvy);
   }
@@ -371,11 +386,16 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
     const char* name;
     Odmieta odmieta;
     bool vypadok;  // the power goes while the jump is refused; else the refusal ends
+    // Meanwhile a pause ends (the hourly time sync, a door command, any
+    // window): the device's pointer is learnt again, and it names the empty
+    // slot it was asked last.
+    bool prestavka = false;
   } pripady[] = {
       {"flushes refused, the power goes", Odmieta::Flush, true},
       {"flushes refused until they work again", Odmieta::Flush, false},
       {"INI writes refused, the power goes", Odmieta::ZapisIni, true},
       {"INI writes refused until they work again", Odmieta::ZapisIni, false},
+      {"flushes refused while a pause ends", Odmieta::Flush, false, true},
   };
   const auto ulozene = [&](const QDateTime& t) {
     return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t});
@@ -400,6 +420,11 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
     ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(naDisku(), 10);
+    if (p.prestavka) {
+      ASSERT_TRUE(pollUntil([&] { return askedFor("P0012?") >= 2; }));
+      ResetujKomunikaciu();
+      ASSERT_TRUE(pollUntil([&] { return askedFor("P?") >= 2 && askedFor("P0012?") >= 3; }));
+    }
 
     if (p.vypadok) {
       vypadokNapajania(disk);
@@ -409,7 +434,11 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
       // its empty slot.
       ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
       ResetujKomunikaciu();
-      EXPECT_TRUE(pollUntil([&] { return ulozene(t0) > 0 && ulozene(t0.addSecs(60)) > 0 && naDisku() > 11; }));
+      // The device names the empty slot it was asked last: reading again
+      // still ends where it named before, past the new record.
+      EXPECT_TRUE(pollUntil([&] { return ulozene(t0.addSecs(120)) > 0 && naDisku() == 21; }))
+          << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+      EXPECT_EQ(ulozene(t0.addSecs(120)), 1);
     } else {
       disk.failSyncs(false);
       platform::SetProfileSaveFaultForTest({});
@@ -430,6 +459,34 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
 // restart says its flush failed, and the pointer on the disk stays: the
 // three records may not be on the disk. The power goes: the start reads them
 // again from there, every record once.
+// A lock replaced while the INI file refuses writes: its properties window
+// closes, but neither the old pointers nor the old pointer on the disk can
+// be removed from the file. They are owed: the new lock is never asked for
+// the old lock's slot (which would make it its own pointer), and once the
+// file takes writes again it is read from its own pointer, every record.
+TEST_F(StorageFault, ALockReplacedWhileTheIniRefusesWritesIsReadFromItsOwnPointerOnceItTakesThem) {
+  busDevice(5, 1);
+  sim->SetPointers(5, 1000, 1000);
+  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1003) && ini("UKAZOVATELE_NA_DISKU", 5) == "1003"; }));
+
+  iniOdmietaZapisy();
+  ZacniKomunikaciu();  // the properties window is open
+  sim->AddDevice(5, 1);  // the new lock: from slot 0, four records
+  for (int i = 0; i < 4; ++i) sim->AddEvent(5, t0.addSecs(100 + i), kKluc, '1');
+  sim->ClearLog();
+  EXPECT_FALSE(ResetujKomunikaciuZariadenia(5));
+  pollUntil([] { return false; }, 1500);
+  EXPECT_EQ(askedFor("P1003?"), 0);
+  EXPECT_TRUE(UkladanieUdalostiZlyhava());
+
+  platform::SetProfileSaveFaultForTest({});
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 4); })) << "asked P1003? " << askedFor("P1003?") << " times";
+  EXPECT_EQ(askedFor("P1003?"), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas >= ?"), {t0.addSecs(100)}), 4);
+  EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "4");
+}
+
 TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused) {
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
