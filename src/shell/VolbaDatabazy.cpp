@@ -150,8 +150,23 @@ QString DatabazaPredVolbou(const QString& posledna) {
   return QFileInfo(otvorena ? gGlobalnaDatabaza->Name() : posledna).canonicalFilePath();
 }
 
-bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou) {
+namespace {
+// The database whose records the pointers on the disk still count after a
+// switch that could not make them safe; empty when there is none.
+QString gNeistaDatabaza;
+}  // namespace
+
+bool ZabezpecPredZmenou() { return UlozOdlozeneUkazovatele(); }
+
+bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou, bool predZmenouZabezpecene) {
   if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || DrziOtvorenuDatabazu(predVolbou)) return false;
+  if (!predZmenouZabezpecene) {
+    gNeistaDatabaza = predVolbou;
+    return false;
+  }
+  const bool spat = !gNeistaDatabaza.isEmpty() && DrziOtvorenuDatabazu(gNeistaDatabaza);
+  gNeistaDatabaza.clear();
+  if (spat) return false;
   ZabudniUkazovateleNaDisku();
   return true;
 }

@@ -70,10 +70,18 @@ bool DrziOtvorenuDatabazu(const QString& cesta);
 // chooser opens: the open database's, else `posledna` (the one the last run
 // used). Its real path (links followed); empty when it does not exist.
 QString DatabazaPredVolbou(const QString& posledna);
+// Before the chooser opens another database in place of the open one: the
+// records the polling read into it are made safe (its log flushed, the kept
+// pointers written). False when the disk refused that.
+bool ZabezpecPredZmenou();
 // The chooser closes with another database open than `predVolbou`: the
 // pointers on the disk count none of its records, and are forgotten (before
-// the pause ends, which writes the kept pointers). True when forgotten.
-bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou);
+// the pause ends, which writes the kept pointers). Not when the switch
+// could not make the old database's records safe (`predZmenouZabezpecene`
+// false): the pointers on the disk then still count records its log may
+// lose at a power cut, and stay, also for that database chosen again. True
+// when forgotten.
+bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou, bool predZmenouZabezpecene = true);
 
 // Creates the folder `nazov` + ".MDB" in `adresar`; false when it cannot be
 // made (an entry of that name exists in any letter case). `cesta` receives

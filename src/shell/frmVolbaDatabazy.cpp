@@ -109,12 +109,19 @@ frmVolbaDatabazy::frmVolbaDatabazy(QWidget* parent)
 
 frmVolbaDatabazy::~frmVolbaDatabazy() { Form_Unload(); }
 
+void frmVolbaDatabazy::ZabezpecPredZmenou() {
+  // The records read into the database open when the chooser opened count;
+  // a later switch leaves a database the chooser opened itself.
+  if (volba::DrziOtvorenuDatabazu(databazaPredVolbou_))
+    predZmenouZabezpecene_ = volba::ZabezpecPredZmenou() && predZmenouZabezpecene_;
+}
+
 void frmVolbaDatabazy::Form_Unload() {
   if (uvolnene_) return;
   uvolnene_ = true;
   // Another database's log holds none of the records the pointers on the
   // disk count: a start must not read the devices again from them.
-  volba::ZabudniUkazovateleInejDatabazy(databazaPredVolbou_);
+  volba::ZabudniUkazovateleInejDatabazy(databazaPredVolbou_, predZmenouZabezpecene_);
   // The devices are read afresh after the database may have changed.
   if (prestavka_) prestavka_->UkonciVsetky();
 }
@@ -174,6 +181,7 @@ void frmVolbaDatabazy::cmdStartovat_Click() {
     case volba::DruhPolozky::Databaza:
       break;
   }
+  ZabezpecPredZmenou();
   if (!OtvorGlobalnuDatabazu(vybrana->cesta, nullptr)) {
     Upozornenie(Preloz("Nebolo možné otvoriť globálnu databázu") + kCrLf + PoslednaChybaDatabazy().description);
     return;
@@ -200,6 +208,7 @@ void frmVolbaDatabazy::cmdVytvoritNovuDatabazu_Click() {
       Upozornenie(Preloz("Databáza alebo adresár s názvom ~!1 už existuje", nazov));
       continue;
     }
+    ZabezpecPredZmenou();
     if (!OtvorGlobalnuDatabazu(aktualnyAdresar_ + nazov + QStringLiteral(".mdb"), nullptr)) {
       Upozornenie(Preloz("Nebolo možné otvoriť globálnu databázu") + kCrLf + PoslednaChybaDatabazy().description);
       continue;

@@ -46,6 +46,9 @@ class frmVolbaDatabazy : public QDialog {
   // The selected entry, or nothing.
   std::optional<volba::Polozka> Vybrana() const;
   void Form_Unload();
+  // Makes the records read into the database open before the choice safe
+  // before another one takes its place.
+  void ZabezpecPredZmenou();
 
   QLineEdit* txtAdresar_;
   QListWidget* lstZoznamSuborov_;
@@ -61,6 +64,7 @@ class frmVolbaDatabazy : public QDialog {
   // one the last run used): the polling's pointers on the disk count its
   // records.
   QString databazaPredVolbou_;
+  bool predZmenouZabezpecene_ = true;  // the database open before the first switch was made safe
   QString aktualnyAdresar_;
   bool uvolnene_ = false;
   std::optional<PrestavkaVypytovania> prestavka_;  // held while the window is open

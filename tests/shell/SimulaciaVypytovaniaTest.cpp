@@ -56,7 +56,8 @@ constexpr int kSloty = 1800;
 const QByteArray kKluc = "0123456789ABCDEF";
 const QString kNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
 const QString kUkazovatele = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
-const QStringList kSekcieVypytovania{kUkazovatele, QStringLiteral("POSLEDNE_ZAZNAMY"), kNaDisku};
+const QStringList kSekcieVypytovania{kUkazovatele, QStringLiteral("POSLEDNE_ZAZNAMY"), kNaDisku,
+                                     QStringLiteral("DOHANIANIE_ZAZNAMOV")};
 
 // The faults that come and go.
 struct Poruchy {
@@ -65,6 +66,14 @@ struct Poruchy {
   bool flushPriecinka = false;  // the INI folder's flush after the rename is refused
   bool citanieIni = false;      // the INI file cannot be read
   bool ziadna() const { return !flushLogu && !zapisIni && !flushPriecinka && !citanieIni; }
+  // Since each began, the INI file refused what it was asked: a fault that
+  // nothing met (the file's text read before it began) stops nothing.
+  bool odmietolZapis = false, odmietolFlush = false, odmietolCitanie = false;
+  int flushovPredLogom = 0;  // the disk's flushes when the log's began to be refused
+  bool ucinna() const {
+    return (flushLogu && testing_support::FailingDisk::syncs() > flushovPredLogom) || (zapisIni && odmietolZapis) ||
+           (flushPriecinka && odmietolFlush) || (citanieIni && odmietolCitanie);
+  }
 };
 
 // The settings outside the polling's sections, as a text to compare.
@@ -122,15 +131,15 @@ class PollingSimulation : public linktest::LinkTest {
     if (!subor.endsWith(QLatin1String("kalvort.ini"))) return {};
     switch (krok) {
       case platform::ProfileStep::Save:
-        if (poruchy_.zapisIni) return QStringLiteral("No space left on device");
+        if (poruchy_.zapisIni) return poruchy_.odmietolZapis = true, QStringLiteral("No space left on device");
         return {};
       case platform::ProfileStep::FolderFlush:
-        if (poruchy_.flushPriecinka) return QStringLiteral("Input/output error");
+        if (poruchy_.flushPriecinka) return poruchy_.odmietolFlush = true, QStringLiteral("Input/output error");
         // The rename is on the disk once its folder is flushed.
         trvalyIni_ = SuborTeraz();
         return {};
       case platform::ProfileStep::Read:
-        if (poruchy_.citanieIni) return QStringLiteral("Input/output error");
+        if (poruchy_.citanieIni) return poruchy_.odmietolCitanie = true, QStringLiteral("Input/output error");
         return {};
     }
     return {};
@@ -215,7 +224,9 @@ class PollingSimulation : public linktest::LinkTest {
     if (teraz && !stall_) {
       if (++zaciatkovVEpizode_ > 1) Chyba("a stall of storing journaled again within one fault episode");
     }
-    if (!teraz && stall_ && !poruchy_.ziadna()) Chyba("\"resumed\" journaled while a fault lasts");
+    if (!teraz && stall_ && poruchy_.ucinna()) Chyba("\"resumed\" journaled while a fault lasts");
+    // A stall that ended with its fault: the next one is another.
+    if (!teraz && stall_ && !poruchy_.ucinna()) zaciatkovVEpizode_ = 0;
     stall_ = teraz;
   }
 
@@ -267,6 +278,14 @@ class PollingSimulation : public linktest::LinkTest {
   // finds it (the pointer on the disk a little behind, records the log lost
   // below an empty slot, the device naming a later slot).
   void NovyZamok(int adresa, bool naZaciatku) {
+    // A lock is swapped between two requests, not under one: the old
+    // lock's answer to a request on the line is in first.
+    for (int i = 0; i < 1000 && bezi_ && gStavVypytovania == StavVypytovaniaOdpoved; ++i) {
+      const int pocitadlo = gPocitadloKomunikacie;
+      gPocitadloKomunikacie = 0;
+      Krok();
+      gPocitadloKomunikacie = pocitadlo;
+    }
     for (const Zaznam& z : drzi_[adresa]) uzNedrzi_.push_back(z);
     drzi_[adresa].clear();
     sim->AddDevice(adresa, 1);
@@ -362,6 +381,8 @@ class PollingSimulation : public linktest::LinkTest {
     disk_->failSyncs(false);
     Log("every fault ends");
     for (const int a : adresy) Pridaj(a, 1);
+    for (int i = 0; i < 100 && !bezi_; ++i) Krok();
+    ZistiZariadenia();
     const auto precitane = [&] {
       if (!bezi_ || UkladanieUdalostiZlyhava()) return false;
       for (const int a : vDatabaze_) {
@@ -391,7 +412,40 @@ class PollingSimulation : public linktest::LinkTest {
     return out.str();
   }
 
+  // The devices the database holds (a commit whose flush the disk refused
+  // may report a failure and still stand).
+  void ZistiZariadenia() {
+    if (!bezi_ || aktualna_ != databaza()) return;
+    vDatabaze_.clear();
+    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT sietova_adresa FROM zariadenia"), {},
+                                               jet::RecordsetType::Snapshot);
+    for (; rs && !rs->Eof(); rs->MoveNext()) vDatabaze_.insert(rs->Fields(0).toInt());
+  }
+
+  // What the device was asked, repeats counted, for a failing seed.
+  std::string Ziadosti(int adresa) {
+    std::string out;
+    QByteArray posledna;
+    int kolko = 0;
+    const auto zapis = [&] {
+      if (kolko) out += " " + posledna.toStdString() + (kolko > 1 ? "x" + std::to_string(kolko) : "");
+    };
+    for (const QByteArray& p : sim->Payloads(adresa)) {
+      if (p == posledna) {
+        ++kolko;
+        continue;
+      }
+      zapis();
+      posledna = p;
+      kolko = 1;
+    }
+    zapis();
+    return out.size() > 3000 ? "..." + out.substr(out.size() - 3000) : out;
+  }
+
   void Over(const std::string& povodne, bool precitane) {
+    if (!precitane || std::getenv("KALVORT_SIMULACIA_PODROBNE"))
+      for (const auto& [adresa, zaznamy] : drzi_) plan_ << "device " << adresa << " was asked:" << Ziadosti(adresa) << "\n";
     if (!precitane) {
       for (const int a : vDatabaze_) {
         const bussim::Device d = sim->DeviceState(a);
@@ -437,19 +491,23 @@ class PollingSimulation : public linktest::LinkTest {
       switch (Nahodne(0, 3)) {
         case 0:
           poruchy_.flushLogu = !poruchy_.flushLogu;
+          poruchy_.flushovPredLogom = testing_support::FailingDisk::syncs();
           disk_->failSyncs(poruchy_.flushLogu);
           Log("the log's flush %s", poruchy_.flushLogu ? "refused" : "works again");
           break;
         case 1:
           poruchy_.zapisIni = !poruchy_.zapisIni;
+          poruchy_.odmietolZapis = false;
           Log("INI writes %s", poruchy_.zapisIni ? "refused" : "work again");
           break;
         case 2:
           poruchy_.flushPriecinka = !poruchy_.flushPriecinka;
+          poruchy_.odmietolFlush = false;
           Log("the INI folder's flush %s", poruchy_.flushPriecinka ? "refused" : "works again");
           break;
         default:
           poruchy_.citanieIni = !poruchy_.citanieIni;
+          poruchy_.odmietolCitanie = false;
           Log("INI reads %s", poruchy_.citanieIni ? "refused" : "work again");
           break;
       }
@@ -485,8 +543,8 @@ class PollingSimulation : public linktest::LinkTest {
         if (!bezi_) return;
         const jet::Error chyba = VymazZariadenie(a);
         Log("device %d deleted%s", a, chyba ? " (refused)" : "");
-        if (!chyba) {
-          vDatabaze_.erase(a);
+        ZistiZariadenia();
+        if (!vDatabaze_.count(a)) {
           for (const Zaznam& z : drzi_[a]) uzNedrzi_.push_back(z);
           drzi_[a].clear();
         }
@@ -500,9 +558,8 @@ class PollingSimulation : public linktest::LinkTest {
                                          "False, False, False)"),
                           {a})) {
           Log("  (refused)");
-        } else {
-          vDatabaze_.insert(a);
         }
+        ZistiZariadenia();
         gPrvyCyklusVypytovania = false;
         gNacitavanieStarychZaznamov = true;
         ResetujKomunikaciuZariadenia(a);
@@ -513,6 +570,7 @@ class PollingSimulation : public linktest::LinkTest {
       for (const QString& cesta : {ina(), databaza()}) {
         ZacniKomunikaciu();
         const QString predVolbou = volba::DatabazaPredVolbou(CestaPoslednejDatabazy());
+        const bool zabezpecene = !bezi_ || volba::ZabezpecPredZmenou();
         aktualna_ = cesta;
         bezi_ = false;
         if (!OtvorGlobalnuDatabazu(cesta, nullptr)) {
@@ -521,7 +579,7 @@ class PollingSimulation : public linktest::LinkTest {
         } else {
           bezi_ = true;
         }
-        if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou);
+        if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou, zabezpecene);
         ResetujKomunikaciu();
         Bez(Nahodne(0, 500));
       }
