@@ -134,6 +134,10 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
   // module sends it again, and it is answered, not stored a second time.
   const QString id = IdentifikatorUdalostiDDS(data);
   const bool ulozeny = zaznamenat && casZRamca && JeDuplikat(kAdresaServera, id, 1, cas);
+  // That row may also be one whose commit reported a refused flush (the
+  // frame was refused, the row stayed): answered only once the log's flush
+  // is made, or a power cut would take a row the module no longer holds.
+  if (ulozeny && gGlobalnaDatabaza && !gGlobalnaDatabaza->SyncLog()) return Prijatie::Chyba;
   // Remembered only once it is stored or kept out on purpose: a frame that
   // could not be stored comes again and must not read as a repeat.
   if (zaznamenat && !ulozeny && !UlozUdalost(cas, id)) return Prijatie::Chyba;

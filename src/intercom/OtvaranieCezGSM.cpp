@@ -2,6 +2,7 @@
 
 #include "common/GlobalnaDatabaza.h"
 #include "common/Preloz.h"
+#include "common/QueryHelpers.h"
 #include "intercom/IntercomServices.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
@@ -31,29 +32,47 @@ void Zloz() {
   if (gGSMPort) gGSMPort->CommOutput(QByteArrayLiteral("ath\r\n"));
 }
 
-// The call's event, in one transaction; false when it could not be stored.
-// The call is hung up between the row and its commit: a program stopped
-// before the hang-up leaves no row, and the call, still ringing, is taken
-// by its next start; a row whose commit was under way when the program
-// stopped (it is written before it is flushed, and counts) belongs to a
-// call already hung up. Hung up after the commit, a stop during the flush
-// would leave a stored call ringing, to be stored again. The call is hung
-// up when storing fails, too.
-bool UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
-  if (!gGlobalnaDatabaza) {
-    Zloz();
-    return false;
-  }
+enum class UlozenieGSM { NaDisku, MimoDisku, Neulozene };
+
+// The log's flush: every commit made so far is on the disk.
+bool NaDisk() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
+
+// The call's event, in one transaction. The call is hung up only once its
+// row is on the disk: hung up while its commit was not yet flushed, a power
+// cut took the row and left no call to ring again. So the row is committed
+// without a flush of its own, then the log is flushed: a flush the disk
+// refuses is told apart from a row not written (a durable commit refused at
+// its flush reports a failure though the row stays). A run stopped between
+// the flush and the hang-up leaves a stored call ringing: its next start
+// finds the row (StaryUlozenyHovor) and does not store it again.
+UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
+  if (!gGlobalnaDatabaza) return UlozenieGSM::Neulozene;
   jet::Database& db = *gGlobalnaDatabaza;
+  db.SetDurableCommits(false);
   const bool zacata = db.BeginTrans();
   const bool zapisana =
-      zacata && db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, "
-                                          "identifikator_kluca, smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
-                           {adresa, cas, id});
-  Zloz();
-  if (zapisana && db.CommitTrans()) return true;
-  if (zacata) db.Rollback();
-  return false;
+      zacata &&
+      db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                                "smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
+                 {adresa, cas, id}) &&
+      db.CommitTrans();
+  db.SetDurableCommits(true);
+  if (!zapisana) {
+    if (zacata) db.Rollback();
+    return UlozenieGSM::Neulozene;
+  }
+  return NaDisk() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
+}
+
+// The first caller line a start takes: the call of a run stopped after its
+// row's flush and before its hang-up, still ringing, when the log holds its
+// row from sooner than the silence between two calls before now (whole
+// seconds: a second more). A failing look counts as nothing found.
+bool StaryUlozenyHovor(qint32 adresa, const QString& id) {
+  if (!gGlobalnaDatabaza) return false;
+  return VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
+                                       "identifikator_kluca = ? AND smer_vstupu_kod = 1 AND datumcas >= ?"),
+                        {adresa, id, platform::Now().addMSecs(-(kTichoMedziHovormiMs + 1000))}) > 0;
 }
 
 // The momentary door opening on the bus; the reply is not looked at. An
@@ -95,25 +114,46 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   if (!cislo) return;
   StavGSM& s = gStavGSM;
   const qint64 teraz = platform::ElapsedMs();
+  const bool prvyHovor = !s.maHovor;
   const bool tenIstyHovor =
       s.maHovor && s.cisloHovoru == *cislo && teraz - s.poslednyRiadokHovoruMs < kTichoMedziHovormiMs;
   s.maHovor = true;
   s.cisloHovoru = *cislo;
   s.poslednyRiadokHovoruMs = teraz;
   if (tenIstyHovor) {
-    // The call still rings: the hang-up has not landed yet.
+    // The call still rings: the hang-up has not landed yet, or the flush of
+    // its row was refused and is tried again.
+    if (s.riadokMimoDisku) {
+      if (!NaDisk()) return;
+      s.riadokMimoDisku = false;
+    }
     Zloz();
     return;
   }
+  // Another call: the row of one that rang on unflushed goes to the disk
+  // with the next flush; its call has ended.
+  s.riadokMimoDisku = false;
 
   const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo);
   Popisok(lblGSMLog, QStringLiteral("GSM: ") + (telefon ? telefon->popis : QString()));
   if (telefon && telefon->sietovaAdresa >= 0) {
     const QString id = IdentifikatorGSM(*cislo);
-    const QDateTime cas = platform::Now();
-    // Hung up while it is stored, before the online processing and the door.
-    if (UlozUdalostGSM(telefon->sietovaAdresa, cas, id))
-      SpracujUdalostSKlucom(static_cast<quint8>(telefon->sietovaAdresa), cas, id, 1);
+    if (prvyHovor && StaryUlozenyHovor(telefon->sietovaAdresa, id)) {
+      // Stored by a stopped run, which reached neither the hang-up nor the
+      // door: hung up once the row is surely on the disk (that run's flush
+      // may not have been made), not stored or handed on again, and the
+      // door opened.
+      s.riadokMimoDisku = !NaDisk();
+      if (!s.riadokMimoDisku) Zloz();
+    } else {
+      const QDateTime cas = platform::Now();
+      // Hung up once its row is on the disk, before the online processing
+      // and the door; a call that could not be stored is hung up at once.
+      const UlozenieGSM u = UlozUdalostGSM(telefon->sietovaAdresa, cas, id);
+      s.riadokMimoDisku = u == UlozenieGSM::MimoDisku;
+      if (!s.riadokMimoDisku) Zloz();
+      if (u != UlozenieGSM::Neulozene) SpracujUdalostSKlucom(static_cast<quint8>(telefon->sietovaAdresa), cas, id, 1);
+    }
     // The door opens also when the event could not be stored.
     OtvorDvere(telefon->sietovaAdresa, *cislo);
   } else {

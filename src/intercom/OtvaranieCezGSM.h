@@ -9,9 +9,16 @@
 // "F" up to 16 characters), handed to the online processing, and the listed
 // device's door opened ("O" on the bus); an unlisted caller's number goes to
 // the journal. Every call is hung up, never answered: a listed caller's call
-// between its row and the row's commit, before the online processing and
-// the door, so that a program stopped meanwhile leaves either no row and a
-// call still ringing for its next start, or a row and a call that has ended.
+// once its row is committed and on the disk, before the online processing
+// and the door, so that neither a stop nor a power cut can leave a call
+// ended whose row is gone. A row whose flush the disk refused keeps its call
+// ringing: each ring tries the flush again, and the call is hung up once it
+// is made. A call that could not be stored is hung up all the same. A run
+// stopped between the row's flush and the hang-up leaves the call ringing:
+// the first caller line of the next start is that call when the log holds
+// its row from sooner than kTichoMedziHovormiMs before (the row stands for
+// the call's last line), and it is hung up and its door opened, not stored
+// again.
 //
 // A number is compared by its significant digits: the presented digits
 // without leading zeros, the last 14 kept. It opens only with at least
@@ -45,6 +52,7 @@ struct StavGSM {
   bool maHovor = false;                // a call was handled ...
   QString cisloHovoru;                 // ... from this number,
   qint64 poslednyRiadokHovoruMs = 0;   // its last caller line (monotonic)
+  bool riadokMimoDisku = false;        // its row is written, the log's flush was refused: it rings on
   bool vTiku = false;                  // the tick runs (the door command waits in the message loop)
 };
 extern StavGSM gStavGSM;

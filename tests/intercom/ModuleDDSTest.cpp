@@ -439,6 +439,44 @@ TEST_F(Link, AnEventIsAcknowledgedOnlyOnceStored) {
   EXPECT_TRUE(lines.contains(QString::fromUtf8("Ukladanie udalostí obnovené"))) << lines.join('\n').toStdString();
 }
 
+// The log refuses its flushes: the frame's commit reports the refusal and
+// the frame is refused, though its row stays in the log. The module's next
+// sendings find that row, and are refused too until the flush is made: an
+// answer before it would leave the event to a power cut, with the module
+// no longer holding it.
+TEST_F(Link, AFrameWhoseRowsFlushWasRefusedIsAnsweredOnlyOnceTheRowIsOnTheDisk) {
+  testing_support::FailingDisk disk;
+  struct Zatvor {
+    ~Zatvor() {
+      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+      gGlobalnaDatabaza.reset();
+    }
+  } zatvor;
+  gGlobalnaDatabaza->Close();
+  disk.keepDurableContent();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  plugIn(1);
+  record({0x0A});
+  sim.SetResend(1000, 100);
+  const QDateTime t(QDate(2023, 5, 6), QTime(7, 8, 9));
+  disk.failSyncs(true);
+  sim.SendEvent(Ev(1, 4100, 0x0A, 0, t));
+  ASSERT_TRUE(answered(3));
+  EXPECT_EQ(answers(), kNak + kNak + kNak);
+  EXPECT_EQ(stored().size(), 1);
+  disk.failSyncs(false);
+  ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
+  EXPECT_FALSE(answers().chopped(1).contains(kU));
+
+  // The power goes once the frame is answered: its row is on the disk.
+  disk.cutPower();
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
+  disk.restoreAfterCut();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  EXPECT_EQ(stored(), QStringList({"D100010004100a00 2023-05-06 07:08:09"}));
+}
+
 TEST_F(Link, ReceivedBytesAreBoundedWhenNothingDecodesThem) {
   plugIn(0);
   setType(7);

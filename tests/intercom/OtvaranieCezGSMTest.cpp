@@ -4,12 +4,15 @@
 // unlisted, short or withheld number, one opening per ringing call, the
 // schedule of the modem checks with the caption, and a door command that
 // waits for the polling's exchange on the line; a PIN the SIM has not
-// accepted, in the journal and the caption.
+// accepted, in the journal and the caption; a call hung up only once its
+// row is on the disk (power cuts and refused flushes), and a call a stopped
+// run stored still ringing at the next start.
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -26,6 +29,7 @@
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "platform/jet/Jet.h"
+#include "support/FailingDisk.h"
 #include "support/Harness.h"
 #include "support/UlozenyStav.h"
 
@@ -110,6 +114,26 @@ class GsmDoorTest : public ::testing::Test {
     return n;
   }
   int hangUps() { return static_cast<int>(modem.Texts().count("ath")); }
+  // Rows of the call of `number` ("00421...") in the log.
+  int rowsOf(const QString& number) {
+    return static_cast<int>(stored().count(QString::number(kZamok) + ' ' + IdentifikatorGSM(number.mid(2)) + " 1"));
+  }
+
+  // From here on the database goes through the power-cut seam.
+  void naDiskuSVypadkom(testing_support::FailingDisk& disk) {
+    gGlobalnaDatabaza->Close();
+    disk.keepDurableContent();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  }
+  // The power goes (unless it went already): what the disk had not made
+  // safe is gone, and the next start opens the database as the disk left it.
+  void vypadokADalsiStart(testing_support::FailingDisk& disk) {
+    disk.cutPower();
+    gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+    disk.restoreAfterCut();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  }
 
   // One tick of the main window's GSM timer, then a millisecond asleep in
   // the message loop; the port's DTR control reaches the modem as its line.
@@ -281,7 +305,7 @@ TEST_F(GsmDoorTest, ARingingCallOpensOnceHoweverOftenItRingsBeforeTheHangUpLands
 TEST_F(GsmDoorTest, AnEventThatCannotBeStoredStillOpensTheDoor) {
   allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
   ASSERT_TRUE(ready());
-  jet::Database::FailNthCall(3);  // the lookup, the transaction's start, the insert
+  jet::Database::FailNthCall(4);  // the lookup, the look for a call stored before, the transaction's start, the insert
   modem.Ring("+421905123456");
   ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
   EXPECT_TRUE(stored().isEmpty());
@@ -440,6 +464,109 @@ TEST_F(GsmDoorTest, AStoredCallIsHungUpBeforeItsDoorIsOpened) {
   EXPECT_EQ(stored(), QStringList({QStringLiteral("5 D2421905123456FF 1")}));
   EXPECT_EQ(handed.udalosti.size(), 1u);
   EXPECT_EQ(hangUps(), 1);
+}
+
+// The modem takes its hang-up as a call that has ended: a power cut at any
+// moment after it must leave the call's row on the disk, or nothing would
+// ever ring for it again. The power goes the moment the modem has the
+// hang-up, caught at the database's flushes too (one made after the hang-up
+// comes too late); with the log's flushes refused the call rings on, its
+// door open and its row written, until a ring finds the flush made.
+TEST_F(GsmDoorTest, ACallIsHungUpOnlyOnceItsRowIsOnTheDisk) {
+  const struct {
+    const char* name;
+    const char* number;  // as listed; the modem presents it with "+"
+    bool flushesRefused;
+  } cases[] = {
+      {"the power goes as the hang-up lands", "00421905100001", false},
+      {"the log's flushes refused while the call rings", "00421905100002", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString number = QString::fromLatin1(c.number);
+    testing_support::FailingDisk disk;
+    naDiskuSVypadkom(disk);
+    // Listed on the disk's seam: the log's file is begun with its flushed
+    // header, which a later commit needs no flush for.
+    allow(number, kZamok, QString::fromUtf8("Ján"));
+    ASSERT_TRUE(ready());
+    const int hangUpsBefore = hangUps(), doorsBefore = doorCommands(kZamok);
+    const size_t handedBefore = handed.udalosti.size();
+    // The modem's thread notes the hang-up within a moment of its writing.
+    const auto hungUp = [&] {
+      QElapsedTimer t;
+      t.start();
+      while (hangUps() == hangUpsBefore && t.elapsed() < 200) QThread::msleep(1);
+      return hangUps() > hangUpsBefore;
+    };
+    bool cut = false;
+    disk.beforeSync([&] {
+      if (!cut && hungUp()) {
+        disk.cutPower();
+        cut = true;
+      }
+    });
+    disk.failSyncs(c.flushesRefused);
+    modem.Call("+" + QByteArray(c.number).mid(2), 150);
+    if (c.flushesRefused) {
+      ASSERT_TRUE(tickUntil([&] { return doorCommands(kZamok) == doorsBefore + 1; }));
+      tickFor(700);
+      EXPECT_EQ(hangUps(), hangUpsBefore);
+      EXPECT_TRUE(modem.Calling());
+      EXPECT_EQ(rowsOf(number), 1);
+      EXPECT_EQ(handed.udalosti.size(), handedBefore + 1);  // written: handed on
+      disk.failSyncs(false);
+    }
+    ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+    tickFor(300);  // a ring already on its way when the hang-up landed
+    disk.beforeSync({});
+    vypadokADalsiStart(disk);
+    EXPECT_EQ(rowsOf(number), 1);
+    EXPECT_EQ(doorCommands(kZamok), doorsBefore + 1);
+    EXPECT_EQ(handed.udalosti.size(), handedBefore + 1);
+  }
+}
+
+// A run stopped after the row's flush and before the hang-up leaves the
+// call ringing: the next start finds its row and hangs it up without
+// storing it again, and the door (which that run did not reach) opens. A
+// row older than the silence between calls holds nothing back: the same
+// number then calls anew. The first start's hang-up here does not land,
+// and the start ends at once (its tick no longer runs); the next start is
+// a driver bound anew, with a state of its own.
+TEST_F(GsmDoorTest, ACallStoredByAStoppedRunIsHungUpByTheNextStartNotStoredAgain) {
+  allow(QStringLiteral("00421905100003"), kZamok, QStringLiteral("Ján"));
+  allow(QStringLiteral("00421905100004"), kZamok, QStringLiteral("Eva"));
+  const struct {
+    const char* name;
+    const char* number;
+    qint64 downMs;  // from the stop to the next start's first ring
+    int rows;
+  } cases[] = {
+      {"the call rings on into the next start", "00421905100003", 0, 1},
+      {"the same number after the silence between calls", "00421905100004", kTichoMedziHovormiMs + 2000, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString number = QString::fromLatin1(c.number);
+    ASSERT_TRUE(ready());
+    const int hangUpsBefore = hangUps(), doorsBefore = doorCommands(kZamok);
+    const size_t handedBefore = handed.udalosti.size();
+    modem.Call("+" + QByteArray(c.number).mid(2), 150, 1);
+    ASSERT_TRUE(tickUntil([&] { return hangUps() == hangUpsBefore + 1; }));
+    ASSERT_EQ(rowsOf(number), 1);
+    ASSERT_TRUE(modem.Calling());
+
+    clock.advanceMs(c.downMs);
+    gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+    tickFor(300);
+    EXPECT_EQ(rowsOf(number), c.rows);
+    EXPECT_EQ(hangUps(), hangUpsBefore + 2);
+    EXPECT_EQ(doorCommands(kZamok), doorsBefore + 2);
+    EXPECT_EQ(handed.udalosti.size(), handedBefore + static_cast<size_t>(c.rows));
+  }
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ int ShimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 int ShimTruncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
 int ShimSync(sqlite3_file* f, int fl) {
   FailingDisk::countSync();
+  FailingDisk::runBeforeSync();
   if (FailingDisk::refusesSync()) return SQLITE_IOERR_FSYNC;
   const int rc = Real(f)->pMethods->xSync(Real(f), fl);
   if (rc == SQLITE_OK) KeepFlushed(reinterpret_cast<ShimFile*>(f));
@@ -150,6 +151,7 @@ FailingDisk::~FailingDisk() {
   failAll_ = false;
   failSync_ = false;
   error_ = SQLITE_IOERR_WRITE;
+  beforeSync_ = nullptr;
   sqlite3_vfs_register(gReal, 1);
   sqlite3_vfs_unregister(&vfs_);
 }

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <functional>
 
 namespace testing_support {
 
@@ -29,6 +30,13 @@ class FailingDisk {
 
   // Flushes to disk (of any file of SQLite) since the object was made.
   static int syncs() { return syncs_; }
+  // Runs at the start of every flush (before it is refused or made), on the
+  // thread that flushes: a test cuts the power there when the flush comes
+  // too late. Nothing: none.
+  void beforeSync(std::function<void()> f) { beforeSync_ = std::move(f); }
+  static void runBeforeSync() {
+    if (beforeSync_) beforeSync_();
+  }
 
   // Power cuts. From keepDurableContent() on, what each file of SQLite held
   // at its last flush (or when it was first opened, taken as on the disk) is
@@ -51,6 +59,7 @@ class FailingDisk {
   static inline std::atomic<bool> failSync_{false};
   static inline std::atomic<int> error_{SQLITE_IOERR_WRITE};
   static inline std::atomic<int> syncs_{0};
+  static inline std::function<void()> beforeSync_;
   sqlite3_vfs vfs_{};
 };
 

@@ -5,7 +5,7 @@
 //   kalvort-campaign [--kills N] [--seed S] [--rate EVENTS_PER_SECOND]
 //                    [--min-ms MS] [--max-ms MS] [--compaction PERCENT]
 //                    [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]
-//                    [--catch-up SECONDS] [--keep] [--tunnel] [--power-cut]
+//                    [--catch-up SECONDS] [--keep] [--tunnel] [--power-cut [--refused-flushes P]]
 //                    [--peers dds,gsm] [--dds-type 0|1|2] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]
 //                    [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]
 //                    [--disk-mib MIB]
@@ -16,8 +16,10 @@
 // compaction), restarts it each time, lets the last one read everything and
 // ends it with SIGTERM. With --power-cut every kill is a power cut: before
 // the next start the program's files are put back to what their last
-// flushes made safe. Then it checks the stored events, the database's
-// integrity, the INI file and the folder for left-over files, and prints
+// flushes made safe; --refused-flushes P has the flushes of the program's
+// files refused for a while at P percent of those starts. Then it checks
+// the stored events, the database's integrity, the INI file and the folder
+// for left-over files, and prints
 //
 //   campaign: <kills> kills, <issued> issued, <stored> stored, <lost> lost, <duplicated> duplicated
 //
@@ -77,8 +79,9 @@ struct Volby {
   QString dir;
   int catchUpS = 120;
   bool keep = false;
-  bool tunnel = false;  // the bus through the TCP/IP gateway on loopback
-  bool powerCut = false;  // every kill a power cut of the program's files
+  bool tunnel = false;       // the bus through the TCP/IP gateway on loopback
+  bool powerCut = false;     // every kill a power cut of the program's files
+  int odmietnuteFlushe = 0;  // percent of the starts with an episode of refused flushes (--power-cut)
   kampan::VolbyUcastnikov ucastnici;
   bool programovanie = false;  // --mode programming
   int zaciatokKruhu = 0;       // where the module's recorder starts writing
@@ -100,13 +103,14 @@ void Usage() {
                "                        [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]\n"
                "                        [--catch-up SECONDS] [--keep] [--tunnel] [--power-cut]\n"
                "                        [--peers dds,gsm] [--dds-type 0|1|2] [--ring-ms MS] [--dds-withhold P]\n"
-               "                        [--gsm-silent P]\n"
+               "                        [--gsm-silent P] [--refused-flushes P]\n"
                "                        [--mode programming [--ring-start SLOT]] [--fault cable|device|garble|disk]\n"
                "                        [--disk-mib MIB]\n"
                "  TYPE: 1 lock, 2 lunch terminal, 3 attendance module (default devices 1:1 2:1 3:3);\n"
                "        with --mode programming also 4 battery module (default 9:4 added)\n"
                "  --tunnel               the bus through the TCP/IP gateway on loopback\n"
-               "  --power-cut            every kill is a power cut: the program's files lose what was not flushed\n");
+               "  --power-cut            every kill is a power cut: the program's files lose what was not flushed\n"
+               "  --refused-flushes P    with --power-cut: the flushes refused a while at P percent of the starts\n");
   std::fputs(kampan::kPouzitieUcastnikov, stderr);
 }
 
@@ -145,6 +149,8 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
       v.compaction = n.toInt(&ok);
     else if (a == "--catch-up")
       v.catchUpS = n.toInt(&ok);
+    else if (a == "--refused-flushes")
+      v.odmietnuteFlushe = n.toInt(&ok);
     else if (a == "--program")
       v.program = n;
     else if (a == "--dir")
@@ -175,6 +181,9 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
   // Power cuts are made for the polling with its peers, not for the
   // programming's mirrors or the fault runs' own file system.
   if (v.powerCut && (v.programovanie || v.porucha)) return std::nullopt;
+  // The flushes are refused by the power cut's preloaded library.
+  if (v.odmietnuteFlushe < 0 || v.odmietnuteFlushe > 100 || (v.odmietnuteFlushe > 0 && !v.powerCut))
+    return std::nullopt;
   if (moduly > 1 || (v.programovanie && v.porucha) || v.zaciatokKruhu < 0 || v.zaciatokKruhu >= bussim::kSloty)
     return std::nullopt;
   if (v.kills < 0 || v.rate <= 0 || v.minMs < 0 || v.maxMs < v.minMs || v.compaction < 0 || v.compaction > 100 ||
@@ -213,6 +222,10 @@ class Kampan {
   // Issues the events that are due; between them the line is served by the
   // simulator's own thread.
   void VydajUdalosti();
+  // Begins and ends the episode of refused flushes planned for this start.
+  void KrokOdmietania();
+  // The start's episode is over (with its kill or its end); `ms`: now.
+  void KoniecOdmietania(qint64 ms);
   // Waits `ms`, issuing events; false when the program ended meanwhile.
   bool Cakaj(pid_t pid, qint64 ms, int* status);
   bool Skoncil(pid_t pid, int* status) { return ::waitpid(pid, status, WNOHANG) == pid; }
@@ -244,6 +257,11 @@ class Kampan {
   std::unique_ptr<kampan::Poruchy> poruchy_;
   QString stop_;           // the operator starts no round while this file exists
   bool posledny_ = false;  // the last start: no more faults
+  // The start's episode of refused flushes (campaign ms; -1: none planned).
+  qint64 odmietanieOd_ = -1, odmietanieDo_ = -1;
+  bool odmieta_ = false;
+  int odmietani_ = 0;       // episodes begun
+  qint64 odmietaneMs_ = 0;  // their length in all
 };
 
 bool Kampan::Priprav() {
@@ -443,10 +461,36 @@ void Kampan::VydajUdalosti() {
   }
 }
 
+void Kampan::KrokOdmietania() {
+  const qint64 ms = hodiny_.elapsed();
+  if (odmieta_) {
+    if (ms >= odmietanieDo_) KoniecOdmietania(ms);
+    return;
+  }
+  if (odmietanieOd_ < 0 || ms < odmietanieOd_) return;
+  // Tried again while the program has not yet made its state folder.
+  if (!powercut::RefuseSyncsFromOutside(QFile::encodeName(trvale_).toStdString(), "files")) return;
+  odmieta_ = true;
+  odmietanieOd_ = ms;
+  ++odmietani_;
+  log_.write(QByteArray::number(ms) + " flushes refused\n");
+}
+
+void Kampan::KoniecOdmietania(qint64 ms) {
+  if (odmieta_) {
+    powercut::RefuseSyncsFromOutside(QFile::encodeName(trvale_).toStdString(), nullptr);
+    odmietaneMs_ += ms - odmietanieOd_;
+    log_.write(QByteArray::number(ms) + " flushes made again\n");
+  }
+  odmieta_ = false;
+  odmietanieOd_ = odmietanieDo_ = -1;
+}
+
 bool Kampan::Cakaj(pid_t pid, qint64 ms, int* status) {
   const qint64 koniec = hodiny_.elapsed() + ms;
   while (hodiny_.elapsed() < koniec) {
     VydajUdalosti();
+    KrokOdmietania();
     if (poruchy_ && !posledny_) poruchy_->Krok();
     if (Skoncil(pid, status)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -477,6 +521,12 @@ void Kampan::Spusti() {
     const pid_t pid = Start();
     if (pid < 0) return;
     ucastnici_.NovyStart(hodiny_.elapsed(), v_.maxMs);
+    // An episode of refused flushes somewhere in the start, 0.5 to 5 s
+    // long, also across its kill (the power cut then finds them refused).
+    if (v_.odmietnuteFlushe > 0 && std::uniform_int_distribution<int>(0, 99)(rng_) < v_.odmietnuteFlushe) {
+      odmietanieOd_ = hodiny_.elapsed() + std::uniform_int_distribution<int>(0, v_.maxMs)(rng_);
+      odmietanieDo_ = odmietanieOd_ + std::uniform_int_distribution<int>(500, 5000)(rng_);
+    }
     int status = 0;
     bool bezi = true;
     if (std::uniform_int_distribution<int>(0, 99)(rng_) < v_.compaction) {
@@ -489,6 +539,7 @@ void Kampan::Spusti() {
       bool trafil = false;
       while (hodiny_.elapsed() < koniec) {
         VydajUdalosti();
+        KrokOdmietania();
         if (KopiaKompaktnenia()) {
           trafil = true;
           break;
@@ -513,11 +564,13 @@ void Kampan::Spusti() {
                 .arg(k + 1)
                 .arg(status)
                 .arg(vystup_));
+      KoniecOdmietania(hodiny_.elapsed());
       if (v_.powerCut) powercut::Forget(QFile::encodeName(trvale_).toStdString());
       if (poruchy_) poruchy_->Ukonci();
       continue;
     }
     Zabi(pid);
+    KoniecOdmietania(hodiny_.elapsed());
     if (v_.powerCut) {
       std::string chyba;
       if (!powercut::Restore(QFile::encodeName(home_).toStdString(), QFile::encodeName(trvale_).toStdString(), &chyba))
@@ -753,6 +806,8 @@ int Kampan::Vyhodnot() {
               vydane_.size() + size_t(ucastnici.issued), stored, lost, duplicated);
   if (programovanie_) std::printf("%s\n", qPrintable(programovanie_->Riadok()));
   if (poruchy_) std::printf("%s\n", qPrintable(poruchy_->Riadok()));
+  if (v_.odmietnuteFlushe > 0)
+    std::printf("refused flushes: %d episodes, %.1f s in all\n", odmietani_, odmietaneMs_ / 1000.0);
   std::fprintf(stderr,
                "campaign: seed %u, %d kills aimed at the start-up compaction, %d of them with its copy "
                "still in the folder\n",

@@ -23,6 +23,19 @@ bool RefuseSyncs(const char* which) {
   return true;
 }
 
+bool RefuseSyncsFromOutside(const std::string& state, const char* which) {
+  const std::string path = state + "/" + kRefusalFile;
+  if (!which) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  // Written whole under another name first: a flush never reads half of it.
+  const std::string temp = path + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const size_t n = std::strlen(which);
+  const bool written = ::write(fd, which, n) == ssize_t(n);
+  ::close(fd);
+  return written && ::rename(temp.c_str(), path.c_str()) == 0;
+}
+
 std::vector<std::string> Environment(const std::string& folder, const std::string& state) {
   return {std::string("LD_PRELOAD=") + ShimPath(), std::string(kFolderVariable) + "=" + folder,
           std::string(kStateVariable) + "=" + state};

@@ -28,6 +28,18 @@ constexpr const char* kStateVariable = "KALVORT_POWERCUT_STATE";
 // with EINVAL, as a file system that offers no flush of a folder says it.
 constexpr const char* kFailedSyncVariable = "KALVORT_POWERCUT_FAILED_SYNC";
 
+// Flushes refused from outside while the program runs: at every flush the
+// preloaded library looks for this file in the state folder and, while it
+// is there, refuses the flushes its text names (as kFailedSyncVariable
+// names them), beside those the environment refuses. Restore and Forget
+// remove it with the state folder.
+constexpr const char* kRefusalFile = "refused";
+
+// From outside a program started with the cut watched under `state`: its
+// flushes refused from now on, named as kFailedSyncVariable names them
+// (nullptr: none again). False when that cannot be said.
+bool RefuseSyncsFromOutside(const std::string& state, const char* which);
+
 // In a program started with the cut watched: the flushes refused from now
 // on, named as kFailedSyncVariable names them (nullptr: none). False when
 // the preloaded library is not there.

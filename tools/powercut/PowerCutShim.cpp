@@ -157,6 +157,16 @@ void Flushed(int fd) {
   errno = saved;
 }
 
+// What the refusal file of the state folder names ("" when it is not there).
+std::string RefusedFromOutside() {
+  const int fd = ::open((W().state + "/" + powercut::kRefusalFile).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char text[64];
+  const ssize_t n = ::read(fd, text, sizeof text);
+  ::close(fd);
+  return n > 0 ? std::string(text, size_t(n)) : std::string();
+}
+
 // The error a refused flush of `fd` gives (a failing disk), or 0.
 int Refused(int fd) {
   Watch& w = W();
@@ -164,11 +174,15 @@ int Refused(int fd) {
   const int saved = errno;
   pthread_mutex_lock(&w.lock);
   int refused = 0;
-  if (w.failFiles || w.failFolder) {
+  const std::string outside = RefusedFromOutside();
+  const bool failFiles = w.failFiles || outside == "files";
+  const bool failFolder = w.failFolder || outside == "folder" || outside == "folder-unsupported";
+  const int folderError = outside == "folder-unsupported" ? EINVAL : w.folderError;
+  if (failFiles || failFolder) {
     const Found f = Look(fd, "", AT_EMPTY_PATH);
-    if (w.failFolder && f.folder && f.dev == w.dev && f.ino == w.ino)
-      refused = w.folderError;
-    else if (w.failFiles && f.regular && f.dev == w.dev && (w.named.count(f.id) || InFolder(fd)))
+    if (failFolder && f.folder && f.dev == w.dev && f.ino == w.ino)
+      refused = folderError;
+    else if (failFiles && f.regular && f.dev == w.dev && (w.named.count(f.id) || InFolder(fd)))
       refused = EIO;
   }
   pthread_mutex_unlock(&w.lock);
