@@ -148,9 +148,10 @@ TEST_F(StorageFault, WhileKeptPointersWaitAWriteThatChangesNothingDoesNotEndTheS
   firstRecordRead();
   iniOdmietaZapisy();
   ASSERT_TRUE(pollUntil([&] { return rows() == 4 && UkladanieUdalostiZlyhava(); }));
-  // Several retries of the kept pointers' write (one a second) meanwhile.
+  // Several retries of the kept pointers' write (one a second) meanwhile;
+  // the forgetting goes with the kept pointers, and is refused with them.
   for (int i = 0; i < 6; ++i) {
-    EXPECT_TRUE(ZabudniUkazovatelNaDisku(7));
+    EXPECT_FALSE(ZabudniUkazovatelNaDisku(7));
     pollUntil([] { return false; }, 400);
     EXPECT_TRUE(UkladanieUdalostiZlyhava()) << i;
   }
@@ -500,8 +501,10 @@ TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused
   EXPECT_FALSE(ZabudniUkazovatelNaDisku(5));
   EXPECT_FALSE(ResetujKomunikaciuZariadenia(5));  // as the properties window closes
   EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
-  // The polling learns the device's pointer again meanwhile.
-  ASSERT_TRUE(pollUntil([&] { return !ini("IDENTIFIKATORY_ZAZNAMOV", 5).isEmpty(); }));
+  // The device may be another lock now: it is not read meanwhile.
+  const size_t ziadosti = payloads(5).size();
+  pollUntil([] { return false; }, 1500);
+  EXPECT_EQ(payloads(5).size(), ziadosti);
 
   vypadokNapajania(disk);
   disk.failSyncs(false);

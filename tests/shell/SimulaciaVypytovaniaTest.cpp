@@ -69,10 +69,13 @@ struct Poruchy {
   // Since each began, the INI file refused what it was asked: a fault that
   // nothing met (the file's text read before it began) stops nothing.
   bool odmietolZapis = false, odmietolFlush = false, odmietolCitanie = false;
-  int flushovPredLogom = 0;  // the disk's flushes when the log's began to be refused
+  // The polling met a refused flush of the log (it showed the stall with
+  // the disk's words): a flush refused to another writer of the database
+  // stops nothing the polling is doing.
+  bool odmietolLog = false;
   bool ucinna() const {
-    return (flushLogu && testing_support::FailingDisk::syncs() > flushovPredLogom) || (zapisIni && odmietolZapis) ||
-           (flushPriecinka && odmietolFlush) || (citanieIni && odmietolCitanie);
+    return (flushLogu && odmietolLog) || (zapisIni && odmietolZapis) || (flushPriecinka && odmietolFlush) ||
+           (citanieIni && odmietolCitanie);
   }
 };
 
@@ -221,6 +224,8 @@ class PollingSimulation : public linktest::LinkTest {
   // The stall as the journal shows it, watched after every step.
   void SledujPoruchu() {
     const bool teraz = UkladanieUdalostiZlyhava();
+    if (teraz && poruchy_.flushLogu && PopisPoruchyUkladania().contains(QLatin1String("disk I/O error")))
+      poruchy_.odmietolLog = true;
     if (teraz && !stall_) {
       if (++zaciatkovVEpizode_ > 1) Chyba("a stall of storing journaled again within one fault episode");
     }
@@ -491,7 +496,7 @@ class PollingSimulation : public linktest::LinkTest {
       switch (Nahodne(0, 3)) {
         case 0:
           poruchy_.flushLogu = !poruchy_.flushLogu;
-          poruchy_.flushovPredLogom = testing_support::FailingDisk::syncs();
+          poruchy_.odmietolLog = false;
           disk_->failSyncs(poruchy_.flushLogu);
           Log("the log's flush %s", poruchy_.flushLogu ? "refused" : "works again");
           break;
