@@ -488,6 +488,34 @@ TEST_F(StorageFault, ALockReplacedWhileTheIniRefusesWritesIsReadFromItsOwnPointe
   EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "4");
 }
 
+// While the log's flush is refused, a record the log takes is not safe
+// yet: storing it ends no stall. The stall lasts, shown all along, until a
+// flush holds.
+TEST_F(StorageFault, WhileTheLogsFlushIsRefusedAStoredRecordDoesNotEndTheStall) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  nadDiskomSVypadkom(disk);
+  firstRecordRead();
+  disk.failSyncs(true);
+  ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+  bool skoncila = false;
+  const auto sleduj = [&] {
+    skoncila = skoncila || !UkladanieUdalostiZlyhava();
+    return false;
+  };
+  for (int i = 0; i < 4; ++i) {
+    sim->AddEvent(5, t0.addSecs(600 + 60 * i), kKluc, '1');
+    pollUntil(sleduj, 700);
+  }
+  EXPECT_GE(rows(), 8);
+  EXPECT_FALSE(skoncila);
+
+  disk.failSyncs(false);
+  ASSERT_TRUE(pollUntil([&] { return !UkladanieUdalostiZlyhava() && pointerIs(5, 8); }));
+  EXPECT_EQ(rows(), 8);
+  EXPECT_EQ(journal().filter(QStringLiteral("Ukladanie udalostí obnovené")).size(), 1);
+}
+
 TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused) {
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
