@@ -433,11 +433,14 @@ std::optional<int> KoniecDohanania(int adresa) {
 int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   const auto naDisku = UkazovatelNaDisku(adresa);
   // Up to an end known from before, the device names a slot it was asked:
-  // one below the end, also below the pointer on the disk when the jump
-  // past an empty slot was made and the device was not yet asked the end.
+  // one between the pointer on the disk and the end, or, once the jump past
+  // an empty slot was made and the device was not yet asked the end, one
+  // below the end.
   if (const auto predtym = KoniecDohanania(adresa); predtym && naDisku) {
-    if (SlotovVpred(*naDisku, *predtym) <= kDohanianieNajviac &&
-        SlotovVpred(ukazovatelZariadenia, *predtym) <= kDohanianieNajviac) {
+    const int poKoniec = SlotovVpred(*naDisku, *predtym);
+    const bool opytany = poKoniec > 0 ? SlotovVpred(*naDisku, ukazovatelZariadenia) <= poKoniec
+                                      : SlotovVpred(ukazovatelZariadenia, *predtym) <= kDohanianieNajviac;
+    if (poKoniec <= kDohanianieNajviac && opytany) {
       z.dohanianie[adresa] = *predtym;
       return *naDisku;
     }

@@ -619,7 +619,7 @@ class PollingSimulation : public linktest::LinkTest {
 // The seeds from the environment, or the fixed set.
 std::vector<quint32> Semienka() {
   std::vector<quint32> out;
-  quint32 od = 1, po = 12;
+  quint32 od = 1, po = 30;
   if (const char* s = std::getenv("KALVORT_SIMULACIA_SEMIENKA")) {
     const QString t = QString::fromLatin1(s);
     od = t.section('-', 0, 0).toUInt();
