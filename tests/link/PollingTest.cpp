@@ -219,55 +219,44 @@ TEST_F(PollingTest, AStartReadsAgainFromThePointerOnTheDiskOnlyWhatTheDeviceIsAL
   }
 }
 
-// A pointer in the INI file that no reading reached lies outside the window
-// of the pointer on the disk (an edited file; a text that names no slot
-// reads as slot 0). Nothing kept waits to move the window there, so the
-// device is not held at it: its pointer is learnt again, and the device is
-// read as after a start, again from the pointer on the disk.
+// A pointer in the INI file that no reading reached: outside the window of
+// the pointer on the disk (an edited file), or a text that names no slot
+// (never slot 0, also where slot 0 lies inside the window). Nothing kept
+// waits to move the window there, so the device is not held at it: its
+// pointer is learnt again, and the device is read as after a start, again
+// from the pointer on the disk.
 TEST_F(PollingTest, APointerOutsideTheWindowWithNothingKeptIsLearntAgainFromTheDevice) {
   const QDateTime t(QDate(2026, 1, 15), QTime(8, 0));
   struct Pripad {
     const char* name;
     const char* ukazovatel;  // the device's pointer in the INI file
+    int naDisku;             // the pointer on the disk, the device's records from there
   } pripady[] = {
-      {"not a number", "abc"},
-      {"far behind the disk's", "100"},
+      {"not a number", "abc", 700},
+      {"far behind the disk's", "100", 700},
+      // Slot 0 lies inside this window: a text that names no slot must not
+      // read as slot 0 either.
+      {"not a number, slot 0 inside the window", "abc", 1500},
   };
   for (const Pripad& p : pripady) {
     SCOPED_TRACE(p.name);
     if (&p != pripady) restart();
     busDevice(5, 1);
     gIniSubor.setIniStrings(
-        {{QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("700")},
+        {{QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QString::number(p.naDisku)},
          {QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QString::fromLatin1(p.ukazovatel)}});
-    sim->SetPointers(5, 700, 0);
+    sim->SetPointers(5, p.naDisku, 0);
     for (int i = 0; i < 5; ++i) sim->AddEvent(5, t.addSecs(i), kKluc, '1');
-    sim->SetPointers(5, 705, 705);
-    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 705); }, 10000)) << "asked " << payloads(5).size() << " times";
+    sim->SetPointers(5, p.naDisku + 5, p.naDisku + 5);
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, p.naDisku + 5); }, 10000))
+        << "asked " << payloads(5).size() << " times";
     std::vector<QByteArray> asked = payloads(5);
     asked.resize(3);
-    EXPECT_EQ(asked, (std::vector<QByteArray>{"P?", "P0700?", "P0701?"}));
+    const auto slot = [](int n) { return "P" + QByteArray::number(n).rightJustified(4, '0') + "?"; };
+    EXPECT_EQ(asked, (std::vector<QByteArray>{"P?", slot(p.naDisku), slot(p.naDisku + 1)}));
     EXPECT_EQ(rows(), 5);
-    EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "705");
+    EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), QString::number(p.naDisku + 5));
   }
-}
-
-// A pointer in the INI file that names no slot is learnt again also where
-// slot 0 lies inside the window of the pointer on the disk: it never reads
-// as slot 0, which would pass over the device's records.
-TEST_F(PollingTest, APointerThatIsNotANumberIsLearntAgainInsideTheWindowToo) {
-  const QDateTime t(QDate(2026, 1, 15), QTime(8, 0));
-  busDevice(5, 1);
-  gIniSubor.setIniStrings({{QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("1500")},
-                           {QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("abc")}});
-  sim->SetPointers(5, 1500, 0);
-  for (int i = 0; i < 5; ++i) sim->AddEvent(5, t.addSecs(i), kKluc, '1');
-  sim->SetPointers(5, 1505, 1505);
-  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1505); }, 10000)) << "asked " << payloads(5).size() << " times";
-  std::vector<QByteArray> asked = payloads(5);
-  asked.resize(3);
-  EXPECT_EQ(asked, (std::vector<QByteArray>{"P?", "P1500?", "P1501?"}));
-  EXPECT_EQ(rows(), 5);
 }
 
 TEST_F(PollingTest, ANoRecordReplyLeavesThePointerAndMarksTheDeviceCommunicating) {
