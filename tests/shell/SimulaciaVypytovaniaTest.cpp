@@ -489,7 +489,9 @@ class PollingSimulation : public linktest::LinkTest {
     const int a = adresy[Nahodne(0, int(adresy.size()) - 1)];
     const int druh = Nahodne(0, 99);
     if (druh < 25) {
-      const int n = Sanca(20) ? Nahodne(20, 80) : Nahodne(1, 8);
+      // Now and then more than a start reads again (a device left unread
+      // for long), so that the window of the pointer on the disk is met.
+      const int n = Sanca(4) ? Nahodne(520, 700) : Sanca(20) ? Nahodne(20, 80) : Nahodne(1, 8);
       Log("%d records at device %d", n, a);
       Pridaj(a, n);
     } else if (druh < 50) {
