@@ -407,17 +407,21 @@ TEST_F(Link, ACommandTriesThreeTimesAndShowsTheAttempt) {
   EXPECT_TRUE(gStavDDS.bufferPrijmu.startsWith(char(0x17)));
 }
 
+// Closes the program's database when it goes out of scope: declared after a
+// FailingDisk, the connection goes before the failing disk does.
+struct ZatvorenieDatabazy {
+  ~ZatvorenieDatabazy() {
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+  }
+};
+
 // The database refuses the row: the frame is refused, the stall shows as for
 // the polled records, and the module's next sending is stored once the
 // database takes it again; nothing was acknowledged before.
 TEST_F(Link, AnEventIsAcknowledgedOnlyOnceStored) {
   testing_support::FailingDisk disk;
-  struct Zatvor {
-    ~Zatvor() {
-      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-      gGlobalnaDatabaza.reset();
-    }
-  } zatvor;
+  ZatvorenieDatabazy zatvor;
   gGlobalnaDatabaza->Close();
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   plugIn(0);
@@ -446,12 +450,7 @@ TEST_F(Link, AnEventIsAcknowledgedOnlyOnceStored) {
 // no longer holding it.
 TEST_F(Link, AFrameWhoseRowsFlushWasRefusedIsAnsweredOnlyOnceTheRowIsOnTheDisk) {
   testing_support::FailingDisk disk;
-  struct Zatvor {
-    ~Zatvor() {
-      if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-      gGlobalnaDatabaza.reset();
-    }
-  } zatvor;
+  ZatvorenieDatabazy zatvor;
   gGlobalnaDatabaza->Close();
   disk.keepDurableContent();
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));

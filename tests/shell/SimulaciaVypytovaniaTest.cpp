@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QThread>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
