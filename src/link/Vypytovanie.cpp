@@ -203,6 +203,8 @@ struct StavDisku {
   std::set<int> zabudnutPoFlushi;
   // A flush of the log was refused: it is owed until one holds.
   bool flushDlzny = false;
+  // The INI file's folder was flushed since the start: its text is on the disk.
+  bool priecinokNaDisku = false;
   bool dlzneZapisy() const {
     return !zabudnuteUkazovatele.empty() || !zabudnuteNaDisku.empty() || !zabudnuteDohanania.empty() ||
            vsetkyUkazovatele || vsetkyNaDisku;
@@ -219,14 +221,15 @@ std::optional<int> CisloSlotu(const QString& text) {
 }
 
 // The device's pointer on the disk as the disk holds it. The file's text is
-// taken once (after a start: its folder flushed first, so that a text a
+// taken once per device (after a start: its folder flushed once first, so that a text a
 // refused flush left standing is made safe or not trusted), then only the
 // polling's own confirmed writes move it.
 std::optional<int> UkazovatelNaDisku(int adresa) {
   if (const auto it = gDisk.potvrdene.find(adresa); it != gDisk.potvrdene.end()) return it->second;
   if (gDisk.ziadnePotvrdene) return std::nullopt;
   const std::optional<int> text = CisloSlotu(gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)));
-  if (!gIniSubor.ChybaCitania().isEmpty() || !platform::SyncProfileFolder(gIniSubor.FileName())) return text;
+  if (!gDisk.priecinokNaDisku) gDisk.priecinokNaDisku = platform::SyncProfileFolder(gIniSubor.FileName());
+  if (!gIniSubor.ChybaCitania().isEmpty() || !gDisk.priecinokNaDisku) return text;
   gDisk.potvrdene[adresa] = text;
   return text;
 }

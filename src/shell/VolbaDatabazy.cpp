@@ -156,7 +156,11 @@ namespace {
 QString gNeistaDatabaza;
 }  // namespace
 
-bool ZabezpecPredZmenou() { return UlozOdlozeneUkazovatele(); }
+bool ZabezpecPredZmenou(const QString& predVolbou) {
+  // Only the database open before the choice holds records the pointers on
+  // the disk count; one the chooser opened itself holds none of them.
+  return !DrziOtvorenuDatabazu(predVolbou) || UlozOdlozeneUkazovatele();
+}
 
 bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou, bool predZmenouZabezpecene) {
   if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || DrziOtvorenuDatabazu(predVolbou)) return false;

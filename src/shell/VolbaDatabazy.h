@@ -70,10 +70,11 @@ bool DrziOtvorenuDatabazu(const QString& cesta);
 // chooser opens: the open database's, else `posledna` (the one the last run
 // used). Its real path (links followed); empty when it does not exist.
 QString DatabazaPredVolbou(const QString& posledna);
-// Before the chooser opens another database in place of the open one: the
-// records the polling read into it are made safe (its log flushed, the kept
-// pointers written). False when the disk refused that.
-bool ZabezpecPredZmenou();
+// Before the chooser opens another database in place of the open one: when
+// that is `predVolbou`, the records the polling read into it are made safe
+// (its log flushed, the kept pointers written). False when the disk refused
+// that.
+bool ZabezpecPredZmenou(const QString& predVolbou);
 // The chooser closes with another database open than `predVolbou`: the
 // pointers on the disk count none of its records, and are forgotten (before
 // the pause ends, which writes the kept pointers). Not when the switch

@@ -110,10 +110,7 @@ frmVolbaDatabazy::frmVolbaDatabazy(QWidget* parent)
 frmVolbaDatabazy::~frmVolbaDatabazy() { Form_Unload(); }
 
 void frmVolbaDatabazy::ZabezpecPredZmenou() {
-  // The records read into the database open when the chooser opened count;
-  // a later switch leaves a database the chooser opened itself.
-  if (volba::DrziOtvorenuDatabazu(databazaPredVolbou_))
-    predZmenouZabezpecene_ = volba::ZabezpecPredZmenou() && predZmenouZabezpecene_;
+  predZmenouZabezpecene_ = volba::ZabezpecPredZmenou(databazaPredVolbou_) && predZmenouZabezpecene_;
 }
 
 void frmVolbaDatabazy::Form_Unload() {

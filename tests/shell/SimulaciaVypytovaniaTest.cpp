@@ -579,7 +579,7 @@ class PollingSimulation : public linktest::LinkTest {
       for (const QString& cesta : {ina(), databaza()}) {
         ZacniKomunikaciu();
         const QString predVolbou = volba::DatabazaPredVolbou(CestaPoslednejDatabazy());
-        const bool zabezpecene = !bezi_ || volba::ZabezpecPredZmenou();
+        const bool zabezpecene = !bezi_ || volba::ZabezpecPredZmenou(predVolbou);
         aktualna_ = cesta;
         bezi_ = false;
         if (!OtvorGlobalnuDatabazu(cesta, nullptr)) {
