@@ -5,6 +5,7 @@
 #include "common/Preloz.h"
 #include "link/Alarmy.h"
 #include "link/Sirena.h"
+#include "link/Vypytovanie.h"
 #include "link/Zurnal.h"
 #include "platform/Clock.h"
 
@@ -53,6 +54,10 @@ void HlasPoruchuUkladania(DruhPoruchyUkladania druh, const QString& popis) {
 
 void HlasUspesneUkladanie(DruhPoruchyUkladania druh) {
   if (!UkladanieUdalostiZlyhava()) return;
+  // This success would end the stall: one kind of write working says
+  // nothing of the others, which may not have been tried since the stall
+  // began (or since a start), so they are tried first.
+  if (Priznak(druh) && int(p.databaza) + int(p.ini) + int(p.log) == 1) OverUkladaniePredObnovenim(druh);
   Priznak(druh) = false;
   if (UkladanieUdalostiZlyhava()) return;
   // The beginning goes into the journal now, when it could not go then.

@@ -1,6 +1,7 @@
 #include "link/Vypytovanie.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -983,6 +984,23 @@ bool StavOdpoved(qint64 ms) {
 }
 
 }  // namespace
+
+void OverUkladaniePredObnovenim(DruhPoruchyUkladania koniec) {
+  if (koniec != DruhPoruchyUkladania::LogNaDisku) SpolahlivyLog();
+  // An INI write that succeeded just read the file and flushed its folder.
+  if (koniec == DruhPoruchyUkladania::Ini || gIniSubor.FileName().isEmpty()) return;
+  // Read again when it could not be read; the polling's next write of a
+  // file it cannot read, or whose folder it cannot flush, would be refused.
+  gIniSubor.IniString(kSekciaUkazovatelov, QString());
+  const QString subor = QFileInfo(gIniSubor.FileName()).fileName() + QStringLiteral(": ");
+  if (!gIniSubor.ChybaCitania().isEmpty()) {
+    HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, subor + gIniSubor.ChybaCitania());
+    return;
+  }
+  QString chyba;
+  if (!gDisk.priecinokNaDisku && !(gDisk.priecinokNaDisku = platform::SyncProfileFolder(gIniSubor.FileName(), &chyba)))
+    HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, subor + chyba);
+}
 
 std::optional<RozlozenyZaznam> RozlozZaznam(const QByteArray& zaznam) {
   if (zaznam.size() < 25) return std::nullopt;

@@ -47,6 +47,13 @@ int OdstupKrokovVypytovaniaMs();
 // timer while the polling talks to a device). Called after every step.
 void NastavCasovacVypytovania(QTimer& casovac);
 
+enum class DruhPoruchyUkladania;
+// A stall of storing is about to end with a success of kind `koniec`: the
+// polling asks the disk for what that success does not show (the log's
+// flush, the INI file's read and folder flush), and a refusal keeps the
+// stall. Called by the stall's own bookkeeping.
+void OverUkladaniePredObnovenim(DruhPoruchyUkladania koniec);
+
 // Forgets the polling's working record (current device, list, attempts):
 // the next step starts a new pass. The pointers in the INI stay (kept ones
 // are written first).

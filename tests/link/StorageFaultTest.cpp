@@ -516,6 +516,63 @@ TEST_F(StorageFault, WhileTheLogsFlushIsRefusedAStoredRecordDoesNotEndTheStall) 
   EXPECT_EQ(journal().filter(QStringLiteral("Ukladanie udalostí obnovené")).size(), 1);
 }
 
+// One kind of write working again says nothing of the others: a stall
+// ends only once the log flushes and the INI file can be read and written,
+// though the polling met the other fault only through another writer, or
+// not yet since its start.
+TEST_F(StorageFault, AStallEndsOnlyWhenEveryKindOfWriteWorks) {
+  const struct {
+    const char* name;
+    bool iniNajprv;  // the INI file refuses writes, then takes them while the log's flush is refused
+  } pripady[] = {
+      {"the INI file's writes come back while the log's flush is refused", true},
+      {"the log's flush comes back while the INI file cannot be read", false},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    testing_support::FailingDisk disk;
+    ZatvorenieDatabazy zatvor;
+    nadDiskomSVypadkom(disk);
+    const auto riadky = [&](const QString& text) { return int(journal().filter(text).size()); };
+    const QString zaciatok = QStringLiteral("Udalosti sa neukladajú"), koniec = QStringLiteral("Ukladanie udalostí obnovené");
+    if (p.iniNajprv) {
+      // A new device: its pointer, learnt, is written with no record behind
+      // it, so the first fault the polling meets is the INI file's.
+      busDevice(5, 1);
+      disk.failSyncs(true);
+      iniOdmietaZapisy();
+      ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+      platform::SetProfileSaveFaultForTest({});
+      pollUntil([&] { return !ini("IDENTIFIKATORY_ZAZNAMOV", 5).isEmpty(); }, 1500);
+      sim->AddEvent(5, t0, kKluc, '1');
+      pollUntil([&] { return rows() == 1; }, 1500);
+    } else {
+      firstRecordRead();
+      disk.failSyncs(true);
+      ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava() && rows() == 4; }));
+      // Another writer's file the program cannot read.
+      platform::SetProfileStepFaultForTest([](platform::ProfileStep krok, const QString& file) {
+        return krok == platform::ProfileStep::Read && file.endsWith(QLatin1String("kalvort.ini"))
+                   ? QStringLiteral("Input/output error")
+                   : QString();
+      });
+      folder.write(QStringLiteral("kalvort.ini"), folder.read(QStringLiteral("kalvort.ini")) + "\r\n");
+      disk.failSyncs(false);
+      pollUntil([] { return false; }, 1500);
+      platform::SetProfileStepFaultForTest({});
+    }
+    EXPECT_TRUE(UkladanieUdalostiZlyhava());
+    EXPECT_EQ(riadky(koniec), 0);
+
+    disk.failSyncs(false);
+    sim->AddEvent(5, t0.addSecs(3600), kKluc, '2');
+    ASSERT_TRUE(pollUntil([&] { return !UkladanieUdalostiZlyhava() && pointerIs(5, p.iniNajprv ? 2 : 5); }));
+    EXPECT_EQ(riadky(zaciatok), 1);
+    EXPECT_EQ(riadky(koniec), 1);
+  }
+}
+
 TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused) {
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
