@@ -955,6 +955,12 @@ bool StavOdpoved(qint64 ms) {
     if (z.Ukazovatel >= kPocetSlotov) z.Ukazovatel = 0;
     z.Ukazovatel = PokracovanieCitania(z.Zariadenie.adresa, z.Ukazovatel);
     if (!ZapisUkazovatel(z.Zariadenie.adresa, z.Ukazovatel)) {
+      // The text may stand in the file though the disk did not take it (its
+      // folder's flush refused): reading from it would ask the device for
+      // slots below an end that is not on the disk yet, and a power cut
+      // would then leave a start nothing but the slot asked last to read up
+      // to. The pointer is learnt again instead.
+      gDisk.zabudnuteUkazovatele.insert(Kluc(z.Zariadenie.adresa));
       gStavVypytovania = StavVypytovaniaDalsi;
       return false;
     }

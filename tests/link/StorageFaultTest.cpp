@@ -382,7 +382,9 @@ TEST_F(StorageFault, TheJumpPastAnEmptySlotWhileReadingAgainKeepsWhatWasReadAcro
 // again; once the refusal ends, reading goes on from the device's own
 // pointer.
 TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAndLosesNothing) {
-  enum class Odmieta { Flush, ZapisIni };
+  // FlushPriecinka: only the INI folder's flush is refused, from before the
+  // device names its pointer; every text stands in the file, not on the disk.
+  enum class Odmieta { Flush, ZapisIni, FlushPriecinka };
   const struct {
     const char* name;
     Odmieta odmieta;
@@ -397,6 +399,7 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
       {"INI writes refused, the power goes", Odmieta::ZapisIni, true},
       {"INI writes refused until they work again", Odmieta::ZapisIni, false},
       {"flushes refused while a pause ends", Odmieta::Flush, false, true},
+      {"the INI folder's flush refused, the power goes", Odmieta::FlushPriecinka, true},
   };
   const auto ulozene = [&](const QDateTime& t) {
     return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t});
@@ -410,8 +413,13 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
     nadDiskomSVypadkom(disk);
     stratenePredPrazdnymSlotom();
     sim->AddEvent(5, t0.addSecs(120), kKluc, '1');  // a new record in slot 20
+    const QByteArray iniNaDisku = folder.read(QStringLiteral("kalvort.ini"));
     if (p.odmieta == Odmieta::Flush) {
       disk.failSyncs(true);
+    } else if (p.odmieta == Odmieta::FlushPriecinka) {
+      platform::SetProfileStepFaultForTest([](platform::ProfileStep krok, const QString&) {
+        return krok == platform::ProfileStep::FolderFlush ? QStringLiteral("Input/output error") : QString();
+      });
     } else {
       // Once the device has named its pointer (and reading again from the
       // pointer on the disk is written), the INI file refuses.
@@ -419,7 +427,14 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
       iniOdmietaZapisy();
     }
     ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
-    EXPECT_EQ(rows(), 2);
+    if (p.odmieta == Odmieta::FlushPriecinka) {
+      // The end of the reading again is not on the disk: the device is not
+      // asked below it. Were it asked the empty slot, the power going then
+      // would leave a start nothing but that slot to read up to.
+      pollUntil([&] { return askedFor("P0012?") > 0; }, 3000);
+    } else {
+      EXPECT_EQ(rows(), 2);
+    }
     EXPECT_EQ(naDisku(), 10);
     if (p.prestavka) {
       ASSERT_TRUE(pollUntil([&] { return askedFor("P0012?") >= 2; }));
@@ -431,6 +446,12 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
       vypadokNapajania(disk);
       disk.failSyncs(false);
       platform::SetProfileSaveFaultForTest({});
+      if (p.odmieta == Odmieta::FlushPriecinka) {
+        // The cut takes every text the folder's flush did not make safe.
+        platform::SetProfileStepFaultForTest({});
+        folder.write(QStringLiteral("kalvort.ini"), iniNaDisku);
+        gIniSubor.setFileName(folder.file("kalvort.ini"));
+      }
       // The start reads the device again from the pointer on the disk, up to
       // its empty slot.
       ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
