@@ -426,8 +426,8 @@ bool VOkneDohanania(int adresa, int slot) {
 //
 // A reading again begun before (its jump past an empty slot refused, or cut
 // short by a restart or a power cut) keeps its end: the device, asked for
-// slots below it, names the slot asked last, which lies between the pointer
-// on the disk and that end.
+// slots below it, names the slot asked last, which lies between the slot
+// just before the pointer on the disk and that end.
 std::optional<int> KoniecDohanania(int adresa) {
   if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) return it->second;
   if (gDisk.vsetkyNaDisku || gDisk.zabudnuteDohanania.count(Kluc(adresa))) return std::nullopt;
@@ -441,8 +441,11 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   // an empty slot was made and the device was not yet asked the end, one
   // below the end.
   if (const auto predtym = KoniecDohanania(adresa); predtym && naDisku) {
+    // The slot just before the pointer on the disk was asked too: its
+    // record is the last one the disk took.
     const int poKoniec = SlotovVpred(*naDisku, *predtym);
-    const bool opytany = poKoniec > 0 ? SlotovVpred(*naDisku, ukazovatelZariadenia) <= poKoniec
+    const bool opytany = poKoniec > 0 ? SlotovVpred(*naDisku, ukazovatelZariadenia) <= poKoniec ||
+                                            SlotovVpred(ukazovatelZariadenia, *naDisku) == 1
                                       : SlotovVpred(ukazovatelZariadenia, *predtym) <= kDohanianieNajviac;
     if (poKoniec <= kDohanianieNajviac && opytany) {
       z.dohanianie[adresa] = *predtym;

@@ -475,6 +475,27 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
   }
 }
 
+// A reading again cut short by a restart (a pause that ended, a window)
+// after its records up to an empty slot were stored: the pointer on the disk
+// is past them, and the device names the slot it was asked for last, the one
+// just before. Its end is still known: the empty slot is jumped past to it,
+// and the record there is read.
+TEST_F(StorageFault, AReadingAgainCutShortJustPastItsLastRecordGoesOnToItsEnd) {
+  busDevice(5, 1);
+  sim->SetPointers(5, 10, 0);
+  sim->AddEvent(5, t0, kKluc, '1');
+  sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+  sim->SetPointers(5, 20, 11);
+  sim->AddEvent(5, t0.addSecs(120), kKluc, '1');  // slot 20
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("12"));
+  gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
+  ResetujKomunikaciu();
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 21); }))
+      << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t0.addSecs(120)}), 1);
+  EXPECT_EQ(askedFor("P0011?"), 0);
+}
+
 // The disk refuses the log's flush after the first record: three more are
 // read into the log, then the device's properties window closes (the
 // polling restarts, the device's pointer on the disk is forgotten). The
