@@ -163,7 +163,7 @@ bool ResetujKomunikaciuZariadenia(int sietovaAdresa) {
   const bool obnovene = ResetujKomunikaciu();
   // Asked whatever the restart managed: the forgetting waits for the log's
   // flush itself, and stays owed while the disk refuses it.
-  const bool zabudnute = ZabudniUkazovatelNaDisku(sietovaAdresa);
+  const bool zabudnute = ZabudniUkazovatelZamku(sietovaAdresa);
   return obnovene && zabudnute;
 }
 

@@ -36,7 +36,8 @@ bool ResetujKomunikaciu();
 // the disk, its pointer on the disk is forgotten, so that it is read from
 // the pointer it names itself. While the disk refuses that, the pointer on
 // the disk stays, for a start to read those records again from, and the
-// device is not read until it is forgotten. False then.
+// device is not read until it is forgotten. False then. A device still owed
+// a reading again from it after a power cut keeps it (ZabudniUkazovatelZamku).
 bool ResetujKomunikaciuZariadenia(int sietovaAdresa);
 
 // The polling rests for as long as the object lives, whichever way the

@@ -206,6 +206,16 @@ struct StavDisku {
   bool flushDlzny = false;
   // The INI file's folder was flushed since the start: its text is on the disk.
   bool priecinokNaDisku = false;
+  // Devices whose turn came since the start, and those of them whose pointer
+  // was learnt: for the others, a reading again from the pointer on the disk
+  // may still be owed.
+  std::set<int> navstivene, naucene;
+  // Per device, the slot it was last asked for since the start.
+  std::map<int, int> poslednyZiadany;
+  // Devices whose properties window closed while their reading again was
+  // owed: the lock may be another one now. A known end is theirs only if the
+  // device names the slot it was asked for last.
+  std::set<int> poOkne;
   bool dlzneZapisy() const {
     return !zabudnuteUkazovatele.empty() || !zabudnuteNaDisku.empty() || !zabudnuteDohanania.empty() ||
            vsetkyUkazovatele || vsetkyNaDisku;
@@ -436,11 +446,20 @@ std::optional<int> KoniecDohanania(int adresa) {
 
 int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   const auto naDisku = UkazovatelNaDisku(adresa);
+  gDisk.naucene.insert(adresa);
+  // After its properties window, a lock that names another slot than the
+  // one asked last is not the one the end was learnt from: its own records
+  // may lie below that end, and the jump past an empty slot would pass them.
+  bool koniecJehoZamku = true;
+  if (gDisk.poOkne.erase(adresa)) {
+    const auto it = gDisk.poslednyZiadany.find(adresa);
+    koniecJehoZamku = it == gDisk.poslednyZiadany.end() || it->second == ukazovatelZariadenia;
+  }
   // Up to an end known from before, the device names a slot it was asked:
   // one between the pointer on the disk and the end, or, once the jump past
   // an empty slot was made and the device was not yet asked the end, one
   // below the end.
-  if (const auto predtym = KoniecDohanania(adresa); predtym && naDisku) {
+  if (const auto predtym = KoniecDohanania(adresa); predtym && naDisku && koniecJehoZamku) {
     // The slot just before the pointer on the disk was asked too: its
     // record is the last one the disk took.
     const int poKoniec = SlotovVpred(*naDisku, *predtym);
@@ -602,6 +621,7 @@ bool StavVyber(qint64 ms) {
 }
 
 bool StavPoziadavka(qint64 ms) {
+  gDisk.navstivene.insert(z.Zariadenie.adresa);
   ++z.PocetPokusov;
   if (z.PocetPokusov > z.MaxPocetPokusov) {
     NastavStavKomunikacie(z.Zariadenie.adresa, false);
@@ -661,6 +681,7 @@ bool StavPoziadavka(qint64 ms) {
   }
   z.dotazNaUkazovatel = ukazovatel < 0;
   z.ziadanySlot = z.dotazNaUkazovatel ? -1 : ukazovatel;
+  if (!z.dotazNaUkazovatel) gDisk.poslednyZiadany[z.Zariadenie.adresa] = ukazovatel;
   const QByteArray payload = z.dotazNaUkazovatel ? PrikazZistiPointer() : PrikazCitajZaznam(ukazovatel);
   gKomunikacnyPort->CommInput();
   z.Prijate.clear();
@@ -1070,6 +1091,20 @@ bool ZabudniUkazovatelNaDisku(int adresa) {
   // stays, and goes once a flush holds; the device is not read meanwhile.
   gDisk.zabudnutPoFlushi.insert(adresa);
   return UlozOdlozene();
+}
+
+bool ZabudniUkazovatelZamku(int adresa) {
+  // A reading again still owed (the device being read again, or its turn
+  // come since the start but its pointer not yet learnt) is what a power cut
+  // took of this lock's records: the pointer on the disk is their only
+  // trace, and a lock that stayed would lose them. It stays; a replaced lock
+  // is told apart by the slot it names.
+  const bool dlzne = z.dohanianie.count(adresa) || (gDisk.navstivene.count(adresa) && !gDisk.naucene.count(adresa));
+  if (dlzne && UkazovatelNaDisku(adresa)) {
+    gDisk.poOkne.insert(adresa);
+    return UlozOdlozene();
+  }
+  return ZabudniUkazovatelNaDisku(adresa);
 }
 
 bool ZabudniUkazovateleNaDisku() {

@@ -78,6 +78,11 @@ void ZahodOdlozeneUkazovatele();
 // removal the INI file refuses is owed and goes with the next write. False
 // when the flush or the INI write was refused.
 bool ZabudniUkazovatelNaDisku(int adresa);
+// The same for a lock that may have been replaced (its properties window
+// closed), unless a reading again from its pointer on the disk is still
+// owed: then the pointer stays, and the end of that reading again holds only
+// if the device names the slot it was asked for last.
+bool ZabudniUkazovatelZamku(int adresa);
 // The same for every device: the pointers on the disk describe the log of
 // another database than the one now open.
 bool ZabudniUkazovateleNaDisku();

@@ -475,6 +475,73 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
   }
 }
 
+// A device's properties window closes while it is read again after a power
+// cut (its jump past an empty slot waiting for the log's flush). If the lock
+// stayed, the pointer on the disk is the only trace of what the cut took:
+// it is not forgotten, and the reading again goes on to its end. A replaced
+// lock names another slot than the one asked last: that end is not its own,
+// and its records below it are read.
+TEST_F(StorageFault, AWindowClosedWhileADeviceIsReadAgainKeepsItsPointerOnTheDisk) {
+  const struct {
+    const char* name;
+    bool novyZamok;
+  } pripady[] = {{"the same lock", false}, {"a replaced lock", true}};
+  const auto ulozene = [&](const QDateTime& t) {
+    return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t});
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    testing_support::FailingDisk disk;
+    ZatvorenieDatabazy zatvor;
+    nadDiskomSVypadkom(disk);
+    stratenePredPrazdnymSlotom();
+    sim->AddEvent(5, t0.addSecs(120), kKluc, '1');  // slot 20
+    disk.failSyncs(true);
+    ASSERT_TRUE(pollUntil([&] { return askedFor("P0012?") >= 2; }));
+    std::vector<QDateTime> noveZaznamy;
+    if (p.novyZamok) {
+      // The new lock's records are in slots 15 to 17, below the old end.
+      sim->AddDevice(5, 1);
+      sim->SetPointers(5, 15, 15);
+      for (int i = 0; i < 3; ++i) {
+        noveZaznamy.push_back(t0.addDays(1).addSecs(i));
+        sim->AddEvent(5, noveZaznamy.back(), kKluc, '1');
+      }
+    }
+    ResetujKomunikaciuZariadenia(5);
+    disk.failSyncs(false);
+    if (p.novyZamok) {
+      EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 18); }));
+      for (const QDateTime& t : noveZaznamy) EXPECT_EQ(ulozene(t), 1);
+    } else {
+      EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 21); }))
+          << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+      for (const QDateTime& t : {t0, t0.addSecs(60), t0.addSecs(120)}) EXPECT_EQ(ulozene(t), 1);
+    }
+  }
+}
+
+// The same before the device's pointer is learnt after the start: its turn
+// came, but the INI file refused the write that begins it. The window closes
+// on the same lock meanwhile; once the file takes writes, the records the
+// cut took are read again from the pointer on the disk.
+TEST_F(StorageFault, AWindowClosedBeforeADeviceIsLearntAfterAStartKeepsItsPointerOnTheDisk) {
+  busDevice(5, 1);
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+  sim->SetPointers(5, 10, 0);
+  sim->AddEvent(5, t0, kKluc, '1');
+  sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+  sim->SetPointers(5, 12, 12);
+  iniOdmietaZapisy();
+  ResetujKomunikaciu();
+  ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+  ResetujKomunikaciuZariadenia(5);
+  platform::SetProfileSaveFaultForTest({});
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 12) && rows() == 2; }));
+  EXPECT_EQ(rows(), 2);
+}
+
 // A reading again cut short by a restart (a pause that ended, a window)
 // after its records up to an empty slot were stored: the pointer on the disk
 // is past them, and the device names the slot it was asked for last, the one
