@@ -52,6 +52,12 @@ const QString kSekciaNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
 // an earlier slot makes that slot its own pointer, so after a power cut or a
 // restart only this key still knows it.
 const QString kSekciaDohanania = QStringLiteral("DOHANIANIE_ZAZNAMOV");
+// Beside the devices' keys of kSekciaNaDisku: the database whose records the
+// pointers on the disk count (its real path), once the chooser left another
+// one open. None: the open one. Another database's polling starts the
+// section anew with its first pointer on the disk; until then the first
+// database, chosen again, still finds what a power cut left it to read again.
+const QString kKlucDatabazy = QStringLiteral("DATABAZA");
 constexpr int kPocetSlotov = 1800;
 // Gaps and waits on the monotonic clock, in milliseconds.
 constexpr qint64 kPauzaMedziZariadeniamiMs = 10;
@@ -216,9 +222,12 @@ struct StavDisku {
   // owed: the lock may be another one now. A known end is theirs only if the
   // device names the slot it was asked for last.
   std::set<int> poOkne;
+  // The database to name beside the pointers on the disk with the next
+  // write (its naming refused).
+  QString databaza;
   bool dlzneZapisy() const {
     return !zabudnuteUkazovatele.empty() || !zabudnuteNaDisku.empty() || !zabudnuteDohanania.empty() ||
-           vsetkyUkazovatele || vsetkyNaDisku;
+           vsetkyUkazovatele || vsetkyNaDisku || !databaza.isEmpty();
   }
 };
 StavDisku gDisk;
@@ -231,6 +240,15 @@ std::optional<int> CisloSlotu(const QString& text) {
   return slot;
 }
 
+// The pointers on the disk count the records of another database than the
+// open one.
+bool UkazovateleInejDatabazy() {
+  const QString ich = !gDisk.databaza.isEmpty() ? gDisk.databaza : gIniSubor.IniString(kSekciaNaDisku, kKlucDatabazy);
+  if (ich.isEmpty()) return false;
+  return !gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() ||
+         QFileInfo(gGlobalnaDatabaza->Name()).canonicalFilePath() != ich;
+}
+
 // The device's pointer on the disk as the disk holds it. The file's text is
 // taken once per device (after a start: its folder flushed once first, so that a text a
 // refused flush left standing is made safe or not trusted), then only the
@@ -238,6 +256,7 @@ std::optional<int> CisloSlotu(const QString& text) {
 std::optional<int> UkazovatelNaDisku(int adresa) {
   if (const auto it = gDisk.potvrdene.find(adresa); it != gDisk.potvrdene.end()) return it->second;
   if (gDisk.ziadnePotvrdene) return std::nullopt;
+  if (UkazovateleInejDatabazy()) return gDisk.potvrdene[adresa] = std::nullopt;
   const std::optional<int> text = CisloSlotu(gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)));
   if (!gDisk.priecinokNaDisku) gDisk.priecinokNaDisku = platform::SyncProfileFolder(gIniSubor.FileName());
   if (!gIniSubor.ChybaCitania().isEmpty() || !gDisk.priecinokNaDisku) return text;
@@ -249,6 +268,16 @@ std::optional<int> UkazovatelNaDisku(int adresa) {
 // replacement of the file. Once the disk took it, the confirmed pointers
 // follow it and nothing is owed any more.
 bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
+  const auto naDisku = [](const CVexIni::Hodnota& h) {
+    return h.section == kSekciaNaDisku && h.key != kKlucDatabazy;
+  };
+  // The open database's first pointer on the disk replaces another's.
+  if (std::any_of(hodnoty.begin(), hodnoty.end(), [&](const CVexIni::Hodnota& h) { return naDisku(h) && !h.odstranit; }) &&
+      UkazovateleInejDatabazy()) {
+    gDisk.vsetkyNaDisku = true;
+    gDisk.databaza.clear();
+  }
+  if (!gDisk.databaza.isEmpty()) hodnoty.push_back({kSekciaNaDisku, kKlucDatabazy, gDisk.databaza});
   const auto pridaj = [&hodnoty](const std::set<QString>& kluce, const QString& sekcia) {
     for (const QString& kluc : kluce) {
       const bool nastavena = std::any_of(hodnoty.begin(), hodnoty.end(), [&](const CVexIni::Hodnota& h) {
@@ -268,10 +297,11 @@ bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
   pridaj(vsetky(gDisk.vsetkyNaDisku, kSekciaDohanania, gDisk.zabudnuteDohanania), kSekciaDohanania);
   // What the disk held before is known before the text changes.
   for (const CVexIni::Hodnota& h : hodnoty)
-    if (h.section == kSekciaNaDisku && !h.odstranit) UkazovatelNaDisku(h.key.toInt());
+    if (naDisku(h) && !h.odstranit) UkazovatelNaDisku(h.key.toInt());
   if (!gIniSubor.setIniStrings(hodnoty)) return HlasZapisIni(false);
   for (const CVexIni::Hodnota& h : hodnoty)
-    if (h.section == kSekciaNaDisku) gDisk.potvrdene[h.key.toInt()] = h.odstranit ? std::nullopt : CisloSlotu(h.value);
+    if (naDisku(h)) gDisk.potvrdene[h.key.toInt()] = h.odstranit ? std::nullopt : CisloSlotu(h.value);
+  gDisk.databaza.clear();
   gDisk.zabudnuteUkazovatele.clear();
   gDisk.zabudnuteNaDisku.clear();
   gDisk.zabudnuteDohanania.clear();
@@ -440,7 +470,8 @@ bool VOkneDohanania(int adresa, int slot) {
 // just before the pointer on the disk and that end.
 std::optional<int> KoniecDohanania(int adresa) {
   if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) return it->second;
-  if (gDisk.vsetkyNaDisku || gDisk.zabudnuteDohanania.count(Kluc(adresa))) return std::nullopt;
+  if (gDisk.vsetkyNaDisku || gDisk.zabudnuteDohanania.count(Kluc(adresa)) || UkazovateleInejDatabazy())
+    return std::nullopt;
   return CisloSlotu(gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)));
 }
 
@@ -1107,13 +1138,23 @@ bool ZabudniUkazovatelZamku(int adresa) {
   return ZabudniUkazovatelNaDisku(adresa);
 }
 
-bool ZabudniUkazovateleNaDisku() {
+std::optional<int> UkazovatelNaDiskuVSubore(int adresa) {
+  if (UkazovateleInejDatabazy()) return std::nullopt;
+  return CisloSlotu(gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)));
+}
+
+bool ZabudniUkazovateleNaDisku(const QString& ichDatabaza) {
   gOdlozene.ukazovatele.clear();
   z.dohanianie.clear();
   gDisk.zabudnutPoFlushi.clear();
   gDisk.potvrdene.clear();
-  gDisk.ziadnePotvrdene = true;
-  gDisk.vsetkyNaDisku = true;
+  gDisk.naucene.clear();
+  gDisk.navstivene.clear();
+  gDisk.poOkne.clear();
+  // Named once: a database already named is still theirs.
+  if (!gDisk.databaza.isEmpty() || !gIniSubor.IniString(kSekciaNaDisku, kKlucDatabazy).isEmpty()) return true;
+  if (gIniSubor.Kluce(kSekciaNaDisku).isEmpty() && gIniSubor.Kluce(kSekciaDohanania).isEmpty()) return true;
+  gDisk.databaza = ichDatabaza;
   return ZapisIni({});
 }
 

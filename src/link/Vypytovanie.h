@@ -83,9 +83,14 @@ bool ZabudniUkazovatelNaDisku(int adresa);
 // owed: then the pointer stays, and the end of that reading again holds only
 // if the device names the slot it was asked for last.
 bool ZabudniUkazovatelZamku(int adresa);
-// The same for every device: the pointers on the disk describe the log of
-// another database than the one now open.
-bool ZabudniUkazovateleNaDisku();
+// The same for every device, for any database but `ichDatabaza` (its real
+// path), whose records they count: another database is open now. They stay,
+// named after it, until the open database's first pointer on the disk
+// replaces them; that database chosen again reads on from them.
+bool ZabudniUkazovateleNaDisku(const QString& ichDatabaza);
+// The device's pointer on the disk as the INI file holds it for the open
+// database's records: none when it has none, or they count another's.
+std::optional<int> UkazovatelNaDiskuVSubore(int adresa);
 // Forgets every device's record pointer (not the pointers on the disk): each
 // is learnt again from its device. A removal the INI file refuses is owed:
 // the pointers are not read meanwhile, and go with the next write. False

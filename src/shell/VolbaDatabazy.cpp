@@ -150,28 +150,15 @@ QString DatabazaPredVolbou(const QString& posledna) {
   return QFileInfo(otvorena ? gGlobalnaDatabaza->Name() : posledna).canonicalFilePath();
 }
 
-namespace {
-// The database whose records the pointers on the disk still count after a
-// switch that could not make them safe; empty when there is none.
-QString gNeistaDatabaza;
-}  // namespace
-
 bool ZabezpecPredZmenou(const QString& predVolbou) {
   // Only the database open before the choice holds records the pointers on
   // the disk count; one the chooser opened itself holds none of them.
   return !DrziOtvorenuDatabazu(predVolbou) || UlozOdlozeneUkazovatele();
 }
 
-bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou, bool predZmenouZabezpecene) {
+bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou) {
   if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || DrziOtvorenuDatabazu(predVolbou)) return false;
-  if (!predZmenouZabezpecene) {
-    gNeistaDatabaza = predVolbou;
-    return false;
-  }
-  const bool spat = !gNeistaDatabaza.isEmpty() && DrziOtvorenuDatabazu(gNeistaDatabaza);
-  gNeistaDatabaza.clear();
-  if (spat) return false;
-  ZabudniUkazovateleNaDisku();
+  ZabudniUkazovateleNaDisku(predVolbou);
   return true;
 }
 

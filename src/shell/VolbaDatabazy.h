@@ -76,13 +76,12 @@ QString DatabazaPredVolbou(const QString& posledna);
 // that.
 bool ZabezpecPredZmenou(const QString& predVolbou);
 // The chooser closes with another database open than `predVolbou`: the
-// pointers on the disk count none of its records, and are forgotten (before
-// the pause ends, which writes the kept pointers). Not when the switch
-// could not make the old database's records safe (`predZmenouZabezpecene`
-// false): the pointers on the disk then still count records its log may
-// lose at a power cut, and stay, also for that database chosen again. True
-// when forgotten.
-bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou, bool predZmenouZabezpecene = true);
+// pointers on the disk count none of its records, and are forgotten for it
+// (before the pause ends, which writes the kept pointers). They stay named
+// after `predVolbou`, whose records they count, until the open database
+// writes its own: `predVolbou` chosen again still reads again from them what
+// a power cut took. True when forgotten.
+bool ZabudniUkazovateleInejDatabazy(const QString& predVolbou);
 
 // Creates the folder `nazov` + ".MDB" in `adresar`; false when it cannot be
 // made (an entry of that name exists in any letter case). `cesta` receives

@@ -110,7 +110,9 @@ frmVolbaDatabazy::frmVolbaDatabazy(QWidget* parent)
 frmVolbaDatabazy::~frmVolbaDatabazy() { Form_Unload(); }
 
 void frmVolbaDatabazy::ZabezpecPredZmenou() {
-  predZmenouZabezpecene_ = volba::ZabezpecPredZmenou(databazaPredVolbou_) && predZmenouZabezpecene_;
+  // A refusal leaves the pointers on the disk behind the records read: they
+  // stay that database's, for it chosen again to read those again.
+  volba::ZabezpecPredZmenou(databazaPredVolbou_);
 }
 
 void frmVolbaDatabazy::Form_Unload() {
@@ -118,7 +120,7 @@ void frmVolbaDatabazy::Form_Unload() {
   uvolnene_ = true;
   // Another database's log holds none of the records the pointers on the
   // disk count: a start must not read the devices again from them.
-  volba::ZabudniUkazovateleInejDatabazy(databazaPredVolbou_, predZmenouZabezpecene_);
+  volba::ZabudniUkazovateleInejDatabazy(databazaPredVolbou_);
   // The devices are read afresh after the database may have changed.
   if (prestavka_) prestavka_->UkonciVsetky();
 }

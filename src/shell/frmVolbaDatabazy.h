@@ -64,7 +64,6 @@ class frmVolbaDatabazy : public QDialog {
   // one the last run used): the polling's pointers on the disk count its
   // records.
   QString databazaPredVolbou_;
-  bool predZmenouZabezpecene_ = true;  // the database open before the first switch was made safe
   QString aktualnyAdresar_;
   bool uvolnene_ = false;
   std::optional<PrestavkaVypytovania> prestavka_;  // held while the window is open

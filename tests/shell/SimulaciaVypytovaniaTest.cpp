@@ -579,7 +579,7 @@ class PollingSimulation : public linktest::LinkTest {
       for (const QString& cesta : {ina(), databaza()}) {
         ZacniKomunikaciu();
         const QString predVolbou = volba::DatabazaPredVolbou(CestaPoslednejDatabazy());
-        const bool zabezpecene = !bezi_ || volba::ZabezpecPredZmenou(predVolbou);
+        if (bezi_) volba::ZabezpecPredZmenou(predVolbou);
         aktualna_ = cesta;
         bezi_ = false;
         if (!OtvorGlobalnuDatabazu(cesta, nullptr)) {
@@ -588,7 +588,7 @@ class PollingSimulation : public linktest::LinkTest {
         } else {
           bezi_ = true;
         }
-        if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou, zabezpecene);
+        if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou);
         ResetujKomunikaciu();
         Bez(Nahodne(0, 500));
       }

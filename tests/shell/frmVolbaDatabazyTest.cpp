@@ -13,6 +13,7 @@
 #include "common/ProgramovyAdresar.h"
 #include "db/ModuleDB.h"
 #include "link/PosliPrikaz.h"
+#include "link/Vypytovanie.h"
 #include "platform/jet/Jet.h"
 #include "shell/frmVolbaDatabazy.h"
 #include "support/Harness.h"
@@ -149,8 +150,10 @@ TEST_F(frmVolbaDatabazyTest, StartRemembersTheDatabaseOnlyWhenItOpened) {
 
 // The polling's pointers on the disk count the records of the database in
 // use before the choice: the one open, or at a start the one the last run
-// used. Choosing another one forgets them; choosing that one again, or
-// leaving without a choice, keeps them. The database is the file, whatever
+// used. Choosing another one forgets them for it; choosing that one again,
+// or leaving without a choice, keeps them, and so does choosing another and
+// then that one (what a power cut left to read again is read into it). The
+// database is the file, whatever
 // path leads to it: the program folder reached through a symbolic link holds
 // the same databases.
 TEST_F(frmVolbaDatabazyTest, AnotherDatabaseForgetsThePollingsPointersOnTheDisk) {
@@ -164,6 +167,7 @@ TEST_F(frmVolbaDatabazyTest, AnotherDatabaseForgetsThePollingsPointersOnTheDisk)
     const char* zvolena;   // started, or nothing: the chooser is left
     bool zostanu;
     bool cezOdkaz = false;  // the program folder reached through the link, the open database not
+    const char* potom = nullptr;  // started in the chooser opened next
   } pripady[] = {
       {"at a start, the last run's one", nullptr, "objekt", true},
       {"at a start, another one", nullptr, "kalvort", false},
@@ -171,6 +175,8 @@ TEST_F(frmVolbaDatabazyTest, AnotherDatabaseForgetsThePollingsPointersOnTheDisk)
       {"while running, the open one through a link to the program folder", "kalvort.mdb", "kalvort", true, true},
       {"while running, another one", "kalvort.mdb", "objekt", false},
       {"left without a choice", "kalvort.mdb", nullptr, true},
+      {"while running, another one, then the first again", "kalvort.mdb", "objekt", true, false, "kalvort"},
+      {"at a start, another one, then the last run's one", nullptr, "kalvort", true, false, "objekt"},
   };
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.name);
@@ -181,6 +187,8 @@ TEST_F(frmVolbaDatabazyTest, AnotherDatabaseForgetsThePollingsPointersOnTheDisk)
     if (p.otvorena) {
       ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file(p.otvorena), nullptr));
     }
+    ZahodOdlozeneUkazovatele();
+    gIniSubor.DeleteSection("UKAZOVATELE_NA_DISKU");
     gIniSubor.setIniString("UKAZOVATELE_NA_DISKU", "5", "10");
     okno();
     if (p.zvolena) {
@@ -190,7 +198,14 @@ TEST_F(frmVolbaDatabazyTest, AnotherDatabaseForgetsThePollingsPointersOnTheDisk)
     } else {
       klik("cmdNaspat");
     }
-    EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "5"), QString::fromLatin1(p.zostanu ? "10" : ""));
+    if (p.potom) {
+      w.reset();
+      okno();
+      vyber(p.potom);
+      klik("cmdStartovat");
+      EXPECT_EQ(okno().result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(UkazovatelNaDiskuVSubore(5), p.zostanu ? std::optional<int>(10) : std::nullopt);
   }
   EXPECT_TRUE(dialogs.shown().empty());
 }
