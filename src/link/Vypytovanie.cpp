@@ -1131,7 +1131,8 @@ bool ZabudniUkazovatelZamku(int adresa) {
   // trace, and a lock that stayed would lose them. It stays; a replaced lock
   // is told apart by the slot it names.
   const bool dlzne = z.dohanianie.count(adresa) || (gDisk.navstivene.count(adresa) && !gDisk.naucene.count(adresa));
-  if (dlzne && UkazovatelNaDisku(adresa)) {
+  // A file that cannot be read may hold one.
+  if (dlzne && (UkazovatelNaDisku(adresa) || !gIniSubor.ChybaCitania().isEmpty())) {
     gDisk.poOkne.insert(adresa);
     return UlozOdlozene();
   }

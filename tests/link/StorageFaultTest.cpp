@@ -523,23 +523,36 @@ TEST_F(StorageFault, AWindowClosedWhileADeviceIsReadAgainKeepsItsPointerOnTheDis
 }
 
 // The same before the device's pointer is learnt after the start: its turn
-// came, but the INI file refused the write that begins it. The window closes
-// on the same lock meanwhile; once the file takes writes, the records the
-// cut took are read again from the pointer on the disk.
+// came, but the INI file refused the write that begins it (or could not even
+// be read since the start). The window closes on the same lock meanwhile;
+// once the file takes writes, the records the cut took are read again from
+// the pointer on the disk.
 TEST_F(StorageFault, AWindowClosedBeforeADeviceIsLearntAfterAStartKeepsItsPointerOnTheDisk) {
-  busDevice(5, 1);
-  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
-  sim->SetPointers(5, 10, 0);
-  sim->AddEvent(5, t0, kKluc, '1');
-  sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
-  sim->SetPointers(5, 12, 12);
-  iniOdmietaZapisy();
-  ResetujKomunikaciu();
-  ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
-  ResetujKomunikaciuZariadenia(5);
-  platform::SetProfileSaveFaultForTest({});
-  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 12) && rows() == 2; }));
-  EXPECT_EQ(rows(), 2);
+  for (const bool citanie : {false, true}) {
+    SCOPED_TRACE(citanie ? "reads refused too" : "writes refused");
+    if (citanie) restart();
+    busDevice(5, 1);
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+    sim->SetPointers(5, 10, 0);
+    sim->AddEvent(5, t0, kKluc, '1');
+    sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+    sim->SetPointers(5, 12, 12);
+    iniOdmietaZapisy();
+    if (citanie) {
+      platform::SetProfileStepFaultForTest([](platform::ProfileStep krok, const QString&) {
+        return krok == platform::ProfileStep::Read ? QStringLiteral("Input/output error") : QString();
+      });
+      gIniSubor.setFileName(folder.file("kalvort.ini"));  // as a start finds it
+    }
+    ResetujKomunikaciu();
+    ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+    pollUntil([] { return false; }, 500);  // the device's turns come and go
+    ResetujKomunikaciuZariadenia(5);
+    platform::SetProfileSaveFaultForTest({});
+    platform::SetProfileStepFaultForTest({});
+    EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 12) && rows() == 2; }));
+    EXPECT_EQ(rows(), 2);
+  }
 }
 
 // A reading again cut short by a restart (a pause that ended, a window)
