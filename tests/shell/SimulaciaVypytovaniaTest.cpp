@@ -55,6 +55,8 @@
 namespace {
 
 constexpr int kSloty = 1800;
+// Past a device's own pointer, how far back a start may read it again, with room to spare.
+constexpr int kDohanianie = 600;
 const QByteArray kKluc = "0123456789ABCDEF";
 const QString kNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
 const QString kUkazovatele = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
@@ -494,8 +496,19 @@ class PollingSimulation : public linktest::LinkTest {
       // Now and then more than a start reads again (a device left unread
       // for long), so that the window of the pointer on the disk is met.
       const int n = Sanca(4) ? Nahodne(520, 700) : Sanca(20) ? Nahodne(20, 80) : Nahodne(1, 8);
-      Log("%d records at device %d", n, a);
-      Pridaj(a, n);
+      // A device holds one ring of records: a new one takes the slot of the
+      // oldest. Those not read yet (and those a start may read again, a
+      // window behind) are never written over: a device left unread that
+      // long has lost records itself.
+      const bussim::Device d = sim->DeviceState(a);
+      const int neprecitane = (d.writeSlot - d.readPointer + kSloty) % kSloty;
+      const int miesto = std::max(0, kSloty - kDohanianie - neprecitane);
+      if (n > miesto) {
+        Log("%d records at device %d (%d: its ring holds no more unread)", n, a, miesto);
+      } else {
+        Log("%d records at device %d", n, a);
+      }
+      Pridaj(a, std::min(n, miesto));
     } else if (druh < 50) {
       switch (Nahodne(0, 3)) {
         case 0:
