@@ -159,11 +159,13 @@ bool ResetujKomunikaciu() {
   return UkonciKomunikaciu();
 }
 
-bool ResetujKomunikaciuZariadenia(int sietovaAdresa) {
+bool ResetujKomunikaciuZariadenia(int sietovaAdresa, bool noveZariadenie) {
   const bool obnovene = ResetujKomunikaciu();
   // Asked whatever the restart managed: the forgetting waits for the log's
   // flush itself, and stays owed while the disk refuses it.
-  const bool zabudnute = ZabudniUkazovatelZamku(sietovaAdresa);
+  // A device new in the database owes it nothing a power cut took.
+  const bool zabudnute =
+      noveZariadenie ? ZabudniUkazovatelNaDisku(sietovaAdresa) : ZabudniUkazovatelZamku(sietovaAdresa);
   return obnovene && zabudnute;
 }
 

@@ -36,9 +36,10 @@ bool ResetujKomunikaciu();
 // the disk, its pointer on the disk is forgotten, so that it is read from
 // the pointer it names itself. While the disk refuses that, the pointer on
 // the disk stays, for a start to read those records again from, and the
-// device is not read until it is forgotten. False then. A device still owed
-// a reading again from it after a power cut keeps it (ZabudniUkazovatelZamku).
-bool ResetujKomunikaciuZariadenia(int sietovaAdresa);
+// device is not read until it is forgotten. False then. A device of the
+// database (not `noveZariadenie`) still owed a reading again from it after a
+// power cut keeps it (ZabudniUkazovatelZamku).
+bool ResetujKomunikaciuZariadenia(int sietovaAdresa, bool noveZariadenie = false);
 
 // The polling rests for as long as the object lives, whichever way the
 // exchange ends; every pause of the program is one of these (a window that

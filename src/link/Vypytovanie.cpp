@@ -212,10 +212,9 @@ struct StavDisku {
   bool flushDlzny = false;
   // The INI file's folder was flushed since the start: its text is on the disk.
   bool priecinokNaDisku = false;
-  // Devices whose turn came since the start, and those of them whose pointer
-  // was learnt: for the others, a reading again from the pointer on the disk
-  // may still be owed.
-  std::set<int> navstivene, naucene;
+  // Devices whose pointer was learnt since the start: for the others, a
+  // reading again from the pointer on the disk may still be owed.
+  std::set<int> naucene;
   // Per device, the slot it was last asked for since the start.
   std::map<int, int> poslednyZiadany;
   // Devices whose properties window closed while their reading again was
@@ -652,7 +651,6 @@ bool StavVyber(qint64 ms) {
 }
 
 bool StavPoziadavka(qint64 ms) {
-  gDisk.navstivene.insert(z.Zariadenie.adresa);
   ++z.PocetPokusov;
   if (z.PocetPokusov > z.MaxPocetPokusov) {
     NastavStavKomunikacie(z.Zariadenie.adresa, false);
@@ -1125,12 +1123,12 @@ bool ZabudniUkazovatelNaDisku(int adresa) {
 }
 
 bool ZabudniUkazovatelZamku(int adresa) {
-  // A reading again still owed (the device being read again, or its turn
-  // come since the start but its pointer not yet learnt) is what a power cut
-  // took of this lock's records: the pointer on the disk is their only
-  // trace, and a lock that stayed would lose them. It stays; a replaced lock
-  // is told apart by the slot it names.
-  const bool dlzne = z.dohanianie.count(adresa) || (gDisk.navstivene.count(adresa) && !gDisk.naucene.count(adresa));
+  // A reading again still owed (the device being read again, or not yet
+  // learnt since the start) is what a power cut took of this lock's records:
+  // the pointer on the disk is their only trace, and a lock that stayed
+  // would lose them. It stays; a replaced lock is told apart by the slot it
+  // names.
+  const bool dlzne = z.dohanianie.count(adresa) || !gDisk.naucene.count(adresa);
   // A file that cannot be read may hold one.
   if (dlzne && (UkazovatelNaDisku(adresa) || !gIniSubor.ChybaCitania().isEmpty())) {
     gDisk.poOkne.insert(adresa);
@@ -1150,7 +1148,6 @@ bool ZabudniUkazovateleNaDisku(const QString& ichDatabaza) {
   gDisk.zabudnutPoFlushi.clear();
   gDisk.potvrdene.clear();
   gDisk.naucene.clear();
-  gDisk.navstivene.clear();
   gDisk.poOkne.clear();
   // Named once: a database already named is still theirs.
   if (!gDisk.databaza.isEmpty() || !gIniSubor.IniString(kSekciaNaDisku, kKlucDatabazy).isEmpty()) return true;

@@ -431,7 +431,7 @@ void frmVlastnostiZariadenia::done(int r) {
   // replaced, a new device).
   bool cislo = false;
   if (const int adresa = txtSietovaAdresa_->text().toInt(&cislo); cislo)
-    ResetujKomunikaciuZariadenia(adresa);
+    ResetujKomunikaciuZariadenia(adresa, bNoveZariadenie_);
   else
     ResetujKomunikaciu();
   QDialog::done(r);

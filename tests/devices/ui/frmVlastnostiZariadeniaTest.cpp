@@ -8,6 +8,7 @@
 #include "devices/TypZariadenia.h"
 #include "devices/ui/ctlCasoveZony.h"
 #include "devices/ui/frmVlastnostiZariadenia.h"
+#include "link/Vypytovanie.h"
 
 namespace devicestest {
 namespace {
@@ -269,27 +270,37 @@ TEST_F(frmVlastnostiZariadeniaTest, ARolledBackSaveShowsTheErrorAndKeepsTheEntri
 // Left without saving, the window forgets its address's pointer on the disk
 // as well: the lock at the address may have been replaced while it was
 // open, and the one there now is read from the pointer it names itself. The
-// other devices' pointers stay.
+// other devices' pointers stay. So does that of a device of the database not
+// read since the start: a power cut may have left it records to read again
+// from there.
 TEST_F(frmVlastnostiZariadeniaTest, LeftWithoutSavingItForgetsThePointerOnTheDiskOfItsAddressToo) {
   const struct {
     const char* name;
     std::function<void(frmVlastnostiZariadenia&)> odchod;
+    bool nove;
   } pripady[] = {
-      {"Naspäť", [](frmVlastnostiZariadenia& w) { klik(&w, "cmdNaspat"); }},
-      {"the window closed", [](frmVlastnostiZariadenia& w) { w.close(); }},
+      {"Naspäť", [](frmVlastnostiZariadenia& w) { klik(&w, "cmdNaspat"); }, true},
+      {"the window closed", [](frmVlastnostiZariadenia& w) { w.close(); }, true},
+      {"Naspäť, a device not read since the start", [](frmVlastnostiZariadenia& w) { klik(&w, "cmdNaspat"); },
+       false},
   };
   zariadenie(20, 1);
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.name);
+    ZahodOdlozeneUkazovatele();  // the polling as a start leaves it
     okno_ = std::make_unique<frmVlastnostiZariadenia>();
-    okno().PripravZariadenie(20);
+    if (p.nove) {
+      okno().PripravNoveZariadenie(20);
+    } else {
+      okno().PripravZariadenie(20);
+    }
     okno().show();
     gIniSubor.setIniString("UKAZOVATELE_NA_DISKU", "20", "5");
     gIniSubor.setIniString("UKAZOVATELE_NA_DISKU", "21", "7");
     p.odchod(okno());
     EXPECT_FALSE(okno().isVisible());
     EXPECT_FALSE(okno().Ulozene());
-    EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "20"), QString());
+    EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "20"), QString::fromLatin1(p.nove ? "" : "5"));
     EXPECT_EQ(gIniSubor.IniString("UKAZOVATELE_NA_DISKU", "21"), "7");
   }
   EXPECT_TRUE(boxes.shown().empty());
