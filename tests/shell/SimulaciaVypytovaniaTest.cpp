@@ -582,9 +582,10 @@ class PollingSimulation : public linktest::LinkTest {
           Log("  (refused)");
         }
         ZistiZariadenia();
+        // Its properties window closes, as for any device new in the database.
         gPrvyCyklusVypytovania = false;
         gNacitavanieStarychZaznamov = true;
-        ResetujKomunikaciuZariadenia(a);
+        ResetujKomunikaciuZariadenia(a, true);
       }
     } else if (druh < 81) {
       if (!bezi_) return;
