@@ -91,16 +91,23 @@ class StorageFault : public LinkTest {
     });
   }
 
+  // How many rows hold the record of that time.
+  int ulozene(const QDateTime& t) {
+    return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t});
+  }
+
   // Device 5 as a start finds it after a power cut: its pointer on the disk
   // is 10, slots 10 and 11 hold records the log lost, slot 12 is empty, and
-  // the device names slot 20 as its pointer.
-  void stratenePredPrazdnymSlotom() {
+  // the device names slot 20 as its pointer; with `vSlote20`, a new record
+  // is there.
+  void stratenePredPrazdnymSlotom(bool vSlote20 = false) {
     busDevice(5, 1);
     gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
     sim->SetPointers(5, 10, 0);
     sim->AddEvent(5, t0, kKluc, '1');
     sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
     sim->SetPointers(5, 20, 20);
+    if (vSlote20) sim->AddEvent(5, t0.addSecs(120), kKluc, '1');
   }
 
   const QDateTime t0{QDate(2026, 1, 15), QTime(9, 0)};
@@ -401,9 +408,6 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
       {"flushes refused while a pause ends", Odmieta::Flush, false, true},
       {"the INI folder's flush refused, the power goes", Odmieta::FlushPriecinka, true},
   };
-  const auto ulozene = [&](const QDateTime& t) {
-    return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t});
-  };
   const auto naDisku = [&] { return ini("UKAZOVATELE_NA_DISKU", 5).toInt(); };
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.name);
@@ -411,8 +415,7 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
     testing_support::FailingDisk disk;
     ZatvorenieDatabazy zatvor;
     nadDiskomSVypadkom(disk);
-    stratenePredPrazdnymSlotom();
-    sim->AddEvent(5, t0.addSecs(120), kKluc, '1');  // a new record in slot 20
+    stratenePredPrazdnymSlotom(true);
     const QByteArray iniNaDisku = folder.read(QStringLiteral("kalvort.ini"));
     if (p.odmieta == Odmieta::Flush) {
       disk.failSyncs(true);
@@ -486,17 +489,13 @@ TEST_F(StorageFault, AWindowClosedWhileADeviceIsReadAgainKeepsItsPointerOnTheDis
     const char* name;
     bool novyZamok;
   } pripady[] = {{"the same lock", false}, {"a replaced lock", true}};
-  const auto ulozene = [&](const QDateTime& t) {
-    return count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t});
-  };
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.name);
     if (&p != pripady) restart();
     testing_support::FailingDisk disk;
     ZatvorenieDatabazy zatvor;
     nadDiskomSVypadkom(disk);
-    stratenePredPrazdnymSlotom();
-    sim->AddEvent(5, t0.addSecs(120), kKluc, '1');  // slot 20
+    stratenePredPrazdnymSlotom(true);
     disk.failSyncs(true);
     ASSERT_TRUE(pollUntil([&] { return askedFor("P0012?") >= 2; }));
     std::vector<QDateTime> noveZaznamy;
@@ -572,7 +571,7 @@ TEST_F(StorageFault, AReadingAgainCutShortJustPastItsLastRecordGoesOnToItsEnd) {
   ResetujKomunikaciu();
   EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 21); }))
       << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
-  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE datumcas = ?"), {t0.addSecs(120)}), 1);
+  EXPECT_EQ(ulozene(t0.addSecs(120)), 1);
   EXPECT_EQ(askedFor("P0011?"), 0);
 }
 
