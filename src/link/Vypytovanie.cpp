@@ -199,7 +199,6 @@ struct StavDisku {
   // Per device, the pointer on the disk as the last write the disk took
   // left it (nothing: none). An address not listed is read from the file.
   std::map<int, std::optional<int>> potvrdene;
-  bool ziadnePotvrdene = false;  // every pointer on the disk forgotten: an unlisted address has none
   // Keys to remove with the next write (their removal refused, or queued).
   std::set<QString> zabudnuteUkazovatele, zabudnuteNaDisku, zabudnuteDohanania;
   // Every key of these sections goes with the next write: the keys the file
@@ -254,7 +253,6 @@ bool UkazovateleInejDatabazy() {
 // polling's own confirmed writes move it.
 std::optional<int> UkazovatelNaDisku(int adresa) {
   if (const auto it = gDisk.potvrdene.find(adresa); it != gDisk.potvrdene.end()) return it->second;
-  if (gDisk.ziadnePotvrdene) return std::nullopt;
   if (UkazovateleInejDatabazy()) return gDisk.potvrdene[adresa] = std::nullopt;
   const std::optional<int> text = CisloSlotu(gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)));
   if (!gDisk.priecinokNaDisku) gDisk.priecinokNaDisku = platform::SyncProfileFolder(gIniSubor.FileName());
