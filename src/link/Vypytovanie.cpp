@@ -247,6 +247,14 @@ bool UkazovateleInejDatabazy() {
          QFileInfo(gGlobalnaDatabaza->Name()).canonicalFilePath() != ich;
 }
 
+// The INI file's folder flushed once since the start, so that a text a
+// refused flush left standing is on the disk; the cause in `chyba` when the
+// disk refuses it.
+bool PriecinokIniNaDisku(QString* chyba = nullptr) {
+  if (!gDisk.priecinokNaDisku) gDisk.priecinokNaDisku = platform::SyncProfileFolder(gIniSubor.FileName(), chyba);
+  return gDisk.priecinokNaDisku;
+}
+
 // The device's pointer on the disk as the disk holds it. The file's text is
 // taken once per device (after a start: its folder flushed once first, so that a text a
 // refused flush left standing is made safe or not trusted), then only the
@@ -255,8 +263,7 @@ std::optional<int> UkazovatelNaDisku(int adresa) {
   if (const auto it = gDisk.potvrdene.find(adresa); it != gDisk.potvrdene.end()) return it->second;
   if (UkazovateleInejDatabazy()) return gDisk.potvrdene[adresa] = std::nullopt;
   const std::optional<int> text = CisloSlotu(gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)));
-  if (!gDisk.priecinokNaDisku) gDisk.priecinokNaDisku = platform::SyncProfileFolder(gIniSubor.FileName());
-  if (!gIniSubor.ChybaCitania().isEmpty() || !gDisk.priecinokNaDisku) return text;
+  if (!PriecinokIniNaDisku() || !gIniSubor.ChybaCitania().isEmpty()) return text;
   gDisk.potvrdene[adresa] = text;
   return text;
 }
@@ -1055,8 +1062,7 @@ void OverUkladaniePredObnovenim(DruhPoruchyUkladania koniec) {
     return;
   }
   QString chyba;
-  if (!gDisk.priecinokNaDisku && !(gDisk.priecinokNaDisku = platform::SyncProfileFolder(gIniSubor.FileName(), &chyba)))
-    HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, subor + chyba);
+  if (!PriecinokIniNaDisku(&chyba)) HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, subor + chyba);
 }
 
 std::optional<RozlozenyZaznam> RozlozZaznam(const QByteArray& zaznam) {
