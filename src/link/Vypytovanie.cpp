@@ -207,6 +207,15 @@ struct StavDisku {
   // Devices whose pointer on the disk goes once the log's flush holds (what
   // was read of them is on the disk then); they are not read meanwhile.
   std::set<int> zabudnutPoFlushi;
+  // Devices whose forgetting the database keeps too (ZabudnutieDoDatabazy):
+  // not read until it is gone from there, on the disk.
+  std::set<int> vDatabaze;
+  // Devices whose mark of poOkne the database keeps: it goes from there,
+  // on the disk, before the device is read on from what it named.
+  std::set<int> oknaVDatabaze;
+  // Devices whose forgetting and mark kept in the database were looked for
+  // since the start.
+  std::set<int> overene;
   // A flush of the log was refused: it is owed until one holds.
   bool flushDlzny = false;
   // The INI file's folder was flushed since the start: its text is on the disk.
@@ -366,6 +375,96 @@ bool SpolahlivyLog() {
 // Nothing waits: no kept value, no flush or write owed.
 bool NicNeceka() {
   return gOdlozene.prazdne() && !gDisk.flushDlzny && !gDisk.dlzneZapisy() && gDisk.zabudnutPoFlushi.empty();
+}
+
+// A forgetting is kept in the database too, beside the records: a kill or
+// a power cut that takes it from memory before the INI file took it leaves
+// it there for exactly as long as the records read before it. Without it, a
+// start would read another lock from the pointer on the disk of the one it
+// replaced, and the jump past the first empty slot would pass the new
+// lock's records. Its value is the pointer on the disk it forgets as a
+// start may find it: the one the disk confirmed (after a power cut) and the
+// text standing in the file (after a kill), once each.
+QString NazovZabudnutia(int adresa) { return QStringLiteral("ZABUDNUT_UKAZOVATEL_%1").arg(adresa); }
+// The same for a pointer on the disk kept by a properties window (poOkne):
+// the slot the device was asked for last, which the same lock names.
+QString NazovOkna(int adresa) { return QStringLiteral("ZAMOK_PO_OKNE_%1").arg(adresa); }
+
+bool UlozVlastnost(const QString& nazov, const QString& hodnota) {
+  jet::Database& db = *gGlobalnaDatabaza;
+  return db.SetProperty(nazov, hodnota) || db.CreateProperty(nazov, hodnota) || db.PropertyExists(nazov);
+}
+
+// Gone from the database, and that on the disk.
+bool OdstranVlastnost(const QString& nazov) {
+  jet::Database& db = *gGlobalnaDatabaza;
+  if (!db.DeleteProperty(nazov) && db.PropertyExists(nazov)) return false;
+  return SpolahlivyLog();
+}
+
+void ZabudnutieDoDatabazy(int adresa) {
+  if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || UkazovateleInejDatabazy()) return;
+  QStringList sloty;
+  for (const auto slot : {CisloSlotu(gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa))), UkazovatelNaDisku(adresa)})
+    if (slot && !sloty.contains(QString::number(*slot))) sloty << QString::number(*slot);
+  if (sloty.isEmpty()) return;
+  gDisk.overene.insert(adresa);
+  if (UlozVlastnost(NazovZabudnutia(adresa), sloty.join(QLatin1Char(' ')))) gDisk.vDatabaze.insert(adresa);
+}
+
+void OknoDoDatabazy(int adresa) {
+  const auto it = gDisk.poslednyZiadany.find(adresa);
+  if (it == gDisk.poslednyZiadany.end() || !gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return;
+  gDisk.overene.insert(adresa);
+  if (UlozVlastnost(NazovOkna(adresa), QString::number(it->second))) gDisk.oknaVDatabaze.insert(adresa);
+}
+
+// What the database kept from before the start. A forgetting is owed again
+// while the file still names the pointer it forgets; otherwise the file took
+// it. Until the file can be read to tell, the device is not read: a
+// forgetting made after the device was asked for the old pointer's slots
+// would leave it naming the last of them.
+void ZabudnutieZDatabazy(int adresa) {
+  if (gDisk.overene.count(adresa) || !gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return;
+  if (UkazovateleInejDatabazy()) {
+    gDisk.overene.insert(adresa);
+    return;
+  }
+  const auto okno = gGlobalnaDatabaza->GetProperty(NazovOkna(adresa));
+  const auto hodnota = gGlobalnaDatabaza->GetProperty(NazovZabudnutia(adresa));
+  if (hodnota && !gIniSubor.ChybaCitania().isEmpty()) return;
+  gDisk.overene.insert(adresa);
+  if (okno) {
+    gDisk.oknaVDatabaze.insert(adresa);
+    if (const auto slot = CisloSlotu(*okno)) {
+      gDisk.poOkne.insert(adresa);
+      gDisk.poslednyZiadany[adresa] = *slot;
+    }
+  }
+  if (!hodnota) return;
+  gDisk.vDatabaze.insert(adresa);
+  const auto slot = CisloSlotu(gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)));
+  if (slot && hodnota->split(QLatin1Char(' ')).contains(QString::number(*slot))) gDisk.zabudnutPoFlushi.insert(adresa);
+}
+
+// Once the file took the forgetting, it goes from the database, and that is
+// on the disk before the device is read again: a start must not forget the
+// pointer its new reading writes.
+// So does the mark of a window once the device's pointer was learnt with it.
+void ZabudnutieVybavene(int adresa) {
+  if (gDisk.oknaVDatabaze.count(adresa) && !gDisk.poOkne.count(adresa) && OdstranVlastnost(NazovOkna(adresa)))
+    gDisk.oknaVDatabaze.erase(adresa);
+  if (!gDisk.vDatabaze.count(adresa) || gDisk.zabudnutPoFlushi.count(adresa) || gDisk.vsetkyNaDisku ||
+      gDisk.zabudnuteNaDisku.count(Kluc(adresa)))
+    return;
+  if (OdstranVlastnost(NazovZabudnutia(adresa))) gDisk.vDatabaze.erase(adresa);
+}
+
+// The device waits: for what the database kept to be told, for its
+// forgetting, or for its marks to go from the database.
+bool CakaNaDatabazu(int adresa) {
+  return !gDisk.overene.count(adresa) || gDisk.zabudnutPoFlushi.count(adresa) || gDisk.vDatabaze.count(adresa) ||
+         (gDisk.oknaVDatabaze.count(adresa) && !gDisk.poOkne.count(adresa));
 }
 
 // After a flush that held, the pointers on the disk meant to go are gone
@@ -663,10 +762,14 @@ bool StavPoziadavka(qint64 ms) {
     return false;
   }
   // A device whose pointer on the disk is to go once the log's flush holds
-  // waits for it (at the flush's own pace): it may be another lock now.
-  if (gDisk.zabudnutPoFlushi.count(z.Zariadenie.adresa)) {
+  // waits for it (at the flush's own pace): it may be another lock now. So
+  // does one whose forgetting the database still keeps.
+  const int adresa = z.Zariadenie.adresa;
+  ZabudnutieZDatabazy(adresa);
+  if (CakaNaDatabazu(adresa)) {
     UlozOdlozeneHned();
-    if (gDisk.zabudnutPoFlushi.count(z.Zariadenie.adresa)) {
+    ZabudnutieVybavene(adresa);
+    if (CakaNaDatabazu(adresa)) {
       gStavVypytovania = StavVypytovaniaDalsi;
       return false;
     }
@@ -1122,6 +1225,7 @@ bool ZabudniUkazovatelNaDisku(int adresa) {
   // log's flush: without that pointer a start would read the device from
   // its own pointer, past them. While the flush is refused the pointer
   // stays, and goes once a flush holds; the device is not read meanwhile.
+  ZabudnutieDoDatabazy(adresa);
   gDisk.zabudnutPoFlushi.insert(adresa);
   return UlozOdlozene();
 }
@@ -1136,7 +1240,15 @@ bool ZabudniUkazovatelZamku(int adresa) {
   // A file that cannot be read may hold one.
   if (dlzne && (UkazovatelNaDisku(adresa) || !gIniSubor.ChybaCitania().isEmpty())) {
     gDisk.poOkne.insert(adresa);
-    return UlozOdlozene();
+    OknoDoDatabazy(adresa);
+    const bool ulozene = UlozOdlozene();
+    // Told apart only by the slot it names when asked for its pointer: it
+    // is not asked for the slot it was read up to, which would make that
+    // slot its own. The records before it are on the disk, or read again
+    // from the pointer there.
+    gOdlozene.ukazovatele.erase(adresa);
+    gDisk.zabudnuteUkazovatele.insert(Kluc(adresa));
+    return ulozene;
   }
   return ZabudniUkazovatelNaDisku(adresa);
 }
@@ -1150,6 +1262,9 @@ bool ZabudniUkazovateleNaDisku(const QString& ichDatabaza) {
   gOdlozene.ukazovatele.clear();
   z.dohanianie.clear();
   gDisk.zabudnutPoFlushi.clear();
+  gDisk.vDatabaze.clear();
+  gDisk.oknaVDatabaze.clear();
+  gDisk.overene.clear();
   gDisk.potvrdene.clear();
   gDisk.naucene.clear();
   gDisk.poOkne.clear();

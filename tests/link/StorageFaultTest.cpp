@@ -609,6 +609,87 @@ TEST_F(StorageFault, ALockReplacedWhileTheIniRefusesWritesIsReadFromItsOwnPointe
   EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "4");
 }
 
+// A device new in the database takes the address of one whose reading again
+// a power cut left owed, while the INI file refuses writes: its pointer on
+// the disk (slot 10) and that reading's end (slot 20) cannot go from the
+// file. The new lock starts at slot 15, between them. A kill, or a power cut
+// once the log flushed, takes the owed forgetting from memory: the next
+// start still forgets them, and reads the new lock from its own pointer
+// rather than jumping from slot 10's emptiness past its records.
+TEST_F(StorageFault, AForgettingTheIniRefusedOutlivesAKillOrAPowerCut) {
+  for (const bool vypadok : {false, true}) {
+    SCOPED_TRACE(vypadok ? "the power goes" : "the program is killed");
+    if (vypadok) restart();
+    testing_support::FailingDisk disk;
+    ZatvorenieDatabazy zatvor;
+    nadDiskomSVypadkom(disk);
+    busDevice(5, 1);
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+    gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
+    sim->SetPointers(5, 15, 15);
+    for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+    iniOdmietaZapisy();
+    EXPECT_FALSE(ResetujKomunikaciuZariadenia(5, true));
+    pollUntil([] { return false; }, 300);
+    if (vypadok) {
+      vypadokNapajania(disk);
+    } else {
+      ZahodOdlozeneUkazovatele();
+      VynulujVypytovanie();
+      gGlobalnaDatabaza->Close();
+      gGlobalnaDatabaza.reset();
+    }
+    platform::SetProfileSaveFaultForTest({});
+    gIniSubor.setFileName(folder.file("kalvort.ini"));  // as a start finds it
+    dalsiStartPrecitaKazdyRaz(3, 5000, 15);
+    EXPECT_EQ(ini("DOHANIANIE_ZAZNAMOV", 5), QString());
+    EXPECT_EQ(askedFor("P0020?"), 0);
+  }
+}
+
+// The same for a window that keeps the pointer on the disk because the
+// device is read again: a kill or a power cut takes the mark that the lock
+// may be another one now. The replaced lock names slot 15, between the
+// pointer on the disk and the old end; its records there are read.
+TEST_F(StorageFault, AWindowsMarkOfAKeptPointerOutlivesAKillOrAPowerCut) {
+  for (const bool vypadok : {false, true}) {
+    SCOPED_TRACE(vypadok ? "the power goes" : "the program is killed");
+    if (vypadok) restart();
+    testing_support::FailingDisk disk;
+    ZatvorenieDatabazy zatvor;
+    nadDiskomSVypadkom(disk);
+    stratenePredPrazdnymSlotom(true);
+    disk.failSyncs(true);
+    ASSERT_TRUE(pollUntil([&] { return askedFor("P0012?") >= 2; }));
+    iniOdmietaZapisy();
+    disk.failSyncs(false);
+    sim->AddDevice(5, 1);
+    sim->SetPointers(5, 15, 15);
+    std::vector<QDateTime> noveZaznamy;
+    for (int i = 0; i < 3; ++i) {
+      noveZaznamy.push_back(t0.addDays(1).addSecs(i));
+      sim->AddEvent(5, noveZaznamy.back(), kKluc, '1');
+    }
+    ResetujKomunikaciuZariadenia(5);
+    pollUntil([] { return false; }, 300);
+    if (vypadok) {
+      vypadokNapajania(disk);
+    } else {
+      ZahodOdlozeneUkazovatele();
+      VynulujVypytovanie();
+      gGlobalnaDatabaza->Close();
+      gGlobalnaDatabaza.reset();
+    }
+    platform::SetProfileSaveFaultForTest({});
+    gIniSubor.setFileName(folder.file("kalvort.ini"));  // as a start finds it
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    ResetujKomunikaciu();
+    EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 18); }))
+        << "asked P0010? " << askedFor("P0010?") << " times, P0020? " << askedFor("P0020?") << " times";
+    for (const QDateTime& t : noveZaznamy) EXPECT_EQ(ulozene(t), 1);
+  }
+}
+
 // While the log's flush is refused, a record the log takes is not safe
 // yet: storing it ends no stall. The stall lasts, shown all along, until a
 // flush holds.
