@@ -225,6 +225,8 @@ struct StavDisku {
   std::set<int> naucene;
   // Per device, the slot it was last asked for since the start.
   std::map<int, int> poslednyZiadany;
+  // Per device, the slot it named when its pointer was last learnt.
+  std::map<int, int> pomenovany;
   // Devices whose properties window closed while their reading again was
   // owed: the lock may be another one now. A known end is theirs only if the
   // device names the slot it was asked for last.
@@ -581,6 +583,7 @@ std::optional<int> KoniecDohanania(int adresa) {
 int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   const auto naDisku = UkazovatelNaDisku(adresa);
   gDisk.naucene.insert(adresa);
+  gDisk.pomenovany[adresa] = ukazovatelZariadenia;
   // After its properties window, a lock that names another slot than the
   // one asked last is not the one the end was learnt from: its own records
   // may lie below that end, and the jump past an empty slot would pass them.
@@ -620,6 +623,14 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
 bool PrazdnySlotPriDohanani(int adresa, int slot) {
   const auto it = z.dohanianie.find(adresa);
   if (it == z.dohanianie.end()) return false;
+  // The lock an end known from before was learnt from was asked only up to
+  // its first empty slot: one that named a slot past it is another lock (a
+  // replaced one whose window a power cut took), whose records lie from the
+  // slot it named. That is its end.
+  if (const auto pomenovany = gDisk.pomenovany.find(adresa); pomenovany != gDisk.pomenovany.end()) {
+    const int k = SlotovVpred(slot, pomenovany->second);
+    if (k > 0 && k < SlotovVpred(slot, it->second)) it->second = pomenovany->second;
+  }
   const int koniec = it->second;
   const int zostava = SlotovVpred(slot, koniec);
   if (zostava == 0 || zostava > kDohanianieNajviac) {

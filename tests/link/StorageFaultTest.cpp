@@ -575,6 +575,24 @@ TEST_F(StorageFault, AReadingAgainCutShortJustPastItsLastRecordGoesOnToItsEnd) {
   EXPECT_EQ(askedFor("P0011?"), 0);
 }
 
+// A start finds the pointer on the disk (slot 10) and the end of a reading
+// again (slot 20) of a lock that was replaced meanwhile, its window lost to
+// a power cut. The new lock names slot 15, where its records begin. The old
+// lock would name a slot no later than its first empty one: past slot 10's
+// emptiness, the reading goes on from slot 15, not from the old end.
+TEST_F(StorageFault, ALockNamingASlotPastTheFirstEmptyOneOfAReadingAgainIsReadFromThere) {
+  busDevice(5, 1);
+  sim->SetPointers(5, 15, 15);
+  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+  gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
+  ResetujKomunikaciu();
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 18); }))
+      << "asked P0015? " << askedFor("P0015?") << " times, P0020? " << askedFor("P0020?") << " times";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addSecs(i)), 1) << i;
+  EXPECT_EQ(askedFor("P0020?"), 0);
+}
+
 // The disk refuses the log's flush after the first record: three more are
 // read into the log, then the device's properties window closes (the
 // polling restarts, the device's pointer on the disk is forgotten). The
