@@ -50,7 +50,9 @@ const QString kSekciaNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
 // Per device read again from its pointer on the disk, the slot up to which
 // it is read whatever its slots hold: the device named it, and asking it for
 // an earlier slot makes that slot its own pointer, so after a power cut or a
-// restart only this key still knows it.
+// restart only this key still knows it. Once the reading jumped to it past
+// an empty slot, that slot follows it ("20 12"): until the device is asked
+// for the end, it names that slot and no other.
 const QString kSekciaDohanania = QStringLiteral("DOHANIANIE_ZAZNAMOV");
 // Beside the devices' keys of kSekciaNaDisku: the database whose records the
 // pointers on the disk count (its real path), once the chooser left another
@@ -227,6 +229,8 @@ struct StavDisku {
   std::map<int, int> poslednyZiadany;
   // Per device, the slot it named when its pointer was last learnt.
   std::map<int, int> pomenovany;
+  // Per device read again, the empty slot its jump to the end passed.
+  std::map<int, int> prazdny;
   // Devices whose properties window closed while their reading again was
   // owed: the lock may be another one now. A known end is theirs only if the
   // device names the slot it was asked for last.
@@ -540,8 +544,11 @@ bool ZapisUkazovatel(int adresa, int ukazovatel) {
   if (ukazovatel >= 0) hodnoty.push_back({kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)});
   // The end of a reading again goes to the disk with its start, before the
   // device is asked for a slot below it; with the jump, it goes.
-  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end())
-    hodnoty.push_back({kSekciaDohanania, Kluc(adresa), QString::number(it->second)});
+  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) {
+    QString text = QString::number(it->second);
+    if (const auto p = gDisk.prazdny.find(adresa); p != gDisk.prazdny.end()) text += QLatin1Char(' ') + QString::number(p->second);
+    hodnoty.push_back({kSekciaDohanania, Kluc(adresa), text});
+  }
   else if (ukazovatel >= 0 && !gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).isEmpty())
     hodnoty.push_back({kSekciaDohanania, Kluc(adresa), QString(), true});
   return ZapisIni(hodnoty);
@@ -577,13 +584,27 @@ std::optional<int> KoniecDohanania(int adresa) {
   if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) return it->second;
   if (gDisk.vsetkyNaDisku || gDisk.zabudnuteDohanania.count(Kluc(adresa)) || UkazovateleInejDatabazy())
     return std::nullopt;
-  return CisloSlotu(gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)));
+  return CisloSlotu(gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).section(QLatin1Char(' '), 0, 0));
+}
+
+// The empty slot the jump to that end passed, once it was made.
+std::optional<int> PrazdnyPredKoncom(int adresa) {
+  if (z.dohanianie.count(adresa)) {
+    const auto it = gDisk.prazdny.find(adresa);
+    return it == gDisk.prazdny.end() ? std::nullopt : std::optional<int>(it->second);
+  }
+  if (!KoniecDohanania(adresa)) return std::nullopt;
+  const QString text = gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).trimmed();
+  if (!text.contains(QLatin1Char(' '))) return std::nullopt;
+  return CisloSlotu(text.section(QLatin1Char(' '), 1, 1));
 }
 
 int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   const auto naDisku = UkazovatelNaDisku(adresa);
   gDisk.naucene.insert(adresa);
   gDisk.pomenovany[adresa] = ukazovatelZariadenia;
+  const auto prazdny = PrazdnyPredKoncom(adresa);
+  gDisk.prazdny.erase(adresa);
   // After its properties window, a lock that names another slot than the
   // one asked last is not the one the end was learnt from: its own records
   // may lie below that end, and the jump past an empty slot would pass them.
@@ -602,9 +623,11 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
     const int poKoniec = SlotovVpred(*naDisku, *predtym);
     const bool opytany = poKoniec > 0 ? SlotovVpred(*naDisku, ukazovatelZariadenia) <= poKoniec ||
                                             SlotovVpred(ukazovatelZariadenia, *naDisku) == 1
-                                      : SlotovVpred(ukazovatelZariadenia, *predtym) <= kDohanianieNajviac;
+                                      : prazdny ? ukazovatelZariadenia == *prazdny
+                                                : SlotovVpred(ukazovatelZariadenia, *predtym) <= kDohanianieNajviac;
     if (poKoniec <= kDohanianieNajviac && opytany) {
       z.dohanianie[adresa] = *predtym;
+      if (poKoniec == 0 && prazdny) gDisk.prazdny[adresa] = *prazdny;
       return *naDisku;
     }
   }
@@ -645,6 +668,7 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   // its written pointer, up to this slot once more. The end stays known
   // (and on the disk) until the device is asked for it: until then it names
   // this empty slot as its pointer.
+  gDisk.prazdny[adresa] = slot;
   if (!SpolahlivyLog() || !ZapisUkazovatel(adresa, koniec)) return false;
   z.PocetPokusov = 0;
   gStavVypytovania = StavVypytovaniaPoziadavka;

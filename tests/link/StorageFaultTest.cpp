@@ -593,6 +593,33 @@ TEST_F(StorageFault, ALockNamingASlotPastTheFirstEmptyOneOfAReadingAgainIsReadFr
   EXPECT_EQ(askedFor("P0020?"), 0);
 }
 
+// The jump past the empty slot 12 to slot 20 is on the disk; then the disk
+// takes nothing more, the lock is replaced, and a power cut takes its
+// window. The new lock names slot 5, below the end: the old lock, not yet
+// asked for the end, would name slot 12 and no other, so the new one is
+// read from its own pointer.
+TEST_F(StorageFault, ALockNamingAnotherSlotThanTheOneAJumpPassedIsNotReadFromItsEnd) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  nadDiskomSVypadkom(disk);
+  stratenePredPrazdnymSlotom(true);
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "20"; }));
+  iniOdmietaZapisy();
+  disk.failSyncs(true);
+  sim->AddDevice(5, 1);
+  sim->SetPointers(5, 5, 5);
+  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addDays(1).addSecs(i), kKluc, '1');
+  ResetujKomunikaciuZariadenia(5);
+  vypadokNapajania(disk);
+  disk.failSyncs(false);
+  platform::SetProfileSaveFaultForTest({});
+  gIniSubor.setFileName(folder.file("kalvort.ini"));  // as a start finds it
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ResetujKomunikaciu();
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 8); })) << "asked P0020? " << askedFor("P0020?") << " times";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addDays(1).addSecs(i)), 1) << i;
+}
+
 // The disk refuses the log's flush after the first record: three more are
 // read into the log, then the device's properties window closes (the
 // polling restarts, the device's pointer on the disk is forgotten). The
