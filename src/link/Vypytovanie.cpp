@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -60,6 +61,10 @@ const QString kSekciaDohanania = QStringLiteral("DOHANIANIE_ZAZNAMOV");
 // section anew with its first pointer on the disk; until then the first
 // database, chosen again, still finds what a power cut left it to read again.
 const QString kKlucDatabazy = QStringLiteral("DATABAZA");
+// Per device, the mark of the last forgetting of its pointer on the disk
+// that the file took (ZabudnutieDoDatabazy): written with it, in the same
+// replacement of the file.
+const QString kSekciaZabudnutych = QStringLiteral("ZABUDNUTE_UKAZOVATELE");
 constexpr int kPocetSlotov = 1800;
 // Gaps and waits on the monotonic clock, in milliseconds.
 constexpr qint64 kPauzaMedziZariadeniamiMs = 10;
@@ -209,9 +214,12 @@ struct StavDisku {
   // Devices whose pointer on the disk goes once the log's flush holds (what
   // was read of them is on the disk then); they are not read meanwhile.
   std::set<int> zabudnutPoFlushi;
-  // Devices whose forgetting the database keeps too (ZabudnutieDoDatabazy):
-  // not read until it is gone from there, on the disk.
+  // Devices whose forgetting the database keeps too (ZabudnutieDoDatabazy),
+  // to remove from there once the file took it.
   std::set<int> vDatabaze;
+  // Per device, the mark to write with the forgetting of its pointer on the
+  // disk.
+  std::map<int, QString> znacky;
   // Devices whose mark of poOkne the database keeps: it goes from there,
   // on the disk, before the device is read on from what it named.
   std::set<int> oknaVDatabaze;
@@ -312,6 +320,12 @@ bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
     return out;
   };
   pridaj(vsetky(gDisk.vsetkyUkazovatele, kSekciaUkazovatelov, gDisk.zabudnuteUkazovatele), kSekciaUkazovatelov);
+  std::vector<int> oznacene;
+  for (const auto& [adresa, znacka] : gDisk.znacky)
+    if (gDisk.vsetkyNaDisku || gDisk.zabudnuteNaDisku.count(Kluc(adresa))) {
+      hodnoty.push_back({kSekciaZabudnutych, Kluc(adresa), znacka});
+      oznacene.push_back(adresa);
+    }
   pridaj(vsetky(gDisk.vsetkyNaDisku, kSekciaNaDisku, gDisk.zabudnuteNaDisku), kSekciaNaDisku);
   pridaj(vsetky(gDisk.vsetkyNaDisku, kSekciaDohanania, gDisk.zabudnuteDohanania), kSekciaDohanania);
   // What the disk held before is known before the text changes.
@@ -320,6 +334,7 @@ bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
   if (!gIniSubor.setIniStrings(hodnoty)) return HlasZapisIni(false);
   for (const CVexIni::Hodnota& h : hodnoty)
     if (naDisku(h)) gDisk.potvrdene[h.key.toInt()] = h.odstranit ? std::nullopt : CisloSlotu(h.value);
+  for (const int adresa : oznacene) gDisk.znacky.erase(adresa);
   gDisk.databaza.clear();
   gDisk.zabudnuteUkazovatele.clear();
   gDisk.zabudnuteNaDisku.clear();
@@ -390,7 +405,10 @@ bool NicNeceka() {
 // replaced, and the jump past the first empty slot would pass the new
 // lock's records. Its value is the pointer on the disk it forgets as a
 // start may find it: the one the disk confirmed (after a power cut) and the
-// text standing in the file (after a kill), once each.
+// text standing in the file (after a kill), once each; then a mark of its
+// own ("1003 997 #5f3a"), which the file takes with the forgetting: a start
+// that finds it there knows the file took it, whatever the file names since
+// and whether or not the database's removal of it outlived a power cut.
 QString NazovZabudnutia(int adresa) { return QStringLiteral("ZABUDNUT_UKAZOVATEL_%1").arg(adresa); }
 // The same for a pointer on the disk kept by a properties window (poOkne):
 // the slot the device was asked for last, which the same lock names.
@@ -415,7 +433,11 @@ void ZabudnutieDoDatabazy(int adresa) {
     if (slot && !sloty.contains(QString::number(*slot))) sloty << QString::number(*slot);
   if (sloty.isEmpty()) return;
   gDisk.overene.insert(adresa);
-  if (UlozVlastnost(NazovZabudnutia(adresa), sloty.join(QLatin1Char(' ')))) gDisk.vDatabaze.insert(adresa);
+  const QString znacka = QStringLiteral("#%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+  if (UlozVlastnost(NazovZabudnutia(adresa), sloty.join(QLatin1Char(' ')) + QLatin1Char(' ') + znacka)) {
+    gDisk.vDatabaze.insert(adresa);
+    gDisk.znacky[adresa] = znacka;
+  }
 }
 
 void OknoDoDatabazy(int adresa) {
@@ -449,27 +471,34 @@ void ZabudnutieZDatabazy(int adresa) {
   }
   if (!hodnota) return;
   gDisk.vDatabaze.insert(adresa);
+  const QStringList casti = hodnota->split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QString znacka = casti.isEmpty() || !casti.last().startsWith(QLatin1Char('#')) ? QString() : casti.last();
+  if (!znacka.isEmpty() && gIniSubor.IniString(kSekciaZabudnutych, Kluc(adresa)) == znacka) return;
   const auto slot = CisloSlotu(gIniSubor.IniString(kSekciaNaDisku, Kluc(adresa)));
-  if (slot && hodnota->split(QLatin1Char(' ')).contains(QString::number(*slot))) gDisk.zabudnutPoFlushi.insert(adresa);
+  if (slot && casti.contains(QString::number(*slot))) {
+    gDisk.zabudnutPoFlushi.insert(adresa);
+    if (!znacka.isEmpty()) gDisk.znacky[adresa] = znacka;
+  }
 }
 
-// Once the file took the forgetting, it goes from the database, and that is
-// on the disk before the device is read again: a start must not forget the
-// pointer its new reading writes.
-// So does the mark of a window once the device's pointer was learnt with it.
+// The mark of a window goes from the database once the device's pointer
+// was learnt with it, and that is on the disk before the device is read on.
+// A forgetting the file took (its mark there) goes too, at leisure.
 void ZabudnutieVybavene(int adresa) {
   if (gDisk.oknaVDatabaze.count(adresa) && !gDisk.poOkne.count(adresa) && OdstranVlastnost(NazovOkna(adresa)))
     gDisk.oknaVDatabaze.erase(adresa);
-  if (!gDisk.vDatabaze.count(adresa) || gDisk.zabudnutPoFlushi.count(adresa) || gDisk.vsetkyNaDisku ||
-      gDisk.zabudnuteNaDisku.count(Kluc(adresa)))
+  if (!gDisk.vDatabaze.count(adresa) || gDisk.zabudnutPoFlushi.count(adresa) || gDisk.znacky.count(adresa) ||
+      gDisk.vsetkyNaDisku || gDisk.zabudnuteNaDisku.count(Kluc(adresa)))
     return;
-  if (OdstranVlastnost(NazovZabudnutia(adresa))) gDisk.vDatabaze.erase(adresa);
+  const QString nazov = NazovZabudnutia(adresa);
+  if (gGlobalnaDatabaza->DeleteProperty(nazov) || !gGlobalnaDatabaza->PropertyExists(nazov))
+    gDisk.vDatabaze.erase(adresa);
 }
 
 // The device waits: for what the database kept to be told, for its
-// forgetting, or for its marks to go from the database.
+// forgetting to be on the disk, or for a window's mark to go.
 bool CakaNaDatabazu(int adresa) {
-  return !gDisk.overene.count(adresa) || gDisk.zabudnutPoFlushi.count(adresa) || gDisk.vDatabaze.count(adresa) ||
+  return !gDisk.overene.count(adresa) || gDisk.zabudnutPoFlushi.count(adresa) || gDisk.znacky.count(adresa) ||
          (gDisk.oknaVDatabaze.count(adresa) && !gDisk.poOkne.count(adresa));
 }
 
@@ -1298,7 +1327,7 @@ bool ZabudniUkazovateleNaDisku(const QString& ichDatabaza) {
   z.dohanianie.clear();
   gDisk.zabudnutPoFlushi.clear();
   gDisk.vDatabaze.clear();
-  gDisk.oknaVDatabaze.clear();
+  gDisk.znacky.clear();
   gDisk.overene.clear();
   gDisk.potvrdene.clear();
   gDisk.naucene.clear();

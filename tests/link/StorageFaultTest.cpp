@@ -692,6 +692,40 @@ TEST_F(StorageFault, AForgettingTheIniRefusedOutlivesAKillOrAPowerCut) {
   }
 }
 
+// The file took the forgetting while the log's flush was refused, so the
+// database's copy of it went only from the log. A kill, a start that reads
+// the same lock from the same slot again, then a power cut: the database
+// has its copy back, and the file names that slot once more. The mark the
+// file took with the forgetting tells it is done: the records the cut took
+// are read again from the pointer on the disk, not passed over.
+TEST_F(StorageFault, AForgettingTheFileTookIsNotMadeAgainWhenAPowerCutBringsItsCopyBack) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  nadDiskomSVypadkom(disk);
+  busDevice(5, 1);
+  sim->SetPointers(5, 10, 10);
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "10"; }));
+  iniOdmietaZapisy();
+  EXPECT_FALSE(ResetujKomunikaciuZariadenia(5));
+  disk.failSyncs(true);
+  platform::SetProfileSaveFaultForTest({});
+  ResetujKomunikaciu();  // a pause ends: its write takes what is owed
+  ASSERT_TRUE(ini("UKAZOVATELE_NA_DISKU", 5).isEmpty());
+  // Killed: the log as it stands.
+  ZahodOdlozeneUkazovatele();
+  VynulujVypytovanie();
+  gGlobalnaDatabaza->Close();
+  gGlobalnaDatabaza.reset();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ResetujKomunikaciu();
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "10"; }));
+  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return rows() == 3; }));
+  vypadokNapajania(disk);
+  disk.failSyncs(false);
+  dalsiStartPrecitaKazdyRaz(3, 5000, 10);
+}
+
 // The same for a window that keeps the pointer on the disk because the
 // device is read again: a kill or a power cut takes the mark that the lock
 // may be another one now. The replaced lock names slot 15, between the

@@ -61,7 +61,7 @@ const QByteArray kKluc = "0123456789ABCDEF";
 const QString kNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
 const QString kUkazovatele = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
 const QStringList kSekcieVypytovania{kUkazovatele, QStringLiteral("POSLEDNE_ZAZNAMY"), kNaDisku,
-                                     QStringLiteral("DOHANIANIE_ZAZNAMOV")};
+                                     QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("ZABUDNUTE_UKAZOVATELE")};
 
 // The faults that come and go.
 struct Poruchy {
