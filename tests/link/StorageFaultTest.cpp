@@ -74,6 +74,24 @@ class StorageFault : public LinkTest {
     disk.restoreAfterCut();
   }
 
+  // The program is killed: its memory goes, the files stay as they are.
+  void zabitie() {
+    ZahodOdlozeneUkazovatele();
+    VynulujVypytovanie();
+    gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+  }
+  // The program is killed, or the power goes, while the INI file refuses
+  // writes; then the file takes them again, as the next start finds it.
+  void koniecPriOdmietanychZapisoch(testing_support::FailingDisk& disk, bool vypadok) {
+    if (vypadok)
+      vypadokNapajania(disk);
+    else
+      zabitie();
+    platform::SetProfileSaveFaultForTest({});
+    gIniSubor.setFileName(folder.file("kalvort.ini"));
+  }
+
   // The next start reads device 5's `spolu` records from slot `prvy` on
   // (within `ms` of real time), and every one of them is in the log once.
   void dalsiStartPrecitaKazdyRaz(int spolu, int ms, int prvy = 0) {
@@ -610,10 +628,8 @@ TEST_F(StorageFault, ALockNamingAnotherSlotThanTheOneAJumpPassedIsNotReadFromIts
   sim->SetPointers(5, 5, 5);
   for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addDays(1).addSecs(i), kKluc, '1');
   ResetujKomunikaciuZariadenia(5);
-  vypadokNapajania(disk);
+  koniecPriOdmietanychZapisoch(disk, true);
   disk.failSyncs(false);
-  platform::SetProfileSaveFaultForTest({});
-  gIniSubor.setFileName(folder.file("kalvort.ini"));  // as a start finds it
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   ResetujKomunikaciu();
   EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 8); })) << "asked P0020? " << askedFor("P0020?") << " times";
@@ -676,16 +692,7 @@ TEST_F(StorageFault, AForgettingTheIniRefusedOutlivesAKillOrAPowerCut) {
     iniOdmietaZapisy();
     EXPECT_FALSE(ResetujKomunikaciuZariadenia(5, true));
     pollUntil([] { return false; }, 300);
-    if (vypadok) {
-      vypadokNapajania(disk);
-    } else {
-      ZahodOdlozeneUkazovatele();
-      VynulujVypytovanie();
-      gGlobalnaDatabaza->Close();
-      gGlobalnaDatabaza.reset();
-    }
-    platform::SetProfileSaveFaultForTest({});
-    gIniSubor.setFileName(folder.file("kalvort.ini"));  // as a start finds it
+    koniecPriOdmietanychZapisoch(disk, vypadok);
     dalsiStartPrecitaKazdyRaz(3, 5000, 15);
     EXPECT_EQ(ini("DOHANIANIE_ZAZNAMOV", 5), QString());
     EXPECT_EQ(askedFor("P0020?"), 0);
@@ -711,11 +718,7 @@ TEST_F(StorageFault, AForgettingTheFileTookIsNotMadeAgainWhenAPowerCutBringsItsC
   platform::SetProfileSaveFaultForTest({});
   ResetujKomunikaciu();  // a pause ends: its write takes what is owed
   ASSERT_TRUE(ini("UKAZOVATELE_NA_DISKU", 5).isEmpty());
-  // Killed: the log as it stands.
-  ZahodOdlozeneUkazovatele();
-  VynulujVypytovanie();
-  gGlobalnaDatabaza->Close();
-  gGlobalnaDatabaza.reset();
+  zabitie();
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   ResetujKomunikaciu();
   ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "10"; }));
@@ -751,16 +754,7 @@ TEST_F(StorageFault, AWindowsMarkOfAKeptPointerOutlivesAKillOrAPowerCut) {
     }
     ResetujKomunikaciuZariadenia(5);
     pollUntil([] { return false; }, 300);
-    if (vypadok) {
-      vypadokNapajania(disk);
-    } else {
-      ZahodOdlozeneUkazovatele();
-      VynulujVypytovanie();
-      gGlobalnaDatabaza->Close();
-      gGlobalnaDatabaza.reset();
-    }
-    platform::SetProfileSaveFaultForTest({});
-    gIniSubor.setFileName(folder.file("kalvort.ini"));  // as a start finds it
+    koniecPriOdmietanychZapisoch(disk, vypadok);
     ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
     ResetujKomunikaciu();
     EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 18); }))
