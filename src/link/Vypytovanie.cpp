@@ -51,9 +51,10 @@ const QString kSekciaNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
 // Per device read again from its pointer on the disk, the slot up to which
 // it is read whatever its slots hold: the device named it, and asking it for
 // an earlier slot makes that slot its own pointer, so after a power cut or a
-// restart only this key still knows it. Once the reading jumped to it past
-// an empty slot, that slot follows it ("20 12"): until the device is asked
-// for the end, it names that slot and no other.
+// restart only this key still knows it. What follows the end: "p12", the
+// empty slot the reading jumped past to the end (until the device is asked
+// for the end, it names that slot and no other); "n15", the slot the lock
+// named when this reading again was learnt, if not the end.
 const QString kSekciaDohanania = QStringLiteral("DOHANIANIE_ZAZNAMOV");
 // Beside the devices' keys of kSekciaNaDisku: the database whose records the
 // pointers on the disk count (its real path), once the chooser left another
@@ -235,7 +236,7 @@ struct StavDisku {
   std::set<int> naucene;
   // Per device, the slot it was last asked for since the start.
   std::map<int, int> poslednyZiadany;
-  // Per device, the slot it named when its pointer was last learnt.
+  // Per device read again, the slot it named when that reading was learnt.
   std::map<int, int> pomenovany;
   // Per device read again, the empty slot its jump to the end passed.
   std::map<int, int> prazdny;
@@ -414,9 +415,19 @@ QString NazovZabudnutia(int adresa) { return QStringLiteral("ZABUDNUT_UKAZOVATEL
 // the slot the device was asked for last, which the same lock names.
 QString NazovOkna(int adresa) { return QStringLiteral("ZAMOK_PO_OKNE_%1").arg(adresa); }
 
+// Kept when the database holds that value (a commit whose flush was refused
+// still stands in the log).
 bool UlozVlastnost(const QString& nazov, const QString& hodnota) {
   jet::Database& db = *gGlobalnaDatabaza;
-  return db.SetProperty(nazov, hodnota) || db.CreateProperty(nazov, hodnota) || db.PropertyExists(nazov);
+  if (!db.SetProperty(nazov, hodnota)) db.CreateProperty(nazov, hodnota);
+  return db.GetProperty(nazov) == hodnota;
+}
+
+// A property of the database, nothing when it has none; false when it
+// cannot be read.
+bool CitajVlastnost(const QString& nazov, std::optional<QString>* hodnota) {
+  *hodnota = gGlobalnaDatabaza->GetProperty(nazov);
+  return *hodnota || gGlobalnaDatabaza->lastError().number == jet::kErrPropertyNotFound;
 }
 
 // Gone from the database, and that on the disk.
@@ -458,8 +469,8 @@ void ZabudnutieZDatabazy(int adresa) {
     gDisk.overene.insert(adresa);
     return;
   }
-  const auto okno = gGlobalnaDatabaza->GetProperty(NazovOkna(adresa));
-  const auto hodnota = gGlobalnaDatabaza->GetProperty(NazovZabudnutia(adresa));
+  std::optional<QString> okno, hodnota;
+  if (!CitajVlastnost(NazovOkna(adresa), &okno) || !CitajVlastnost(NazovZabudnutia(adresa), &hodnota)) return;
   if (hodnota && !gIniSubor.ChybaCitania().isEmpty()) return;
   gDisk.overene.insert(adresa);
   if (okno) {
@@ -575,7 +586,10 @@ bool ZapisUkazovatel(int adresa, int ukazovatel) {
   // device is asked for a slot below it; with the jump, it goes.
   if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) {
     QString text = QString::number(it->second);
-    if (const auto p = gDisk.prazdny.find(adresa); p != gDisk.prazdny.end()) text += QLatin1Char(' ') + QString::number(p->second);
+    if (const auto p = gDisk.prazdny.find(adresa); p != gDisk.prazdny.end())
+      text += QStringLiteral(" p%1").arg(p->second);
+    if (const auto n = gDisk.pomenovany.find(adresa); n != gDisk.pomenovany.end() && n->second != it->second)
+      text += QStringLiteral(" n%1").arg(n->second);
     hodnoty.push_back({kSekciaDohanania, Kluc(adresa), text});
   }
   else if (ukazovatel >= 0 && !gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).isEmpty())
@@ -609,31 +623,40 @@ bool VOkneDohanania(int adresa, int slot) {
 // short by a restart or a power cut) keeps its end: the device, asked for
 // slots below it, names the slot asked last, which lies between the slot
 // just before the pointer on the disk and that end.
-std::optional<int> KoniecDohanania(int adresa) {
-  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) return it->second;
-  if (gDisk.vsetkyNaDisku || gDisk.zabudnuteDohanania.count(Kluc(adresa)) || UkazovateleInejDatabazy())
-    return std::nullopt;
-  return CisloSlotu(gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).section(QLatin1Char(' '), 0, 0));
+struct Dohananie {
+  std::optional<int> koniec, prazdny, pomenovany;
+};
+
+Dohananie DohananieZoSuboru(int adresa) {
+  Dohananie d;
+  if (gDisk.vsetkyNaDisku || gDisk.zabudnuteDohanania.count(Kluc(adresa)) || UkazovateleInejDatabazy()) return d;
+  const QStringList casti = gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (casti.isEmpty() || !(d.koniec = CisloSlotu(casti.first()))) return d;
+  for (const QString& cast : casti.mid(1)) {
+    if (cast.startsWith(QLatin1Char('p'))) d.prazdny = CisloSlotu(cast.mid(1));
+    if (cast.startsWith(QLatin1Char('n'))) d.pomenovany = CisloSlotu(cast.mid(1));
+  }
+  return d;
 }
 
-// The empty slot the jump to that end passed, once it was made.
-std::optional<int> PrazdnyPredKoncom(int adresa) {
-  if (z.dohanianie.count(adresa)) {
-    const auto it = gDisk.prazdny.find(adresa);
-    return it == gDisk.prazdny.end() ? std::nullopt : std::optional<int>(it->second);
-  }
-  if (!KoniecDohanania(adresa)) return std::nullopt;
-  const QString text = gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).trimmed();
-  if (!text.contains(QLatin1Char(' '))) return std::nullopt;
-  return CisloSlotu(text.section(QLatin1Char(' '), 1, 1));
+// The reading again as the polling knows it: its own first, then the file's.
+Dohananie ZnameDohananie(int adresa) {
+  const auto it = z.dohanianie.find(adresa);
+  if (it == z.dohanianie.end()) return DohananieZoSuboru(adresa);
+  const auto v = [adresa](const std::map<int, int>& m) {
+    const auto i = m.find(adresa);
+    return i == m.end() ? std::nullopt : std::optional<int>(i->second);
+  };
+  return {it->second, v(gDisk.prazdny), v(gDisk.pomenovany)};
 }
 
 int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   const auto naDisku = UkazovatelNaDisku(adresa);
   gDisk.naucene.insert(adresa);
-  gDisk.pomenovany[adresa] = ukazovatelZariadenia;
-  const auto prazdny = PrazdnyPredKoncom(adresa);
+  const Dohananie predtymZname = ZnameDohananie(adresa);
+  const auto prazdny = predtymZname.prazdny;
   gDisk.prazdny.erase(adresa);
+  gDisk.pomenovany.erase(adresa);
   // After its properties window, a lock that names another slot than the
   // one asked last is not the one the end was learnt from: its own records
   // may lie below that end, and the jump past an empty slot would pass them.
@@ -646,7 +669,7 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   // one between the pointer on the disk and the end, or, once the jump past
   // an empty slot was made and the device was not yet asked the end, one
   // below the end.
-  if (const auto predtym = KoniecDohanania(adresa); predtym && naDisku && koniecJehoZamku) {
+  if (const auto predtym = predtymZname.koniec; predtym && naDisku && koniecJehoZamku) {
     // The slot just before the pointer on the disk was asked too: its
     // record is the last one the disk took.
     const int poKoniec = SlotovVpred(*naDisku, *predtym);
@@ -657,6 +680,8 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
     if (poKoniec <= kDohanianieNajviac && opytany) {
       z.dohanianie[adresa] = *predtym;
       if (poKoniec == 0 && prazdny) gDisk.prazdny[adresa] = *prazdny;
+      // The slot the lock named when this reading again was first learnt.
+      gDisk.pomenovany[adresa] = predtymZname.pomenovany.value_or(ukazovatelZariadenia);
       return *naDisku;
     }
   }
@@ -830,6 +855,7 @@ bool StavPoziadavka(qint64 ms) {
   // does one whose forgetting the database still keeps.
   const int adresa = z.Zariadenie.adresa;
   ZabudnutieZDatabazy(adresa);
+  ZabudnutieVybavene(adresa);
   if (CakaNaDatabazu(adresa)) {
     UlozOdlozeneHned();
     ZabudnutieVybavene(adresa);

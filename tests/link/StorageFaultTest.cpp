@@ -595,20 +595,45 @@ TEST_F(StorageFault, AReadingAgainCutShortJustPastItsLastRecordGoesOnToItsEnd) {
 
 // A start finds the pointer on the disk (slot 10) and the end of a reading
 // again (slot 20) of a lock that was replaced meanwhile, its window lost to
-// a power cut. The new lock names slot 15, where its records begin. The old
-// lock would name a slot no later than its first empty one: past slot 10's
-// emptiness, the reading goes on from slot 15, not from the old end.
+// a power cut. The new lock names slot 15; it holds records in slots 10 and
+// 11 and from slot 15 on. The old lock would name a slot no later than its
+// first empty one: past slot 12's emptiness, the reading goes on from slot
+// 15, not from the old end, though the lock is asked for its pointer again
+// (then naming slot 11) after a pause or a kill.
 TEST_F(StorageFault, ALockNamingASlotPastTheFirstEmptyOneOfAReadingAgainIsReadFromThere) {
-  busDevice(5, 1);
-  sim->SetPointers(5, 15, 15);
-  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
-  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
-  gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
-  ResetujKomunikaciu();
-  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 18); }))
-      << "asked P0015? " << askedFor("P0015?") << " times, P0020? " << askedFor("P0020?") << " times";
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addSecs(i)), 1) << i;
-  EXPECT_EQ(askedFor("P0020?"), 0);
+  enum class Potom { Nic, PauzaSkonci, Zabitie };
+  const struct {
+    const char* name;
+    Potom potom;
+  } pripady[] = {{"read on at once", Potom::Nic},
+                 {"a pause ends after slot 10", Potom::PauzaSkonci},
+                 {"the program is killed after slot 10", Potom::Zabitie}};
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    busDevice(5, 1);
+    sim->SetPointers(5, 10, 0);
+    sim->AddEvent(5, t0, kKluc, '1');
+    sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+    sim->SetPointers(5, 15, 15);
+    for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addDays(1).addSecs(i), kKluc, '1');
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+    gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
+    ResetujKomunikaciu();
+    if (p.potom != Potom::Nic) {
+      ASSERT_TRUE(pollUntil([&] { return rows() == 1; }));
+      if (p.potom == Potom::Zabitie) {
+        zabitie();
+        ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+      }
+      ResetujKomunikaciu();
+    }
+    EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 18); }))
+        << "asked P0015? " << askedFor("P0015?") << " times, P0020? " << askedFor("P0020?") << " times";
+    for (const QDateTime& t : {t0, t0.addSecs(60), t0.addDays(1), t0.addDays(1).addSecs(1), t0.addDays(1).addSecs(2)})
+      EXPECT_EQ(ulozene(t), 1) << t.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(askedFor("P0020?"), 0);
+  }
 }
 
 // The jump past the empty slot 12 to slot 20 is on the disk; then the disk
@@ -696,7 +721,21 @@ TEST_F(StorageFault, AForgettingTheIniRefusedOutlivesAKillOrAPowerCut) {
     dalsiStartPrecitaKazdyRaz(3, 5000, 15);
     EXPECT_EQ(ini("DOHANIANIE_ZAZNAMOV", 5), QString());
     EXPECT_EQ(askedFor("P0020?"), 0);
+    // Done, so the database's copy goes too.
+    EXPECT_FALSE(gGlobalnaDatabaza->PropertyExists(QStringLiteral("ZABUDNUT_UKAZOVATEL_5")));
   }
+}
+
+// A forgetting the file takes at once needs no copy in the database: once
+// the device is read again, none is left to outlive it.
+TEST_F(StorageFault, AForgettingTheFileTookLeavesNoCopyInTheDatabase) {
+  busDevice(5, 1);
+  sim->SetPointers(5, 10, 10);
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "10"; }));
+  EXPECT_TRUE(ResetujKomunikaciuZariadenia(5));
+  sim->AddEvent(5, t0, kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 11); }));
+  EXPECT_FALSE(gGlobalnaDatabaza->PropertyExists(QStringLiteral("ZABUDNUT_UKAZOVATEL_5")));
 }
 
 // The file took the forgetting while the log's flush was refused, so the
