@@ -574,6 +574,43 @@ void UlozOdlozeneHned() {
     UlozOdlozene();
 }
 
+// A reading again as kSekciaDohanania holds it: its end, the empty slot a
+// jump to the end passed, the slot the lock named when it was learnt.
+struct Dohananie {
+  std::optional<int> koniec, prazdny, pomenovany;
+};
+
+Dohananie DohananieZoSuboru(int adresa) {
+  Dohananie d;
+  if (gDisk.vsetkyNaDisku || gDisk.zabudnuteDohanania.count(Kluc(adresa)) || UkazovateleInejDatabazy()) return d;
+  const QStringList casti = gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (casti.isEmpty() || !(d.koniec = CisloSlotu(casti.first()))) return d;
+  for (const QString& cast : casti.mid(1)) {
+    if (cast.startsWith(QLatin1Char('p'))) d.prazdny = CisloSlotu(cast.mid(1));
+    if (cast.startsWith(QLatin1Char('n'))) d.pomenovany = CisloSlotu(cast.mid(1));
+  }
+  return d;
+}
+
+// Its text in the file, as DohananieZoSuboru reads it.
+QString TextDohanania(const Dohananie& d) {
+  QString text = QString::number(*d.koniec);
+  if (d.prazdny) text += QStringLiteral(" p%1").arg(*d.prazdny);
+  if (d.pomenovany && d.pomenovany != d.koniec) text += QStringLiteral(" n%1").arg(*d.pomenovany);
+  return text;
+}
+
+// The reading again as the polling knows it: its own first, then the file's.
+Dohananie ZnameDohananie(int adresa) {
+  const auto it = z.dohanianie.find(adresa);
+  if (it == z.dohanianie.end()) return DohananieZoSuboru(adresa);
+  const auto v = [adresa](const std::map<int, int>& m) {
+    const auto i = m.find(adresa);
+    return i == m.end() ? std::nullopt : std::optional<int>(i->second);
+  };
+  return {it->second, v(gDisk.prazdny), v(gDisk.pomenovany)};
+}
+
 // Written at once, no record standing behind the value: -1, a pointer to
 // learn again, or the slot a device's reading starts from (the one learnt,
 // or the device's own after an empty slot it gave while read again), which
@@ -584,14 +621,8 @@ bool ZapisUkazovatel(int adresa, int ukazovatel) {
   if (ukazovatel >= 0) hodnoty.push_back({kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)});
   // The end of a reading again goes to the disk with its start, before the
   // device is asked for a slot below it; with the jump, it goes.
-  if (const auto it = z.dohanianie.find(adresa); it != z.dohanianie.end()) {
-    QString text = QString::number(it->second);
-    if (const auto p = gDisk.prazdny.find(adresa); p != gDisk.prazdny.end())
-      text += QStringLiteral(" p%1").arg(p->second);
-    if (const auto n = gDisk.pomenovany.find(adresa); n != gDisk.pomenovany.end() && n->second != it->second)
-      text += QStringLiteral(" n%1").arg(n->second);
-    hodnoty.push_back({kSekciaDohanania, Kluc(adresa), text});
-  }
+  if (z.dohanianie.count(adresa))
+    hodnoty.push_back({kSekciaDohanania, Kluc(adresa), TextDohanania(ZnameDohananie(adresa))});
   else if (ukazovatel >= 0 && !gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).isEmpty())
     hodnoty.push_back({kSekciaDohanania, Kluc(adresa), QString(), true});
   return ZapisIni(hodnoty);
@@ -623,33 +654,6 @@ bool VOkneDohanania(int adresa, int slot) {
 // short by a restart or a power cut) keeps its end: the device, asked for
 // slots below it, names the slot asked last, which lies between the slot
 // just before the pointer on the disk and that end.
-struct Dohananie {
-  std::optional<int> koniec, prazdny, pomenovany;
-};
-
-Dohananie DohananieZoSuboru(int adresa) {
-  Dohananie d;
-  if (gDisk.vsetkyNaDisku || gDisk.zabudnuteDohanania.count(Kluc(adresa)) || UkazovateleInejDatabazy()) return d;
-  const QStringList casti = gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (casti.isEmpty() || !(d.koniec = CisloSlotu(casti.first()))) return d;
-  for (const QString& cast : casti.mid(1)) {
-    if (cast.startsWith(QLatin1Char('p'))) d.prazdny = CisloSlotu(cast.mid(1));
-    if (cast.startsWith(QLatin1Char('n'))) d.pomenovany = CisloSlotu(cast.mid(1));
-  }
-  return d;
-}
-
-// The reading again as the polling knows it: its own first, then the file's.
-Dohananie ZnameDohananie(int adresa) {
-  const auto it = z.dohanianie.find(adresa);
-  if (it == z.dohanianie.end()) return DohananieZoSuboru(adresa);
-  const auto v = [adresa](const std::map<int, int>& m) {
-    const auto i = m.find(adresa);
-    return i == m.end() ? std::nullopt : std::optional<int>(i->second);
-  };
-  return {it->second, v(gDisk.prazdny), v(gDisk.pomenovany)};
-}
-
 int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   const auto naDisku = UkazovatelNaDisku(adresa);
   gDisk.naucene.insert(adresa);
@@ -855,14 +859,11 @@ bool StavPoziadavka(qint64 ms) {
   // does one whose forgetting the database still keeps.
   const int adresa = z.Zariadenie.adresa;
   ZabudnutieZDatabazy(adresa);
+  if (CakaNaDatabazu(adresa)) UlozOdlozeneHned();
   ZabudnutieVybavene(adresa);
   if (CakaNaDatabazu(adresa)) {
-    UlozOdlozeneHned();
-    ZabudnutieVybavene(adresa);
-    if (CakaNaDatabazu(adresa)) {
-      gStavVypytovania = StavVypytovaniaDalsi;
-      return false;
-    }
+    gStavVypytovania = StavVypytovaniaDalsi;
+    return false;
   }
   int ukazovatel = 0;
   if (const auto odlozeny = gOdlozene.ukazovatele.find(z.Zariadenie.adresa); odlozeny != gOdlozene.ukazovatele.end()) {

@@ -6,6 +6,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 
@@ -74,6 +76,18 @@ class StorageFault : public LinkTest {
     disk.restoreAfterCut();
   }
 
+  // A test's row runs twice over the power-cut seam, `vypadok` telling
+  // whether it ends in a power cut or in a kill.
+  void poZabitiAjVypadku(const std::function<void(testing_support::FailingDisk&, bool vypadok)>& riadok) {
+    for (const bool vypadok : {false, true}) {
+      SCOPED_TRACE(vypadok ? "the power goes" : "the program is killed");
+      if (vypadok) restart();
+      testing_support::FailingDisk disk;
+      ZatvorenieDatabazy zatvor;
+      nadDiskomSVypadkom(disk);
+      riadok(disk, vypadok);
+    }
+  }
   // The program is killed: its memory goes, the files stay as they are.
   void zabitie() {
     ZahodOdlozeneUkazovatele();
@@ -703,12 +717,7 @@ TEST_F(StorageFault, ALockReplacedWhileTheIniRefusesWritesIsReadFromItsOwnPointe
 // start still forgets them, and reads the new lock from its own pointer
 // rather than jumping from slot 10's emptiness past its records.
 TEST_F(StorageFault, AForgettingTheIniRefusedOutlivesAKillOrAPowerCut) {
-  for (const bool vypadok : {false, true}) {
-    SCOPED_TRACE(vypadok ? "the power goes" : "the program is killed");
-    if (vypadok) restart();
-    testing_support::FailingDisk disk;
-    ZatvorenieDatabazy zatvor;
-    nadDiskomSVypadkom(disk);
+  poZabitiAjVypadku([&](testing_support::FailingDisk& disk, bool vypadok) {
     busDevice(5, 1);
     gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
     gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
@@ -723,7 +732,7 @@ TEST_F(StorageFault, AForgettingTheIniRefusedOutlivesAKillOrAPowerCut) {
     EXPECT_EQ(askedFor("P0020?"), 0);
     // Done, so the database's copy goes too.
     EXPECT_FALSE(gGlobalnaDatabaza->PropertyExists(QStringLiteral("ZABUDNUT_UKAZOVATEL_5")));
-  }
+  });
 }
 
 // A forgetting the file takes at once needs no copy in the database: once
@@ -773,12 +782,7 @@ TEST_F(StorageFault, AForgettingTheFileTookIsNotMadeAgainWhenAPowerCutBringsItsC
 // may be another one now. The replaced lock names slot 15, between the
 // pointer on the disk and the old end; its records there are read.
 TEST_F(StorageFault, AWindowsMarkOfAKeptPointerOutlivesAKillOrAPowerCut) {
-  for (const bool vypadok : {false, true}) {
-    SCOPED_TRACE(vypadok ? "the power goes" : "the program is killed");
-    if (vypadok) restart();
-    testing_support::FailingDisk disk;
-    ZatvorenieDatabazy zatvor;
-    nadDiskomSVypadkom(disk);
+  poZabitiAjVypadku([&](testing_support::FailingDisk& disk, bool vypadok) {
     stratenePredPrazdnymSlotom(true);
     disk.failSyncs(true);
     ASSERT_TRUE(pollUntil([&] { return askedFor("P0012?") >= 2; }));
@@ -799,7 +803,7 @@ TEST_F(StorageFault, AWindowsMarkOfAKeptPointerOutlivesAKillOrAPowerCut) {
     EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 18); }))
         << "asked P0010? " << askedFor("P0010?") << " times, P0020? " << askedFor("P0020?") << " times";
     for (const QDateTime& t : noveZaznamy) EXPECT_EQ(ulozene(t), 1);
-  }
+  });
 }
 
 // While the log's flush is refused, a record the log takes is not safe
