@@ -234,7 +234,8 @@ struct StavDisku {
   // Devices whose pointer was learnt since the start: for the others, a
   // reading again from the pointer on the disk may still be owed.
   std::set<int> naucene;
-  // Per device, the slot it was last asked for since the start.
+  // Per device, the slot it names as its pointer since the start: the one
+  // it was asked for last, or the one it named when its pointer was learnt.
   std::map<int, int> poslednyZiadany;
   // Per device read again, the slot it named when that reading was learnt.
   std::map<int, int> pomenovany;
@@ -669,6 +670,8 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
     const auto it = gDisk.poslednyZiadany.find(adresa);
     koniecJehoZamku = it == gDisk.poslednyZiadany.end() || it->second == ukazovatelZariadenia;
   }
+  // Until it is asked for a slot, the lock names this one again.
+  gDisk.poslednyZiadany[adresa] = ukazovatelZariadenia;
   // Up to an end known from before, the device names a slot it was asked:
   // one between the pointer on the disk and the end, or, once the jump past
   // an empty slot was made and the device was not yet asked the end, one

@@ -553,6 +553,39 @@ TEST_F(StorageFault, AWindowClosedWhileADeviceIsReadAgainKeepsItsPointerOnTheDis
   }
 }
 
+// The window closes on a replaced lock after the old one's reading again was
+// learnt, before it was asked for any slot of it (the write that begins it
+// refused). The old lock would still name the slot it named then; the new
+// one names the pointer on the disk, where its own records lie: they are
+// read from there, and so is the record it takes after its first empty slot.
+TEST_F(StorageFault, ALockReplacedBeforeItsReadingAgainAskedASlotIsReadFromItsOwnPointer) {
+  busDevice(5, 1);
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+  gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("-1"));
+  sim->SetPointers(5, 10, 0);
+  sim->AddEvent(5, t0, kKluc, '1');
+  sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+  sim->SetPointers(5, 14, 14);
+  sim->AddEvent(5, t0.addSecs(120), kKluc, '1');
+  iniOdmietaZapisy();
+  ResetujKomunikaciu();
+  ASSERT_TRUE(pollUntil([&] { return askedFor("P?") >= 1 && UkladanieUdalostiZlyhava(); }));
+  pollUntil([] { return false; }, 500);  // the device's turns come and go
+  ASSERT_EQ(askedFor("P0010?"), 0);
+  sim->AddDevice(5, 1);
+  sim->SetPointers(5, 10, 10);
+  const QDateTime novy = t0.addDays(1);
+  sim->AddEvent(5, novy, kKluc, '1');
+  sim->AddEvent(5, novy.addSecs(60), kKluc, '1');
+  ResetujKomunikaciuZariadenia(5);
+  platform::SetProfileSaveFaultForTest({});
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 12) && askedFor("P0012?") >= 2; }))
+      << "asked P0014? " << askedFor("P0014?") << " times";
+  sim->AddEvent(5, novy.addSecs(120), kKluc, '1');
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 13); })) << "asked P0014? " << askedFor("P0014?") << " times";
+  for (const QDateTime& t : {novy, novy.addSecs(60), novy.addSecs(120)}) EXPECT_EQ(ulozene(t), 1);
+}
+
 // The same before the device's pointer is learnt after the start: its turn
 // came, but the INI file refused the write that begins it (or could not even
 // be read since the start). The window closes on the same lock meanwhile;
