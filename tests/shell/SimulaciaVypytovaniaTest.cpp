@@ -392,7 +392,16 @@ class PollingSimulation : public linktest::LinkTest {
     for (const int a : adresy) Pridaj(a, 1);
     for (int i = 0; i < 100 && !bezi_; ++i) Krok();
     ZistiZariadenia();
+    // Looked at once a request on the line is answered: the simulator
+    // answers on its own thread, and a device's pointer moves with it.
     const auto precitane = [&] {
+      QElapsedTimer t;
+      t.start();
+      while (bezi_ && gKomunikacnyPort && gStavVypytovania == StavVypytovaniaOdpoved &&
+             !gKomunikacnyPort->MozeMatVstup() && t.elapsed() < 300) {
+        QCoreApplication::processEvents();
+        QThread::usleep(100);
+      }
       if (!bezi_ || UkladanieUdalostiZlyhava()) return false;
       for (const int a : vDatabaze_) {
         const bussim::Device d = sim->DeviceState(a);
@@ -402,9 +411,10 @@ class PollingSimulation : public linktest::LinkTest {
       return true;
     };
     const qint64 lehota = platform::ElapsedMs() + 120000;
-    while (!precitane() && platform::ElapsedMs() < lehota)
+    bool hotovo = false;
+    while (!(hotovo = precitane()) && platform::ElapsedMs() < lehota)
       for (int i = 0; i < 20; ++i) Krok();
-    Over(povodne, precitane());
+    Over(povodne, hotovo);
     if (std::getenv("KALVORT_SIMULACIA_PODROBNE"))
       std::fprintf(stderr, "seed %u: %zu requests, %lld ms simulated\n", semienko, sim->Frames().size(),
                    static_cast<long long>(platform::ElapsedMs() - zaciatokMs_));
