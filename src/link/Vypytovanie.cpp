@@ -52,9 +52,13 @@ const QString kSekciaNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
 // it is read whatever its slots hold: the device named it, and asking it for
 // an earlier slot makes that slot its own pointer, so after a power cut or a
 // restart only this key still knows it. What follows the end: "p12", the
-// empty slot the reading jumped past to the end (until the device is asked
-// for the end, it names that slot and no other); "n15", the slot the lock
-// named when this reading again was learnt, if not the end.
+// first empty slot the reading met below the end: while it is the pointer
+// on the disk, the device is asked for the end first at every turn, then for
+// that slot again, and names one of the two ("p12" beside the end as the
+// pointer on the disk: a jump to the end made by an earlier version; until
+// the device is asked for the end, it names that slot and no other); "n15",
+// the slot the lock named when this reading again was learnt, if not the
+// end.
 const QString kSekciaDohanania = QStringLiteral("DOHANIANIE_ZAZNAMOV");
 // Beside the devices' keys of kSekciaNaDisku: the database whose records the
 // pointers on the disk count (its real path), once the chooser left another
@@ -101,6 +105,9 @@ struct ZaznamVypytovania {
   // Per device read again from its pointer on the disk: the device's own
   // pointer, up to which its slots are read whatever they hold.
   std::map<int, int> dohanianie;
+  // A device read again whose first empty slot was found below the end was
+  // asked for that end in this turn.
+  bool sondaKonca = false;
 };
 
 ZaznamVypytovania z;
@@ -239,7 +246,7 @@ struct StavDisku {
   std::map<int, int> poslednyZiadany;
   // Per device read again, the slot it named when that reading was learnt.
   std::map<int, int> pomenovany;
-  // Per device read again, the empty slot its jump to the end passed.
+  // Per device read again, the first empty slot it gave below the end.
   std::map<int, int> prazdny;
   // Devices whose properties window closed while their reading again was
   // owed: the lock may be another one now. A known end is theirs only if the
@@ -575,8 +582,8 @@ void UlozOdlozeneHned() {
     UlozOdlozene();
 }
 
-// A reading again as kSekciaDohanania holds it: its end, the empty slot a
-// jump to the end passed, the slot the lock named when it was learnt.
+// A reading again as kSekciaDohanania holds it: its end, the first empty
+// slot it met below the end, the slot the lock named when it was learnt.
 struct Dohananie {
   std::optional<int> koniec, prazdny, pomenovany;
 };
@@ -612,6 +619,15 @@ Dohananie ZnameDohananie(int adresa) {
   return {it->second, v(gDisk.prazdny), v(gDisk.pomenovany)};
 }
 
+// A reading again that found an empty slot below its end, until the end
+// gives a record: that slot, the pointer on the disk and the device's.
+std::optional<int> PrazdnyPredKoncom(int adresa) {
+  const auto prazdny = gDisk.prazdny.find(adresa);
+  if (!z.dohanianie.count(adresa) || prazdny == gDisk.prazdny.end() || UkazovatelNaDisku(adresa) != prazdny->second)
+    return std::nullopt;
+  return prazdny->second;
+}
+
 // Written at once, no record standing behind the value: -1, a pointer to
 // learn again, or the slot a device's reading starts from (the one learnt,
 // or the device's own after an empty slot it gave while read again), which
@@ -621,7 +637,7 @@ bool ZapisUkazovatel(int adresa, int ukazovatel) {
   std::vector<CVexIni::Hodnota> hodnoty{{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}};
   if (ukazovatel >= 0) hodnoty.push_back({kSekciaNaDisku, Kluc(adresa), QString::number(ukazovatel)});
   // The end of a reading again goes to the disk with its start, before the
-  // device is asked for a slot below it; with the jump, it goes.
+  // device is asked for a slot below it; once the pointer reaches it, it goes.
   if (z.dohanianie.count(adresa))
     hodnoty.push_back({kSekciaDohanania, Kluc(adresa), TextDohanania(ZnameDohananie(adresa))});
   else if (ukazovatel >= 0 && !gIniSubor.IniString(kSekciaDohanania, Kluc(adresa)).isEmpty())
@@ -673,20 +689,31 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   // Until it is asked for a slot, the lock names this one again.
   gDisk.poslednyZiadany[adresa] = ukazovatelZariadenia;
   // Up to an end known from before, the device names a slot it was asked:
-  // one between the pointer on the disk and the end, or, once the jump past
-  // an empty slot was made and the device was not yet asked the end, one
-  // below the end.
+  // one between the pointer on the disk and the end; once its first empty
+  // slot there is the pointer on the disk, that slot or the end; after a
+  // jump to the end an earlier version made, the slot it passed.
   if (const auto predtym = predtymZname.koniec; predtym && naDisku && koniecJehoZamku) {
     // The slot just before the pointer on the disk was asked too: its
     // record is the last one the disk took.
     const int poKoniec = SlotovVpred(*naDisku, *predtym);
-    const bool opytany = poKoniec > 0 ? SlotovVpred(*naDisku, ukazovatelZariadenia) <= poKoniec ||
-                                            SlotovVpred(ukazovatelZariadenia, *naDisku) == 1
-                                      : prazdny ? ukazovatelZariadenia == *prazdny
-                                                : SlotovVpred(ukazovatelZariadenia, *predtym) <= kDohanianieNajviac;
+    // Once its first empty slot below the end was found (the pointer on the
+    // disk then), the lock was asked for that slot and for the end only.
+    const bool medzera = prazdny && *prazdny == *naDisku && poKoniec > 0;
+    const bool opytany = medzera ? ukazovatelZariadenia == *prazdny || ukazovatelZariadenia == *predtym
+                         : poKoniec > 0 ? SlotovVpred(*naDisku, ukazovatelZariadenia) <= poKoniec ||
+                                              SlotovVpred(ukazovatelZariadenia, *naDisku) == 1
+                         : prazdny ? ukazovatelZariadenia == *prazdny
+                                   : SlotovVpred(ukazovatelZariadenia, *predtym) <= kDohanianieNajviac;
+    // Read past that end since (its records then lost to a power cut), the
+    // lock is read again from the end: the slots below it hold nothing.
+    if (const int zaKoncom = SlotovVpred(*predtym, ukazovatelZariadenia);
+        medzera && zaKoncom > 0 && zaKoncom <= kDohanianieNajviac) {
+      z.dohanianie[adresa] = ukazovatelZariadenia;
+      return *predtym;
+    }
     if (poKoniec <= kDohanianieNajviac && opytany) {
       z.dohanianie[adresa] = *predtym;
-      if (poKoniec == 0 && prazdny) gDisk.prazdny[adresa] = *prazdny;
+      if (prazdny && (poKoniec == 0 || medzera)) gDisk.prazdny[adresa] = *prazdny;
       // The slot the lock named when this reading again was first learnt.
       gDisk.pomenovany[adresa] = predtymZname.pomenovany.value_or(ukazovatelZariadenia);
       return *naDisku;
@@ -716,6 +743,15 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
     if (k > 0 && k < SlotovVpred(slot, it->second)) it->second = pomenovany->second;
   }
   const int koniec = it->second;
+  // Its first empty slot below the end found, the device was asked for the
+  // end first at this turn: empty too, the device is asked for that slot
+  // again, its own pointer if it is another lock; the turn ends there.
+  if (const auto prazdny = PrazdnyPredKoncom(adresa); prazdny && z.sondaKonca) {
+    if (slot != koniec) return false;
+    z.PocetPokusov = 0;
+    gStavVypytovania = StavVypytovaniaPoziadavka;
+    return true;
+  }
   const int zostava = SlotovVpred(slot, koniec);
   if (zostava == 0 || zostava > kDohanianieNajviac) {
     // The end itself is empty (or the device was read past it): done.
@@ -724,13 +760,15 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
     return false;
   }
   // The records stored so far in this reading again may still wait for the
-  // log's flush: the pointer on the disk passes them only once they are on
-  // the disk. A refused flush or write leaves the device to read again from
-  // its written pointer, up to this slot once more. The end stays known
-  // (and on the disk) until the device is asked for it: until then it names
-  // this empty slot as its pointer.
+  // log's flush: the pointer on the disk reaches this slot only once they
+  // are on the disk. A refused flush or write leaves the device to read
+  // again from its written pointer, up to this slot once more. The end stays
+  // known with this slot (and on the disk) until it gives a record; the
+  // pointer moves to it then, not before: a lock that writes a record in
+  // this slot meanwhile is another one (replaced while no disk took its
+  // window), read on from here.
   gDisk.prazdny[adresa] = slot;
-  if (!SpolahlivyLog() || !ZapisUkazovatel(adresa, koniec)) return false;
+  if (!SpolahlivyLog() || !ZapisUkazovatel(adresa, slot)) return false;
   z.PocetPokusov = 0;
   gStavVypytovania = StavVypytovaniaPoziadavka;
   return true;
@@ -842,6 +880,7 @@ bool StavVyber(qint64 ms) {
   z.Zariadenie = z.Zariadenia.back();
   z.Zariadenia.pop_back();
   z.PocetPokusov = 0;
+  z.sondaKonca = false;
   auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?"),
                                              {z.Zariadenie.adresa}, jet::RecordsetType::ForwardOnly);
   if (!rs || rs->Eof()) return false;  // deleted meanwhile: the next entry at the next tick
@@ -909,6 +948,13 @@ bool StavPoziadavka(qint64 ms) {
       }
       ukazovatel = -1;
     }
+  }
+  // A device read again whose first empty slot below the end was found is
+  // asked for the end first, once a turn: the lock read again writes from
+  // there on, never below it.
+  if (const auto prazdny = PrazdnyPredKoncom(adresa); prazdny && ukazovatel == *prazdny && !z.sondaKonca) {
+    z.sondaKonca = true;
+    ukazovatel = z.dohanianie[adresa];
   }
   z.dotazNaUkazovatel = ukazovatel < 0;
   z.ziadanySlot = z.dotazNaUkazovatel ? -1 : ukazovatel;
@@ -1222,6 +1268,25 @@ bool StavOdpoved(qint64 ms) {
     z.PocetPokusov = 0;
     gStavVypytovania = StavVypytovaniaPoziadavka;
     return false;
+  }
+  if (const auto prazdny = PrazdnyPredKoncom(z.Zariadenie.adresa)) {
+    const int adresa = z.Zariadenie.adresa, koniec = z.dohanianie[adresa];
+    if (*prazdny == z.Ukazovatel) {
+      // A record in the empty slot found below the end: another lock, read
+      // on from there.
+      z.dohanianie.erase(adresa);
+      gDisk.zabudnuteDohanania.insert(Kluc(adresa));
+    } else if (koniec == z.Ukazovatel) {
+      // The end gives a record: the pointer on the disk passes the empty
+      // slots below it before the record is read, for a power cut to read
+      // again from there what the log then loses.
+      z.dohanianie.erase(adresa);
+      if (!ZapisUkazovatel(adresa, koniec)) {
+        z.dohanianie[adresa] = koniec;
+        gStavVypytovania = StavVypytovaniaDalsi;
+        return false;
+      }
+    }
   }
   // The device asked for the end of a reading again has its pointer there.
   if (const auto it = z.dohanianie.find(z.Zariadenie.adresa); it != z.dohanianie.end() && it->second == z.Ukazovatel) {

@@ -157,7 +157,7 @@ TEST_F(PollingTest, ASlotAnsweredWithAnEarlierRecordAgainAndAgainIsJournaledAndT
 // behind it, far ahead (a device reset, replaced or read by someone else) or
 // with no slot on the disk, the device's own pointer holds. A device read
 // again that has nothing in such a slot lost its memory: it is read on from
-// its own pointer.
+// its own pointer, once that gives a record (the next one it takes).
 TEST_F(PollingTest, AStartReadsAgainFromThePointerOnTheDiskOnlyWhatTheDeviceIsALittleAheadOf) {
   const QDateTime t(QDate(2026, 1, 15), QTime(8, 0));
   struct Pripad {
@@ -211,11 +211,13 @@ TEST_F(PollingTest, AStartReadsAgainFromThePointerOnTheDiskOnlyWhatTheDeviceIsAL
     std::vector<QByteArray> asked = payloads(5);
     asked.resize(p.ziadosti.size());
     EXPECT_EQ(asked, p.ziadosti);
-    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, p.zapis); }, 10000));
-    EXPECT_EQ(rows(), p.ulozene);
+    sim->AddEvent(5, t.addSecs(p.zaznamov), kKluc, '1');
+    const int dalsi = (p.zapis + 1) % 1800;
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, dalsi); }, 10000));
+    EXPECT_EQ(rows(), p.ulozene + 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT datumcas FROM udalosti_s_klucami)")),
-              p.ulozene);
-    EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), QString::number(p.zapis));
+              p.ulozene + 1);
+    EXPECT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == QString::number(dalsi); }));
   }
 }
 

@@ -396,15 +396,16 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
 }
 
 // A device read again after a start that has nothing in a slot it gave
-// before lost its memory: reading jumps to its own pointer, which becomes
-// the pointer on the disk at once. The records read again up to the empty
-// slot are flushed first: a power cut right after the jump keeps them.
+// before lost its memory: that empty slot becomes the pointer on the disk at
+// once, the device's own pointer the end to read on from. The records read
+// again up to the empty slot are flushed first: a power cut right after
+// keeps them.
 TEST_F(StorageFault, TheJumpPastAnEmptySlotWhileReadingAgainKeepsWhatWasReadAcrossAPowerCut) {
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
   nadDiskomSVypadkom(disk);
   stratenePredPrazdnymSlotom();
-  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "20"; }));
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "12"; }));
   ASSERT_EQ(rows(), 2);
 
   vypadokNapajania(disk);
@@ -683,17 +684,17 @@ TEST_F(StorageFault, ALockNamingASlotPastTheFirstEmptyOneOfAReadingAgainIsReadFr
   }
 }
 
-// The jump past the empty slot 12 to slot 20 is on the disk; then the disk
-// takes nothing more, the lock is replaced, and a power cut takes its
-// window. The new lock names slot 5, below the end: the old lock, not yet
-// asked for the end, would name slot 12 and no other, so the new one is
-// read from its own pointer.
+// The empty slot 12 below the end (slot 20, empty too) is on the disk as the
+// pointer there; then the disk takes nothing more, the lock is replaced, and
+// a power cut takes its window. The new lock names slot 5, below the end:
+// the old lock, asked for slots 12 and 20 only since, would name one of
+// them, so the new one is read from its own pointer.
 TEST_F(StorageFault, ALockNamingAnotherSlotThanTheOneAJumpPassedIsNotReadFromItsEnd) {
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
   nadDiskomSVypadkom(disk);
-  stratenePredPrazdnymSlotom(true);
-  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "20"; }));
+  stratenePredPrazdnymSlotom();
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "12" && askedFor("P0020?") >= 2; }));
   iniOdmietaZapisy();
   disk.failSyncs(true);
   sim->AddDevice(5, 1);
@@ -706,6 +707,97 @@ TEST_F(StorageFault, ALockNamingAnotherSlotThanTheOneAJumpPassedIsNotReadFromIts
   ResetujKomunikaciu();
   EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 8); })) << "asked P0020? " << askedFor("P0020?") << " times";
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addDays(1).addSecs(i)), 1) << i;
+}
+
+// A start finds the pointer on the disk (slot 10) and the end of a reading
+// again (slot 20) of a lock replaced while no disk took anything, its window
+// lost to a power cut. The new lock names slot 10, as the old one would once
+// asked for it, and holds records in slots 10 and 11: it is read up to slot
+// 12, empty, and asked for the end, empty too. The old lock writes from its
+// end on, never below it: the new lock's next record, in the empty slot
+// below the end, shows it is another one, and it is read from there.
+TEST_F(StorageFault, ARecordInTheEmptySlotBelowTheEndOfAReadingAgainShowsAnotherLock) {
+  busDevice(5, 1);
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+  gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
+  sim->SetPointers(5, 10, 10);
+  const QDateTime novy = t0.addDays(1);
+  sim->AddEvent(5, novy, kKluc, '1');
+  sim->AddEvent(5, novy.addSecs(60), kKluc, '1');
+  ResetujKomunikaciu();
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 12) && askedFor("P0020?") >= 2; }));
+  sim->AddEvent(5, novy.addSecs(120), kKluc, '1');  // slot 12
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 13) && ini("UKAZOVATELE_NA_DISKU", 5) == "13"; }))
+      << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+  for (const QDateTime& t : {novy, novy.addSecs(60), novy.addSecs(120)}) EXPECT_EQ(ulozene(t), 1);
+}
+
+// The end of a reading again (slot 20) gives three records while its first
+// empty slot below it (12) is the pointer on the disk. The log's flush is
+// refused, a pause ends (its write takes what it owes), and the power goes:
+// the records the cut took from the log are read again from the end, the
+// pointer on the disk having passed the empty slots before they were read.
+TEST_F(StorageFault, RecordsTheEndGaveAfterAnEmptySlotAreReadAgainAfterAPowerCut) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  nadDiskomSVypadkom(disk);
+  stratenePredPrazdnymSlotom();
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "12" && askedFor("P0020?") >= 2; }));
+  disk.failSyncs(true);
+  const QDateTime novy = t0.addDays(1);
+  for (int i = 0; i < 3; ++i) sim->AddEvent(5, novy.addSecs(i), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return ulozene(novy.addSecs(2)) == 1; }));
+  ResetujKomunikaciu();
+  vypadokNapajania(disk);
+  disk.failSyncs(false);
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ResetujKomunikaciu();
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 23) && ulozene(novy.addSecs(2)) == 1; }))
+      << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(novy.addSecs(i)), 1) << i;
+  for (const QDateTime& t : {t0, t0.addSecs(60)}) EXPECT_EQ(ulozene(t), 1);
+}
+
+// A start reads a device again from the pointer on the disk (slot 10), up
+// to the slot it names (20, where its records lie); slot 10 is empty, and
+// the log's flush is refused. The power going then loses none of the end's
+// records: the next start reads them.
+TEST_F(StorageFault, AnEmptyFirstSlotOfAReadingAgainWhileTheLogsFlushIsRefusedLosesNothingToAPowerCut) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  nadDiskomSVypadkom(disk);
+  busDevice(5, 1);
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+  sim->SetPointers(5, 20, 0);
+  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+  sim->SetPointers(5, 23, 20);
+  disk.failSyncs(true);
+  ResetujKomunikaciu();
+  pollUntil([] { return false; }, 500);  // the device's turns come and go
+  vypadokNapajania(disk);
+  disk.failSyncs(false);
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ResetujKomunikaciu();
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 23) && rows() == 3; }))
+      << "asked P0010? " << askedFor("P0010?") << " times, P0020? " << askedFor("P0020?") << " times";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addSecs(i)), 1) << i;
+}
+
+// A start finds the first empty slot (12) below the end of a reading again
+// (20) as the pointer on the disk; the device names slot 23: it was read
+// from the end on, and a power cut took those records from the log. They
+// are read again from the end, not passed as the slots below it are.
+TEST_F(StorageFault, ALockReadPastTheEndBeyondAnEmptySlotIsReadAgainFromTheEnd) {
+  busDevice(5, 1);
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("12"));
+  gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20 p12"));
+  sim->SetPointers(5, 20, 0);
+  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+  sim->SetPointers(5, 23, 23);
+  ResetujKomunikaciu();
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 23) && rows() == 3; }))
+      << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addSecs(i)), 1) << i;
 }
 
 // The disk refuses the log's flush after the first record: three more are
