@@ -106,8 +106,8 @@ struct ZaznamVypytovania {
   // pointer, up to which its slots are read whatever they hold.
   std::map<int, int> dohanianie;
   // A device read again whose first empty slot was found below the end was
-  // asked for that end in this turn.
-  bool sondaKonca = false;
+  // asked for that end in this turn; the end gave a record.
+  bool sondaKonca = false, koniecMaZaznam = false;
 };
 
 ZaznamVypytovania z;
@@ -207,9 +207,9 @@ bool HlasZapisIni(bool zapisane) {
 // Hence the log is flushed before a pointer that passes new records is
 // written; a device is read ahead only as far as the pointer the disk
 // confirmed allows (its write done, the folder flushed), never by a text
-// that merely stands in the file; and a pointer to forget, a section to
-// clear or a jump whose write the disk refused is kept here and goes with
-// the next write, the address meanwhile not read from what was to go.
+// that merely stands in the file; and a pointer to forget or a section to
+// clear whose write the disk refused is kept here and goes with the next
+// write, the address meanwhile not read from what was to go.
 struct StavDisku {
   // Per device, the pointer on the disk as the last write the disk took
   // left it (nothing: none). An address not listed is read from the file.
@@ -411,7 +411,7 @@ bool NicNeceka() {
 // a power cut that takes it from memory before the INI file took it leaves
 // it there for exactly as long as the records read before it. Without it, a
 // start would read another lock from the pointer on the disk of the one it
-// replaced, and the jump past the first empty slot would pass the new
+// replaced, and reading on past the first empty slot would pass the new
 // lock's records. Its value is the pointer on the disk it forgets as a
 // start may find it: the one the disk confirmed (after a power cut) and the
 // text standing in the file (after a kill), once each; then a mark of its
@@ -630,8 +630,8 @@ std::optional<int> PrazdnyPredKoncom(int adresa) {
 
 // Written at once, no record standing behind the value: -1, a pointer to
 // learn again, or the slot a device's reading starts from (the one learnt,
-// or the device's own after an empty slot it gave while read again), which
-// is the disk's pointer too.
+// the first empty slot it gave below the end of a reading again, or that
+// end once it gives a record), which is the disk's pointer too.
 bool ZapisUkazovatel(int adresa, int ukazovatel) {
   gOdlozene.ukazovatele.erase(adresa);
   std::vector<CVexIni::Hodnota> hodnoty{{kSekciaUkazovatelov, Kluc(adresa), QString::number(ukazovatel)}};
@@ -667,7 +667,7 @@ bool VOkneDohanania(int adresa, int slot) {
 // far ahead (it was reset or replaced, or another reader moved it), is read
 // from its own pointer, as it says.
 //
-// A reading again begun before (its jump past an empty slot refused, or cut
+// A reading again begun before (its empty slot's write refused, or cut
 // short by a restart or a power cut) keeps its end: the device, asked for
 // slots below it, names the slot asked last, which lies between the slot
 // just before the pointer on the disk and that end.
@@ -680,7 +680,7 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   gDisk.pomenovany.erase(adresa);
   // After its properties window, a lock that names another slot than the
   // one asked last is not the one the end was learnt from: its own records
-  // may lie below that end, and the jump past an empty slot would pass them.
+  // may lie below that end, and reading on past an empty slot would pass them.
   bool koniecJehoZamku = true;
   if (gDisk.poOkne.erase(adresa)) {
     const auto it = gDisk.poslednyZiadany.find(adresa);
@@ -744,10 +744,21 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   }
   const int koniec = it->second;
   // Its first empty slot below the end found, the device was asked for the
-  // end first at this turn: empty too, the device is asked for that slot
-  // again, its own pointer if it is another lock; the turn ends there.
+  // end first at this turn, then for that slot again (its own pointer if it
+  // is another lock), where the turn ends. Still empty while the end gave a
+  // record, it is the lock read again: the pointer on the disk passes the
+  // empty slots below the end before the end's record is read, for a power
+  // cut to read again from there what the log then loses.
   if (const auto prazdny = PrazdnyPredKoncom(adresa); prazdny && z.sondaKonca) {
-    if (slot != koniec) return false;
+    if (slot == *prazdny && z.koniecMaZaznam) {
+      z.dohanianie.erase(it);
+      if (!ZapisUkazovatel(adresa, koniec)) {
+        z.dohanianie[adresa] = koniec;
+        return false;
+      }
+    } else if (slot != koniec) {
+      return false;
+    }
     z.PocetPokusov = 0;
     gStavVypytovania = StavVypytovaniaPoziadavka;
     return true;
@@ -881,6 +892,7 @@ bool StavVyber(qint64 ms) {
   z.Zariadenia.pop_back();
   z.PocetPokusov = 0;
   z.sondaKonca = false;
+  z.koniecMaZaznam = false;
   auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT komm_ok FROM zariadenia WHERE sietova_adresa = ?"),
                                              {z.Zariadenie.adresa}, jet::RecordsetType::ForwardOnly);
   if (!rs || rs->Eof()) return false;  // deleted meanwhile: the next entry at the next tick
@@ -1273,19 +1285,21 @@ bool StavOdpoved(qint64 ms) {
     const int adresa = z.Zariadenie.adresa, koniec = z.dohanianie[adresa];
     if (*prazdny == z.Ukazovatel) {
       // A record in the empty slot found below the end: another lock, read
-      // on from there.
+      // on from there. The end goes from the disk first: a power cut would
+      // otherwise read it again from the end, past its records below.
       z.dohanianie.erase(adresa);
-      gDisk.zabudnuteDohanania.insert(Kluc(adresa));
-    } else if (koniec == z.Ukazovatel) {
-      // The end gives a record: the pointer on the disk passes the empty
-      // slots below it before the record is read, for a power cut to read
-      // again from there what the log then loses.
-      z.dohanianie.erase(adresa);
-      if (!ZapisUkazovatel(adresa, koniec)) {
+      if (!ZapisUkazovatel(adresa, *prazdny)) {
         z.dohanianie[adresa] = koniec;
         gStavVypytovania = StavVypytovaniaDalsi;
         return false;
       }
+    } else if (koniec == z.Ukazovatel && !z.koniecMaZaznam) {
+      // The end gives a record. Another lock's records would fill the empty
+      // slot first: it is asked again before the end's record is read.
+      z.koniecMaZaznam = true;
+      z.PocetPokusov = 0;
+      gStavVypytovania = StavVypytovaniaPoziadavka;
+      return false;
     }
   }
   // The device asked for the end of a reading again has its pointer there.

@@ -714,22 +714,58 @@ TEST_F(StorageFault, ALockNamingAnotherSlotThanTheOneAJumpPassedIsNotReadFromIts
 // lost to a power cut. The new lock names slot 10, as the old one would once
 // asked for it, and holds records in slots 10 and 11: it is read up to slot
 // 12, empty, and asked for the end, empty too. The old lock writes from its
-// end on, never below it: the new lock's next record, in the empty slot
-// below the end, shows it is another one, and it is read from there.
+// end on, never below it: the new lock's next records, from the empty slot
+// below the end, show it is another one, and it is read from there. So it
+// is when they reach past the end before its next turn, and when the log's
+// flush is refused while they are read and the power goes.
 TEST_F(StorageFault, ARecordInTheEmptySlotBelowTheEndOfAReadingAgainShowsAnotherLock) {
-  busDevice(5, 1);
-  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
-  gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
-  sim->SetPointers(5, 10, 10);
-  const QDateTime novy = t0.addDays(1);
-  sim->AddEvent(5, novy, kKluc, '1');
-  sim->AddEvent(5, novy.addSecs(60), kKluc, '1');
-  ResetujKomunikaciu();
-  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 12) && askedFor("P0020?") >= 2; }));
-  sim->AddEvent(5, novy.addSecs(120), kKluc, '1');  // slot 12
-  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 13) && ini("UKAZOVATELE_NA_DISKU", 5) == "13"; }))
-      << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
-  for (const QDateTime& t : {novy, novy.addSecs(60), novy.addSecs(120)}) EXPECT_EQ(ulozene(t), 1);
+  const struct {
+    const char* name;
+    int zaznamov;  // the new lock's records from slot 12 on
+    bool vypadok;
+  } pripady[] = {
+      {"one record", 1, false},
+      {"records past the end", 10, false},
+      {"records past the end, the flush refused and the power cut", 10, true},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    testing_support::FailingDisk disk;
+    ZatvorenieDatabazy zatvor;
+    nadDiskomSVypadkom(disk);
+    busDevice(5, 1);
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+    gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
+    sim->SetPointers(5, 10, 10);
+    std::vector<QDateTime> zaznamy;
+    const auto pridaj = [&] {
+      zaznamy.push_back(t0.addDays(1).addSecs(60 * int(zaznamy.size())));
+      sim->AddEvent(5, zaznamy.back(), kKluc, '1');
+    };
+    pridaj();
+    pridaj();
+    ResetujKomunikaciu();
+    // Between two turns: the last one ended at the empty slot.
+    ASSERT_TRUE(pollUntil([&] {
+      return pointerIs(5, 12) && askedFor("P0020?") >= 2 && payloads(5).back() == "P0012?" &&
+             gStavVypytovania != StavVypytovaniaOdpoved;
+    }));
+    disk.failSyncs(p.vypadok);
+    for (int i = 0; i < p.zaznamov; ++i) pridaj();
+    const int koniec = 12 + p.zaznamov;
+    if (p.vypadok) {
+      ASSERT_TRUE(pollUntil([&] { return ulozene(zaznamy.back()) == 1; }));
+      vypadokNapajania(disk);
+      disk.failSyncs(false);
+      ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+      ResetujKomunikaciu();
+    }
+    EXPECT_TRUE(pollUntil([&] {
+      return pointerIs(5, koniec) && ini("UKAZOVATELE_NA_DISKU", 5) == QString::number(koniec);
+    })) << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+    for (const QDateTime& t : zaznamy) EXPECT_EQ(ulozene(t), 1) << t.toString(Qt::ISODate).toStdString();
+  }
 }
 
 // The end of a reading again (slot 20) gives three records while its first
