@@ -88,6 +88,18 @@ class StorageFault : public LinkTest {
       riadok(disk, vypadok);
     }
   }
+  // Each row of a table on its own start over the power-cut seam.
+  template <class Riadky, class F>
+  void nadDiskomPoRiadkoch(const Riadky& pripady, F riadok) {
+    for (const auto& p : pripady) {
+      SCOPED_TRACE(p.name);
+      if (&p != std::begin(pripady)) restart();
+      testing_support::FailingDisk disk;
+      ZatvorenieDatabazy zatvor;
+      nadDiskomSVypadkom(disk);
+      riadok(p, disk);
+    }
+  }
   // The program is killed: its memory goes, the files stay as they are.
   void zabitie() {
     ZahodOdlozeneUkazovatele();
@@ -140,6 +152,20 @@ class StorageFault : public LinkTest {
     sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
     sim->SetPointers(5, 20, 20);
     if (vSlote20) sim->AddEvent(5, t0.addSecs(120), kKluc, '1');
+  }
+
+  // Device 5 holds three records in slots 20 to 22 and names slot `slot`.
+  void triZaznamyOdSlotu20(int slot) {
+    busDevice(5, 1);
+    sim->SetPointers(5, 20, 0);
+    for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+    sim->SetPointers(5, 23, slot);
+  }
+  // They are read up to slot 23, each stored once.
+  void triZaznamyPrecitane() {
+    EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 23) && rows() == 3; }))
+        << "asked P0020? " << askedFor("P0020?") << " times";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addSecs(i)), 1) << i;
   }
 
   const QDateTime t0{QDate(2026, 1, 15), QTime(9, 0)};
@@ -311,12 +337,7 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
       {"in the first burst", 0, 40, 15},
       {"in a burst after a flushed one", 10, 30, 12},
   };
-  for (const Pripad& p : pripady) {
-    SCOPED_TRACE(p.name);
-    if (&p != pripady) restart();
-    testing_support::FailingDisk disk;
-    ZatvorenieDatabazy zatvor;
-    nadDiskomSVypadkom(disk);
+  nadDiskomPoRiadkoch(pripady, [&](const Pripad& p, testing_support::FailingDisk& disk) {
     busDevice(5, 1);
     const int spolu = p.readFirst + p.burst;
     for (int i = 0; i < p.readFirst; ++i) sim->AddEvent(5, t0.addSecs(60 * i), kKluc, '1');
@@ -330,7 +351,7 @@ TEST_F(StorageFault, APowerCutInABurstLosesNoRecordAndStoresNoneTwice) {
     ASSERT_LT(sim->DeviceState(5).readPointer, spolu);  // the burst was cut in its middle
 
     dalsiStartPrecitaKazdyRaz(spolu, 10000);
-  }
+  });
 }
 
 // The INI file refuses the writes that move the pointer on the disk while a
@@ -728,12 +749,7 @@ TEST_F(StorageFault, ARecordInTheEmptySlotBelowTheEndOfAReadingAgainShowsAnother
       {"records past the end", 10, false},
       {"records past the end, the flush refused and the power cut", 10, true},
   };
-  for (const auto& p : pripady) {
-    SCOPED_TRACE(p.name);
-    if (&p != pripady) restart();
-    testing_support::FailingDisk disk;
-    ZatvorenieDatabazy zatvor;
-    nadDiskomSVypadkom(disk);
+  nadDiskomPoRiadkoch(pripady, [&](const auto& p, testing_support::FailingDisk& disk) {
     busDevice(5, 1);
     gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
     gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
@@ -765,7 +781,7 @@ TEST_F(StorageFault, ARecordInTheEmptySlotBelowTheEndOfAReadingAgainShowsAnother
       return pointerIs(5, koniec) && ini("UKAZOVATELE_NA_DISKU", 5) == QString::number(koniec);
     })) << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
     for (const QDateTime& t : zaznamy) EXPECT_EQ(ulozene(t), 1) << t.toString(Qt::ISODate).toStdString();
-  }
+  });
 }
 
 // The end of a reading again (slot 20) gives three records while its first
@@ -802,11 +818,8 @@ TEST_F(StorageFault, AnEmptyFirstSlotOfAReadingAgainWhileTheLogsFlushIsRefusedLo
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
   nadDiskomSVypadkom(disk);
-  busDevice(5, 1);
+  triZaznamyOdSlotu20(20);
   gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
-  sim->SetPointers(5, 20, 0);
-  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
-  sim->SetPointers(5, 23, 20);
   disk.failSyncs(true);
   ResetujKomunikaciu();
   pollUntil([] { return false; }, 500);  // the device's turns come and go
@@ -814,9 +827,7 @@ TEST_F(StorageFault, AnEmptyFirstSlotOfAReadingAgainWhileTheLogsFlushIsRefusedLo
   disk.failSyncs(false);
   ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   ResetujKomunikaciu();
-  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 23) && rows() == 3; }))
-      << "asked P0010? " << askedFor("P0010?") << " times, P0020? " << askedFor("P0020?") << " times";
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addSecs(i)), 1) << i;
+  triZaznamyPrecitane();
 }
 
 // A start finds the first empty slot (12) below the end of a reading again
@@ -824,16 +835,11 @@ TEST_F(StorageFault, AnEmptyFirstSlotOfAReadingAgainWhileTheLogsFlushIsRefusedLo
 // from the end on, and a power cut took those records from the log. They
 // are read again from the end, not passed as the slots below it are.
 TEST_F(StorageFault, ALockReadPastTheEndBeyondAnEmptySlotIsReadAgainFromTheEnd) {
-  busDevice(5, 1);
+  triZaznamyOdSlotu20(23);
   gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("12"));
   gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20 p12"));
-  sim->SetPointers(5, 20, 0);
-  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
-  sim->SetPointers(5, 23, 23);
   ResetujKomunikaciu();
-  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 23) && rows() == 3; }))
-      << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addSecs(i)), 1) << i;
+  triZaznamyPrecitane();
 }
 
 // The disk refuses the log's flush after the first record: three more are
