@@ -748,14 +748,12 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   // is another lock), where the turn ends. Still empty while the end gave a
   // record, it is the lock read again: the pointer on the disk passes the
   // empty slots below the end before the end's record is read, for a power
-  // cut to read again from there what the log then loses.
+  // cut to read again from there what the log then loses. The empty slot
+  // stays beside the end until the device is asked for it: it names that
+  // slot meanwhile.
   if (const auto prazdny = PrazdnyPredKoncom(adresa); prazdny && z.sondaKonca) {
     if (slot == *prazdny && z.koniecMaZaznam) {
-      z.dohanianie.erase(it);
-      if (!ZapisUkazovatel(adresa, koniec)) {
-        z.dohanianie[adresa] = koniec;
-        return false;
-      }
+      if (!ZapisUkazovatel(adresa, koniec)) return false;
     } else if (slot != koniec) {
       return false;
     }

@@ -810,6 +810,21 @@ TEST_F(StorageFault, RecordsTheEndGaveAfterAnEmptySlotAreReadAgainAfterAPowerCut
   for (const QDateTime& t : {t0, t0.addSecs(60)}) EXPECT_EQ(ulozene(t), 1);
 }
 
+// The end of a reading again (slot 20) gives a record while its first empty
+// slot below it (12) is the pointer on the disk. The pointer on the disk
+// moves to the end, and a pause ends before the device is asked for it: the
+// device names the empty slot, asked last, and the end's record is read.
+TEST_F(StorageFault, APauseEndingBeforeTheEndIsAskedAgainLosesNothing) {
+  stratenePredPrazdnymSlotom();
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "12" && askedFor("P0020?") >= 2; }));
+  sim->AddEvent(5, t0.addSecs(120), kKluc, '1');  // slot 20
+  ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "20"; }));
+  ResetujKomunikaciu();
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 21); }))
+      << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+  EXPECT_EQ(ulozene(t0.addSecs(120)), 1);
+}
+
 // A start reads a device again from the pointer on the disk (slot 10), up
 // to the slot it names (20, where its records lie); slot 10 is empty, and
 // the log's flush is refused. The power going then loses none of the end's
