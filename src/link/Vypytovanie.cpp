@@ -112,6 +112,12 @@ struct ZaznamVypytovania {
 
 ZaznamVypytovania z;
 
+// The device of the turn is asked again at once, its tries counted afresh.
+void PytajZnova() {
+  z.PocetPokusov = 0;
+  gStavVypytovania = StavVypytovaniaPoziadavka;
+}
+
 // The hourly clock synchronisation. gCasSynchronizacie says when it is due
 // on the wall clock (set by start-up, the settings, a test); the time left
 // to it is counted on the monotonic clock from the moment it was set, so that
@@ -658,6 +664,21 @@ bool VOkneDohanania(int adresa, int slot) {
   return !naDisku || SlotovVpred(*naDisku, slot) <= kDohanianieNajviac;
 }
 
+// Whether a lock read again up to `koniec` from the pointer on the disk
+// names a slot it was asked for.
+bool MenujeOpytany(int naDisku, int koniec, std::optional<int> prazdny, int slot) {
+  const int poKoniec = SlotovVpred(naDisku, koniec);
+  // Once its first empty slot below the end was found (the pointer on the
+  // disk then), the lock was asked for that slot and for the end only.
+  if (prazdny && *prazdny == naDisku && poKoniec > 0) return slot == *prazdny || slot == koniec;
+  // The slot just before the pointer on the disk was asked too: its record
+  // is the last one the disk took.
+  if (poKoniec > 0) return SlotovVpred(naDisku, slot) <= poKoniec || SlotovVpred(slot, naDisku) == 1;
+  // After a jump to the end an earlier version made, the slot it passed.
+  if (prazdny) return slot == *prazdny;
+  return SlotovVpred(slot, koniec) <= kDohanianieNajviac;
+}
+
 // Where a device's reading starts once it has named its own pointer: the
 // slot of the next record to read. The device names the last slot it was
 // asked for; when that is a little ahead of the pointer on the disk, the
@@ -693,17 +714,9 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   // slot there is the pointer on the disk, that slot or the end; after a
   // jump to the end an earlier version made, the slot it passed.
   if (const auto predtym = predtymZname.koniec; predtym && naDisku && koniecJehoZamku) {
-    // The slot just before the pointer on the disk was asked too: its
-    // record is the last one the disk took.
     const int poKoniec = SlotovVpred(*naDisku, *predtym);
-    // Once its first empty slot below the end was found (the pointer on the
-    // disk then), the lock was asked for that slot and for the end only.
     const bool medzera = prazdny && *prazdny == *naDisku && poKoniec > 0;
-    const bool opytany = medzera ? ukazovatelZariadenia == *prazdny || ukazovatelZariadenia == *predtym
-                         : poKoniec > 0 ? SlotovVpred(*naDisku, ukazovatelZariadenia) <= poKoniec ||
-                                              SlotovVpred(ukazovatelZariadenia, *naDisku) == 1
-                         : prazdny ? ukazovatelZariadenia == *prazdny
-                                   : SlotovVpred(ukazovatelZariadenia, *predtym) <= kDohanianieNajviac;
+    const bool opytany = MenujeOpytany(*naDisku, *predtym, prazdny, ukazovatelZariadenia);
     // Read past that end since (its records then lost to a power cut), the
     // lock is read again from the end: the slots below it hold nothing.
     if (const int zaKoncom = SlotovVpred(*predtym, ukazovatelZariadenia);
@@ -757,8 +770,7 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
     } else if (slot != koniec) {
       return false;
     }
-    z.PocetPokusov = 0;
-    gStavVypytovania = StavVypytovaniaPoziadavka;
+    PytajZnova();
     return true;
   }
   const int zostava = SlotovVpred(slot, koniec);
@@ -778,8 +790,7 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   // window), read on from here.
   gDisk.prazdny[adresa] = slot;
   if (!SpolahlivyLog() || !ZapisUkazovatel(adresa, slot)) return false;
-  z.PocetPokusov = 0;
-  gStavVypytovania = StavVypytovaniaPoziadavka;
+  PytajZnova();
   return true;
 }
 
@@ -1173,8 +1184,7 @@ bool PosunUkazovatel(int ukazovatel, bool ulozeny = false) {
     return false;
   }
   z.chybneZaznamy.erase(z.Zariadenie.adresa);
-  z.PocetPokusov = 0;
-  gStavVypytovania = StavVypytovaniaPoziadavka;
+  PytajZnova();
   return true;
 }
 
@@ -1275,8 +1285,7 @@ bool StavOdpoved(qint64 ms) {
       gStavVypytovania = StavVypytovaniaDalsi;
       return false;
     }
-    z.PocetPokusov = 0;
-    gStavVypytovania = StavVypytovaniaPoziadavka;
+    PytajZnova();
     return false;
   }
   if (const auto prazdny = PrazdnyPredKoncom(z.Zariadenie.adresa)) {
@@ -1295,8 +1304,7 @@ bool StavOdpoved(qint64 ms) {
       // The end gives a record. Another lock's records would fill the empty
       // slot first: it is asked again before the end's record is read.
       z.koniecMaZaznam = true;
-      z.PocetPokusov = 0;
-      gStavVypytovania = StavVypytovaniaPoziadavka;
+      PytajZnova();
       return false;
     }
   }

@@ -245,17 +245,7 @@ class PollingSimulation : public linktest::LinkTest {
   void Krok() {
     SkusOtvorit();
     if (gStavVypytovania == StavVypytovaniaOdpoved && gKomunikacnyPort && bezi_) {
-      QElapsedTimer t;
-      t.start();
-      for (;;) {
-        QCoreApplication::processEvents();
-        if (gKomunikacnyPort->MozeMatVstup()) break;
-        if (t.elapsed() > 300) {
-          clock_.advanceMs(301);
-          break;
-        }
-        QThread::usleep(100);
-      }
+      if (!OdpovedPrisla()) clock_.advanceMs(301);
       clock_.advanceMs(1);
     } else {
       clock_.advanceMs(std::clamp(OdstupKrokovVypytovaniaMs(), 1, 50));
@@ -263,6 +253,20 @@ class PollingSimulation : public linktest::LinkTest {
     KrokVypytovania();
     QCoreApplication::processEvents();
     SledujPoruchu();
+  }
+  // The reply to the request on the line is in (within 300 ms of real time),
+  // or there is none on the line.
+  bool OdpovedPrisla() {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+      QCoreApplication::processEvents();
+      if (!bezi_ || !gKomunikacnyPort || gStavVypytovania != StavVypytovaniaOdpoved ||
+          gKomunikacnyPort->MozeMatVstup())
+        return true;
+      if (t.elapsed() > 300) return false;
+      QThread::usleep(100);
+    }
   }
   void Bez(qint64 ms) {
     const qint64 koniec = platform::ElapsedMs() + ms;
@@ -395,13 +399,7 @@ class PollingSimulation : public linktest::LinkTest {
     // Looked at once a request on the line is answered: the simulator
     // answers on its own thread, and a device's pointer moves with it.
     const auto precitane = [&] {
-      QElapsedTimer t;
-      t.start();
-      while (bezi_ && gKomunikacnyPort && gStavVypytovania == StavVypytovaniaOdpoved &&
-             !gKomunikacnyPort->MozeMatVstup() && t.elapsed() < 300) {
-        QCoreApplication::processEvents();
-        QThread::usleep(100);
-      }
+      OdpovedPrisla();
       if (!bezi_ || UkladanieUdalostiZlyhava()) return false;
       for (const int a : vDatabaze_) {
         const bussim::Device d = sim->DeviceState(a);
