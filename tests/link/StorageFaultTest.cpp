@@ -373,12 +373,7 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
       {"the folder's flush refused", 1, true},
   };
   constexpr int kSpolu = 701;
-  for (const auto& p : pripady) {
-    SCOPED_TRACE(p.name);
-    if (&p != pripady) restart();
-    testing_support::FailingDisk disk;
-    ZatvorenieDatabazy zatvor;
-    nadDiskomSVypadkom(disk);
+  nadDiskomPoRiadkoch(pripady, [&](const auto& p, testing_support::FailingDisk& disk) {
     gKomunikacnyPort->setBaudRate(115200);  // hundreds of records in a few seconds
     busDevice(5, 1);
     // The first record in the slot before the pointer on the disk.
@@ -413,7 +408,7 @@ TEST_F(StorageFault, WhileTheIniRefusesWritesADeviceIsReadNoFurtherThanAStartRea
     gIniSubor.setFileName(folder.file("kalvort.ini"));
 
     dalsiStartPrecitaKazdyRaz(kSpolu, 30000, prvy);
-  }
+  });
 }
 
 // A device read again after a start that has nothing in a slot it gave
@@ -463,12 +458,7 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
       {"the INI folder's flush refused, the power goes", Odmieta::FlushPriecinka, true},
   };
   const auto naDisku = [&] { return ini("UKAZOVATELE_NA_DISKU", 5).toInt(); };
-  for (const auto& p : pripady) {
-    SCOPED_TRACE(p.name);
-    if (&p != pripady) restart();
-    testing_support::FailingDisk disk;
-    ZatvorenieDatabazy zatvor;
-    nadDiskomSVypadkom(disk);
+  nadDiskomPoRiadkoch(pripady, [&](const auto& p, testing_support::FailingDisk& disk) {
     stratenePredPrazdnymSlotom(true);
     const QByteArray iniNaDisku = folder.read(QStringLiteral("kalvort.ini"));
     if (p.odmieta == Odmieta::Flush) {
@@ -529,7 +519,7 @@ TEST_F(StorageFault, AJumpPastAnEmptySlotThatTheDiskRefusesIsMadeOnceItTakesItAn
     }
     EXPECT_EQ(ulozene(t0), 1);
     EXPECT_EQ(ulozene(t0.addSecs(60)), 1);
-  }
+  });
 }
 
 // A device's properties window closes while it is read again after a power
@@ -543,12 +533,7 @@ TEST_F(StorageFault, AWindowClosedWhileADeviceIsReadAgainKeepsItsPointerOnTheDis
     const char* name;
     bool novyZamok;
   } pripady[] = {{"the same lock", false}, {"a replaced lock", true}};
-  for (const auto& p : pripady) {
-    SCOPED_TRACE(p.name);
-    if (&p != pripady) restart();
-    testing_support::FailingDisk disk;
-    ZatvorenieDatabazy zatvor;
-    nadDiskomSVypadkom(disk);
+  nadDiskomPoRiadkoch(pripady, [&](const auto& p, testing_support::FailingDisk& disk) {
     stratenePredPrazdnymSlotom(true);
     disk.failSyncs(true);
     ASSERT_TRUE(pollUntil([&] { return askedFor("P0012?") >= 2; }));
@@ -572,7 +557,7 @@ TEST_F(StorageFault, AWindowClosedWhileADeviceIsReadAgainKeepsItsPointerOnTheDis
           << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
       for (const QDateTime& t : {t0, t0.addSecs(60), t0.addSecs(120)}) EXPECT_EQ(ulozene(t), 1);
     }
-  }
+  });
 }
 
 // The window closes on a replaced lock after the old one's reading again was
@@ -1028,12 +1013,7 @@ TEST_F(StorageFault, AStallEndsOnlyWhenEveryKindOfWriteWorks) {
       {"the INI file's writes come back while the log's flush is refused", true},
       {"the log's flush comes back while the INI file cannot be read", false},
   };
-  for (const auto& p : pripady) {
-    SCOPED_TRACE(p.name);
-    if (&p != pripady) restart();
-    testing_support::FailingDisk disk;
-    ZatvorenieDatabazy zatvor;
-    nadDiskomSVypadkom(disk);
+  nadDiskomPoRiadkoch(pripady, [&](const auto& p, testing_support::FailingDisk& disk) {
     const auto riadky = [&](const QString& text) { return int(journal().filter(text).size()); };
     const QString zaciatok = QStringLiteral("Udalosti sa neukladajú"), koniec = QStringLiteral("Ukladanie udalostí obnovené");
     if (p.iniNajprv) {
@@ -1070,7 +1050,7 @@ TEST_F(StorageFault, AStallEndsOnlyWhenEveryKindOfWriteWorks) {
     ASSERT_TRUE(pollUntil([&] { return !UkladanieUdalostiZlyhava() && pointerIs(5, p.iniNajprv ? 2 : 5); }));
     EXPECT_EQ(riadky(zaciatok), 1);
     EXPECT_EQ(riadky(koniec), 1);
-  }
+  });
 }
 
 TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused) {
