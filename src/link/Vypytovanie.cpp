@@ -664,13 +664,19 @@ bool VOkneDohanania(int adresa, int slot) {
   return !naDisku || SlotovVpred(*naDisku, slot) <= kDohanianieNajviac;
 }
 
+// Whether the first empty slot below the end `koniec` of a reading again is
+// the pointer on the disk.
+bool MedzeraPredKoncom(int naDisku, int koniec, std::optional<int> prazdny) {
+  return prazdny && *prazdny == naDisku && SlotovVpred(naDisku, koniec) > 0;
+}
+
 // Whether a lock read again up to `koniec` from the pointer on the disk
 // names a slot it was asked for.
 bool MenujeOpytany(int naDisku, int koniec, std::optional<int> prazdny, int slot) {
   const int poKoniec = SlotovVpred(naDisku, koniec);
   // Once its first empty slot below the end was found (the pointer on the
   // disk then), the lock was asked for that slot and for the end only.
-  if (prazdny && *prazdny == naDisku && poKoniec > 0) return slot == *prazdny || slot == koniec;
+  if (MedzeraPredKoncom(naDisku, koniec, prazdny)) return slot == *prazdny || slot == koniec;
   // The slot just before the pointer on the disk was asked too: its record
   // is the last one the disk took.
   if (poKoniec > 0) return SlotovVpred(naDisku, slot) <= poKoniec || SlotovVpred(slot, naDisku) == 1;
@@ -715,7 +721,7 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   // jump to the end an earlier version made, the slot it passed.
   if (const auto predtym = predtymZname.koniec; predtym && naDisku && koniecJehoZamku) {
     const int poKoniec = SlotovVpred(*naDisku, *predtym);
-    const bool medzera = prazdny && *prazdny == *naDisku && poKoniec > 0;
+    const bool medzera = MedzeraPredKoncom(*naDisku, *predtym, prazdny);
     const bool opytany = MenujeOpytany(*naDisku, *predtym, prazdny, ukazovatelZariadenia);
     // Read past that end since (its records then lost to a power cut), the
     // lock is read again from the end: the slots below it hold nothing.
@@ -1309,10 +1315,7 @@ bool StavOdpoved(qint64 ms) {
     }
   }
   // The device asked for the end of a reading again has its pointer there.
-  if (const auto it = z.dohanianie.find(z.Zariadenie.adresa); it != z.dohanianie.end() && it->second == z.Ukazovatel) {
-    z.dohanianie.erase(it);
-    gDisk.zabudnuteDohanania.insert(Kluc(z.Zariadenie.adresa));
-  }
+  UkazovatelPosunuty(z.Zariadenie.adresa, z.Ukazovatel);
   switch (SpracujZaznam(overena.payload, odpoved->zaznam)) {
     case Vysledok::Chyba:
       gStavVypytovania = StavVypytovaniaDalsi;

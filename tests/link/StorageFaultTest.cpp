@@ -79,14 +79,11 @@ class StorageFault : public LinkTest {
   // A test's row runs twice over the power-cut seam, `vypadok` telling
   // whether it ends in a power cut or in a kill.
   void poZabitiAjVypadku(const std::function<void(testing_support::FailingDisk&, bool vypadok)>& riadok) {
-    for (const bool vypadok : {false, true}) {
-      SCOPED_TRACE(vypadok ? "the power goes" : "the program is killed");
-      if (vypadok) restart();
-      testing_support::FailingDisk disk;
-      ZatvorenieDatabazy zatvor;
-      nadDiskomSVypadkom(disk);
-      riadok(disk, vypadok);
-    }
+    const struct {
+      const char* name;
+      bool vypadok;
+    } pripady[] = {{"the program is killed", false}, {"the power goes", true}};
+    nadDiskomPoRiadkoch(pripady, [&](const auto& p, testing_support::FailingDisk& disk) { riadok(disk, p.vypadok); });
   }
   // Each row of a table on its own start over the power-cut seam.
   template <class Riadky, class F>
