@@ -3,16 +3,20 @@
 // Each seed draws a schedule over simulated time for a few locks on the bus
 // simulator: records added in bursts (across the ring's end, behind empty
 // slots below a device's pointer), faults that come and go (the database's
-// log refuses its flush; the INI file refuses writes, its folder's flush or
-// its reads; another writer replaces the file, now and then with a pointer
-// that is not a number), and what the program lives through meanwhile
-// (pauses that end, a device's properties window closed on the same or a
-// replaced lock, a deletion and a new device at the address, another
-// database chosen and back, kills and power cuts). Once the faults are over
-// and the polling has settled it checks that every record a device holds is
-// stored exactly once, every device was read to its end, no setting outside
-// the polling's sections changed, and each stall of storing was journaled
-// once, with no "resumed" while a fault lasted.
+// log refuses its flush; its disk is full; the INI file refuses writes, its
+// folder's flush or its reads; the line bends replies at random; another
+// writer replaces the file, now and then with a pointer that is not a
+// number), single faults at one exact step (the n-th write, flush or read of
+// the database or of the INI file from now refused once; one request lost
+// on the line, one reply lost, late, garbled or with a wrong checksum), the
+// wall clock stepping back or forward, and what the program lives through
+// meanwhile (pauses that end, a device's properties window closed on the
+// same or a replaced lock, a deletion and a new device at the address,
+// another database chosen and back, kills and power cuts). Once the faults
+// are over and the polling has settled it checks that every record a device
+// holds is stored exactly once, every device was read to its end, no setting
+// outside the polling's sections changed, and each stall of storing was
+// journaled once, with no "resumed" while a fault lasted.
 //
 // CI runs a fixed set of seeds. A longer run takes its seeds from
 // KALVORT_SIMULACIA_SEMIENKA ("1-20000" or "17") and, to share a range among
@@ -54,7 +58,11 @@
 
 namespace {
 
+using testing_support::FailingDisk;
+
 constexpr int kSloty = 1800;
+// The latest a late reply comes, in milliseconds (the program waits 300).
+constexpr int kNajviacMeskania = 600;
 // Past a device's own pointer, how far back a start may read it again, with room to spare.
 constexpr int kDohanianie = 600;
 const QByteArray kKluc = "0123456789ABCDEF";
@@ -69,7 +77,8 @@ struct Poruchy {
   bool zapisIni = false;        // the INI file refuses writes (a full disk)
   bool flushPriecinka = false;  // the INI folder's flush after the rename is refused
   bool citanieIni = false;      // the INI file cannot be read
-  bool ziadna() const { return !flushLogu && !zapisIni && !flushPriecinka && !citanieIni; }
+  bool plnyDisk = false;        // the database's disk is full: its writes are refused
+  bool ziadna() const { return !flushLogu && !zapisIni && !flushPriecinka && !citanieIni && !plnyDisk; }
   // Since each began, the INI file refused what it was asked: a fault that
   // nothing met (the file's text read before it began) stops nothing.
   bool odmietolZapis = false, odmietolFlush = false, odmietolCitanie = false;
@@ -77,9 +86,21 @@ struct Poruchy {
   // the disk's words): a flush refused to another writer of the database
   // stops nothing the polling is doing.
   bool odmietolLog = false;
-  bool ucinna() const {
-    return (flushLogu && odmietolLog) || (zapisIni && odmietolZapis) || (flushPriecinka && odmietolFlush) ||
-           (citanieIni && odmietolCitanie);
+  // The same for a write the full disk refused to the polling.
+  bool odmietolDisk = false;
+  bool ucinna() const { return !Ucinne().empty(); }
+  // The faults that stop something, named.
+  std::string Ucinne() const {
+    std::string out;
+    const auto pridaj = [&out](bool ano, const char* nazov) {
+      if (ano) out += out.empty() ? nazov : std::string(", ") + nazov;
+    };
+    pridaj(flushLogu && odmietolLog, "the log's flush refused");
+    pridaj(zapisIni && odmietolZapis, "INI writes refused");
+    pridaj(flushPriecinka && odmietolFlush, "the INI folder's flush refused");
+    pridaj(citanieIni && odmietolCitanie, "INI reads refused");
+    pridaj(plnyDisk && odmietolDisk, "the database's disk full");
+    return out;
   }
 };
 
@@ -136,6 +157,17 @@ class PollingSimulation : public linktest::LinkTest {
 
   QString OdmietnutyKrok(platform::ProfileStep krok, const QString& subor) {
     if (!subor.endsWith(QLatin1String("kalvort.ini"))) return {};
+    // One refusal at an exact step: the n-th save, folder flush or read from
+    // the moment it was drawn.
+    int& jeden = jedenIni_[int(krok)];
+    const bool jedenTeraz = jeden > 0 && --jeden == 0;
+    if (jedenTeraz) {
+      Log("  (the INI file's %s refused once)", krok == platform::ProfileStep::Save          ? "save"
+                                                : krok == platform::ProfileStep::FolderFlush ? "folder flush"
+                                                                                             : "read");
+      return krok == platform::ProfileStep::Save ? QStringLiteral("No space left on device")
+                                                 : QStringLiteral("Input/output error");
+    }
     switch (krok) {
       case platform::ProfileStep::Save:
         if (poruchy_.zapisIni) return poruchy_.odmietolZapis = true, QStringLiteral("No space left on device");
@@ -185,11 +217,20 @@ class PollingSimulation : public linktest::LinkTest {
   // refuses it, as an operator would start the program again).
   void SkusOtvorit() {
     if (bezi_) return;
-    if (!OtvorGlobalnuDatabazu(aktualna_, nullptr)) return;
+    if (!Otvor(aktualna_)) return;
     bezi_ = true;
     gPrvyCyklusVypytovania = false;
     gNacitavanieStarychZaznamov = true;
     ResetujKomunikaciu();
+  }
+  // The database opened; a disk that refuses it shows a box, which the
+  // operator closes.
+  bool Otvor(const QString& cesta) {
+    boxes.clear();
+    boxes.answer(platform::MsgResult::OK);
+    const bool otvorena = OtvorGlobalnuDatabazu(cesta, nullptr);
+    boxes.clear();
+    return otvorena;
   }
   // What a sudden end leaves: the files as they are, nothing of memory.
   void Koniec() {
@@ -203,6 +244,9 @@ class PollingSimulation : public linktest::LinkTest {
     bezi_ = false;
     stall_ = false;
     zaciatkovVEpizode_ = 0;
+    // A full disk is known to a run only by a write it refused: the next run
+    // has not met it yet (a write may even find room in the log's own).
+    poruchy_.odmietolDisk = false;
   }
   void Zabitie() {
     Koniec();
@@ -230,10 +274,13 @@ class PollingSimulation : public linktest::LinkTest {
     const bool teraz = UkladanieUdalostiZlyhava();
     if (teraz && poruchy_.flushLogu && PopisPoruchyUkladania().contains(QLatin1String("disk I/O error")))
       poruchy_.odmietolLog = true;
+    if (teraz && poruchy_.plnyDisk && PopisPoruchyUkladania().contains(QLatin1String("Not enough space on disk")))
+      poruchy_.odmietolDisk = true;
     if (teraz && !stall_) {
       if (++zaciatkovVEpizode_ > 1) Chyba("a stall of storing journaled again within one fault episode");
     }
-    if (!teraz && stall_ && poruchy_.ucinna()) Chyba("\"resumed\" journaled while a fault lasts");
+    if (!teraz && stall_ && poruchy_.ucinna())
+      Chyba("\"resumed\" journaled while a fault lasts (" + poruchy_.Ucinne() + ")");
     // A stall that ended with its fault: the next one is another.
     if (!teraz && stall_ && !poruchy_.ucinna()) zaciatkovVEpizode_ = 0;
     stall_ = teraz;
@@ -299,6 +346,13 @@ class PollingSimulation : public linktest::LinkTest {
       Krok();
       gPocitadloKomunikacie = pocitadlo;
     }
+    // A swap takes a while: a reply still late on the line is over by then.
+    if (mozeMeskat_) {
+      QThread::msleep(kNajviacMeskania + 50);
+      QCoreApplication::processEvents();
+      if (gKomunikacnyPort) gKomunikacnyPort->CommInput();
+      mozeMeskat_ = linka_;
+    }
     for (const Zaznam& z : drzi_[adresa]) uzNedrzi_.push_back(z);
     drzi_[adresa].clear();
     sim->AddDevice(adresa, 1);
@@ -344,8 +398,14 @@ class PollingSimulation : public linktest::LinkTest {
     uzNedrzi_.clear();
     vDatabaze_.clear();
     poruchy_ = {};
+    for (int& n : jedenIni_) n = 0;
+    linka_ = mozeMeskat_ = false;
+    pocitadlo_ = 0;
     stall_ = false;
     zaciatkovVEpizode_ = 0;
+    // Every seed starts at the same time of day, whatever the seeds before it
+    // did to the wall clock: a failing seed fails again alone.
+    clock_.set(kZaciatok);
     zaciatokMs_ = platform::ElapsedMs();
     aktualna_ = databaza();
 
@@ -391,7 +451,13 @@ class PollingSimulation : public linktest::LinkTest {
     }
     // The faults end; new records come to every device; the polling settles.
     poruchy_ = {};
+    for (int& n : jedenIni_) n = 0;
     disk_->failSyncs(false);
+    disk_->failAllFiles(false);
+    for (const auto op : {FailingDisk::Op::Write, FailingDisk::Op::Sync, FailingDisk::Op::Read}) disk_->refuseNth(op, 0);
+    sim->ClearFaults();
+    sim->SetRandomFaults(0);
+    linka_ = false;
     Log("every fault ends");
     for (const int a : adresy) Pridaj(a, 1);
     for (int i = 0; i < 100 && !bezi_; ++i) Krok();
@@ -499,7 +565,11 @@ class PollingSimulation : public linktest::LinkTest {
   // One event of the schedule.
   void Udalost(const std::vector<int>& adresy) {
     const int a = adresy[Nahodne(0, int(adresy.size()) - 1)];
-    const int druh = Nahodne(0, 99);
+    const int druh = Nahodne(0, 119);
+    if (druh >= 100) {
+      JednaPorucha(a);
+      return;
+    }
     if (druh < 25) {
       // Now and then more than a start reads again (a device left unread
       // for long), so that the window of the pointer on the disk is met.
@@ -518,7 +588,14 @@ class PollingSimulation : public linktest::LinkTest {
       }
       Pridaj(a, std::min(n, miesto));
     } else if (druh < 50) {
-      switch (Nahodne(0, 3)) {
+      switch (Nahodne(0, 4)) {
+        case 4:
+          poruchy_.plnyDisk = !poruchy_.plnyDisk;
+          poruchy_.odmietolDisk = false;
+          disk_->setError(SQLITE_FULL);
+          disk_->failAllFiles(poruchy_.plnyDisk);
+          Log("the database's disk %s", poruchy_.plnyDisk ? "is full" : "has room again");
+          break;
         case 0:
           poruchy_.flushLogu = !poruchy_.flushLogu;
           poruchy_.odmietolLog = false;
@@ -604,9 +681,11 @@ class PollingSimulation : public linktest::LinkTest {
         if (bezi_) volba::ZabezpecPredZmenou(predVolbou);
         aktualna_ = cesta;
         bezi_ = false;
-        if (!OtvorGlobalnuDatabazu(cesta, nullptr)) {
+        if (!Otvor(cesta)) {
           Log("  (%s did not open)", qPrintable(QFileInfo(cesta).fileName()));
           gGlobalnaDatabaza.reset();
+          // The choice was not kept: a start opens the last database.
+          aktualna_ = databaza();
         } else {
           bezi_ = true;
         }
@@ -623,7 +702,66 @@ class PollingSimulation : public linktest::LinkTest {
     }
   }
 
-  testing_support::TestClock clock_{QDateTime(QDate(2026, 1, 15), QTime(10, 0, 0)), false};
+  // A fault at one exact step, on the line, or of the wall clock.
+  void JednaPorucha(int a) {
+    using Op = FailingDisk::Op;
+    const int druh = Nahodne(0, 19);
+    if (druh < 8) {
+      // The n-th write, flush or read of the database or the INI file from now.
+      const int co = Nahodne(0, 5), n = Sanca(70) ? Nahodne(1, 8) : Nahodne(9, 40);
+      static const char* const kNazvy[] = {"database write", "database flush", "database read",
+                                           "INI save",       "INI folder flush", "INI read"};
+      Log("the %d-th %s from now refused once", n, kNazvy[co]);
+      if (co < 3)
+        disk_->refuseNth(co == 0 ? Op::Write : co == 1 ? Op::Sync : Op::Read, n);
+      else
+        jedenIni_[co - 3] = n;
+    } else if (druh < 16) {
+      bussim::Fault f;
+      f.address = a;
+      f.count = Nahodne(1, 3);
+      switch (Nahodne(0, 4)) {
+        case 0:
+          f.kind = bussim::FaultKind::RequestLost;
+          Log("the next %d requests to device %d lost on the line", f.count, a);
+          break;
+        case 1:
+          f.kind = bussim::FaultKind::NoAnswer;
+          Log("the next %d replies of device %d lost on the line", f.count, a);
+          break;
+        case 2:
+          f.kind = bussim::FaultKind::Late;
+          f.delayMs = Nahodne(50, kNajviacMeskania);
+          mozeMeskat_ = true;
+          Log("the next %d replies of device %d %d ms late", f.count, a, f.delayMs);
+          break;
+        case 3:
+          f.kind = bussim::FaultKind::Garble;
+          f.splitAt = Nahodne(0, 1000);
+          f.bytes = QByteArray(1, char(Nahodne(1, 255)));
+          Log("the next %d replies of device %d garbled", f.count, a);
+          break;
+        default:
+          f.kind = bussim::FaultKind::BadChecksum;
+          Log("the next %d replies of device %d with a wrong checksum", f.count, a);
+          break;
+      }
+      sim->AddFault(f);
+    } else if (druh < 18) {
+      linka_ = !linka_;
+      const int percent = Nahodne(5, 25);
+      sim->SetRandomFaults(linka_ ? percent : 0, rng_());
+      if (linka_) mozeMeskat_ = true;
+      Log(linka_ ? "the line bends %d%% of the replies" : "the line is clean again", percent);
+    } else {
+      const qint64 krok = (Sanca(50) ? -1 : 1) * qint64(Nahodne(60, 7200));
+      clock_.stepWallSecs(krok);
+      Log("the wall clock steps %lld s", static_cast<long long>(krok));
+    }
+  }
+
+  const QDateTime kZaciatok{QDate(2026, 1, 15), QTime(10, 0, 0)};
+  testing_support::TestClock clock_{kZaciatok, false};
   QByteArray sablona_;
   std::mt19937 rng_;
   std::ostringstream plan_;
@@ -632,6 +770,9 @@ class PollingSimulation : public linktest::LinkTest {
   std::vector<Zaznam> uzNedrzi_;             // records of replaced or deleted locks
   std::set<int> vDatabaze_;
   Poruchy poruchy_;
+  int jedenIni_[3] = {0, 0, 0};  // per INI step, the countdown to its one refusal (0: none)
+  bool linka_ = false;           // the line bends replies at random
+  bool mozeMeskat_ = false;      // a reply may still be late on the line
   std::optional<QByteArray> trvalyIni_;  // the INI file as the disk holds it
   testing_support::FailingDisk* disk_ = nullptr;
   QString aktualna_;

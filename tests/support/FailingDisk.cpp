@@ -46,7 +46,10 @@ void KeepFlushed(ShimFile* f) {
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
 
 int ShimClose(sqlite3_file* f) { return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK; }
-int ShimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); }
+int ShimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+  if (FailingDisk::refusesRead()) return SQLITE_IOERR_READ;
+  return Real(f)->pMethods->xRead(Real(f), b, n, o);
+}
 int ShimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   if (FailingDisk::refuses(reinterpret_cast<ShimFile*>(f)->main)) return FailingDisk::error();
   return Real(f)->pMethods->xWrite(Real(f), b, n, o);
@@ -150,6 +153,8 @@ FailingDisk::~FailingDisk() {
   failMain_ = false;
   failAll_ = false;
   failSync_ = false;
+  failRead_ = false;
+  for (auto& c : countdown_) c = 0;
   error_ = SQLITE_IOERR_WRITE;
   beforeSync_ = nullptr;
   sqlite3_vfs_register(gReal, 1);

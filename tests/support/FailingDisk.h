@@ -27,6 +27,15 @@ class FailingDisk {
   // What a refused write reports: SQLITE_IOERR_WRITE (a failing disk, the
   // default) or SQLITE_FULL (a full one).
   void setError(int code) { error_ = code; }
+  // Reads of every file of SQLite fail (SQLITE_IOERR_READ).
+  void failReads(bool on) { failRead_ = on; }
+
+  // One refusal at an exact step: the n-th write, flush or read (of any file
+  // of SQLite) from now is refused, once; the rest go through. 0: none.
+  enum class Op { Write, Sync, Read };
+  void refuseNth(Op op, int n) { countdown_[int(op)] = n; }
+  // Whether such a refusal is still to come.
+  bool refusalPending(Op op) const { return countdown_[int(op)] > 0; }
 
   // Flushes to disk (of any file of SQLite) since the object was made.
   static int syncs() { return syncs_; }
@@ -48,15 +57,25 @@ class FailingDisk {
   void cutPower();
   void restoreAfterCut();
 
-  static bool refuses(bool mainFile) { return failAll_ || (mainFile && failMain_); }
+  static bool refuses(bool mainFile) { return failAll_ || (mainFile && failMain_) || takeCountdown(Op::Write); }
+  static bool refusesRead() { return failRead_ || takeCountdown(Op::Read); }
   static int error() { return error_; }
   static void countSync() { ++syncs_; }
-  static bool refusesSync() { return failSync_; }
+  static bool refusesSync() { return failSync_ || takeCountdown(Op::Sync); }
 
  private:
   static inline std::atomic<bool> failMain_{false};
   static inline std::atomic<bool> failAll_{false};
   static inline std::atomic<bool> failSync_{false};
+  static inline std::atomic<bool> failRead_{false};
+  static inline std::atomic<int> countdown_[3] = {0, 0, 0};
+  // Counts one operation of the kind down: true when it is the one refused.
+  static bool takeCountdown(Op op) {
+    std::atomic<int>& c = countdown_[int(op)];
+    for (int v = c.load(); v > 0;)
+      if (c.compare_exchange_weak(v, v - 1)) return v == 1;
+    return false;
+  }
   static inline std::atomic<int> error_{SQLITE_IOERR_WRITE};
   static inline std::atomic<int> syncs_{0};
   static inline std::function<void()> beforeSync_;

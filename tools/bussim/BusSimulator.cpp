@@ -336,6 +336,14 @@ void BusSimulator::Impl::HandleFrame(const QByteArray& raw, std::vector<Output>&
   if (!f.checksumOk) return;
   const auto dev = devices.find(f.address);
   if (dev == devices.end() || dev->second.asleep) return;
+  // A command lost on its way is not heard: the device's state stays as it was.
+  for (auto it = faults.begin(); it != faults.end(); ++it) {
+    if (it->kind != FaultKind::RequestLost || (it->address != -1 && it->address != f.address) ||
+        (!it->command.isEmpty() && it->command != f.payload))
+      continue;
+    if (it->count > 0 && --it->count == 0) faults.erase(it);
+    return;
+  }
   std::optional<QByteArray> reply = Answer(dev->second, f.payload);
   if (!reply) return;
 
@@ -377,6 +385,8 @@ void BusSimulator::Impl::HandleFrame(const QByteArray& raw, std::vector<Output>&
       case FaultKind::Replace:
         reply = fault->bytes;
         break;
+      case FaultKind::RequestLost:
+        break;  // taken before the device heard the command
       case FaultKind::Garble:
         garbleAt = fault->splitAt;
         garbleBy = fault->bytes.isEmpty() ? char(1) : fault->bytes[0];

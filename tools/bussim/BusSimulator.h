@@ -69,6 +69,7 @@ enum class FaultKind {
   EmptyPayload,  // the reply carries no payload
   Replace,       // the payload is replaced by `bytes`
   Garble,        // the byte at splitAt (modulo the frame's length) plus bytes[0] (1-255): another byte
+  RequestLost,   // the command never reaches the device (noise on the line): it does nothing and stays silent
 };
 
 struct Fault {
