@@ -248,8 +248,12 @@ struct StavDisku {
   // reading again from the pointer on the disk may still be owed.
   std::set<int> naucene;
   // Per device, the slot it names as its pointer since the start: the one
-  // it was asked for last, or the one it named when its pointer was learnt.
+  // its last reply named, or the one it named when its pointer was learnt.
   std::map<int, int> poslednyZiadany;
+  // Per device, the slot of a request sent and not answered since: noise
+  // may have taken it before the lock heard it, or its reply after; the lock
+  // names that slot or the one before.
+  std::map<int, int> naLinke;
   // Per device read again, the slot it named when that reading was learnt.
   std::map<int, int> pomenovany;
   // Per device read again, the first empty slot it gave below the end.
@@ -467,9 +471,16 @@ void ZabudnutieDoDatabazy(int adresa) {
 
 void OknoDoDatabazy(int adresa) {
   const auto it = gDisk.poslednyZiadany.find(adresa);
-  if (it == gDisk.poslednyZiadany.end() || !gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return;
+  const auto naLinke = gDisk.naLinke.find(adresa);
+  if ((it == gDisk.poslednyZiadany.end() && naLinke == gDisk.naLinke.end()) || !gGlobalnaDatabaza ||
+      !gGlobalnaDatabaza->IsOpen())
+    return;
   gDisk.overene.insert(adresa);
-  if (UlozVlastnost(NazovOkna(adresa), QString::number(it->second))) gDisk.oknaVDatabaze.insert(adresa);
+  // "12", or with a request not answered "12 n20" ("n20" alone before any reply).
+  QStringList hodnota;
+  if (it != gDisk.poslednyZiadany.end()) hodnota << QString::number(it->second);
+  if (naLinke != gDisk.naLinke.end()) hodnota << QStringLiteral("n%1").arg(naLinke->second);
+  if (UlozVlastnost(NazovOkna(adresa), hodnota.join(QLatin1Char(' ')))) gDisk.oknaVDatabaze.insert(adresa);
 }
 
 // What the database kept from before the start. A forgetting is owed again
@@ -489,9 +500,12 @@ void ZabudnutieZDatabazy(int adresa) {
   gDisk.overene.insert(adresa);
   if (okno) {
     gDisk.oknaVDatabaze.insert(adresa);
-    if (const auto slot = CisloSlotu(*okno)) {
-      gDisk.poOkne.insert(adresa);
-      gDisk.poslednyZiadany[adresa] = *slot;
+    for (const QString& cast : okno->split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const bool naLinke = cast.startsWith(QLatin1Char('n'));
+      if (const auto slot = CisloSlotu(naLinke ? cast.mid(1) : cast)) {
+        gDisk.poOkne.insert(adresa);
+        (naLinke ? gDisk.naLinke : gDisk.poslednyZiadany)[adresa] = *slot;
+      }
     }
   }
   if (!hodnota) return;
@@ -708,11 +722,16 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   // After its properties window, a lock that names another slot than the
   // one asked last is not the one the end was learnt from: its own records
   // may lie below that end, and reading on past an empty slot would pass them.
+  // A request not answered may or may not have reached the lock.
   bool koniecJehoZamku = true;
   if (gDisk.poOkne.erase(adresa)) {
     const auto it = gDisk.poslednyZiadany.find(adresa);
-    koniecJehoZamku = it == gDisk.poslednyZiadany.end() || it->second == ukazovatelZariadenia;
+    const auto naLinke = gDisk.naLinke.find(adresa);
+    koniecJehoZamku = (it == gDisk.poslednyZiadany.end() && naLinke == gDisk.naLinke.end()) ||
+                      (it != gDisk.poslednyZiadany.end() && it->second == ukazovatelZariadenia) ||
+                      (naLinke != gDisk.naLinke.end() && naLinke->second == ukazovatelZariadenia);
   }
+  gDisk.naLinke.erase(adresa);
   // Until it is asked for a slot, the lock names this one again.
   gDisk.poslednyZiadany[adresa] = ukazovatelZariadenia;
   // Up to an end known from before, the device names a slot it was asked:
@@ -746,6 +765,51 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   z.dohanianie[adresa] = ukazovatelZariadenia;
   return *naDisku;
 }
+
+// What learning a device's pointer (PokracovanieCitania) replaces, put back
+// when the disk refuses the write of what was learnt: the reading again
+// known before, the window's mark and the slots the lock was asked. Until
+// that write holds they are what a start finds, and the pointer is learnt
+// again from them, not from what the refused write was to replace them with.
+class UcenieUkazovatela {
+ public:
+  explicit UcenieUkazovatela(int adresa)
+      : adresa_(adresa),
+        zname_(ZnameDohananie(adresa)),
+        naucene_(gDisk.naucene.count(adresa) > 0),
+        poOkne_(gDisk.poOkne.count(adresa) > 0),
+        poslednyZiadany_(Hodnota(gDisk.poslednyZiadany)),
+        naLinke_(Hodnota(gDisk.naLinke)) {}
+  void Obnov() const {
+    const auto nastav = [this](std::map<int, int>& m, std::optional<int> v) {
+      if (v)
+        m[adresa_] = *v;
+      else
+        m.erase(adresa_);
+    };
+    // Kept in memory, whatever text a refused write left standing in the file.
+    if (zname_.koniec)
+      z.dohanianie[adresa_] = *zname_.koniec;
+    else
+      z.dohanianie.erase(adresa_);
+    nastav(gDisk.prazdny, zname_.prazdny);
+    nastav(gDisk.pomenovany, zname_.pomenovany);
+    nastav(gDisk.poslednyZiadany, poslednyZiadany_);
+    nastav(gDisk.naLinke, naLinke_);
+    if (!naucene_) gDisk.naucene.erase(adresa_);
+    if (poOkne_) gDisk.poOkne.insert(adresa_);
+  }
+
+ private:
+  std::optional<int> Hodnota(const std::map<int, int>& m) const {
+    const auto it = m.find(adresa_);
+    return it == m.end() ? std::nullopt : std::optional<int>(it->second);
+  }
+  int adresa_;
+  Dohananie zname_;
+  bool naucene_, poOkne_;
+  std::optional<int> poslednyZiadany_, naLinke_;
+};
 
 // The device gave no record in a slot that is read again: it does not hold
 // the records it was asked for before (its memory was cleared): reading goes
@@ -985,7 +1049,8 @@ bool StavPoziadavka(qint64 ms) {
   }
   z.dotazNaUkazovatel = ukazovatel < 0;
   z.ziadanySlot = z.dotazNaUkazovatel ? -1 : ukazovatel;
-  if (!z.dotazNaUkazovatel) gDisk.poslednyZiadany[z.Zariadenie.adresa] = ukazovatel;
+  // It counts as asked once the lock answers it (StavOdpoved).
+  if (!z.dotazNaUkazovatel) gDisk.naLinke[z.Zariadenie.adresa] = ukazovatel;
   const QByteArray payload = z.dotazNaUkazovatel ? PrikazZistiPointer() : PrikazCitajZaznam(ukazovatel);
   gKomunikacnyPort->CommInput();
   z.Prijate.clear();
@@ -1269,6 +1334,12 @@ bool StavOdpoved(qint64 ms) {
   // No record in the slot ("P" and four digits alone) or another reply: the
   // device has nothing more for now.
   const auto odpoved = RozlozOdpovedZaznamu(overena.payload);
+  // The lock answered: it names the slot of its reply until asked another.
+  if (odpoved && !z.dotazNaUkazovatel) {
+    gDisk.poslednyZiadany[z.Zariadenie.adresa] = odpoved->slot;
+    if (const auto it = gDisk.naLinke.find(z.Zariadenie.adresa); it != gDisk.naLinke.end() && it->second == odpoved->slot)
+      gDisk.naLinke.erase(it);
+  }
   z.zaznamOdAdresy = odpoved && odpoved->maZaznam && !z.dotazNaUkazovatel ? z.Zariadenie.adresa : -1;
   if (odpoved && !z.dotazNaUkazovatel && OdpovedInehoSlotu(odpoved->slot)) return false;
   if (!odpoved || !odpoved->maZaznam) {
@@ -1280,8 +1351,10 @@ bool StavOdpoved(qint64 ms) {
   // The answer to the pointer question: its slot is where reading starts.
   if (z.dotazNaUkazovatel) {
     if (z.Ukazovatel >= kPocetSlotov) z.Ukazovatel = 0;
+    const UcenieUkazovatela predtym(z.Zariadenie.adresa);
     z.Ukazovatel = PokracovanieCitania(z.Zariadenie.adresa, z.Ukazovatel);
     if (!ZapisUkazovatel(z.Zariadenie.adresa, z.Ukazovatel)) {
+      predtym.Obnov();
       // The text may stand in the file though the disk did not take it (its
       // folder's flush refused): reading from it would ask the device for
       // slots below an end that is not on the disk yet, and a power cut

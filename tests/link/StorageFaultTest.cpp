@@ -165,6 +165,25 @@ class StorageFault : public LinkTest {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ulozene(t0.addSecs(i)), 1) << i;
   }
 
+  // The INI file refuses once the first write after the device is next asked
+  // for its pointer; `odmietnuty` tells whether it did.
+  void odmietniPrvyZapisPoUkazovateli() {
+    odmietnuty = false;
+    const int predtym = askedFor("P?");
+    platform::SetProfileStepFaultForTest([this, predtym](platform::ProfileStep krok, const QString& subor) {
+      if (krok != platform::ProfileStep::Save || odmietnuty || !subor.endsWith(QLatin1String("kalvort.ini")) ||
+          askedFor("P?") == predtym)
+        return QString();
+      odmietnuty = true;
+      return QStringLiteral("No space left on device");
+    });
+  }
+  void TearDown() override {
+    platform::SetProfileStepFaultForTest({});
+    LinkTest::TearDown();
+  }
+  bool odmietnuty = false;
+
   const QDateTime t0{QDate(2026, 1, 15), QTime(9, 0)};
 };
 
@@ -557,6 +576,43 @@ TEST_F(StorageFault, AWindowClosedWhileADeviceIsReadAgainKeepsItsPointerOnTheDis
   });
 }
 
+// A request the lock never heard does not count as asked; one whose reply
+// was lost may have been heard. While a start reads device 5 again from the
+// pointer on the disk (10) up to the end (20), noise on the line takes a
+// request or its reply, and the properties window closes on the same lock
+// before it is asked again. The lock names the slot it heard last: the
+// records from the end on are read, every one once.
+TEST_F(StorageFault, ARequestOrReplyLostBeforeAWindowClosesOnTheSameLockLosesNothing) {
+  const struct {
+    const char* name;
+    bussim::FaultKind porucha;
+    QByteArray prikaz;
+  } pripady[] = {
+      // Its first empty slot (12) found, the lock is asked for the end.
+      {"the request for the end lost", bussim::FaultKind::RequestLost, "P0020?"},
+      {"the reply from a slot below the first empty one lost", bussim::FaultKind::NoAnswer, "P0011?"},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    stratenePredPrazdnymSlotom(true);
+    sim->AddEvent(5, t0.addSecs(180), kKluc, '1');
+    if (p.prikaz == "P0020?")
+      ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "12" && askedFor("P0012?") >= 1; }));
+    bussim::Fault f;
+    f.kind = p.porucha;
+    f.address = 5;
+    f.command = p.prikaz;
+    sim->AddFault(f);
+    const int predtym = askedFor(p.prikaz);
+    ASSERT_TRUE(pollUntil([&] { return askedFor(p.prikaz) > predtym; }));
+    ResetujKomunikaciuZariadenia(5);
+    EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 22); }))
+        << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+    for (const QDateTime& t : {t0, t0.addSecs(60), t0.addSecs(120), t0.addSecs(180)}) EXPECT_EQ(ulozene(t), 1);
+  }
+}
+
 // The window closes on a replaced lock after the old one's reading again was
 // learnt, before it was asked for any slot of it (the write that begins it
 // refused). The old lock would still name the slot it named then; the new
@@ -837,6 +893,50 @@ TEST_F(StorageFault, ALockReadPastTheEndBeyondAnEmptySlotIsReadAgainFromTheEnd) 
   gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20 p12"));
   ResetujKomunikaciu();
   triZaznamyPrecitane();
+}
+
+// The same, the INI file refusing once the write that moves the reading
+// again to its end: the end it knew stays owed (in the file and in memory),
+// and the records from there are read when the write goes through.
+TEST_F(StorageFault, ARefusedWriteOfAReadingAgainMovedToItsEndKeepsTheEndItKnew) {
+  triZaznamyOdSlotu20(23);
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("12"));
+  gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20 p12"));
+  odmietniPrvyZapisPoUkazovateli();
+  ResetujKomunikaciu();
+  triZaznamyPrecitane();
+  EXPECT_TRUE(odmietnuty);
+}
+
+// The properties window closes on a replaced lock while the old one is read
+// again (the log's flush refused, the pointer on the disk stays at slot 10).
+// The new lock holds three records from slot 9, just below it, and names
+// slot 9. The INI file refuses the write of the pointer learnt from it once:
+// the window's mark stays until that write goes through, and the new lock is
+// read from its own pointer, every record.
+TEST_F(StorageFault, AWindowsMarkStaysUntilThePointerLearntWithItIsWritten) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  nadDiskomSVypadkom(disk);
+  stratenePredPrazdnymSlotom(true);
+  disk.failSyncs(true);
+  ASSERT_TRUE(pollUntil([&] { return askedFor("P0012?") >= 2; }));
+  ZacniKomunikaciu();
+  sim->AddDevice(5, 1);
+  sim->SetPointers(5, 9, 9);
+  std::vector<QDateTime> noveZaznamy;
+  for (int i = 0; i < 3; ++i) {
+    noveZaznamy.push_back(t0.addDays(1).addSecs(i));
+    sim->AddEvent(5, noveZaznamy.back(), kKluc, '1');
+  }
+  sim->SetPointers(5, 12, 9);
+  odmietniPrvyZapisPoUkazovateli();
+  ResetujKomunikaciuZariadenia(5);
+  disk.failSyncs(false);
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 12) && ulozene(noveZaznamy.back()) == 1; }))
+      << "asked P0009? " << askedFor("P0009?") << " times, P0010? " << askedFor("P0010?") << " times";
+  EXPECT_TRUE(odmietnuty);
+  for (const QDateTime& t : noveZaznamy) EXPECT_EQ(ulozene(t), 1);
 }
 
 // The disk refuses the log's flush after the first record: three more are
