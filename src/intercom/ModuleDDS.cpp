@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <algorithm>
+#include <limits>
 
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
@@ -64,26 +65,41 @@ void Odmietni() {
   gStavDDS.bufferPrijmu.clear();
 }
 
+// The log's flush: every commit made so far is on the disk.
+bool NaDisk() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
+
+enum class Ulozenie { NaDisku, MimoDisku, Neulozene };
+
 // One row in the key-event log, in its own transaction, through the storing
-// stall of the polled records.
-bool UlozUdalost(const QDateTime& cas, const QString& id) {
-  if (!gGlobalnaDatabaza) return false;
+// stall of the polled records. The row is committed without a flush of its
+// own, then the log is flushed: a flush the disk refuses is told apart from
+// a row not written (a durable commit refused at its flush reports a
+// failure though the row stays; a commit that begins the log anew flushes
+// its header first, and writes nothing when that is refused).
+Ulozenie UlozUdalost(const QDateTime& cas, const QString& id) {
+  if (!gGlobalnaDatabaza) return Ulozenie::Neulozene;
   jet::Database& db = *gGlobalnaDatabaza;
-  const auto chyba = [&db] {
-    HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description);
-    return false;
-  };
-  if (!db.BeginTrans()) return chyba();
-  if (!db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
-                                 "smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
-                  {kAdresaServera, cas, id}) ||
-      !db.CommitTrans()) {
+  const auto chyba = [&db] { HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description); };
+  db.SetDurableCommits(false);
+  const bool zacata = db.BeginTrans();
+  const bool zapisana =
+      zacata &&
+      db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
+                                "smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
+                 {kAdresaServera, cas, id}) &&
+      db.CommitTrans();
+  db.SetDurableCommits(true);
+  if (!zapisana) {
     chyba();
-    db.Rollback();
-    return false;
+    if (zacata) db.Rollback();
+    return Ulozenie::Neulozene;
+  }
+  if (!db.SyncLog()) {
+    chyba();
+    return Ulozenie::MimoDisku;
   }
   HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
-  return true;
+  return Ulozenie::NaDisku;
 }
 
 // A type-0 frame carries no time of its own: when a run stopped after its
@@ -110,13 +126,29 @@ void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 ter
 
 enum class Prijatie { Ulozene, Vynechane, Chyba };
 
+// The repeat window of a frame whose answer waits for its row's flush.
+constexpr qint64 kDoOdpovede = std::numeric_limits<qint64>::max();
+
 // One frame (without its check byte) whose six data bytes are `data`;
 // `casZRamca`: the time is the module's own, carried in the frame.
 Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDateTime& cas, bool casZRamca) {
   StavDDS& s = gStavDDS;
   const qint64 teraz = platform::ElapsedMs();
   if (!casZRamca && s.poslednyRamec.isEmpty()) ObnovPamatOpakovania(ramec, IdentifikatorUdalostiDDS(data), teraz);
-  if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs) return Prijatie::Vynechane;
+  if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs) {
+    // Answered only once the log is on the disk: the frame's row may wait
+    // for its flush (the disk refused it, or a stopped run did not make it).
+    // Until the answer goes out, every repeat is that frame (the module
+    // keeps an event until it is answered), however long that takes; then
+    // the window runs from the answer, and one already running is not
+    // extended.
+    if (!NaDisk()) {
+      s.ignorovatRovnakyDoMs = kDoOdpovede;
+      return Prijatie::Chyba;
+    }
+    s.ignorovatRovnakyDoMs = std::min(s.ignorovatRovnakyDoMs, teraz + kOknoOpakovaniaMs);
+    return Prijatie::Vynechane;
+  }
   const auto u = [&](int i) { return static_cast<int>(static_cast<unsigned char>(data[i])); };
   const int b = u(2) | u(3) << 8;
   const int kod = u(4);
@@ -134,13 +166,23 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
   // module sends it again, and it is answered, not stored a second time.
   const QString id = IdentifikatorUdalostiDDS(data);
   const bool ulozeny = zaznamenat && casZRamca && JeDuplikat(kAdresaServera, id, 1, cas);
-  // That row may also be one whose commit reported a refused flush (the
-  // frame was refused, the row stayed): answered only once the log's flush
-  // is made, or a power cut would take a row the module no longer holds.
-  if (ulozeny && gGlobalnaDatabaza && !gGlobalnaDatabaza->SyncLog()) return Prijatie::Chyba;
-  // Remembered only once it is stored or kept out on purpose: a frame that
-  // could not be stored comes again and must not read as a repeat.
-  if (zaznamenat && !ulozeny && !UlozUdalost(cas, id)) return Prijatie::Chyba;
+  // Its flush may not have been made: answered only once it is, or a power
+  // cut would take a row the module no longer holds.
+  if (ulozeny && !NaDisk()) return Prijatie::Chyba;
+  if (zaznamenat && !ulozeny) {
+    const Ulozenie u = UlozUdalost(cas, id);
+    // Remembered only once it is written or kept out on purpose: a frame
+    // that could not be stored comes again and must not read as a repeat.
+    if (u == Ulozenie::Neulozene) return Prijatie::Chyba;
+    if (u == Ulozenie::MimoDisku) {
+      // Written, its flush refused: handed on, refused until the flush is
+      // made, and its repeats meanwhile are this frame, not stored again.
+      s.poslednyRamec = ramec;
+      s.ignorovatRovnakyDoMs = kDoOdpovede;
+      SpracujUdalostSKlucom(kAdresaServera, cas, id, 1);
+      return Prijatie::Chyba;
+    }
+  }
   s.poslednyRamec = ramec;
   s.ignorovatRovnakyDoMs = teraz + kOknoOpakovaniaMs;
   return zaznamenat && !ulozeny ? Prijatie::Ulozene : Prijatie::Vynechane;

@@ -9,8 +9,12 @@
 // An event frame is answered with 0x55 only once its event is stored (or
 // deliberately not recorded); when storing fails it is answered 0x00, which
 // makes the module send it again, and the storing stall shows as for the
-// polled records. A frame whose bytes come in pieces is put together; only a
-// wrong check byte or a silence inside a frame is answered 0x00.
+// polled records. Stored means on the disk: an event whose row is written
+// and whose flush the disk refused is handed on, and its frame refused until
+// a sending of it finds the flush made; its sendings meanwhile are that
+// frame, however long it takes, and store nothing more. A frame whose bytes
+// come in pieces is put together; only a wrong check byte or a silence
+// inside a frame is answered 0x00.
 // A frame with the module's own time (types 1 and 2) whose event the log
 // already holds (address 255, identifier, time) is answered and not stored
 // again: a run stopped after the row was written and before the answer went

@@ -445,35 +445,78 @@ TEST_F(Link, AnEventIsAcknowledgedOnlyOnceStored) {
 
 // The log refuses its flushes: the frame's commit reports the refusal and
 // the frame is refused, though its row stays in the log. The module's next
-// sendings find that row, and are refused too until the flush is made: an
-// answer before it would leave the event to a power cut, with the module
-// no longer holding it.
+// sendings are that frame: they are refused too until the flush is made,
+// however long that takes, and store nothing more. An answer before it
+// would leave the event to a power cut, with the module no longer holding
+// it. A type-0 frame has no time of its own to find its row by: as the
+// run's first frame and after another one alike. A log that starts over
+// (after its copy into the file) must first flush its new header, inside
+// the commit: the row is not written then, and the frame is stored once
+// the flush is made. The event is handed on once, when its row is written.
 TEST_F(Link, AFrameWhoseRowsFlushWasRefusedIsAnsweredOnlyOnceTheRowIsOnTheDisk) {
-  testing_support::FailingDisk disk;
-  ZatvorenieDatabazy zatvor;
-  gGlobalnaDatabaza->Close();
-  disk.keepDurableContent();
-  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-  plugIn(1);
-  record({0x0A});
-  sim.SetResend(1000, 100);
-  const QDateTime t(QDate(2023, 5, 6), QTime(7, 8, 9));
-  disk.failSyncs(true);
-  sim.SendEvent(Ev(1, 4100, 0x0A, 0, t));
-  ASSERT_TRUE(answered(3));
-  EXPECT_EQ(answers(), kNak + kNak + kNak);
-  EXPECT_EQ(stored().size(), 1);
-  disk.failSyncs(false);
-  ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
-  EXPECT_FALSE(answers().chopped(1).contains(kU));
+  const auto other = Ev(2, 4100, 0x0C);
+  const struct {
+    const char* name;
+    int type;
+    bool afterAnother;
+    bool logCopied;
+    int rowsWhileRefused;
+    QStringList stored;
+  } cases[] = {
+      {"type 1", 1, false, false, 1, {"D100010004100a00 2023-05-06 07:08:09"}},
+      {"type 0, the run's first frame", 0, false, false, 1, {"D100010004100a00 2024-01-01 00:00:00"}},
+      {"type 0, after another frame",
+       0,
+       true,
+       false,
+       2,
+       {"D100010004100a00 2024-01-01 00:00:00", "D100020004100c00 2024-01-01 00:00:00"}},
+      {"type 0, into a log that starts over", 0, false, true, 0, {"D100010004100a00 2024-01-01 00:00:10"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock.set(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)));
+    handed.udalosti.clear();
+    testing_support::FailingDisk disk;
+    ZatvorenieDatabazy zatvor;  // each case opens the database on its own disk
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    disk.keepDurableContent();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    plugIn(c.type);
+    record({0x0A, 0x0C});
+    sim.SetResend(1000, 100);
+    if (c.afterAnother) {
+      sim.SendEvent(other);
+      ASSERT_TRUE(answered(1));
+    }
+    if (c.logCopied) {
+      ASSERT_TRUE(gGlobalnaDatabaza->CheckpointLog());
+    }
+    const qsizetype before = answers().size();
+    disk.failSyncs(true);
+    sim.SendEvent(Ev(1, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9))));
+    EXPECT_TRUE(answered(before + 3));
+    // The refusals outlast the window of repeats.
+    clock.advanceMs(2 * kOknoOpakovaniaMs);
+    EXPECT_TRUE(answered(answers().size() + 3));
+    EXPECT_FALSE(answers().mid(before).contains(kU));
+    EXPECT_EQ(stored().size(), c.rowsWhileRefused);
+    disk.failSyncs(false);
+    ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
+    EXPECT_FALSE(answers().mid(before).chopped(1).contains(kU));
 
-  // The power goes once the frame is answered: its row is on the disk.
-  disk.cutPower();
-  gGlobalnaDatabaza->Close();
-  gGlobalnaDatabaza.reset();
-  disk.restoreAfterCut();
-  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-  EXPECT_EQ(stored(), QStringList({"D100010004100a00 2023-05-06 07:08:09"}));
+    // The power goes once the frame is answered: its row is on the disk.
+    disk.cutPower();
+    gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+    disk.restoreAfterCut();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    EXPECT_EQ(stored(), c.stored);
+    EXPECT_EQ(std::count_if(handed.udalosti.begin(), handed.udalosti.end(),
+                            [](const auto& u) { return u.id == "D100010004100a00"; }),
+              1);
+    unplugAfterCase();
+  }
 }
 
 TEST_F(Link, ReceivedBytesAreBoundedWhenNothingDecodesThem) {
