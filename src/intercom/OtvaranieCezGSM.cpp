@@ -32,8 +32,6 @@ void Zloz() {
   if (gGSMPort) gGSMPort->CommOutput(QByteArrayLiteral("ath\r\n"));
 }
 
-enum class UlozenieGSM { NaDisku, MimoDisku, Neulozene };
-
 // The log's flush: every commit made so far is on the disk.
 bool NaDisk() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
 
@@ -42,9 +40,13 @@ bool NaDisk() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
 // cut took the row and left no call to ring again. So the row is committed
 // without a flush of its own, then the log is flushed: a flush the disk
 // refuses is told apart from a row not written (a durable commit refused at
-// its flush reports a failure though the row stays). A run stopped between
-// the flush and the hang-up leaves a stored call ringing: its next start
-// finds the row (StaryUlozenyHovor) and does not store it again.
+// its flush reports a failure though the row stays). A commit that begins
+// the log anew flushes its header first and writes nothing when the disk
+// refuses: a row not written while the disk refuses the log's flushes is
+// not a call that cannot be stored, and rings on to be stored at its next
+// ring. A run stopped between the flush and the hang-up leaves a stored
+// call ringing: its next start finds the row (StaryUlozenyHovor) and does
+// not store it again.
 UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
   if (!gGlobalnaDatabaza) return UlozenieGSM::Neulozene;
   jet::Database& db = *gGlobalnaDatabaza;
@@ -59,9 +61,22 @@ UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& i
   db.SetDurableCommits(true);
   if (!zapisana) {
     if (zacata) db.Rollback();
-    return UlozenieGSM::Neulozene;
+    return NaDisk() ? UlozenieGSM::Neulozene : UlozenieGSM::Nezapisane;
   }
   return NaDisk() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
+}
+
+// A listed caller's call: stored, hung up once its row is on the disk (or
+// at once when it cannot be stored), then handed on once written; before
+// the online processing and the door, so that a stop leaves the least
+// between the row and the hang-up.
+UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {
+  const QDateTime cas = platform::Now();
+  const UlozenieGSM u = UlozUdalostGSM(adresa, cas, id);
+  if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::Neulozene) Zloz();
+  if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::MimoDisku)
+    SpracujUdalostSKlucom(static_cast<quint8>(adresa), cas, id, 1);
+  return u;
 }
 
 // The first caller line a start takes: the call of a run stopped after its
@@ -121,18 +136,25 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   s.cisloHovoru = *cislo;
   s.poslednyRiadokHovoruMs = teraz;
   if (tenIstyHovor) {
-    // The call still rings: the hang-up has not landed yet, or the flush of
-    // its row was refused and is tried again.
-    if (s.riadokMimoDisku) {
+    // The call still rings: the hang-up has not landed yet, or its row is
+    // not on the disk yet, and its flush, or its storing, is tried again.
+    if (s.ulozenie == UlozenieGSM::MimoDisku) {
       if (!NaDisk()) return;
-      s.riadokMimoDisku = false;
+      s.ulozenie = UlozenieGSM::NaDisku;
+    } else if (s.ulozenie == UlozenieGSM::Nezapisane) {
+      const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo);
+      if (telefon && telefon->sietovaAdresa >= 0) {
+        s.ulozenie = UlozHovor(telefon->sietovaAdresa, IdentifikatorGSM(*cislo));
+        return;
+      }
+      s.ulozenie = UlozenieGSM::Neulozene;  // no longer listed
     }
     Zloz();
     return;
   }
   // Another call: the row of one that rang on unflushed goes to the disk
   // with the next flush; its call has ended.
-  s.riadokMimoDisku = false;
+  s.ulozenie = UlozenieGSM::NaDisku;
 
   const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo);
   Popisok(lblGSMLog, QStringLiteral("GSM: ") + (telefon ? telefon->popis : QString()));
@@ -143,16 +165,10 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
       // door: hung up once the row is surely on the disk (that run's flush
       // may not have been made), not stored or handed on again, and the
       // door opened.
-      s.riadokMimoDisku = !NaDisk();
-      if (!s.riadokMimoDisku) Zloz();
+      s.ulozenie = NaDisk() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
+      if (s.ulozenie == UlozenieGSM::NaDisku) Zloz();
     } else {
-      const QDateTime cas = platform::Now();
-      // Hung up once its row is on the disk, before the online processing
-      // and the door; a call that could not be stored is hung up at once.
-      const UlozenieGSM u = UlozUdalostGSM(telefon->sietovaAdresa, cas, id);
-      s.riadokMimoDisku = u == UlozenieGSM::MimoDisku;
-      if (!s.riadokMimoDisku) Zloz();
-      if (u != UlozenieGSM::Neulozene) SpracujUdalostSKlucom(static_cast<quint8>(telefon->sietovaAdresa), cas, id, 1);
+      s.ulozenie = UlozHovor(telefon->sietovaAdresa, id);
     }
     // The door opens also when the event could not be stored.
     OtvorDvere(telefon->sietovaAdresa, *cislo);

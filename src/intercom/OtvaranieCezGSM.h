@@ -13,12 +13,15 @@
 // and the door, so that neither a stop nor a power cut can leave a call
 // ended whose row is gone. A row whose flush the disk refused keeps its call
 // ringing: each ring tries the flush again, and the call is hung up once it
-// is made. A call that could not be stored is hung up all the same. A run
-// stopped between the row's flush and the hang-up leaves the call ringing:
-// the first caller line of the next start is that call when the log holds
-// its row from sooner than kTichoMedziHovormiMs before (the row stands for
-// the call's last line), and it is hung up and its door opened, not stored
-// again.
+// is made. So does a row the disk did not take while it refuses the log's
+// flushes (a log that starts over flushes its header inside the commit,
+// before the row): each ring stores it again, and it is handed on once
+// written. A call that could not be stored otherwise is hung up all the
+// same. A run stopped between the row's flush and the hang-up leaves the
+// call ringing: the first caller line of the next start is that call when
+// the log holds its row from sooner than kTichoMedziHovormiMs before (the
+// row stands for the call's last line), and it is hung up and its door
+// opened, not stored again.
 //
 // A number is compared by its significant digits: the presented digits
 // without leading zeros, the last 14 kept. It opens only with at least
@@ -42,6 +45,11 @@ constexpr qint64 kTichoMedziHovormiMs = 8000;
 // Seconds to the next modem check after a good one.
 constexpr qint64 kOdstupPrevereniaS = 30;
 
+// How far a call's row got: on the disk; written, the log's flush refused;
+// not written, the disk refusing the log's flushes; not stored (the disk
+// took no row, though it takes flushes).
+enum class UlozenieGSM { NaDisku, MimoDisku, Nezapisane, Neulozene };
+
 // State kept by the tick between its runs.
 struct StavGSM {
   quint64 vazbaModemu = 0;             // the driver's binding this state belongs to
@@ -52,7 +60,7 @@ struct StavGSM {
   bool maHovor = false;                // a call was handled ...
   QString cisloHovoru;                 // ... from this number,
   qint64 poslednyRiadokHovoruMs = 0;   // its last caller line (monotonic)
-  bool riadokMimoDisku = false;        // its row is written, the log's flush was refused: it rings on
+  UlozenieGSM ulozenie{};              // its row (NaDisku at first): it rings on while not on the disk
   bool vTiku = false;                  // the tick runs (the door command waits in the message loop)
 };
 extern StavGSM gStavGSM;

@@ -471,24 +471,37 @@ TEST_F(GsmDoorTest, AStoredCallIsHungUpBeforeItsDoorIsOpened) {
 // ever ring for it again. The power goes the moment the modem has the
 // hang-up, caught at the database's flushes too (one made after the hang-up
 // comes too late); with the log's flushes refused the call rings on, its
-// door open and its row written, until a ring finds the flush made.
+// door open, until a ring finds the flush made. A log begun before holds
+// the row meanwhile; a log that starts over (in a database just opened, or
+// after its copy into the file) must first flush its new header, which the
+// commit does, and is refused: the row is not written until then.
 TEST_F(GsmDoorTest, ACallIsHungUpOnlyOnceItsRowIsOnTheDisk) {
+  enum class Log { Begun, JustOpened, Copied };
   const struct {
     const char* name;
     const char* number;  // as listed; the modem presents it with "+"
     bool flushesRefused;
+    Log log;
+    int rowsWhileRefused;
   } cases[] = {
-      {"the power goes as the hang-up lands", "00421905100001", false},
-      {"the log's flushes refused while the call rings", "00421905100002", true},
+      {"the power goes as the hang-up lands", "00421905100001", false, Log::Begun, 0},
+      {"the log's flushes refused while the call rings", "00421905100002", true, Log::Begun, 1},
+      {"flushes refused, into a database just opened", "00421905100005", true, Log::JustOpened, 0},
+      {"flushes refused, after the log's copy into the file", "00421905100006", true, Log::Copied, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString number = QString::fromLatin1(c.number);
     testing_support::FailingDisk disk;
+    // Listed on the disk's seam, the log's file is begun with its flushed
+    // header, which a later commit needs no flush for; listed before it,
+    // the database just opened has its log still to begin.
+    if (c.log == Log::JustOpened) allow(number, kZamok, QString::fromUtf8("Ján"));
     naDiskuSVypadkom(disk);
-    // Listed on the disk's seam: the log's file is begun with its flushed
-    // header, which a later commit needs no flush for.
-    allow(number, kZamok, QString::fromUtf8("Ján"));
+    if (c.log != Log::JustOpened) allow(number, kZamok, QString::fromUtf8("Ján"));
+    if (c.log == Log::Copied) {
+      ASSERT_TRUE(gGlobalnaDatabaza->CheckpointLog());
+    }
     ASSERT_TRUE(ready());
     const int hangUpsBefore = hangUps(), doorsBefore = doorCommands(kZamok);
     const size_t handedBefore = handed.udalosti.size();
@@ -513,8 +526,8 @@ TEST_F(GsmDoorTest, ACallIsHungUpOnlyOnceItsRowIsOnTheDisk) {
       tickFor(700);
       EXPECT_EQ(hangUps(), hangUpsBefore);
       EXPECT_TRUE(modem.Calling());
-      EXPECT_EQ(rowsOf(number), 1);
-      EXPECT_EQ(handed.udalosti.size(), handedBefore + 1);  // written: handed on
+      EXPECT_EQ(rowsOf(number), c.rowsWhileRefused);
+      EXPECT_EQ(handed.udalosti.size(), handedBefore + c.rowsWhileRefused);  // written: handed on
       disk.failSyncs(false);
     }
     ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
