@@ -18,10 +18,11 @@
 // before the row): each ring stores it again, and it is handed on once
 // written. A call that could not be stored otherwise is hung up all the
 // same. A run stopped between the row's flush and the hang-up leaves the
-// call ringing: the first caller line of the next start is that call when
-// the log holds its row from sooner than kTichoMedziHovormiMs before (the
-// row stands for the call's last line), and it is hung up and its door
-// opened, not stored again.
+// call ringing: the first caller line a later start takes is that call when
+// the log holds its row from within kNajdlhsieZvonenieMs before, and it is
+// hung up and its door opened, not stored again. (So is the same number
+// calling anew as that line within that time after a call of it was
+// stored: its door opens, its row is not stored.)
 //
 // A number is compared by its significant digits: the presented digits
 // without leading zeros, the last 14 kept. It opens only with at least
@@ -42,6 +43,13 @@
 // A caller line of the number last handled that comes sooner than this after
 // the previous one belongs to the same call (rings come a few seconds apart).
 constexpr qint64 kTichoMedziHovormiMs = 8000;
+// The longest a call rings unanswered: the network ends it when its timer
+// for a called side that rings runs out, which the call control of GSM
+// networks sets to no less than 3 minutes and networks keep at that or
+// shorter (many end the call, or pass it to a mailbox, within a minute). A
+// call a stopped run stored and left ringing may ring on this long after
+// its row, which is stamped at a ring of it.
+constexpr qint64 kNajdlhsieZvonenieMs = 3 * 60 * 1000;
 // Seconds to the next modem check after a good one.
 constexpr qint64 kOdstupPrevereniaS = 30;
 

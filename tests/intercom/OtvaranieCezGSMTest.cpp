@@ -541,27 +541,30 @@ TEST_F(GsmDoorTest, ACallIsHungUpOnlyOnceItsRowIsOnTheDisk) {
 }
 
 // A run stopped after the row's flush and before the hang-up leaves the
-// call ringing: the next start finds its row and hangs it up without
-// storing it again, and the door (which that run did not reach) opens. A
-// row older than the silence between calls holds nothing back: the same
-// number then calls anew. The first start's hang-up here does not land,
-// and the start ends at once (its tick no longer runs); the next start is
-// a driver bound anew, with a state of its own.
+// call ringing: the start that takes its next ring hangs it up without
+// storing it again, and the door (which that run did not reach) opens, for
+// as long as the call can ring and whatever the starts in between that took
+// none of its rings. A row older than the longest ring holds nothing back:
+// the same number then calls anew. The first start's hang-up here does not
+// land, and the start ends at once (its tick no longer runs); each next
+// start is a driver bound anew, with a state of its own.
 TEST_F(GsmDoorTest, ACallStoredByAStoppedRunIsHungUpByTheNextStartNotStoredAgain) {
-  allow(QStringLiteral("00421905100003"), kZamok, QStringLiteral("Ján"));
-  allow(QStringLiteral("00421905100004"), kZamok, QStringLiteral("Eva"));
   const struct {
     const char* name;
     const char* number;
-    qint64 downMs;  // from the stop to the next start's first ring
+    int startsBetween;  // short starts that see no ring of the call
+    qint64 downMs;      // from the stop to the first ring of the start that takes it
     int rows;
   } cases[] = {
-      {"the call rings on into the next start", "00421905100003", 0, 1},
-      {"the same number after the silence between calls", "00421905100004", kTichoMedziHovormiMs + 2000, 2},
+      {"the call rings on into the next start", "00421905100003", 0, 0, 1},
+      {"taken 10 s after its row, past six short starts", "00421905100008", 6, 10'000, 1},
+      {"taken at the end of the longest ring", "00421905100009", 1, kNajdlhsieZvonenieMs - 1000, 1},
+      {"the same number after the longest ring", "00421905100004", 0, kNajdlhsieZvonenieMs + 2000, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString number = QString::fromLatin1(c.number);
+    allow(number, kZamok, QStringLiteral("Ján"));
     ASSERT_TRUE(ready());
     const int hangUpsBefore = hangUps(), doorsBefore = doorCommands(kZamok);
     const size_t handedBefore = handed.udalosti.size();
@@ -570,9 +573,16 @@ TEST_F(GsmDoorTest, ACallStoredByAStoppedRunIsHungUpByTheNextStartNotStoredAgain
     ASSERT_EQ(rowsOf(number), 1);
     ASSERT_TRUE(modem.Calling());
 
-    clock.advanceMs(c.downMs);
+    modem.SetRingsHeld(true);
+    for (int i = 0; i < c.startsBetween; ++i) {
+      clock.advanceMs(c.downMs / (c.startsBetween + 1));
+      gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+      ASSERT_TRUE(ready());
+    }
+    clock.advanceMs(c.downMs - c.startsBetween * (c.downMs / (c.startsBetween + 1)));
     gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
     ASSERT_TRUE(ready());
+    modem.SetRingsHeld(false);
     ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
     tickFor(300);
     EXPECT_EQ(rowsOf(number), c.rows);
