@@ -82,13 +82,18 @@ UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {
 // The first caller line a start takes: the call of a run stopped after its
 // row's flush and before its hang-up, still ringing, when the log holds its
 // row from within the longest ring before now (whole seconds: a second
-// more), whatever starts came between that took none of its rings. A
-// failing look counts as nothing found.
+// more), whatever starts came between that took none of its rings. A row
+// ahead of now is not that call: the wall clock went back since it was
+// stamped (summer time ended, a time server corrected a clock that ran
+// ahead), and it tells nothing of what rings now. A failing look counts as
+// nothing found.
 bool StaryUlozenyHovor(qint32 adresa, const QString& id) {
   if (!gGlobalnaDatabaza) return false;
+  const QDateTime teraz = platform::Now();
   return VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
-                                       "identifikator_kluca = ? AND smer_vstupu_kod = 1 AND datumcas >= ?"),
-                        {adresa, id, platform::Now().addMSecs(-(kNajdlhsieZvonenieMs + 1000))}) > 0;
+                                       "identifikator_kluca = ? AND smer_vstupu_kod = 1 AND datumcas >= ? AND "
+                                       "datumcas <= ?"),
+                        {adresa, id, teraz.addMSecs(-(kNajdlhsieZvonenieMs + 1000)), teraz}) > 0;
 }
 
 // The momentary door opening on the bus; the reply is not looked at. An

@@ -19,10 +19,11 @@
 // written. A call that could not be stored otherwise is hung up all the
 // same. A run stopped between the row's flush and the hang-up leaves the
 // call ringing: the first caller line a later start takes is that call when
-// the log holds its row from within kNajdlhsieZvonenieMs before, and it is
-// hung up and its door opened, not stored again. (So is the same number
-// calling anew as that line within that time after a call of it was
-// stored: its door opens, its row is not stored.)
+// the log holds its row from within kNajdlhsieZvonenieMs before (and not
+// ahead of now: the wall clock went back since), and it is hung up and its
+// door opened, not stored again. (So is the same number calling anew as
+// that line within that time after a call of it was stored: its door
+// opens, its row is not stored.)
 //
 // A number is compared by its significant digits: the presented digits
 // without leading zeros, the last 14 kept. It opens only with at least

@@ -592,4 +592,27 @@ TEST_F(GsmDoorTest, ACallStoredByAStoppedRunIsHungUpByTheNextStartNotStoredAgain
   }
 }
 
+// The wall clock steps back an hour (summer time ends, or a time server
+// corrects a clock that ran ahead) after a listed number's call was stored
+// and hung up. At the next start the same number calls: the row ahead of
+// now is no call of that start, and the call is stored, handed on, its
+// door opened and hung up.
+TEST_F(GsmDoorTest, ACallAfterTheWallClockWentBackIsStoredThoughTheLogHoldsARowAheadOfNow) {
+  const QString number = QStringLiteral("00421905100007");
+  allow(number, kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  modem.Ring("+421905100007");
+  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
+  ASSERT_EQ(rowsOf(number), 1);
+
+  clock.stepWallSecs(-3600);
+  gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+  ASSERT_TRUE(ready());
+  modem.Ring("+421905100007");
+  ASSERT_TRUE(tickUntil([&] { return hangUps() == 2; }));
+  EXPECT_EQ(rowsOf(number), 2);
+  EXPECT_EQ(handed.udalosti.size(), 2u);
+  EXPECT_EQ(doorCommands(kZamok), 2);
+}
+
 }  // namespace
