@@ -108,15 +108,17 @@ Ulozenie UlozUdalost(const QDateTime& cas, const QString& id) {
 // the repeat memory: the first frame a run takes is remembered as the last
 // one taken when the log holds it from within the window. The log keeps
 // whole seconds, so the window runs from the end of the row's second: no
-// repeat within it is missed.
+// repeat within it is missed. A row ahead of now is no repeat: the wall
+// clock went back since it was stamped.
 void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 teraz) {
   if (!gGlobalnaDatabaza) return;
   constexpr qint64 kOknoZLoguMs = kOknoOpakovaniaMs + 1000;
   const QDateTime casTeraz = platform::Now();
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT TOP 1 datumcas FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
-                     "identifikator_kluca = ? AND smer_vstupu_kod = 1 AND datumcas >= ? ORDER BY datumcas DESC"),
-      {kAdresaServera, id, casTeraz.addMSecs(-kOknoZLoguMs)}, jet::RecordsetType::ForwardOnly);
+                     "identifikator_kluca = ? AND smer_vstupu_kod = 1 AND datumcas >= ? AND datumcas <= ? ORDER BY "
+                     "datumcas DESC"),
+      {kAdresaServera, id, casTeraz.addMSecs(-kOknoZLoguMs), casTeraz}, jet::RecordsetType::ForwardOnly);
   if (!rs || rs->Eof()) return;  // a failing look counts as nothing found
   const qint64 zostava = std::min(casTeraz.msecsTo(rs->Fields(0).toDateTime().addMSecs(kOknoZLoguMs)), kOknoZLoguMs);
   if (zostava <= 0) return;

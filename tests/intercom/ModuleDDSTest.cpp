@@ -163,7 +163,9 @@ TEST_F(Link, RepeatsWithinFiveSecondsAreAcknowledgedButNotRecorded) {
 // type-0 frame carries no time of its own: a run stopped after its row and
 // before its answer leaves the module's next sending to the next run, which
 // must know it from the log. The frame is first taken half a second into a
-// second (the log keeps whole seconds).
+// second (the log keeps whole seconds). A row ahead of now is no repeat:
+// the wall clock went back since (summer time ended, a time server
+// corrected a clock that ran ahead).
 TEST_F(Link, TheRepeatWindowEndsAtFiveSecondsAndOutlivesARestart) {
   plugIn(0);
   record({0x0A});
@@ -173,11 +175,13 @@ TEST_F(Link, TheRepeatWindowEndsAtFiveSecondsAndOutlivesARestart) {
     bool restart;
     qint64 afterMs;
     bool recordedAgain;
+    qint64 wallStepS = 0;  // the wall clock alone, before the next sending
   } cases[] = {
       {"5 s - 1 ms", false, 4999, false},
       {"5 s", false, 5000, true},
       {"5 s - 1 ms after a restart", true, 4999, false},
       {"5.5 s after a restart", true, 5500, true},
+      {"1 s after a restart, the wall clock an hour back", true, 1000, true, -3600},
   };
   clock.advanceMs(500);
   int n = 0;
@@ -189,6 +193,7 @@ TEST_F(Link, TheRepeatWindowEndsAtFiveSecondsAndOutlivesARestart) {
     ASSERT_TRUE(answered(++n)) << c.name;
     if (c.restart) VynulujDDS();  // the next run knows nothing of the last frame
     clock.advanceMs(c.afterMs);
+    clock.stepWallSecs(c.wallStepS);
     sim.SendEvent(e);
     ASSERT_TRUE(answered(++n)) << c.name;
     EXPECT_EQ(answers().right(2), kU + kU) << c.name;
