@@ -148,6 +148,9 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
       s.ignorovatRovnakyDoMs = kDoOdpovede;
       return Prijatie::Chyba;
     }
+    // A row that waited for its flush is stored now: the stall its refusal
+    // began may end.
+    if (s.ignorovatRovnakyDoMs == kDoOdpovede) HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
     s.ignorovatRovnakyDoMs = std::min(s.ignorovatRovnakyDoMs, teraz + kOknoOpakovaniaMs);
     return Prijatie::Vynechane;
   }

@@ -457,7 +457,8 @@ TEST_F(Link, AnEventIsAcknowledgedOnlyOnceStored) {
 // run's first frame and after another one alike. A log that starts over
 // (after its copy into the file) must first flush its new header, inside
 // the commit: the row is not written then, and the frame is stored once
-// the flush is made. The event is handed on once, when its row is written.
+// the flush is made. The event is handed on once, when its row is written,
+// and the storing stall shows until the row is on the disk.
 TEST_F(Link, AFrameWhoseRowsFlushWasRefusedIsAnsweredOnlyOnceTheRowIsOnTheDisk) {
   const auto other = Ev(2, 4100, 0x0C);
   const struct {
@@ -482,6 +483,7 @@ TEST_F(Link, AFrameWhoseRowsFlushWasRefusedIsAnsweredOnlyOnceTheRowIsOnTheDisk) 
     SCOPED_TRACE(c.name);
     clock.set(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)));
     handed.udalosti.clear();
+    VynulujPoruchuUkladania();
     testing_support::FailingDisk disk;
     ZatvorenieDatabazy zatvor;  // each case opens the database on its own disk
     if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
@@ -506,9 +508,11 @@ TEST_F(Link, AFrameWhoseRowsFlushWasRefusedIsAnsweredOnlyOnceTheRowIsOnTheDisk) 
     EXPECT_TRUE(answered(answers().size() + 3));
     EXPECT_FALSE(answers().mid(before).contains(kU));
     EXPECT_EQ(stored().size(), c.rowsWhileRefused);
+    EXPECT_TRUE(UkladanieUdalostiZlyhava());
     disk.failSyncs(false);
     ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
     EXPECT_FALSE(answers().mid(before).chopped(1).contains(kU));
+    EXPECT_FALSE(UkladanieUdalostiZlyhava());
 
     // The power goes once the frame is answered: its row is on the disk.
     disk.cutPower();
