@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QStringList>
 #include <QVariant>
 #include <chrono>
 #include <cstdio>
@@ -277,6 +278,27 @@ void Ucastnici::KoniecPoruch() {
 bool Ucastnici::Dobehli() const {
   if (v_.dds && dds_.Unacknowledged() != 0) return false;
   return !v_.gsm || (dalsiHovor_ == hovory_.size() && !zvoni_);
+}
+
+int64_t Ucastnici::PotvrdeneDDS() const {
+  // Issued less what the module still holds: it lets an event go only once
+  // the program acknowledged it. (Its recorder, which a read-out would add,
+  // stays empty: the campaign's kills never arm it.)
+  return v_.dds ? int64_t(udalosti_.size()) - dds_.Unacknowledged() : 0;
+}
+
+QString Ucastnici::Zostatok() const {
+  QStringList co;
+  if (v_.dds)
+    co << QStringLiteral("intercom: %1 of %2 events not acknowledged").arg(dds_.Unacknowledged()).arg(udalosti_.size());
+  if (v_.gsm)
+    co << QStringLiteral("modem: %1 of %2 calls not hung up%3")
+              .arg(hovory_.size() - size_t(ZlozeneHovory()))
+              .arg(hovory_.size())
+              .arg(zvoni_ ? QStringLiteral(", ") + QString::fromLatin1(hovory_[dalsiHovor_ - 1].cislo) +
+                                QStringLiteral(" ringing")
+                          : QString());
+  return co.join(QStringLiteral("; "));
 }
 
 Ucastnici::Pocty Ucastnici::Skontroluj(sqlite3* db, const QStringList& iniRiadky, int* chyb) const {

@@ -33,6 +33,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <cstdint>
 #include <deque>
 #include <random>
 #include <set>
@@ -104,6 +105,12 @@ class Ucastnici {
   void KoniecPoruch();
   // Every intercom event acknowledged, no call ringing or waiting.
   bool Dobehli() const;
+  // The program's progress with them (the catch-up follows it): intercom
+  // events acknowledged, calls hung up.
+  int64_t PotvrdeneDDS() const;
+  int64_t ZlozeneHovory() const { return int64_t(dalsiHovor_) - (zvoni_ ? 1 : 0); }
+  // What they still hold, for the report of a catch-up that ran out.
+  QString Zostatok() const;
 
   struct Pocty {
     int issued = 0, stored = 0, lost = 0, duplicated = 0;

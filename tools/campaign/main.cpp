@@ -50,6 +50,7 @@
 #include <thread>
 #include <vector>
 
+#include "Dobeh.h"
 #include "Poruchy.h"
 #include "Programovanie.h"
 #include "Ucastnici.h"
@@ -230,6 +231,7 @@ class Kampan {
   bool Cakaj(pid_t pid, qint64 ms, int* status);
   bool Skoncil(pid_t pid, int* status) { return ::waitpid(pid, status, WNOHANG) == pid; }
   bool KopiaKompaktnenia() const;
+  // The last start took everything the peers hold (see Dobeh.h).
   bool Dobehol();
   void Zabi(pid_t pid);
   // The keys the battery module's records were issued with, in order.
@@ -255,8 +257,9 @@ class Kampan {
   QString port_;                 // the bus port as the INI file names it
   std::unique_ptr<kampan::Programovanie> programovanie_;
   std::unique_ptr<kampan::Poruchy> poruchy_;
-  QString stop_;           // the operator starts no round while this file exists
-  bool posledny_ = false;  // the last start: no more faults
+  QString stop_;                 // the operator starts no round while this file exists
+  bool posledny_ = false;        // the last start: no more faults
+  bool dobehNaHranici_ = false;  // its catch-up ran out at the bound, the peers still moving
   // The start's episode of refused flushes (campaign ms; -1: none planned).
   qint64 odmietanieOd_ = -1, odmietanieDo_ = -1;
   bool odmieta_ = false;
@@ -605,9 +608,13 @@ void Kampan::Spusti() {
   int status = 0;
   if (!Cakaj(pid, v_.minMs, &status) || !Dobehol()) {
     if (!Skoncil(pid, &status)) {
-      Chyba(QString("the program read no further record for %1 s, or did not read every record within %2 s")
-                .arg(v_.catchUpS)
-                .arg(v_.catchUpS * 10));
+      if (dobehNaHranici_)
+        Chyba(QString("the program was still taking events after %1 s of catch-up").arg(v_.catchUpS * 10));
+      else
+        Chyba(QString("nothing moved for %1 s: the program read no further record%2")
+                  .arg(v_.catchUpS)
+                  .arg(ucastnici_.Pocet() > 0 ? ", acknowledged no intercom event and hung up no call" : ""));
+      if (ucastnici_.Pocet() > 0) Chyba(ucastnici_.Zostatok());
       for (const auto& [addr, type] : v_.devices) {
         const bussim::Device d = sim_.DeviceState(addr);
         const std::vector<QByteArray> ziadosti = sim_.Payloads(addr);
@@ -648,24 +655,21 @@ void Kampan::Spusti() {
 
 bool Kampan::Dobehol() {
   // Every device has been asked for its pointer by this start and then for
-  // the slot past its last record, and has stayed so for a while. The
-  // catch-up is the time the program may go without reading a further
-  // record: a run that issued more than the bus carries leaves the last
-  // start a backlog that takes longer than any fixed time, and events
-  // still being read are not lost. Bounded all the same, at ten times that.
-  QElapsedTimer t, spolu;
-  t.start();
+  // the slot past its last record, every intercom event acknowledged and
+  // every call hung up, and it has stayed so for a while. The catch-up is
+  // the time in which the program takes nothing from any peer: a run that
+  // issued more than the lines carry leaves the last start a backlog that
+  // takes longer than any fixed time, and events still being taken are not
+  // lost.
+  QElapsedTimer spolu;
   spolu.start();
+  kampan::CakanieNaDobeh cakanie(v_.catchUpS * 1000LL);
   qint64 odkedy = -1;
-  std::vector<int> ukazovatele;
-  while (t.elapsed() < v_.catchUpS * 1000LL && spolu.elapsed() < v_.catchUpS * 10000LL) {
-    std::vector<int> teraz;
-    for (const auto& [addr, type] : v_.devices) teraz.push_back(sim_.DeviceState(addr).readPointer);
-    if (teraz != ukazovatele) {
-      ukazovatele = teraz;
-      t.restart();
-    }
+  for (;;) {
     ucastnici_.Obsluz(hodiny_.elapsed());
+    kampan::Postup postup{{}, ucastnici_.PotvrdeneDDS(), ucastnici_.ZlozeneHovory()};
+    for (const auto& [addr, type] : v_.devices) postup.ukazovatele.push_back(sim_.DeviceState(addr).readPointer);
+    if (!cakanie.Trva(spolu.elapsed(), postup)) break;
     bool vsetko = ucastnici_.Dobehli();
     for (const auto& [addr, type] : v_.devices) {
       if (type == 4) {
@@ -692,6 +696,7 @@ bool Kampan::Dobehol() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  dobehNaHranici_ = cakanie.NaHranici();
   return false;
 }
 
