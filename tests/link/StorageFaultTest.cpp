@@ -248,6 +248,38 @@ TEST_F(StorageFault, WhileKeptPointersWaitAWriteThatChangesNothingDoesNotEndTheS
   expectAllOnce(monitor);
 }
 
+// The same with nothing kept: the stall comes of a new device's pointer to
+// learn, whose write the INI file refuses. A write that only finds its text
+// already in the file (forgetting the pointer on the disk of a device that
+// has none, as a deletion does) succeeds without the disk: the stall lasts
+// until the refused write is taken.
+TEST_F(StorageFault, AWriteThatOnlyFindsItsTextInTheFileDoesNotEndAnIniStall) {
+  busDevice(5, 1);
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 0); }));  // its write replaced the file
+  iniOdmietaZapisy();
+  busDevice(6, 1);
+  ASSERT_TRUE(pollUntil([&] { return UkladanieUdalostiZlyhava(); }));
+  bool skoncila = false;
+  const auto sleduj = [&] {
+    skoncila = skoncila || !UkladanieUdalostiZlyhava();
+    return false;
+  };
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(ZabudniUkazovatelNaDisku(7));
+    sleduj();
+    pollUntil(sleduj, 400);
+  }
+  EXPECT_FALSE(skoncila);
+  const auto riadky = [&](const QString& text) { return int(journal().filter(text).size()); };
+  EXPECT_EQ(riadky(QStringLiteral("Udalosti sa neukladajú")), 1);
+  EXPECT_EQ(riadky(QStringLiteral("Ukladanie udalostí obnovené")), 0);
+
+  platform::SetProfileSaveFaultForTest({});
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(6, 0) && !UkladanieUdalostiZlyhava(); }));
+  EXPECT_EQ(riadky(QStringLiteral("Udalosti sa neukladajú")), 1);
+  EXPECT_EQ(riadky(QStringLiteral("Ukladanie udalostí obnovené")), 1);
+}
+
 // The disk under the database is full: neither the journal nor the alarm
 // table takes a row, so the siren sounds until the disk has room again;
 // the beginning of the stall reaches the journal afterwards.
