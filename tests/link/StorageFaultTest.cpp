@@ -808,16 +808,21 @@ TEST_F(StorageFault, ALockNamingAnotherSlotThanTheOneAJumpPassedIsNotReadFromIts
 // end on, never below it: the new lock's next records, from the empty slot
 // below the end, show it is another one, and it is read from there. So it
 // is when they reach past the end before its next turn, and when the log's
-// flush is refused while they are read and the power goes.
+// flush is refused while they are read and the power goes. While the INI
+// file refuses to take the end from the disk as well, the lock is not read
+// on from the empty slot: the power going would leave that end to a start,
+// which would read again from there, past the records below it.
 TEST_F(StorageFault, ARecordInTheEmptySlotBelowTheEndOfAReadingAgainShowsAnotherLock) {
   const struct {
     const char* name;
     int zaznamov;  // the new lock's records from slot 12 on
     bool vypadok;
+    bool iniOdmieta = false;  // the INI file refuses writes with the flush
   } pripady[] = {
       {"one record", 1, false},
       {"records past the end", 10, false},
       {"records past the end, the flush refused and the power cut", 10, true},
+      {"records past the end, the flush and the INI file's writes refused and the power cut", 10, true, true},
   };
   nadDiskomPoRiadkoch(pripady, [&](const auto& p, testing_support::FailingDisk& disk) {
     busDevice(5, 1);
@@ -838,11 +843,16 @@ TEST_F(StorageFault, ARecordInTheEmptySlotBelowTheEndOfAReadingAgainShowsAnother
              gStavVypytovania != StavVypytovaniaOdpoved;
     }));
     disk.failSyncs(p.vypadok);
+    if (p.iniOdmieta) iniOdmietaZapisy();
+    const int pytane = askedFor("P0012?");
     for (int i = 0; i < p.zaznamov; ++i) pridaj();
     const int koniec = 12 + p.zaznamov;
     if (p.vypadok) {
-      ASSERT_TRUE(pollUntil([&] { return ulozene(zaznamy.back()) == 1; }));
-      vypadokNapajania(disk);
+      // Read, or (the end's removal refused) asked for the empty slot's
+      // record at three more turns.
+      ASSERT_TRUE(pollUntil(
+          [&] { return ulozene(zaznamy.back()) == 1 || (p.iniOdmieta && askedFor("P0012?") >= pytane + 3); }));
+      koniecPriOdmietanychZapisoch(disk, true);
       disk.failSyncs(false);
       ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
       ResetujKomunikaciu();
