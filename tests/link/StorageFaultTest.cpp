@@ -1021,18 +1021,34 @@ TEST_F(StorageFault, ALockReplacedWhileTheIniRefusesWritesIsReadFromItsOwnPointe
 // file. The new lock starts at slot 15, between them. A kill, or a power cut
 // once the log flushed, takes the owed forgetting from memory: the next
 // start still forgets them, and reads the new lock from its own pointer
-// rather than jumping from slot 10's emptiness past its records.
+// rather than jumping from slot 10's emptiness past its records. So it
+// does when the new lock holds older records below its pointer, in slots
+// 10 to 14, which a reading again from slot 10 would store.
 TEST_F(StorageFault, AForgettingTheIniRefusedOutlivesAKillOrAPowerCut) {
-  poZabitiAjVypadku([&](testing_support::FailingDisk& disk, bool vypadok) {
+  const struct {
+    const char* name;
+    bool vypadok;
+    bool starsie;  // the new lock's older records in slots 10 to 14
+  } pripady[] = {
+      {"the program is killed", false, false},
+      {"the power goes", true, false},
+      {"the program is killed, older records below the new lock's pointer", false, true},
+      {"the power goes, older records below the new lock's pointer", true, true},
+  };
+  nadDiskomPoRiadkoch(pripady, [&](const auto& p, testing_support::FailingDisk& disk) {
     busDevice(5, 1);
     gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
     gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
+    if (p.starsie) {
+      sim->SetPointers(5, 10, 10);
+      for (int i = 0; i < 5; ++i) sim->AddEvent(5, t0.addDays(-1).addSecs(i), kKluc, '1');
+    }
     sim->SetPointers(5, 15, 15);
     for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
     iniOdmietaZapisy();
     EXPECT_FALSE(ResetujKomunikaciuZariadenia(5, true));
     pollUntil([] { return false; }, 300);
-    koniecPriOdmietanychZapisoch(disk, vypadok);
+    koniecPriOdmietanychZapisoch(disk, p.vypadok);
     dalsiStartPrecitaKazdyRaz(3, 5000, 15);
     EXPECT_EQ(ini("DOHANIANIE_ZAZNAMOV", 5), QString());
     EXPECT_EQ(askedFor("P0020?"), 0);
