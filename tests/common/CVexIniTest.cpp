@@ -9,6 +9,7 @@
 #include "common/CVexIni.h"
 #include "platform/ini/Profile.h"
 #include "support/Harness.h"
+#include "support/PravaAkoPouzivatel.h"
 #include "support/SledovanyVypadok.h"
 
 namespace {
@@ -217,7 +218,8 @@ TEST_F(CVexIniTest, ARefusedWriteIsReportedAndChangesNothing) {
 // not an empty one: a write would put the text read last, or nothing, in
 // place of every setting. The write is refused until the file reads again;
 // readers keep the text read last. Both a refused read of ours and a file
-// whose rights refuse it are shown (the latter only where rights hold).
+// whose rights refuse the read but not a write are shown, the latter also
+// when the suite runs as root.
 TEST_F(CVexIniTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   folder.write("kalvort.ini", "[MAIN]\r\nPORT=COM1\r\nPOSLEDNA_DATABAZA=ina.mdb\r\n");
   ASSERT_EQ(ini.IniString("MAIN", "PORT"), "COM1");
@@ -238,15 +240,25 @@ TEST_F(CVexIniTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(folder.read("kalvort.ini"),
             QByteArray("[MAIN]\r\nPORT=COM2\r\nPOSLEDNA_DATABAZA=ina.mdb\r\n[IDENTIFIKATORY_ZAZNAMOV]\r\n5=17\r\n"));
 
-  if (::geteuid() != 0) {
-    ::chmod(QFile::encodeName(folder.file("kalvort.ini")).constData(), 0);
+  const QByteArray text = folder.read("kalvort.ini");
+  const QString path = folder.file("kalvort.ini");
+  {
+    testing_support::PravaAkoPouzivatel akoPouzivatel;
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+    ASSERT_FALSE(QFile(path).open(QIODevice::ReadOnly)) << "the file can still be read";
+    ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly | QIODevice::Append)) << "the file cannot be written";
+    EXPECT_EQ(ini.IniString("MAIN", "PORT"), "COM2");
+    EXPECT_FALSE(ini.setIniString("IDENTIFIKATORY_ZAZNAMOV", "5", "18"));
+    EXPECT_TRUE(ini.ChybaZapisu().startsWith("kalvort.ini: ")) << ini.ChybaZapisu().toStdString();
     CVexIni iny;
-    iny.setFileName(folder.file("kalvort.ini"));
+    iny.setFileName(path);
     EXPECT_EQ(iny.IniString("MAIN", "PORT"), "");
     EXPECT_FALSE(iny.setIniString("MAIN", "X", "1"));
-    ::chmod(QFile::encodeName(folder.file("kalvort.ini")).constData(), 0600);
-    EXPECT_EQ(iny.IniString("MAIN", "PORT"), "COM2");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
   }
+  EXPECT_EQ(folder.read("kalvort.ini"), text);
+  EXPECT_EQ(ini.IniString("MAIN", "PORT"), "COM2");
+  EXPECT_TRUE(ini.setIniString("IDENTIFIKATORY_ZAZNAMOV", "5", "18"));
 }
 
 TEST(CVexIniFlush, AFolderFlushRefusedIsOwedUntilOneSucceeds) {
