@@ -11,6 +11,7 @@
 #include "intercom/IntercomServices.h"
 #include "intercom/KodyDDSNaZaznamenanie.h"
 #include "intercom/RamceDDS.h"
+#include "intercom/RiadokUdalosti.h"
 #include "link/PoruchaUkladania.h"
 #include "link/PosliPrikaz.h"
 #include "link/SpracovanieUdalosti.h"
@@ -70,28 +71,14 @@ bool NaDisk() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
 
 enum class Ulozenie { NaDisku, MimoDisku, Neulozene };
 
-// One row in the key-event log, in its own transaction, through the storing
-// stall of the polled records. The row is committed without a flush of its
-// own, then the log is flushed: a flush the disk refuses is told apart from
-// a row not written (a durable commit refused at its flush reports a
-// failure though the row stays; a commit that begins the log anew flushes
-// its header first, and writes nothing when that is refused).
+// One row in the key-event log (ZapisRiadokUdalosti), through the storing
+// stall of the polled records; then the log is flushed.
 Ulozenie UlozUdalost(const QDateTime& cas, const QString& id) {
   if (!gGlobalnaDatabaza) return Ulozenie::Neulozene;
   jet::Database& db = *gGlobalnaDatabaza;
   const auto chyba = [&db] { HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description); };
-  db.SetDurableCommits(false);
-  const bool zacata = db.BeginTrans();
-  const bool zapisana =
-      zacata &&
-      db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
-                                "smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
-                 {kAdresaServera, cas, id}) &&
-      db.CommitTrans();
-  db.SetDurableCommits(true);
-  if (!zapisana) {
+  if (!ZapisRiadokUdalosti(kAdresaServera, cas, id)) {
     chyba();
-    if (zacata) db.Rollback();
     return Ulozenie::Neulozene;
   }
   if (!db.SyncLog()) {

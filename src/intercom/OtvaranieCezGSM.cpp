@@ -4,6 +4,7 @@
 #include "common/Preloz.h"
 #include "common/QueryHelpers.h"
 #include "intercom/IntercomServices.h"
+#include "intercom/RiadokUdalosti.h"
 #include "link/KomunikacnyPort.h"
 #include "link/PosliPrikaz.h"
 #include "link/PrikazyZamku.h"
@@ -35,34 +36,17 @@ void Zloz() {
 // The log's flush: every commit made so far is on the disk.
 bool NaDisk() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
 
-// The call's event, in one transaction. The call is hung up only once its
-// row is on the disk: hung up while its commit was not yet flushed, a power
-// cut took the row and left no call to ring again. So the row is committed
-// without a flush of its own, then the log is flushed: a flush the disk
-// refuses is told apart from a row not written (a durable commit refused at
-// its flush reports a failure though the row stays). A commit that begins
-// the log anew flushes its header first and writes nothing when the disk
-// refuses: a row not written while the disk refuses the log's flushes is
-// not a call that cannot be stored, and rings on to be stored at its next
-// ring. A run stopped between the flush and the hang-up leaves a stored
-// call ringing: its next start finds the row (StaryUlozenyHovor) and does
-// not store it again.
+// The call's event (ZapisRiadokUdalosti), then the log's flush. The call is
+// hung up only once its row is on the disk: hung up while its commit was not
+// yet flushed, a power cut took the row and left no call to ring again. A
+// row not written while the disk refuses the log's flushes (a log begun anew
+// flushes its header inside the commit) is not a call that cannot be
+// stored: it rings on to be stored at its next ring. A run stopped between
+// the flush and the hang-up leaves a stored call ringing: its next start
+// finds the row (StaryUlozenyHovor) and does not store it again.
 UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
   if (!gGlobalnaDatabaza) return UlozenieGSM::Neulozene;
-  jet::Database& db = *gGlobalnaDatabaza;
-  db.SetDurableCommits(false);
-  const bool zacata = db.BeginTrans();
-  const bool zapisana =
-      zacata &&
-      db.Execute(QStringLiteral("INSERT INTO udalosti_s_klucami (sietova_adresa, datumcas, identifikator_kluca, "
-                                "smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
-                 {adresa, cas, id}) &&
-      db.CommitTrans();
-  db.SetDurableCommits(true);
-  if (!zapisana) {
-    if (zacata) db.Rollback();
-    return NaDisk() ? UlozenieGSM::Neulozene : UlozenieGSM::Nezapisane;
-  }
+  if (!ZapisRiadokUdalosti(adresa, cas, id)) return NaDisk() ? UlozenieGSM::Neulozene : UlozenieGSM::Nezapisane;
   return NaDisk() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
 }
 
