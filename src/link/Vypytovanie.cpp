@@ -1343,8 +1343,20 @@ bool StavOdpoved(qint64 ms) {
   z.zaznamOdAdresy = odpoved && odpoved->maZaznam && !z.dotazNaUkazovatel ? z.Zariadenie.adresa : -1;
   if (odpoved && !z.dotazNaUkazovatel && OdpovedInehoSlotu(odpoved->slot)) return false;
   if (!odpoved || !odpoved->maZaznam) {
-    if (odpoved && !z.dotazNaUkazovatel && PrazdnySlotPriDohanani(z.Zariadenie.adresa, odpoved->slot)) return false;
+    // Only the slot asked is known empty: a reply naming another (one late
+    // on the line, as the lock's answer to the pointer question is) says
+    // nothing of the slots read again.
+    if (odpoved && !z.dotazNaUkazovatel && odpoved->slot == z.ziadanySlot &&
+        PrazdnySlotPriDohanani(z.Zariadenie.adresa, odpoved->slot))
+      return false;
     gStavVypytovania = StavVypytovaniaDalsi;
+    return false;
+  }
+  // While the device is read again, a record of another slot than the one
+  // asked (a reply late on the line) would move its pointer past the slots
+  // still to read again: the slot asked is asked again.
+  if (!z.dotazNaUkazovatel && odpoved->slot != z.ziadanySlot && z.dohanianie.count(z.Zariadenie.adresa)) {
+    gStavVypytovania = StavVypytovaniaPoziadavka;
     return false;
   }
   z.Ukazovatel = odpoved->slot;

@@ -645,6 +645,36 @@ TEST_F(StorageFault, ARequestOrReplyLostBeforeAWindowClosesOnTheSameLockLosesNot
   }
 }
 
+// A reply comes late: the lock's answer to the pointer question ("P0020",
+// its pointer, with the record there once it holds one) arrives while the
+// program asks it for a slot read again. It names the end of the reading
+// again but is no answer to the slot asked: the reading again goes on to
+// its end, past the empty slot below it, every record once.
+TEST_F(StorageFault, ALateReplyToThePointerQuestionDoesNotEndAReadingAgain) {
+  const struct {
+    const char* name;
+    bool zaznam;  // the end holds a record by then
+  } pripady[] = {{"the end empty", false}, {"the end's record", true}};
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    stratenePredPrazdnymSlotom(true);
+    // The lock's own answer to the slot comes after the late one.
+    bussim::Fault f;
+    f.kind = bussim::FaultKind::Late;
+    f.address = 5;
+    f.delayMs = 200;
+    f.command = "P0010?";
+    sim->AddFault(f);
+    ASSERT_TRUE(pollUntil([&] { return askedFor("P0010?") >= 1; }));
+    sim->SendRaw(bussim::ReplyFrame(
+        5, p.zaznam ? "P0020=" + bussim::EventRecord(t0.addSecs(120), kKluc, '1') : QByteArray("P0020")));
+    EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 21); }))
+        << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
+    for (const QDateTime& t : {t0, t0.addSecs(60), t0.addSecs(120)}) EXPECT_EQ(ulozene(t), 1);
+  }
+}
+
 // The window closes on a replaced lock after the old one's reading again was
 // learnt, before it was asked for any slot of it (the write that begins it
 // refused). The old lock would still name the slot it named then; the new
