@@ -157,7 +157,11 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
   // counts from when it is written, before its commit is flushed): the
   // module sends it again, and it is answered, not stored a second time.
   const QString id = IdentifikatorUdalostiDDS(data);
-  const bool ulozeny = zaznamenat && casZRamca && JeDuplikat(kAdresaServera, id, 1, cas);
+  const std::optional<bool> duplikat =
+      zaznamenat && casZRamca ? JeDuplikat(kAdresaServera, id, 1, cas) : std::optional<bool>(false);
+  // A log that cannot be read to tell: the frame comes again.
+  if (!duplikat) return Prijatie::Chyba;
+  const bool ulozeny = *duplikat;
   // Its flush may not have been made: answered only once it is, or a power
   // cut would take a row the module no longer holds.
   if (ulozeny && !NaDisk()) return Prijatie::Chyba;

@@ -1164,9 +1164,13 @@ Vysledok SpracujZaznam(const QByteArray& payload, const QByteArray& zaznam) {
     zamok = CitajParametreZamku(adresa);
     if (zamok.vystupovy && kod == 1) kod = 2;
   }
-  if (JeDuplikat(adresa, id, kod, datumCas)) return Vysledok::Duplikat;
-
   jet::Database& db = *gGlobalnaDatabaza;
+  // A log that cannot be read to tell: the slot is asked again at the
+  // device's next turn (a refused read that lasts shows as refused writes).
+  const std::optional<bool> duplikat = JeDuplikat(adresa, id, kod, datumCas);
+  if (!duplikat) return Vysledok::Chyba;
+  if (*duplikat) return Vysledok::Duplikat;
+
   std::optional<NeodkladneCommity> neodkladne(db);
   // One look at the voting state serves the decision below and the
   // presentation or vote of the hand-off.
@@ -1622,12 +1626,13 @@ void NastavCasovacVypytovania(QTimer& casovac) {
   casovac.start(odstup);
 }
 
-bool JeDuplikat(int adresa, const QString& id, int kod, const QDateTime& datumCas) {
+std::optional<bool> JeDuplikat(int adresa, const QString& id, int kod, const QDateTime& datumCas) {
   if (!gGlobalnaDatabaza) return false;
   if (const auto najnovsia = NajnovsiaUdalost(adresa); najnovsia && SekundyUlozene(datumCas) > *najnovsia) return false;
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT TOP 1 sietova_adresa FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
                      "identifikator_kluca = ? AND smer_vstupu_kod = ? AND datumcas = ?"),
       {adresa, id, kod, datumCas}, jet::RecordsetType::ForwardOnly);
-  return rs && !rs->Eof();  // a failing test counts as no duplicate
+  if (!rs) return std::nullopt;
+  return !rs->Eof();
 }

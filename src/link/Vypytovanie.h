@@ -121,5 +121,6 @@ std::optional<RozlozenyZaznam> RozlozZaznam(const QByteArray& zaznam);
 int KodUdalosti(int typZariadenia, char znakUdalosti, const QString& identifikatorKluca);
 
 // The key-event log already holds this event (same address, identifier,
-// code and time). A test that fails counts as no.
-bool JeDuplikat(int adresa, const QString& id, int kod, const QDateTime& datumCas);
+// code and time). Nothing when the log cannot be read to tell: storing it
+// then could store it twice, so the caller tries again later.
+std::optional<bool> JeDuplikat(int adresa, const QString& id, int kod, const QDateTime& datumCas);

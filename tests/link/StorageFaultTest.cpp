@@ -319,6 +319,28 @@ TEST_F(StorageFault, AFullDiskUnderTheDatabaseSoundsTheSirenAndIsCaughtUp) {
   expectAllOnce(monitor);
 }
 
+// A device read again from a pointer behind its records (as after a power
+// cut): each record is found in the log as a duplicate. Any single call to
+// the database refused meanwhile (a read the disk refuses, among them the
+// duplicate test) leaves every record stored once.
+TEST_F(StorageFault, AnySingleRefusedCallWhileRecordsAreReadAgainStoresEachOnce) {
+  busDevice(5, 1);
+  for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(60 * i), kKluc, '1');
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 3) && rows() == 3; }));
+  for (int n = 1; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    ZacniKomunikaciu();
+    gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("0"));
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("0"));
+    ResetujKomunikaciu();
+    sim->SetPointers(5, 3, 0);
+    gGlobalnaDatabaza->FailNthCall(n);
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 3) && !UkladanieUdalostiZlyhava(); }));
+    gGlobalnaDatabaza->FailNthCall(0);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(ulozene(t0.addSecs(60 * i)), 1) << i;
+  }
+}
+
 // A real small file system filled to its last byte under the program folder
 // (database and INI file alike); needs the right to mount one.
 TEST_F(StorageFault, AFullFileSystemIsShownAndCaughtUpOnceItHasRoomAgain) {
