@@ -66,9 +66,6 @@ void Odmietni() {
   gStavDDS.bufferPrijmu.clear();
 }
 
-// The log's flush: every commit made so far is on the disk.
-bool NaDisk() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
-
 enum class Ulozenie { NaDisku, MimoDisku, Neulozene };
 
 // One row in the key-event log (ZapisRiadokUdalosti), through the storing
@@ -81,7 +78,7 @@ Ulozenie UlozUdalost(const QDateTime& cas, const QString& id) {
     chyba();
     return Ulozenie::Neulozene;
   }
-  if (!db.SyncLog()) {
+  if (!LogNaDisku()) {
     chyba();
     return Ulozenie::MimoDisku;
   }
@@ -131,7 +128,7 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
     // keeps an event until it is answered), however long that takes; then
     // the window runs from the answer, and one already running is not
     // extended.
-    if (!NaDisk()) {
+    if (!LogNaDisku()) {
       s.ignorovatRovnakyDoMs = kDoOdpovede;
       return Prijatie::Chyba;
     }
@@ -164,7 +161,7 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
   const bool ulozeny = *duplikat;
   // Its flush may not have been made: answered only once it is, or a power
   // cut would take a row the module no longer holds.
-  if (ulozeny && !NaDisk()) return Prijatie::Chyba;
+  if (ulozeny && !LogNaDisku()) return Prijatie::Chyba;
   if (zaznamenat && !ulozeny) {
     const Ulozenie u = UlozUdalost(cas, id);
     // Remembered only once it is written or kept out on purpose: a frame

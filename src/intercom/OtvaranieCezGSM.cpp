@@ -33,9 +33,6 @@ void Zloz() {
   if (gGSMPort) gGSMPort->CommOutput(QByteArrayLiteral("ath\r\n"));
 }
 
-// The log's flush: every commit made so far is on the disk.
-bool NaDisk() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
-
 // The call's event (ZapisRiadokUdalosti), then the log's flush. The call is
 // hung up only once its row is on the disk: hung up while its commit was not
 // yet flushed, a power cut took the row and left no call to ring again. A
@@ -46,8 +43,8 @@ bool NaDisk() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
 // finds the row (StaryUlozenyHovor) and does not store it again.
 UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
   if (!gGlobalnaDatabaza) return UlozenieGSM::Neulozene;
-  if (!ZapisRiadokUdalosti(adresa, cas, id)) return NaDisk() ? UlozenieGSM::Neulozene : UlozenieGSM::Nezapisane;
-  return NaDisk() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
+  if (!ZapisRiadokUdalosti(adresa, cas, id)) return LogNaDisku() ? UlozenieGSM::Neulozene : UlozenieGSM::Nezapisane;
+  return LogNaDisku() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
 }
 
 // A listed caller's call: stored, hung up once its row is on the disk (or
@@ -129,7 +126,7 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
     // The call still rings: the hang-up has not landed yet, or its row is
     // not on the disk yet, and its flush, or its storing, is tried again.
     if (s.ulozenie == UlozenieGSM::MimoDisku) {
-      if (!NaDisk()) return;
+      if (!LogNaDisku()) return;
       s.ulozenie = UlozenieGSM::NaDisku;
     } else if (s.ulozenie == UlozenieGSM::Nezapisane) {
       const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo);
@@ -155,7 +152,7 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
       // door: hung up once the row is surely on the disk (that run's flush
       // may not have been made), not stored or handed on again, and the
       // door opened.
-      s.ulozenie = NaDisk() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
+      s.ulozenie = LogNaDisku() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
       if (s.ulozenie == UlozenieGSM::NaDisku) Zloz();
     } else {
       s.ulozenie = UlozHovor(telefon->sietovaAdresa, id);

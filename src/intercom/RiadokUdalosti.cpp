@@ -18,3 +18,5 @@ bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id)
   if (!zapisana && zacata) db.Rollback();
   return zapisana;
 }
+
+bool LogNaDisku() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }

@@ -12,3 +12,7 @@
 // that begins the log anew flushes its header first, and writes nothing when
 // that is refused). False, rolled back, when the row was not written.
 bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id);
+
+// The log's flush: every commit made so far is on the disk (true with no
+// database open).
+bool LogNaDisku();

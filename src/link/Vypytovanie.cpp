@@ -206,6 +206,19 @@ bool HlasZapisIni(bool zapisane) {
   return false;
 }
 
+// A device's value in a per-device map; nothing when it has none.
+std::optional<int> Hodnota(const std::map<int, int>& m, int adresa) {
+  const auto it = m.find(adresa);
+  return it == m.end() ? std::nullopt : std::optional<int>(it->second);
+}
+// Sets it, or removes it for nothing.
+void Nastav(std::map<int, int>& m, int adresa, std::optional<int> hodnota) {
+  if (hodnota)
+    m[adresa] = *hodnota;
+  else
+    m.erase(adresa);
+}
+
 // --- what the disk holds of the pointers ------------------------------------
 //
 // The one rule: the pointer on the disk names only slots whose records the
@@ -470,16 +483,13 @@ void ZabudnutieDoDatabazy(int adresa) {
 }
 
 void OknoDoDatabazy(int adresa) {
-  const auto it = gDisk.poslednyZiadany.find(adresa);
-  const auto naLinke = gDisk.naLinke.find(adresa);
-  if ((it == gDisk.poslednyZiadany.end() && naLinke == gDisk.naLinke.end()) || !gGlobalnaDatabaza ||
-      !gGlobalnaDatabaza->IsOpen())
-    return;
+  const auto ziadany = Hodnota(gDisk.poslednyZiadany, adresa), naLinke = Hodnota(gDisk.naLinke, adresa);
+  if ((!ziadany && !naLinke) || !gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return;
   gDisk.overene.insert(adresa);
   // "12", or with a request not answered "12 n20" ("n20" alone before any reply).
   QStringList hodnota;
-  if (it != gDisk.poslednyZiadany.end()) hodnota << QString::number(it->second);
-  if (naLinke != gDisk.naLinke.end()) hodnota << QStringLiteral("n%1").arg(naLinke->second);
+  if (ziadany) hodnota << QString::number(*ziadany);
+  if (naLinke) hodnota << QStringLiteral("n%1").arg(*naLinke);
   if (UlozVlastnost(NazovOkna(adresa), hodnota.join(QLatin1Char(' ')))) gDisk.oknaVDatabaze.insert(adresa);
 }
 
@@ -632,11 +642,7 @@ QString TextDohanania(const Dohananie& d) {
 Dohananie ZnameDohananie(int adresa) {
   const auto it = z.dohanianie.find(adresa);
   if (it == z.dohanianie.end()) return DohananieZoSuboru(adresa);
-  const auto v = [adresa](const std::map<int, int>& m) {
-    const auto i = m.find(adresa);
-    return i == m.end() ? std::nullopt : std::optional<int>(i->second);
-  };
-  return {it->second, v(gDisk.prazdny), v(gDisk.pomenovany)};
+  return {it->second, Hodnota(gDisk.prazdny, adresa), Hodnota(gDisk.pomenovany, adresa)};
 }
 
 // A reading again that found an empty slot below its end, until the end
@@ -725,11 +731,8 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   // A request not answered may or may not have reached the lock.
   bool koniecJehoZamku = true;
   if (gDisk.poOkne.erase(adresa)) {
-    const auto it = gDisk.poslednyZiadany.find(adresa);
-    const auto naLinke = gDisk.naLinke.find(adresa);
-    koniecJehoZamku = (it == gDisk.poslednyZiadany.end() && naLinke == gDisk.naLinke.end()) ||
-                      (it != gDisk.poslednyZiadany.end() && it->second == ukazovatelZariadenia) ||
-                      (naLinke != gDisk.naLinke.end() && naLinke->second == ukazovatelZariadenia);
+    const auto ziadany = Hodnota(gDisk.poslednyZiadany, adresa), naLinke = Hodnota(gDisk.naLinke, adresa);
+    koniecJehoZamku = (!ziadany && !naLinke) || ziadany == ukazovatelZariadenia || naLinke == ukazovatelZariadenia;
   }
   gDisk.naLinke.erase(adresa);
   // Until it is asked for a slot, the lock names this one again.
@@ -778,33 +781,20 @@ class UcenieUkazovatela {
         zname_(ZnameDohananie(adresa)),
         naucene_(gDisk.naucene.count(adresa) > 0),
         poOkne_(gDisk.poOkne.count(adresa) > 0),
-        poslednyZiadany_(Hodnota(gDisk.poslednyZiadany)),
-        naLinke_(Hodnota(gDisk.naLinke)) {}
+        poslednyZiadany_(Hodnota(gDisk.poslednyZiadany, adresa)),
+        naLinke_(Hodnota(gDisk.naLinke, adresa)) {}
   void Obnov() const {
-    const auto nastav = [this](std::map<int, int>& m, std::optional<int> v) {
-      if (v)
-        m[adresa_] = *v;
-      else
-        m.erase(adresa_);
-    };
     // Kept in memory, whatever text a refused write left standing in the file.
-    if (zname_.koniec)
-      z.dohanianie[adresa_] = *zname_.koniec;
-    else
-      z.dohanianie.erase(adresa_);
-    nastav(gDisk.prazdny, zname_.prazdny);
-    nastav(gDisk.pomenovany, zname_.pomenovany);
-    nastav(gDisk.poslednyZiadany, poslednyZiadany_);
-    nastav(gDisk.naLinke, naLinke_);
+    Nastav(z.dohanianie, adresa_, zname_.koniec);
+    Nastav(gDisk.prazdny, adresa_, zname_.prazdny);
+    Nastav(gDisk.pomenovany, adresa_, zname_.pomenovany);
+    Nastav(gDisk.poslednyZiadany, adresa_, poslednyZiadany_);
+    Nastav(gDisk.naLinke, adresa_, naLinke_);
     if (!naucene_) gDisk.naucene.erase(adresa_);
     if (poOkne_) gDisk.poOkne.insert(adresa_);
   }
 
  private:
-  std::optional<int> Hodnota(const std::map<int, int>& m) const {
-    const auto it = m.find(adresa_);
-    return it == m.end() ? std::nullopt : std::optional<int>(it->second);
-  }
   int adresa_;
   Dohananie zname_;
   bool naucene_, poOkne_;
