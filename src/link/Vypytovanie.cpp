@@ -247,6 +247,10 @@ struct StavDisku {
   // Per device, the mark to write with the forgetting of its pointer on the
   // disk.
   std::map<int, QString> znacky;
+  // Per device, the forgetting's copy that the database refused (a full
+  // disk): tried again at the device's turns until it holds or the file
+  // took the forgetting.
+  std::map<int, QString> kopieZabudnuti;
   // Devices whose mark of poOkne the database keeps: it goes from there,
   // on the disk, before the device is read on from what it named.
   std::set<int> oknaVDatabaze;
@@ -366,7 +370,10 @@ bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
   if (!gIniSubor.setIniStrings(hodnoty)) return HlasZapisIni(false);
   for (const CVexIni::Hodnota& h : hodnoty)
     if (naDisku(h)) gDisk.potvrdene[h.key.toInt()] = h.odstranit ? std::nullopt : CisloSlotu(h.value);
-  for (const int adresa : oznacene) gDisk.znacky.erase(adresa);
+  for (const int adresa : oznacene) {
+    gDisk.znacky.erase(adresa);
+    gDisk.kopieZabudnuti.erase(adresa);
+  }
   gDisk.databaza.clear();
   gDisk.zabudnuteUkazovatele.clear();
   gDisk.zabudnuteNaDisku.clear();
@@ -468,6 +475,14 @@ bool OdstranVlastnost(const QString& nazov) {
   return SpolahlivyLog();
 }
 
+// The forgetting's copy still owed goes into the database, if it has room.
+void KopiaZabudnutia(int adresa) {
+  const auto kopia = gDisk.kopieZabudnuti.find(adresa);
+  if (kopia == gDisk.kopieZabudnuti.end() || !UlozVlastnost(NazovZabudnutia(adresa), kopia->second)) return;
+  gDisk.vDatabaze.insert(adresa);
+  gDisk.kopieZabudnuti.erase(kopia);
+}
+
 void ZabudnutieDoDatabazy(int adresa) {
   if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen() || UkazovateleInejDatabazy()) return;
   QStringList sloty;
@@ -476,10 +491,12 @@ void ZabudnutieDoDatabazy(int adresa) {
   if (sloty.isEmpty()) return;
   gDisk.overene.insert(adresa);
   const QString znacka = QStringLiteral("#%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-  if (UlozVlastnost(NazovZabudnutia(adresa), sloty.join(QLatin1Char(' ')) + QLatin1Char(' ') + znacka)) {
-    gDisk.vDatabaze.insert(adresa);
-    gDisk.znacky[adresa] = znacka;
-  }
+  // Refused, it is owed, and the device waits as it does for a copy that
+  // holds: read on from the new lock before either disk kept the
+  // forgetting, a kill would leave the old pointer to read it from.
+  gDisk.znacky[adresa] = znacka;
+  gDisk.kopieZabudnuti[adresa] = sloty.join(QLatin1Char(' ')) + QLatin1Char(' ') + znacka;
+  KopiaZabudnutia(adresa);
 }
 
 void OknoDoDatabazy(int adresa) {
@@ -982,6 +999,7 @@ bool StavPoziadavka(qint64 ms) {
   // does one whose forgetting the database still keeps.
   const int adresa = z.Zariadenie.adresa;
   ZabudnutieZDatabazy(adresa);
+  KopiaZabudnutia(adresa);
   if (CakaNaDatabazu(adresa)) UlozOdlozeneHned();
   ZabudnutieVybavene(adresa);
   if (CakaNaDatabazu(adresa)) {
@@ -1525,6 +1543,7 @@ bool ZabudniUkazovateleNaDisku(const QString& ichDatabaza) {
   gDisk.zabudnutPoFlushi.clear();
   gDisk.vDatabaze.clear();
   gDisk.znacky.clear();
+  gDisk.kopieZabudnuti.clear();
   gDisk.overene.clear();
   gDisk.potvrdene.clear();
   gDisk.naucene.clear();

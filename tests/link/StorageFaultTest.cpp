@@ -1109,6 +1109,32 @@ TEST_F(StorageFault, AForgettingTheIniRefusedOutlivesAKillOrAPowerCut) {
   });
 }
 
+// A forgetting owed while the INI file refuses writes and the database's
+// disk is full: its copy in the database is refused too. The device waits
+// meanwhile, and the copy goes in once the disk has room, so that a kill or
+// a power cut after that leaves it for the next start: the new lock,
+// naming the slot just below the pointer on the disk, is read from its own
+// pointer, and its records made since are each stored once.
+TEST_F(StorageFault, AForgettingWhoseCopyAFullDiskRefusedIsCopiedOnceTheDiskHasRoom) {
+  poZabitiAjVypadku([&](testing_support::FailingDisk& disk, bool vypadok) {
+    busDevice(5, 1);
+    gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+    gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
+    sim->SetPointers(5, 9, 9);
+    iniOdmietaZapisy();
+    disk.setError(SQLITE_FULL);
+    disk.failAllFiles(true);
+    EXPECT_FALSE(ResetujKomunikaciuZariadenia(5, true));
+    pollUntil([] { return false; }, 300);
+    disk.failAllFiles(false);
+    pollUntil([] { return false; }, 1000);
+    koniecPriOdmietanychZapisoch(disk, vypadok);
+    for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addSecs(i), kKluc, '1');
+    dalsiStartPrecitaKazdyRaz(3, 5000, 9);
+    EXPECT_EQ(askedFor("P0020?"), 0);
+  });
+}
+
 // A forgetting the file takes at once needs no copy in the database: once
 // the device is read again, none is left to outlive it.
 TEST_F(StorageFault, AForgettingTheFileTookLeavesNoCopyInTheDatabase) {
