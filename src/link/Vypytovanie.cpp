@@ -419,12 +419,18 @@ QString PoslednaOdpoved(int adresa) {
 }
 
 // Flushes the open database's log (a closed one flushed it when it closed).
-// False, the stall shown, when the disk refused it.
+// False, the stall shown, when the disk refused it. A flush refused for want
+// of room is a refused write of the log's: a later flush with nothing left
+// to write (the next write of the database gave up what the log held back,
+// or another database is open) goes through on the same full disk, so such
+// a stall is the database's too, and ends once a record is stored again.
 bool SpolahlivyLog() {
   if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return true;
   if (!gGlobalnaDatabaza->SyncLog()) {
     gDisk.flushDlzny = true;
-    HlasPoruchuUkladania(DruhPoruchyUkladania::LogNaDisku, gGlobalnaDatabaza->lastError().description);
+    const jet::Error chyba = gGlobalnaDatabaza->lastError();
+    HlasPoruchuUkladania(DruhPoruchyUkladania::LogNaDisku, chyba.description);
+    if (chyba.number == jet::kErrDiskFull) HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, chyba.description);
     return false;
   }
   gDisk.flushDlzny = false;

@@ -13,6 +13,7 @@
 
 #include "PollingFixture.h"
 #include "common/ProgramovyAdresar.h"
+#include "db/PredvoleneZaznamy.h"
 #include "link/PoruchaUkladania.h"
 #include "platform/ini/Profile.h"
 #include "support/FailingDisk.h"
@@ -1232,6 +1233,72 @@ TEST_F(StorageFault, WhileTheLogsFlushIsRefusedAStoredRecordDoesNotEndTheStall) 
   ASSERT_TRUE(pollUntil([&] { return !UkladanieUdalostiZlyhava() && pointerIs(5, 8); }));
   EXPECT_EQ(rows(), 8);
   EXPECT_EQ(journal().filter(QStringLiteral("Ukladanie udalostí obnovené")).size(), 1);
+}
+
+// A full disk refuses the header of a new log (the first write after a
+// start, which copied the log into the file): the log holds it back, and
+// the polling's flush, as it forgets a pointer on the disk, is refused for
+// want of room. A flush that then has nothing left to write goes through on
+// the same full disk: the database's next write gave up what the log held
+// back, or another database is open. The stall lasts until a record is
+// stored again, once the disk has room.
+TEST_F(StorageFault, AStallAFullDiskBeganIsNotEndedByAFlushWithNothingToWrite) {
+  const struct {
+    const char* name;
+    bool inaDatabaza;  // another database chosen, and back; else a device added meanwhile
+  } pripady[] = {
+      {"the device editor's write gives up what the log held back", false},
+      {"another database is chosen, and back", true},
+  };
+  nadDiskomPoRiadkoch(pripady, [&](const auto& p, testing_support::FailingDisk& disk) {
+    busDevice(5, 1);
+    DoplnPredvoleneZaznamy();  // as the device editor leaves it: a start has nothing to add
+    sim->AddEvent(5, t0, kKluc, '1');
+    ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 1); }));
+    const QString kalvort = folder.file("kalvort.mdb"), ina = folder.file("ina.mdb");
+    const auto otvor = [&](const QString& cesta) {
+      gGlobalnaDatabaza->Close();
+      ASSERT_TRUE(OtvorGlobalnuDatabazu(cesta, nullptr)) << cesta.toStdString();
+      ResetujKomunikaciu();
+    };
+    // A start: the log is copied into the file, which another database copies.
+    otvor(kalvort);
+    QFile::remove(ina);
+    ASSERT_TRUE(QFile::copy(kalvort, ina));
+
+    disk.setError(SQLITE_FULL);
+    disk.failAllFiles(true);
+    EXPECT_FALSE(ZabudniUkazovatelNaDisku(5));
+    ASSERT_TRUE(UkladanieUdalostiZlyhava());
+    EXPECT_TRUE(PopisPoruchyUkladania().contains(QLatin1String("database or disk is full")))
+        << PopisPoruchyUkladania().toStdString();
+    bool skoncila = false;
+    const auto sleduj = [&] {
+      skoncila = skoncila || !UkladanieUdalostiZlyhava();
+      return false;
+    };
+    if (p.inaDatabaza) {
+      otvor(ina);
+      UlozOdlozeneUkazovatele();
+      sleduj();
+      otvor(kalvort);
+    } else {
+      EXPECT_FALSE(gGlobalnaDatabaza->Execute(
+          QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, komm_ok, nevypytovat, "
+                         "treba_aktualizovat, ignorovat_alarmy) VALUES (6, 1, True, False, False, False)")));
+    }
+    UlozOdlozeneUkazovatele();
+    sleduj();
+    sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+    pollUntil(sleduj, 1500);
+    EXPECT_FALSE(skoncila);
+    EXPECT_EQ(rows(), 1);
+
+    disk.failAllFiles(false);
+    ASSERT_TRUE(pollUntil([&] { return !UkladanieUdalostiZlyhava() && pointerIs(5, 2); }));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(journal().filter(QStringLiteral("Ukladanie udalostí obnovené")).size(), 1);
+  });
 }
 
 // One kind of write working again says nothing of the others: a stall
