@@ -14,6 +14,7 @@
 #include "link/Zurnal.h"
 #include "platform/Clock.h"
 #include "support/FailingDisk.h"
+#include "support/ZatvorenieDatabazy.h"
 
 namespace ddstest {
 namespace {
@@ -412,14 +413,7 @@ TEST_F(Link, ACommandTriesThreeTimesAndShowsTheAttempt) {
   EXPECT_TRUE(gStavDDS.bufferPrijmu.startsWith(char(0x17)));
 }
 
-// Closes the program's database when it goes out of scope: declared after a
-// FailingDisk, the connection goes before the failing disk does.
-struct ZatvorenieDatabazy {
-  ~ZatvorenieDatabazy() {
-    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-    gGlobalnaDatabaza.reset();
-  }
-};
+using testing_support::ZatvorenieDatabazy;
 
 // The database refuses the row: the frame is refused, the stall shows as for
 // the polled records, and the module's next sending is stored once the

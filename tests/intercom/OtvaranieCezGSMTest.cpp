@@ -32,6 +32,7 @@
 #include "support/FailingDisk.h"
 #include "support/Harness.h"
 #include "support/UlozenyStav.h"
+#include "support/ZatvorenieDatabazy.h"
 
 namespace {
 
@@ -492,7 +493,12 @@ TEST_F(GsmDoorTest, ACallIsHungUpOnlyOnceItsRowIsOnTheDisk) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString number = QString::fromLatin1(c.number);
+    // Each case opens the database on a disk of its own, and closes it
+    // before that disk goes.
+    if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen())
+      ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
     testing_support::FailingDisk disk;
+    testing_support::ZatvorenieDatabazy zatvor;
     // Listed on the disk's seam, the log's file is begun with its flushed
     // header, which a later commit needs no flush for; listed before it,
     // the database just opened has its log still to begin.

@@ -34,6 +34,7 @@
 #include "platform/sound/RecordingSound.h"
 #include "support/Harness.h"
 #include "support/UlozenyStav.h"
+#include "support/ZatvorenieDatabazy.h"
 
 namespace linktest {
 
@@ -65,14 +66,7 @@ inline bussim::Fault Chyba(bussim::FaultKind kind, int address, int count, const
   return f;
 }
 
-// Closes the program's database when it goes out of scope: declared after a
-// FailingDisk, the connection goes before the failing disk does.
-struct ZatvorenieDatabazy {
-  ~ZatvorenieDatabazy() {
-    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-    gGlobalnaDatabaza.reset();
-  }
-};
+using testing_support::ZatvorenieDatabazy;
 
 class LinkTest : public ::testing::Test {
  private:
