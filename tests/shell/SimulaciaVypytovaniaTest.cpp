@@ -219,6 +219,7 @@ class PollingSimulation : public linktest::LinkTest {
     if (bezi_) return;
     if (!Otvor(aktualna_)) return;
     bezi_ = true;
+    ZistiZariadenia();  // what the database holds after a power cut
     gPrvyCyklusVypytovania = false;
     gNacitavanieStarychZaznamov = true;
     ResetujKomunikaciu();
@@ -397,6 +398,8 @@ class PollingSimulation : public linktest::LinkTest {
     drzi_.clear();
     uzNedrzi_.clear();
     vDatabaze_.clear();
+    registracia_.clear();
+    registracii_ = 0;
     poruchy_ = {};
     for (int& n : jedenIni_) n = 0;
     linka_ = mozeMeskat_ = false;
@@ -500,9 +503,24 @@ class PollingSimulation : public linktest::LinkTest {
   void ZistiZariadenia() {
     if (!bezi_ || aktualna_ != databaza()) return;
     vDatabaze_.clear();
-    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT sietova_adresa FROM zariadenia"), {},
+    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT sietova_adresa, umiestnenie FROM zariadenia"), {},
                                                jet::RecordsetType::Snapshot);
-    for (; rs && !rs->Eof(); rs->MoveNext()) vDatabaze_.insert(rs->Fields(0).toInt());
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+      const int a = rs->Fields(0).toInt();
+      vDatabaze_.insert(a);
+      // Another row than the lock's own: a power cut took the new device's
+      // row, reported refused, and brought back the row of the device its
+      // deletion, refused too, had taken. The program reads that lock as
+      // the old one, from the old one's pointer, and cannot know it was
+      // swapped: its records so far are free to be stored or not (once at
+      // most). The operator told of both refusals registers it again.
+      const QString registracia = rs->Fields(1).toString();
+      if (registracia != registracia_[a]) {
+        for (const Zaznam& z : drzi_[a]) uzNedrzi_.push_back(z);
+        drzi_[a].clear();
+        registracia_[a] = registracia;
+      }
+    }
   }
 
   // What the device was asked, repeats counted, for a failing seed.
@@ -659,11 +677,12 @@ class PollingSimulation : public linktest::LinkTest {
         Log("a new device at %d", a);
         ZacniKomunikaciu();
         NovyZamok(a, false);
+        registracia_[a] = QStringLiteral("zámok %1").arg(++registracii_);
         if (!bezi_ || !gGlobalnaDatabaza->Execute(
                           QStringLiteral("INSERT INTO zariadenia (sietova_adresa, typ_zariadenia, komm_ok, "
-                                         "nevypytovat, treba_aktualizovat, ignorovat_alarmy) VALUES (?, 1, True, "
-                                         "False, False, False)"),
-                          {a})) {
+                                         "nevypytovat, treba_aktualizovat, ignorovat_alarmy, umiestnenie) VALUES (?, "
+                                         "1, True, False, False, False, ?)"),
+                          {a, registracia_[a]})) {
           Log("  (refused)");
         }
         ZistiZariadenia();
@@ -769,6 +788,11 @@ class PollingSimulation : public linktest::LinkTest {
   std::map<int, std::vector<Zaznam>> drzi_;  // what each device at an address holds
   std::vector<Zaznam> uzNedrzi_;             // records of replaced or deleted locks
   std::set<int> vDatabaze_;
+  // Per address, the registration (the row's location text) of the lock
+  // there: a new device's row names its lock; the devices set up at first
+  // name none.
+  std::map<int, QString> registracia_;
+  int registracii_ = 0;
   Poruchy poruchy_;
   int jedenIni_[3] = {0, 0, 0};  // per INI step, the countdown to its one refusal (0: none)
   bool linka_ = false;           // the line bends replies at random
