@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "common/CVexIni.h"
 #include "common/GlobalnaDatabaza.h"
@@ -112,6 +113,18 @@ void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 ter
 
 enum class Prijatie { Ulozene, Vynechane, Chyba };
 
+// Whether the event's code is chosen for recording; none when the list
+// cannot be read to tell: the frame comes again, rather than be answered as
+// one not to record and lost. Without a database nothing is recorded.
+std::optional<bool> KodNaZaznamenanie(int kod) {
+  if (!gGlobalnaDatabaza) return false;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT COUNT(*) FROM dds_kody_na_zaznamenanie WHERE kod_dds = ?"), {kod},
+      jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof()) return std::nullopt;
+  return rs->Fields(0).toInt() != 0;
+}
+
 // The repeat window of a frame whose answer waits for its row's flush.
 constexpr qint64 kDoOdpovede = std::numeric_limits<qint64>::max();
 
@@ -146,9 +159,11 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
     zaznamenat = VratCisloZoSQL(QStringLiteral("SELECT nezaznamenat_udalosti FROM zoznam_telefonov WHERE "
                                                "sietova_adresa = 255 AND kod_telefonu = ?"),
                                 {(b - 4096) / 4}) == 0;
-  if (zaznamenat)
-    zaznamenat =
-        VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM dds_kody_na_zaznamenanie WHERE kod_dds = ?"), {kod}) != 0;
+  if (zaznamenat) {
+    const std::optional<bool> zvoleny = KodNaZaznamenanie(kod);
+    if (!zvoleny) return Prijatie::Chyba;
+    zaznamenat = *zvoleny;
+  }
   // A frame with the module's own time that the log already holds was
   // stored by a run stopped before its acknowledgement went out (the row
   // counts from when it is written, before its commit is flushed): the

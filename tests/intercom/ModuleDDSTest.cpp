@@ -442,6 +442,38 @@ TEST_F(Link, AnEventIsAcknowledgedOnlyOnceStored) {
   EXPECT_TRUE(lines.contains(QString::fromUtf8("Ukladanie udalostí obnovené"))) << lines.join('\n').toStdString();
 }
 
+// A database call that fails while a frame is taken, at each call in turn
+// (the look for a repeat, the phone's and the code's filters, the look for
+// its row, the row's transaction): the frame is refused and comes again, and
+// is stored once and handed on once. A code list that could not be read is
+// no code not to record: answered as one, the event was lost.
+TEST_F(Link, AFailingDatabaseCallWhileAFrameIsTakenNeitherLosesNorDoublesIt) {
+  const QDateTime t(QDate(2023, 5, 6), QTime(7, 8, 9));
+  for (const int type : {0, 1}) {
+    int failedSomewhere = 0;
+    for (int n = 1; n <= 7; ++n) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", call " << n);
+      handed.udalosti.clear();
+      plugIn(type);
+      record({0x0A});
+      phone(1, false);
+      sim.SetResend(5, 100);
+      if (type == 1) ASSERT_TRUE(tickUntil([&] { return sim.Commands().size() == 1; }));  // the clock is set
+      jet::Database::FailNthCall(n);
+      sim.SendEvent(Ev(1, 4100, 0x0A, 0, t));
+      ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
+      failedSomewhere += jet::Database::CallsSinceFailArmed() >= n;
+      jet::Database::FailNthCall(0);
+      tickFor(200);  // a resending in flight is answered, not stored again
+      EXPECT_EQ(stored().size(), 1);
+      EXPECT_EQ(handed.udalosti.size(), 1u);
+      sql(QStringLiteral("DELETE FROM zoznam_telefonov"));
+      unplugAfterCase();
+    }
+    EXPECT_GE(failedSomewhere, 6) << "type " << type;
+  }
+}
+
 // The log refuses its flushes: the frame's commit reports the refusal and
 // the frame is refused, though its row stays in the log. The module's next
 // sendings are that frame: they are refused too until the flush is made,
