@@ -117,6 +117,7 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   StavGSM& s = gStavGSM;
   const qint64 teraz = platform::ElapsedMs();
   const bool prvyHovor = !s.maHovor;
+  const StavGSM predtym = s;
   const bool tenIstyHovor =
       s.maHovor && s.cisloHovoru == *cislo && teraz - s.poslednyRiadokHovoruMs < kTichoMedziHovormiMs;
   s.maHovor = true;
@@ -129,7 +130,9 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
       if (!LogNaDisku()) return;
       s.ulozenie = UlozenieGSM::NaDisku;
     } else if (s.ulozenie == UlozenieGSM::Nezapisane) {
-      const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo);
+      bool chyba = false;
+      const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo, &chyba);
+      if (chyba) return;  // tried again at its next ring
       if (telefon && telefon->sietovaAdresa >= 0) {
         s.ulozenie = UlozHovor(telefon->sietovaAdresa, IdentifikatorGSM(*cislo));
         return;
@@ -143,7 +146,18 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   // with the next flush; its call has ended.
   s.ulozenie = UlozenieGSM::NaDisku;
 
-  const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo);
+  // A list that could not be read tells nothing of the caller: hung up as
+  // an unknown number, a listed caller's door would stay shut and the call
+  // be lost. It rings on, and its next ring is taken anew.
+  bool chyba = false;
+  const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo, &chyba);
+  if (chyba) {
+    s.maHovor = predtym.maHovor;
+    s.cisloHovoru = predtym.cisloHovoru;
+    s.poslednyRiadokHovoruMs = predtym.poslednyRiadokHovoruMs;
+    s.ulozenie = predtym.ulozenie;
+    return;
+  }
   Popisok(lblGSMLog, QStringLiteral("GSM: ") + (telefon ? telefon->popis : QString()));
   if (telefon && telefon->sietovaAdresa >= 0) {
     const QString id = IdentifikatorGSM(*cislo);

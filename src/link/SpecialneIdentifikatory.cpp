@@ -167,7 +167,7 @@ namespace {
 // The row a caller's number names: one whose number ends with it, or, with
 // `ajKratsie`, whose own significant digits (at least kNajmenejCislic) it
 // ends with; of several, the one matching on the most digits.
-std::optional<TelefonGSM> TelefonGSMPreCislo(const QString& cislo, bool ajKratsie) {
+std::optional<TelefonGSM> TelefonGSMPreCislo(const QString& cislo, bool ajKratsie, bool* chyba = nullptr) {
   if (cislo.size() < kNajmenejCislic || !gGlobalnaDatabaza) return std::nullopt;
   // Either way round the two numbers share at least their last
   // kNajmenejCislic digits: the query reads only rows that end with them.
@@ -177,7 +177,8 @@ std::optional<TelefonGSM> TelefonGSMPreCislo(const QString& cislo, bool ajKratsi
       {VzorKoncaTextu(cislo.right(kNajmenejCislic))}, jet::RecordsetType::ForwardOnly);
   std::optional<TelefonGSM> najlepsi;
   qsizetype najviac = 0;
-  for (; rs && !rs->Eof(); rs->MoveNext()) {
+  bool citane = rs != nullptr;
+  for (; citane && !rs->Eof(); citane = rs->MoveNext()) {
     const QString ulozene = VyznamneCislice(rs->Fields(0).toString().toLatin1());
     qsizetype zhoda = 0;
     if (ulozene.endsWith(cislo))
@@ -188,12 +189,18 @@ std::optional<TelefonGSM> TelefonGSMPreCislo(const QString& cislo, bool ajKratsi
     najviac = zhoda;
     najlepsi = TelefonGSM{rs->Fields(0).toString(), rs->Fields(1).toInt(), rs->Fields(2).toString()};
   }
+  if (!citane) {
+    if (chyba) *chyba = true;
+    return std::nullopt;
+  }
   return najlepsi;
 }
 
 }  // namespace
 
-std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo) { return TelefonGSMPreCislo(cislo, false); }
+std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo, bool* chyba) {
+  return TelefonGSMPreCislo(cislo, false, chyba);
+}
 
 QString UpravaRiadkovUdalosti::PopisGSM(const QString& cislo) {
   const auto [it, nove] = popisyGSM_.try_emplace(cislo);

@@ -55,10 +55,11 @@ constexpr int kNajmenejCislic = 9;
 // opens: one that ends with it. A caller with more digits than the stored
 // number's own ("+99421911222333" against "00421911222333") is another
 // number, foreign or not, and opens nothing. None for a number shorter than
-// kNajmenejCislic.
+// kNajmenejCislic. `chyba`, when given, is set when the list could not be
+// read to tell (none is returned then).
 struct TelefonGSM {
   QString telefonneCislo;
   qint32 sietovaAdresa = -1;
   QString popis;
 };
-std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo);
+std::optional<TelefonGSM> NajdiTelefonGSM(const QString& cislo, bool* chyba = nullptr);

@@ -314,6 +314,23 @@ TEST_F(GsmDoorTest, AnEventThatCannotBeStoredStillOpensTheDoor) {
   EXPECT_EQ(doorCommands(kZamok), 1);
 }
 
+// A list of numbers that could not be read tells nothing of the caller:
+// the call rings on and its next ring is taken anew. Hung up as an unknown
+// number, a listed caller's door stayed shut and the call was lost.
+TEST_F(GsmDoorTest, AListThatCannotBeReadLeavesTheCallToItsNextRing) {
+  allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  jet::Database::FailNthCall(1);  // the lookup
+  modem.Call("+421905123456", 150);
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  tickFor(300);
+  EXPECT_EQ(hangUps(), 1);
+  EXPECT_EQ(stored().size(), 1);
+  EXPECT_EQ(doorCommands(kZamok), 1);
+  EXPECT_EQ(handed.udalosti.size(), 1u);
+  EXPECT_TRUE(journal().filter(QStringLiteral("Neznáme")).isEmpty());
+}
+
 TEST_F(GsmDoorTest, WithTheBusSwitchedOffTheCallIsStoredAndTheJournalSaysTheDoorStayedShut) {
   allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
   ASSERT_TRUE(ready());
