@@ -273,6 +273,9 @@ struct StavDisku {
   std::map<int, int> naLinke;
   // Per device read again, the slot it named when that reading was learnt.
   std::map<int, int> pomenovany;
+  // Per device read again, the slot it named when its pointer was learnt
+  // since the start (pomenovany may be an older naming, kept on the disk).
+  std::map<int, int> pomenovanyTeraz;
   // Per device read again, the first empty slot it gave below the end.
   std::map<int, int> prazdny;
   // Devices whose properties window closed while their reading again was
@@ -748,6 +751,7 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   const auto prazdny = predtymZname.prazdny;
   gDisk.prazdny.erase(adresa);
   gDisk.pomenovany.erase(adresa);
+  gDisk.pomenovanyTeraz.erase(adresa);
   // After its properties window, a lock that names another slot than the
   // one asked last is not the one the end was learnt from: its own records
   // may lie below that end, and reading on past an empty slot would pass them.
@@ -780,6 +784,7 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
       if (prazdny && (poKoniec == 0 || medzera)) gDisk.prazdny[adresa] = *prazdny;
       // The slot the lock named when this reading again was first learnt.
       gDisk.pomenovany[adresa] = predtymZname.pomenovany.value_or(ukazovatelZariadenia);
+      gDisk.pomenovanyTeraz[adresa] = ukazovatelZariadenia;
       return *naDisku;
     }
   }
@@ -804,6 +809,7 @@ class UcenieUkazovatela {
         zname_(ZnameDohananie(adresa)),
         naucene_(gDisk.naucene.count(adresa) > 0),
         poOkne_(gDisk.poOkne.count(adresa) > 0),
+        pomenovanyTeraz_(Hodnota(gDisk.pomenovanyTeraz, adresa)),
         poslednyZiadany_(Hodnota(gDisk.poslednyZiadany, adresa)),
         naLinke_(Hodnota(gDisk.naLinke, adresa)) {}
   void Obnov() const {
@@ -811,6 +817,7 @@ class UcenieUkazovatela {
     Nastav(z.dohanianie, adresa_, zname_.koniec);
     Nastav(gDisk.prazdny, adresa_, zname_.prazdny);
     Nastav(gDisk.pomenovany, adresa_, zname_.pomenovany);
+    Nastav(gDisk.pomenovanyTeraz, adresa_, pomenovanyTeraz_);
     Nastav(gDisk.poslednyZiadany, adresa_, poslednyZiadany_);
     Nastav(gDisk.naLinke, adresa_, naLinke_);
     if (!naucene_) gDisk.naucene.erase(adresa_);
@@ -821,7 +828,7 @@ class UcenieUkazovatela {
   int adresa_;
   Dohananie zname_;
   bool naucene_, poOkne_;
-  std::optional<int> poslednyZiadany_, naLinke_;
+  std::optional<int> pomenovanyTeraz_, poslednyZiadany_, naLinke_;
 };
 
 // The device gave no record in a slot that is read again: it does not hold
@@ -833,10 +840,18 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   // The lock an end known from before was learnt from was asked only up to
   // its first empty slot: one that named a slot past it is another lock (a
   // replaced one whose window a power cut took), whose records lie from the
-  // slot it named. That is its end.
-  if (const auto pomenovany = gDisk.pomenovany.find(adresa); pomenovany != gDisk.pomenovany.end()) {
-    const int k = SlotovVpred(slot, pomenovany->second);
-    if (k > 0 && k < SlotovVpred(slot, it->second)) it->second = pomenovany->second;
+  // slot it named. That is its end. The slot named when this reading again
+  // was first learnt is kept on the disk, the same lock naming the slot
+  // asked last after a pause or a kill. The one named at this start counts
+  // too: the same lock, its memory intact, names a slot past the empty one
+  // only once that slot gave a record, so a lock naming one now is another
+  // (replaced since that first naming, its window lost as well, or its
+  // memory cleared).
+  for (const auto* nazvane : {&gDisk.pomenovany, &gDisk.pomenovanyTeraz}) {
+    if (const auto pomenovany = Hodnota(*nazvane, adresa)) {
+      const int k = SlotovVpred(slot, *pomenovany);
+      if (k > 0 && k < SlotovVpred(slot, it->second)) it->second = *pomenovany;
+    }
   }
   const int koniec = it->second;
   // Its first empty slot below the end found, the device was asked for the

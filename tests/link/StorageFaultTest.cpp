@@ -791,15 +791,19 @@ TEST_F(StorageFault, AReadingAgainCutShortJustPastItsLastRecordGoesOnToItsEnd) {
 // 11 and from slot 15 on. The old lock would name a slot no later than its
 // first empty one: past slot 12's emptiness, the reading goes on from slot
 // 15, not from the old end, though the lock is asked for its pointer again
-// (then naming slot 11) after a pause or a kill.
+// (then naming slot 11) after a pause or a kill. So it is when the disk
+// keeps with the end the slot the old lock named when that reading again
+// was learnt at an earlier start (slot 12, the empty one).
 TEST_F(StorageFault, ALockNamingASlotPastTheFirstEmptyOneOfAReadingAgainIsReadFromThere) {
   enum class Potom { Nic, PauzaSkonci, Zabitie };
   const struct {
     const char* name;
     Potom potom;
+    const char* dohananie = "20";  // the reading again as the disk keeps it
   } pripady[] = {{"read on at once", Potom::Nic},
                  {"a pause ends after slot 10", Potom::PauzaSkonci},
-                 {"the program is killed after slot 10", Potom::Zabitie}};
+                 {"the program is killed after slot 10", Potom::Zabitie},
+                 {"the old lock's naming kept on the disk", Potom::Nic, "20 n12"}};
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.name);
     if (&p != pripady) restart();
@@ -810,7 +814,8 @@ TEST_F(StorageFault, ALockNamingASlotPastTheFirstEmptyOneOfAReadingAgainIsReadFr
     sim->SetPointers(5, 15, 15);
     for (int i = 0; i < 3; ++i) sim->AddEvent(5, t0.addDays(1).addSecs(i), kKluc, '1');
     gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
-    gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("20"));
+    gIniSubor.setIniString(QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("5"),
+                           QString::fromLatin1(p.dohananie));
     ResetujKomunikaciu();
     if (p.potom != Potom::Nic) {
       ASSERT_TRUE(pollUntil([&] { return rows() == 1; }));
