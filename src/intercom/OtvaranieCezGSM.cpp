@@ -152,10 +152,7 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   bool chyba = false;
   const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo, &chyba);
   if (chyba) {
-    s.maHovor = predtym.maHovor;
-    s.cisloHovoru = predtym.cisloHovoru;
-    s.poslednyRiadokHovoruMs = predtym.poslednyRiadokHovoruMs;
-    s.ulozenie = predtym.ulozenie;
+    s = predtym;  // as if this line had not come
     return;
   }
   Popisok(lblGSMLog, QStringLiteral("GSM: ") + (telefon ? telefon->popis : QString()));
