@@ -12,11 +12,21 @@
 // wall clock stepping back or forward, and what the program lives through
 // meanwhile (pauses that end, a device's properties window closed on the
 // same or a replaced lock, a deletion and a new device at the address,
-// another database chosen and back, kills and power cuts). Once the faults
-// are over and the polling has settled it checks that every record a device
-// holds is stored exactly once, every device was read to its end, no setting
-// outside the polling's sections changed, and each stall of storing was
-// journaled once, with no "resumed" while a fault lasted.
+// another database chosen and back, kills and power cuts). Beside the bus a
+// seed may run the intercom module (of a drawn type: its frames with or
+// without a time of their own, each sent again until it is answered) and the
+// GSM modem (calls of listed and unlisted numbers, each ringing until it is
+// hung up) on their simulators: they live through the kills and cuts, and
+// each start of the program ticks them as the program does. Once the faults
+// are over and the polling and the peers have settled it checks that every
+// record a device holds is stored exactly once, every device was read to its
+// end, no setting outside the polling's sections changed, each stall of
+// storing was journaled once, with no "resumed" while a fault lasted, and
+// every intercom frame to be recorded and every listed caller's call is
+// stored exactly once and handed on (no more than once within one run), and
+// nothing else of theirs; at every power cut, that every frame the module saw
+// answered and every call the modem saw hung up before it has its row on the
+// disk.
 //
 // CI runs a fixed set of seeds. A longer run takes its seeds from
 // KALVORT_SIMULACIA_SEMIENKA ("1-20000" or "17") and, to share a range among
@@ -31,6 +41,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QThread>
+#include <QTimer>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +54,12 @@
 #include <vector>
 
 #include "common/CVexIni.h"
+#include "ddssim/DdsSimulator.h"
+#include "gsmsim/GsmSimulator.h"
+#include "intercom/IntercomServices.h"
+#include "intercom/ModuleDDS.h"
+#include "intercom/OtvaranieCezGSM.h"
+#include "link/OznamyLinky.h"
 #include "common/GlobalnaDatabaza.h"
 #include "db/ModuleDB.h"
 #include "devices/ZoznamZariadeni.h"
@@ -70,6 +87,36 @@ const QString kNaDisku = QStringLiteral("UKAZOVATELE_NA_DISKU");
 const QString kUkazovatele = QStringLiteral("IDENTIFIKATORY_ZAZNAMOV");
 const QStringList kSekcieVypytovania{kUkazovatele, QStringLiteral("POSLEDNE_ZAZNAMY"), kNaDisku,
                                      QStringLiteral("DOHANIANIE_ZAZNAMOV"), QStringLiteral("ZABUDNUTE_UKAZOVATELE")};
+
+// The peers beside the bus.
+// Intercom codes recorded, and one that is not.
+constexpr int kKodyDDS[] = {0x0A, 0x0C, 0x0E, 0x10, 0x30, 0x31, 0x34};
+constexpr int kKodNezaznamenany = 0x12;
+constexpr int kStavyDDS[] = {0, 4, 8, 255};
+// Listed numbers per device address ("+421905" and the address, then five
+// digits), each used by one call of a seed; unlisted numbers begin "+421944".
+constexpr int kZasobaCisel = 200;
+const int kAdresyDveri[] = {3, 5, 9};
+// The module sends an event left unanswered this long (real time) again,
+// and one refused after the pause; answers within the guard after an
+// acknowledgement are those of a copy that went again.
+constexpr int kCakanieModuluMs = 1000, kPrestavkaModuluMs = 100, kOchranaModuluMs = 100;
+// A call rings again every this many ms of the program's clock (and no
+// sooner than kZvonenieRealMs of real time, so that a hang-up on its way is
+// seen before the next ring), and always within the program's silence that
+// ends a call; the network ends a call no one hung up after kSietUkonciMs.
+constexpr qint64 kZvonenieMs = 3000, kZvonenieNajneskorMs = 6000, kZvonenieRealMs = 30;
+constexpr qint64 kSietUkonciMs = 150000;
+// The next call rings no sooner than this (real time) after the last ring
+// or hang-up: a hang-up meant for the last call cannot end it.
+constexpr qint64 kMedziHovormiRealMs = 300;
+// Observations of the peers this many steps after another database was
+// chosen and back may belong to that database.
+constexpr int kKrokovPoVolbe = 40;
+
+QByteArray CisloUvedene(int adresa, int i) {
+  return "+421905" + QByteArray::number(adresa) + QByteArray::number(10000 + i % kZasobaCisel);
+}
 
 // The faults that come and go.
 struct Poruchy {
@@ -104,7 +151,8 @@ struct Poruchy {
   }
 };
 
-// The settings outside the polling's sections, as a text to compare.
+// The settings outside the polling's sections, as a text to compare (the
+// modem's driver writes the defaults of its own section).
 std::string NastaveniaMimoVypytovania(const QStringList& riadky) {
   std::string out;
   bool vypytovanie = false;
@@ -112,7 +160,8 @@ std::string NastaveniaMimoVypytovania(const QStringList& riadky) {
     const QString t = r.trimmed();
     if (t.startsWith('[')) {
       const QString sekcia = t.mid(1, t.indexOf(']') - 1).trimmed();
-      vypytovanie = kSekcieVypytovania.contains(sekcia, Qt::CaseInsensitive);
+      vypytovanie = kSekcieVypytovania.contains(sekcia, Qt::CaseInsensitive) ||
+                    sekcia.compare(QLatin1String("GSM_MODEM"), Qt::CaseInsensitive) == 0;
     }
     if (!vypytovanie && !t.isEmpty()) out += t.toStdString() + "\n";
   }
@@ -129,7 +178,19 @@ class PollingSimulation : public linktest::LinkTest {
   void SetUp() override {
     LinkTest::SetUp();
     // The empty database every seed starts from (and the other one the
-    // chooser switches to), made once.
+    // chooser switches to), made once: the intercom codes chosen for
+    // recording and the numbers listed to open each device's door.
+    for (const int kod : kKodyDDS)
+      ASSERT_TRUE(gGlobalnaDatabaza->Execute(
+          QStringLiteral("INSERT INTO dds_kody_na_zaznamenanie (kod_dds) VALUES (?)"), {kod}));
+    for (const int adresa : kAdresyDveri)
+      for (int i = 0; i < kZasobaCisel; ++i)
+        ASSERT_TRUE(gGlobalnaDatabaza->Execute(
+            QStringLiteral("INSERT INTO gsm_otvaranie_dveri (telefonne_cislo, popis, sietova_adresa) VALUES (?, ?, ?)"),
+            {QString::fromLatin1("00" + CisloUvedene(adresa, i).mid(1)), QStringLiteral("Volajúci %1").arg(i), adresa}));
+    realne_.start();
+    QObject::connect(&Oznamy(), &OznamyLinky::udalostPreOnlineSledovanie, &prijimac_,
+                     [this](int adresa, const QDateTime& cas, const QString& id, int) { Odovzdana(adresa, cas, id); });
     gGlobalnaDatabaza->Close();
     gGlobalnaDatabaza.reset();
     sablona_ = folder.read(QStringLiteral("kalvort.mdb"));
@@ -139,6 +200,7 @@ class PollingSimulation : public linktest::LinkTest {
     });
   }
   void TearDown() override {
+    Koniec();
     platform::SetProfileStepFaultForTest({});
     LinkTest::TearDown();
   }
@@ -205,11 +267,27 @@ class PollingSimulation : public linktest::LinkTest {
     ASSERT_TRUE(gKomunikacnyPort->OpenPort());
   }
 
-  // A start of the program on the files as they are.
+  // A start of the program on the files as they are: the ports of the
+  // peers open as the bus's does, the modem's driver bound to its port.
   void Start() {
     platform::RemoveProfileLeftovers(ini());
     gIniSubor.setFileName(ini());
     OtvorPort();
+    if (dds_) {
+      gDDSPort = std::make_unique<claComm>();
+      gDDSPort->setPortName(dds_->SlavePath());
+      gDDSPort->setBaudRate(9600);
+      ASSERT_TRUE(gDDSPort->OpenPort());
+    }
+    if (gsm_) {
+      gGSMPort = std::make_unique<claComm>();
+      gGSMPort->setPortName(gsm_->SlavePath());
+      gGSMPort->setBaudRate(19200);
+      ASSERT_TRUE(gGSMPort->OpenPort());
+      gGSMModem = std::make_unique<claAsyncModem>();
+      gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+    }
+    ZhodnotBeh();
     bezi_ = false;
     SkusOtvorit();
   }
@@ -240,6 +318,11 @@ class PollingSimulation : public linktest::LinkTest {
     VynulujPoruchuUkladania();
     gPocitadloKomunikacie = 0;
     gKomunikacnyPort.reset();
+    gGSMModem.reset();
+    gGSMPort.reset();
+    gDDSPort.reset();
+    VynulujDDS();
+    VynulujGSM();
     if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
     gGlobalnaDatabaza.reset();
     bezi_ = false;
@@ -255,6 +338,7 @@ class PollingSimulation : public linktest::LinkTest {
   }
   void Vypadok() {
     disk_->cutPower();
+    const NaDiskuPredVypadkom naDisku = PredVypadkom();
     Koniec();
     disk_->restoreAfterCut();
     if (trvalyIni_) {
@@ -266,6 +350,7 @@ class PollingSimulation : public linktest::LinkTest {
     }
     disk_->keepDurableContent();
     Start();
+    PoVypadku(naDisku);
   }
 
   // --- running ---------------------------------------------------------
@@ -301,6 +386,7 @@ class PollingSimulation : public linktest::LinkTest {
     KrokVypytovania();
     QCoreApplication::processEvents();
     SledujPoruchu();
+    Ucastnici();
   }
   // The reply to the request on the line is in (within 300 ms of real time),
   // or there is none on the line.
@@ -319,6 +405,308 @@ class PollingSimulation : public linktest::LinkTest {
   void Bez(qint64 ms) {
     const qint64 koniec = platform::ElapsedMs() + ms;
     while (platform::ElapsedMs() < koniec) Krok();
+  }
+
+  // --- the intercom module and the modem ---------------------------------
+
+  struct RamecDDS {
+    QString id;        // as the log stores it
+    QDateTime cas;     // the module's own time (types 1 and 2)
+    bool zaznamenat;   // its code is chosen for recording
+    bool potvrdeny = false;
+    bool mozeVInej = false;  // answered while another database may have been open
+    // Taken while a start read old records: the program hands nothing on then.
+    bool priDohanani = false;
+  };
+  struct Hovor {
+    QByteArray cislo;
+    int adresa;    // the listed number's device; -1: not listed
+    qint64 odMs;   // the program's clock at its first ring
+    qint64 zvonilMs = 0, zvonilReal = 0;  // its last ring
+    int athPred = 0;                      // hang-ups the modem had before it rang
+    bool zlozeny = false, sietUkoncila = false;
+    // The database refused something while it rang: the program hangs up a
+    // call whose row the disk did not take (a full disk, a refused write).
+    bool mohlNeulozit = false;
+    bool mozeVInej = false;
+    bool priDohanani = false;
+  };
+
+  // The identity of a stored peer row: the intercom's address and
+  // identifier, and with a type-1 or -2 module the frame's own time (a
+  // type-0 row carries the program's time); a call's device and identifier.
+  std::string KlucRamca(const QString& id, const QDateTime& cas) const {
+    std::string k = "255 " + id.toLower().toStdString();
+    if (typDDS_ != 0) k += " " + cas.toString(Qt::ISODate).toStdString();
+    return k;
+  }
+  static std::string KlucHovoru(int adresa, const QString& id) {
+    return std::to_string(adresa) + " " + id.toLower().toStdString();
+  }
+  // The key of a peer's event the program handed on or stored; empty for
+  // the bus's records.
+  std::string KlucUdalosti(int adresa, const QDateTime& cas, const QString& id) const {
+    if (adresa == 255 && id.startsWith(QLatin1String("D1"), Qt::CaseInsensitive)) return KlucRamca(id, cas);
+    if (id.startsWith(QLatin1String("D2"), Qt::CaseInsensitive)) return KlucHovoru(adresa, id);
+    return {};
+  }
+  void Odovzdana(int adresa, const QDateTime& cas, const QString& id) {
+    const std::string k = KlucUdalosti(adresa, cas, id);
+    if (k.empty()) return;
+    ++odovzdaneBeh_[k];
+    ++odovzdane_[k];
+  }
+  // A run ends (a start follows, or the seed's end): what it handed on more
+  // than once.
+  void ZhodnotBeh() {
+    for (const auto& [k, n] : odovzdaneBeh_)
+      if (n > 1) Chyba("peer event " + k + " handed on " + std::to_string(n) + " times within one run");
+    odovzdaneBeh_.clear();
+  }
+
+  // The peers of the seed, drawn from a generator of their own (the bus's
+  // schedule stays that of the seed).
+  void ZapojUcastnikov(quint32 semienko) {
+    rngU_.seed(semienko * 2654435761u ^ 0x5eed0dd5u);
+    const auto n = [this](int od, int po) { return std::uniform_int_distribution<int>(od, po)(rngU_); };
+    typDDS_ = n(0, 99) < 45 ? n(0, 2) : -1;
+    if (typDDS_ >= 0) {
+      dds_ = std::make_unique<ddssim::DdsSimulator>();
+      dds_->SetType(typDDS_);
+      dds_->SetResend(0, kPrestavkaModuluMs);
+      dds_->SetOneAtATime(kCakanieModuluMs, kOchranaModuluMs);
+      if (dds_->StartPty().isEmpty()) dds_.reset();
+    }
+    if (n(0, 99) < 45) {
+      gsm_ = std::make_unique<gsmsim::GsmSimulator>();
+      if (gsm_->StartPty().isEmpty()) gsm_.reset();
+    }
+    if (dds_) Log("the intercom module of type %d on its line", typDDS_);
+    if (gsm_) Log("the modem on its line");
+  }
+  void OdpojUcastnikov() {
+    dds_.reset();
+    gsm_.reset();
+  }
+  int NU(int od, int po) { return std::uniform_int_distribution<int>(od, po)(rngU_); }
+
+  // A single refusal of the database fired since last looked at, or its
+  // disk is full.
+  bool PoruchaDatabazy() {
+    using Op = FailingDisk::Op;
+    bool vystrelila = false;
+    for (const Op op : {Op::Write, Op::Sync, Op::Read}) {
+      const bool caka = disk_ && disk_->refusalPending(op);
+      if (cakaOdmietnutie_[int(op)] && !caka) vystrelila = true;
+      cakaOdmietnutie_[int(op)] = caka;
+    }
+    return vystrelila || poruchy_.plnyDisk;
+  }
+  int Zlozenia() const {
+    int n = 0;
+    for (const QByteArray& t : gsm_->Texts()) n += t.trimmed().compare("ath", Qt::CaseInsensitive) == 0;
+    return n;
+  }
+  // What the peers saw: frames answered, a call hung up.
+  void Pozoruj() {
+    const bool mozeVInej = volbaInej_ || krokov_ - krokPoVolbe_ < kKrokovPoVolbe;
+    if (dds_) {
+      const int potvrdene = int(ramce_.size()) - dds_->Unacknowledged();
+      for (; potvrdenych_ < potvrdene; ++potvrdenych_) {
+        ramce_[potvrdenych_].potvrdeny = true;
+        ramce_[potvrdenych_].mozeVInej = mozeVInej;
+      }
+    }
+    if (gsm_ && zvoni_) {
+      Hovor& h = hovory_.back();
+      if (Zlozenia() > h.athPred) {
+        h.zlozeny = true;
+        h.mozeVInej = mozeVInej;
+        zvoni_ = false;
+        poslednyReal_ = realne_.elapsed();
+        Log("the call of %s hung up", h.cislo.constData());
+      }
+    }
+  }
+  // One step of the peers: the program's ticks while it runs, then what the
+  // peers do on their own.
+  void Ucastnici() {
+    if (!dds_ && !gsm_) return;
+    ++krokov_;
+    if (bezi_ && gNacitavanieStarychZaznamov) {
+      for (size_t i = potvrdenych_; i < ramce_.size(); ++i) ramce_[i].priDohanani = true;
+      if (zvoni_) hovory_.back().priDohanani = true;
+    }
+    if (bezi_) {
+      // The ticks wait in the message loop (a clock setting for the
+      // module's answer, a door command for the bus): meanwhile the
+      // program's clock runs as the real one does.
+      QElapsedTimer cakanie;
+      cakanie.start();
+      qint64 ubehlo = 0;
+      QTimer hodiny;
+      hodiny.setInterval(1);
+      QObject::connect(&hodiny, &QTimer::timeout, [&] {
+        clock_.advanceMs(cakanie.elapsed() - ubehlo);
+        ubehlo = cakanie.elapsed();
+      });
+      hodiny.start();
+      if (dds_ && gDDSPort) ObsluzKomunikaciuDDS();
+      if (gsm_ && gGSMPort) {
+        ObsluzGSM({});
+        // A pseudo-terminal carries no DTR: the modem follows the port's.
+        if (gGSMPort) gsm_->SetDtr(gGSMPort->DtrControl() != 0);
+      }
+    }
+    const bool poruchaDb = PoruchaDatabazy();
+    if (gsm_ && zvoni_ && poruchaDb) hovory_.back().mohlNeulozit = true;
+    Pozoruj();
+    const qint64 teraz = platform::ElapsedMs();
+    const qint64 real = realne_.elapsed();
+    if (dds_ && vydavaju_ && teraz >= dalsiRamecMs_) {
+      ddssim::Event e;
+      e.a = NU(1, 8);
+      e.b = 8097 + int(ramce_.size());  // no phone: an identifier of its own
+      const bool zaznamenat = NU(0, 99) < 85;
+      e.code = zaznamenat ? kKodyDDS[NU(0, int(std::size(kKodyDDS)) - 1)] : kKodNezaznamenany;
+      e.status = kStavyDDS[NU(0, int(std::size(kStavyDDS)) - 1)];
+      const QDateTime t = platform::Now();
+      e.when = QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+      const QString id = QString::asprintf("d100%02x%02x%02x%02x%02x%02x", e.a & 0xFF, e.a >> 8, e.b & 0xFF, e.b >> 8,
+                                           e.code, e.status);
+      ramce_.push_back({id, e.when, zaznamenat});
+      dds_->SendEvent(e);
+      Log("the intercom module issues %s%s", qPrintable(id), zaznamenat ? "" : " (not to be recorded)");
+      dalsiRamecMs_ = teraz + NU(100, 3000);
+    }
+    if (gsm_ && zvoni_) {
+      Hovor& h = hovory_.back();
+      if (teraz - h.odMs > kSietUkonciMs) {
+        h.sietUkoncila = true;
+        zvoni_ = false;
+        poslednyReal_ = real;
+        Log("the network ends the call of %s", h.cislo.constData());
+      } else if ((teraz - h.zvonilMs >= kZvonenieMs && real - h.zvonilReal >= kZvonenieRealMs) ||
+                 teraz - h.zvonilMs >= kZvonenieNajneskorMs) {
+        gsm_->Ring(h.cislo);
+        h.zvonilMs = teraz;
+        h.zvonilReal = poslednyReal_ = real;
+      }
+    }
+    if (gsm_ && !zvoni_ && vydavaju_ && teraz >= dalsiHovorMs_ && real - poslednyReal_ >= kMedziHovormiRealMs) {
+      const bool uvedene = NU(0, 99) < 75;
+      const int adresa = adresyDveri_[NU(0, int(adresyDveri_.size()) - 1)];
+      const int i = int(hovory_.size());
+      Hovor h{uvedene ? CisloUvedene(adresa, i) : "+421944" + QByteArray::number(100000 + i), uvedene ? adresa : -1,
+              teraz};
+      h.athPred = Zlozenia();
+      gsm_->Ring(h.cislo);
+      h.zvonilMs = teraz;
+      h.zvonilReal = poslednyReal_ = real;
+      hovory_.push_back(h);
+      zvoni_ = true;
+      Log("%s calls%s", h.cislo.constData(), uvedene ? "" : " (not listed)");
+      dalsiHovorMs_ = teraz + NU(500, 8000);
+    }
+  }
+  bool UcastniciDobehli() {
+    Pozoruj();
+    return (!dds_ || dds_->Unacknowledged() == 0) && !zvoni_;
+  }
+
+  // The rows the program holds of the peers, by identity, in the open
+  // database.
+  void RiadkyUcastnikov(std::map<std::string, int>& riadky) {
+    if (!gGlobalnaDatabaza) return;
+    auto rs = gGlobalnaDatabaza->OpenRecordset(
+        QStringLiteral("SELECT sietova_adresa, datumcas, identifikator_kluca FROM udalosti_s_klucami"),
+        {}, jet::RecordsetType::Snapshot);
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+      const int adresa = rs->Fields(0).toInt();
+      const std::string k = KlucUdalosti(adresa, rs->Fields(1).toDateTime(), rs->Fields(2).toString());
+      if (!k.empty())
+        ++riadky[k];
+      else if (adresa == 255)
+        ++riadky["255 " + rs->Fields(2).toString().toStdString()];
+    }
+  }
+
+  struct NaDiskuPredVypadkom {
+    std::vector<std::string> kluce;
+  };
+  // At the cut: what the module saw answered and the modem saw hung up
+  // (what the program wrote before it reaches them a moment later), each of
+  // which must have its row on the disk.
+  NaDiskuPredVypadkom PredVypadkom() {
+    NaDiskuPredVypadkom out;
+    if (!dds_ && !gsm_) return out;
+    QThread::msleep(30);
+    Pozoruj();
+    for (const RamecDDS& r : ramce_)
+      if (r.potvrdeny && r.zaznamenat && !r.mozeVInej) out.kluce.push_back(KlucRamca(r.id, r.cas));
+    for (const Hovor& h : hovory_)
+      if (h.zlozeny && h.adresa >= 0 && !h.mohlNeulozit && !h.mozeVInej)
+        out.kluce.push_back(KlucHovoru(h.adresa, IdentifikatorGSM(VyznamneCislice(h.cislo))));
+    return out;
+  }
+  void PoVypadku(const NaDiskuPredVypadkom& naDisku) {
+    if (naDisku.kluce.empty() || !bezi_ || aktualna_ != databaza()) return;
+    std::map<std::string, int> riadky;
+    RiadkyUcastnikov(riadky);
+    int chyba = 0;
+    for (const std::string& k : naDisku.kluce)
+      if (!riadky.count(k) && ++chyba <= 5) Chyba("answered or hung up before a power cut, its row gone: " + k);
+  }
+
+  // At the seed's end: each frame to be recorded and each listed call that
+  // was hung up stored once and handed on; nothing else of theirs.
+  void OverUcastnikov() {
+    if (!dds_ && !gsm_) return;
+    ZhodnotBeh();
+    std::map<std::string, int> riadky;
+    RiadkyUcastnikov(riadky);
+    if (inaOtvorena_) {
+      // Events stored while the other database was open are there.
+      Koniec();
+      aktualna_ = ina();
+      bezi_ = Otvor(ina());
+      if (!bezi_) Chyba("the other database did not open for the peers' check");
+      RiadkyUcastnikov(riadky);
+    }
+    int chyb = 0;
+    const auto chyba = [&](const std::string& text) {
+      if (++chyb <= 8) Chyba(text);
+    };
+    std::set<std::string> znami;
+    for (const RamecDDS& r : ramce_) {
+      const std::string k = KlucRamca(r.id, r.cas);
+      znami.insert(k);
+      const int n = riadky.count(k) ? riadky[k] : 0;
+      if (!r.zaznamenat) {
+        if (n) chyba("intercom frame " + k + " not to be recorded stored " + std::to_string(n) + " times");
+        continue;
+      }
+      if (n != 1) chyba("intercom frame " + k + " stored " + std::to_string(n) + " times");
+      if (n && !odovzdane_.count(k) && !r.priDohanani) chyba("intercom frame " + k + " stored and never handed on");
+    }
+    for (const Hovor& h : hovory_) {
+      const QString id = IdentifikatorGSM(VyznamneCislice(h.cislo));
+      if (h.adresa < 0) {
+        for (const int a : kAdresyDveri)
+          if (riadky.count(KlucHovoru(a, id))) chyba("the call of unlisted " + h.cislo.toStdString() + " stored");
+        continue;
+      }
+      const std::string k = KlucHovoru(h.adresa, id);
+      znami.insert(k);
+      const int n = riadky.count(k) ? riadky[k] : 0;
+      if (!h.zlozeny && !h.sietUkoncila) chyba("the call of " + k + " still rings");
+      if (n > 1 || (n == 0 && h.zlozeny && !h.mohlNeulozit))
+        chyba("the call of " + k + (h.zlozeny ? " hung up" : " ended by the network") + ", stored " +
+              std::to_string(n) + " times");
+      if (n && !odovzdane_.count(k) && !h.priDohanani) chyba("the call of " + k + " stored and never handed on");
+    }
+    for (const auto& [k, n] : riadky)
+      if (!znami.count(k)) chyba("a peer's row no frame or call made: " + k);
   }
 
   // --- the devices -----------------------------------------------------
@@ -406,6 +794,17 @@ class PollingSimulation : public linktest::LinkTest {
     pocitadlo_ = 0;
     stall_ = false;
     zaciatkovVEpizode_ = 0;
+    ramce_.clear();
+    hovory_.clear();
+    odovzdane_.clear();
+    odovzdaneBeh_.clear();
+    potvrdenych_ = 0;
+    zvoni_ = vydavaju_ = volbaInej_ = inaOtvorena_ = false;
+    dalsiRamecMs_ = dalsiHovorMs_ = 0;
+    krokov_ = 0;
+    krokPoVolbe_ = -kKrokovPoVolbe;
+    poslednyReal_ = -kMedziHovormiRealMs;
+    for (bool& c : cakaOdmietnutie_) c = false;
     // Every seed starts at the same time of day, whatever the seeds before it
     // did to the wall clock: a failing seed fails again alone.
     clock_.set(kZaciatok);
@@ -418,13 +817,12 @@ class PollingSimulation : public linktest::LinkTest {
     for (const QString& n : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.file(n));
     folder.write(QStringLiteral("kalvort.mdb"), sablona_);
     folder.write(QStringLiteral("ina.mdb"), sablona_);
-    const QStringList nastavenia{QStringLiteral("[MAIN]"), QStringLiteral("PORT=COM1"),
+    QStringList nastavenia{QStringLiteral("[MAIN]"), QStringLiteral("PORT=COM1"),
                                  QStringLiteral("POSLEDNA_DATABAZA=kalvort.mdb"), QStringLiteral("JAZYK=SK"), QStringLiteral("ALARM_ZVUK_FNAME=sirena.wav"),
                                  QStringLiteral("[POSLEDNE_ODPOVEDE_ZARIADENI]"), QStringLiteral("6=P0001=OK")};
     folder.write(QStringLiteral("kalvort.ini"), nastavenia.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     trvalyIni_ = SuborTeraz();
     gIniSubor.setFileName(ini());
-    const std::string povodne = NastaveniaMimoVypytovania(nastavenia);
 
     sim = std::make_unique<bussim::BusSimulator>();
     if (sim->StartPty().isEmpty()) return "no pseudo-terminal";
@@ -434,7 +832,15 @@ class PollingSimulation : public linktest::LinkTest {
     adresy.resize(Nahodne(1, 3));
     std::sort(adresy.begin(), adresy.end());
     for (const int a : adresy) NovyZamok(a, true);
+    adresyDveri_ = adresy;
+    ZapojUcastnikov(semienko);
+    if (dds_) {
+      gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("TYP_DDS"), QString::number(typDDS_));
+    }
     trvalyIni_ = SuborTeraz();
+
+    // (TYP_DDS joins [MAIN] when the module is on the line.)
+    const std::string povodne = NastaveniaMimoVypytovania(platform::ProfileLines(SuborTeraz().value_or("")));
 
     std::optional<testing_support::FailingDisk> disk;
     disk.emplace();
@@ -446,6 +852,7 @@ class PollingSimulation : public linktest::LinkTest {
       device(a, 1);
       vDatabaze_.insert(a);
     }
+    vydavaju_ = true;
 
     const int udalosti = Nahodne(10, 30);
     for (int u = 0; u < udalosti; ++u) {
@@ -461,6 +868,8 @@ class PollingSimulation : public linktest::LinkTest {
     sim->ClearFaults();
     sim->SetRandomFaults(0);
     linka_ = false;
+    PoruchaDatabazy();
+    vydavaju_ = false;
     Log("every fault ends");
     for (const int a : adresy) Pridaj(a, 1);
     for (int i = 0; i < 100 && !bezi_; ++i) Krok();
@@ -469,7 +878,7 @@ class PollingSimulation : public linktest::LinkTest {
     // answers on its own thread, and a device's pointer moves with it.
     const auto precitane = [&] {
       OdpovedPrisla();
-      if (!bezi_ || UkladanieUdalostiZlyhava()) return false;
+      if (!bezi_ || UkladanieUdalostiZlyhava() || !UcastniciDobehli()) return false;
       for (const int a : vDatabaze_) {
         const bussim::Device d = sim->DeviceState(a);
         const QString slot = QString::number(d.writeSlot);
@@ -477,16 +886,28 @@ class PollingSimulation : public linktest::LinkTest {
       }
       return true;
     };
+    // The peers live in real time (the module sends again what waited a
+    // second unanswered): while they are not done, the wait lasts in real
+    // time too, and each step gives them a moment.
     const qint64 lehota = platform::ElapsedMs() + 120000;
+    QElapsedTimer realna;
+    realna.start();
     bool hotovo = false;
-    while (!(hotovo = precitane()) && platform::ElapsedMs() < lehota)
-      for (int i = 0; i < 20; ++i) Krok();
+    while (!(hotovo = precitane()) && (platform::ElapsedMs() < lehota || (!UcastniciDobehli() && realna.elapsed() < 60000)))
+      for (int i = 0; i < 20; ++i) {
+        Krok();
+        if (!UcastniciDobehli()) QThread::msleep(1);
+      }
+    if (dds_ && dds_->Unacknowledged() > 0)
+      Chyba("the intercom module still holds " + std::to_string(dds_->Unacknowledged()) + " unanswered frames");
     Over(povodne, hotovo);
+    OverUcastnikov();
     if (std::getenv("KALVORT_SIMULACIA_PODROBNE"))
       std::fprintf(stderr, "seed %u: %zu requests, %lld ms simulated\n", semienko, sim->Frames().size(),
                    static_cast<long long>(platform::ElapsedMs() - zaciatokMs_));
 
     Koniec();
+    OdpojUcastnikov();
     disk_ = nullptr;
     disk.reset();
     sim.reset();
@@ -558,10 +979,13 @@ class PollingSimulation : public linktest::LinkTest {
     }
     if (!bezi_) return;
     std::map<std::pair<int, qint64>, int> ulozene;
-    auto rs = gGlobalnaDatabaza->OpenRecordset(QStringLiteral("SELECT sietova_adresa, datumcas FROM udalosti_s_klucami"),
-                                               {}, jet::RecordsetType::Snapshot);
+    auto rs = gGlobalnaDatabaza->OpenRecordset(
+        QStringLiteral("SELECT sietova_adresa, datumcas, identifikator_kluca FROM udalosti_s_klucami"), {},
+        jet::RecordsetType::Snapshot);
     for (; rs && !rs->Eof(); rs->MoveNext())
-      ++ulozene[{rs->Fields(0).toInt(), rs->Fields(1).toDateTime().toSecsSinceEpoch()}];
+      // (the peers' rows are checked on their own)
+      if (KlucUdalosti(rs->Fields(0).toInt(), rs->Fields(1).toDateTime(), rs->Fields(2).toString()).empty())
+        ++ulozene[{rs->Fields(0).toInt(), rs->Fields(1).toDateTime().toSecsSinceEpoch()}];
     int stratene = 0;
     for (const auto& [adresa, zaznamy] : drzi_) {
       if (!vDatabaze_.count(adresa)) continue;
@@ -694,6 +1118,7 @@ class PollingSimulation : public linktest::LinkTest {
     } else if (druh < 81) {
       if (!bezi_) return;
       Log("another database chosen, and back");
+      volbaInej_ = true;
       for (const QString& cesta : {ina(), databaza()}) {
         ZacniKomunikaciu();
         const QString predVolbou = volba::DatabazaPredVolbou(CestaPoslednejDatabazy());
@@ -707,11 +1132,14 @@ class PollingSimulation : public linktest::LinkTest {
           aktualna_ = databaza();
         } else {
           bezi_ = true;
+          if (cesta == ina()) inaOtvorena_ = true;
         }
         if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou);
         ResetujKomunikaciu();
         Bez(Nahodne(0, 500));
       }
+      volbaInej_ = false;
+      krokPoVolbe_ = krokov_;
     } else if (druh < 90) {
       Log("the program is killed");
       Zabitie();
@@ -805,6 +1233,24 @@ class PollingSimulation : public linktest::LinkTest {
   int zaciatkovVEpizode_ = 0;
   qint64 zaciatokMs_ = 0;
   int pocitadlo_ = 0;
+  // The peers.
+  QObject prijimac_;
+  QElapsedTimer realne_;
+  std::mt19937 rngU_;
+  int typDDS_ = -1;
+  std::unique_ptr<ddssim::DdsSimulator> dds_;
+  std::unique_ptr<gsmsim::GsmSimulator> gsm_;
+  std::vector<RamecDDS> ramce_;  // issued, in order
+  int potvrdenych_ = 0;          // of them answered (the module lets them go in order)
+  std::vector<Hovor> hovory_;
+  bool zvoni_ = false;     // the last call rings
+  bool vydavaju_ = false;  // the peers issue events
+  qint64 dalsiRamecMs_ = 0, dalsiHovorMs_ = 0, poslednyReal_ = 0;
+  std::vector<int> adresyDveri_;
+  std::map<std::string, int> odovzdane_, odovzdaneBeh_;  // handed on: in all, in this run
+  bool cakaOdmietnutie_[3] = {false, false, false};
+  bool volbaInej_ = false, inaOtvorena_ = false;
+  qint64 krokov_ = 0, krokPoVolbe_ = 0;
 };
 
 // The seeds from the environment, or the fixed set.
