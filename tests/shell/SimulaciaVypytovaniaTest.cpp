@@ -597,8 +597,9 @@ class PollingSimulation : public linktest::LinkTest {
       const bool uvedene = NU(0, 99) < 75;
       const int adresa = adresyDveri_[NU(0, int(adresyDveri_.size()) - 1)];
       const int i = int(hovory_.size());
-      Hovor h{uvedene ? CisloUvedene(adresa, i) : "+421944" + QByteArray::number(100000 + i), uvedene ? adresa : -1,
-              teraz};
+      // (a listed number of a deleted device is listed no more)
+      Hovor h{uvedene ? CisloUvedene(adresa, i) : "+421944" + QByteArray::number(100000 + i),
+              uvedene && !bezCisel_.count(adresa) ? adresa : -1, teraz};
       h.athPred = Zlozenia();
       gsm_->Ring(h.cislo);
       h.zvonilMs = teraz;
@@ -796,6 +797,7 @@ class PollingSimulation : public linktest::LinkTest {
     zaciatkovVEpizode_ = 0;
     ramce_.clear();
     hovory_.clear();
+    bezCisel_.clear();
     odovzdane_.clear();
     odovzdaneBeh_.clear();
     potvrdenych_ = 0;
@@ -1096,6 +1098,10 @@ class PollingSimulation : public linktest::LinkTest {
         if (!vDatabaze_.count(a)) {
           for (const Zaznam& z : drzi_[a]) uzNedrzi_.push_back(z);
           drzi_[a].clear();
+          // Its numbers that open its door go with it: a call of one that
+          // rings now may find it listed or not.
+          bezCisel_.insert(a);
+          if (zvoni_ && hovory_.back().adresa == a) hovory_.back().mohlNeulozit = true;
         }
       } else {
         Log("a new device at %d", a);
@@ -1247,6 +1253,7 @@ class PollingSimulation : public linktest::LinkTest {
   bool vydavaju_ = false;  // the peers issue events
   qint64 dalsiRamecMs_ = 0, dalsiHovorMs_ = 0, poslednyReal_ = 0;
   std::vector<int> adresyDveri_;
+  std::set<int> bezCisel_;  // devices deleted, and the numbers listed for them
   std::map<std::string, int> odovzdane_, odovzdaneBeh_;  // handed on: in all, in this run
   bool cakaOdmietnutie_[3] = {false, false, false};
   bool volbaInej_ = false, inaOtvorena_ = false;
