@@ -298,6 +298,7 @@ class PollingSimulation : public linktest::LinkTest {
     if (!Otvor(aktualna_)) return;
     bezi_ = true;
     ZistiZariadenia();  // what the database holds after a power cut
+    CislaZDatabazy();
     gPrvyCyklusVypytovania = false;
     gNacitavanieStarychZaznamov = true;
     ResetujKomunikaciu();
@@ -311,6 +312,29 @@ class PollingSimulation : public linktest::LinkTest {
     boxes.clear();
     return otvorena;
   }
+  // A device's deletion whose commit the disk did not keep (a power cut
+  // took it) brings its numbers back: the database, as a start opens it or
+  // as a call begins, says which of the deleted devices' numbers open a
+  // door. A call of one that rings meanwhile may be stored or not (so may
+  // one rung while the database could not be read to tell).
+  void CislaZDatabazy() {
+    if (!gsm_ || bezCisel_.empty() || !bezi_ || aktualna_ != databaza() || volbaInej_) return;
+    for (auto it = bezCisel_.begin(); it != bezCisel_.end();) {
+      auto rs = gGlobalnaDatabaza->OpenRecordset(
+          QStringLiteral("SELECT COUNT(*) FROM gsm_otvaranie_dveri WHERE sietova_adresa = ?"), {*it},
+          jet::RecordsetType::ForwardOnly);
+      const bool precitane = rs && !rs->Eof();
+      const bool spat = precitane && rs->Fields(0).toInt() > 0;
+      if ((spat || !precitane) && zvoni_ && hovory_.back().adresaCisla == *it) hovory_.back().mohlNeulozit = true;
+      if (!spat) {
+        ++it;
+        continue;
+      }
+      Log("  (the numbers of device %d are back)", *it);
+      it = bezCisel_.erase(it);
+    }
+  }
+
   // What a sudden end leaves: the files as they are, nothing of memory.
   void Koniec() {
     ZahodOdlozeneUkazovatele();
@@ -421,6 +445,7 @@ class PollingSimulation : public linktest::LinkTest {
   struct Hovor {
     QByteArray cislo;
     int adresa;    // the listed number's device; -1: not listed
+    int adresaCisla;  // the device the number is made for (-1: an unlisted number)
     qint64 odMs;   // the program's clock at its first ring
     qint64 zvonilMs = 0, zvonilReal = 0;  // its last ring
     int athPred = 0;                      // hang-ups the modem had before it rang
@@ -596,10 +621,11 @@ class PollingSimulation : public linktest::LinkTest {
     if (gsm_ && !zvoni_ && vydavaju_ && teraz >= dalsiHovorMs_ && real - poslednyReal_ >= kMedziHovormiRealMs) {
       const bool uvedene = NU(0, 99) < 75;
       const int adresa = adresyDveri_[NU(0, int(adresyDveri_.size()) - 1)];
+      CislaZDatabazy();
       const int i = int(hovory_.size());
       // (a listed number of a deleted device is listed no more)
       Hovor h{uvedene ? CisloUvedene(adresa, i) : "+421944" + QByteArray::number(100000 + i),
-              uvedene && !bezCisel_.count(adresa) ? adresa : -1, teraz};
+              uvedene && !bezCisel_.count(adresa) ? adresa : -1, uvedene ? adresa : -1, teraz};
       h.athPred = Zlozenia();
       gsm_->Ring(h.cislo);
       h.zvonilMs = teraz;
@@ -692,6 +718,13 @@ class PollingSimulation : public linktest::LinkTest {
     }
     for (const Hovor& h : hovory_) {
       const QString id = IdentifikatorGSM(VyznamneCislice(h.cislo));
+      if (h.adresa < 0 && h.adresaCisla >= 0 && h.mohlNeulozit) {
+        // Its device's deletion did not hold: stored once or not at all.
+        const std::string k = KlucHovoru(h.adresaCisla, id);
+        znami.insert(k);
+        if (riadky.count(k) && riadky[k] > 1) chyba("the call of " + k + " stored " + std::to_string(riadky[k]) + " times");
+        continue;
+      }
       if (h.adresa < 0) {
         for (const int a : kAdresyDveri)
           if (riadky.count(KlucHovoru(a, id))) chyba("the call of unlisted " + h.cislo.toStdString() + " stored");
