@@ -260,6 +260,15 @@ class PollingSimulation : public linktest::LinkTest {
 
   // --- the program's life ----------------------------------------------
 
+  // The intercom's port, as the program opens it (at a start, or in the
+  // settings while it runs).
+  void OtvorPortDDS() {
+    gDDSPort = std::make_unique<claComm>();
+    gDDSPort->setPortName(dds_->SlavePath());
+    gDDSPort->setBaudRate(9600);
+    ASSERT_TRUE(gDDSPort->OpenPort());
+  }
+
   void OtvorPort() {
     gKomunikacnyPort = std::make_unique<claComm>();
     gKomunikacnyPort->setPortName(sim->SlavePath());
@@ -268,17 +277,15 @@ class PollingSimulation : public linktest::LinkTest {
   }
 
   // A start of the program on the files as they are: the ports of the
-  // peers open as the bus's does, the modem's driver bound to its port.
+  // peers open as the bus's does, the modem's driver bound to its port. The
+  // intercom's port opens only when the INI file says so, as the program's
+  // start opens it: a start that cannot read the file leaves it shut for the
+  // whole run (the module's type, read from the same file, would be none).
   void Start() {
     platform::RemoveProfileLeftovers(ini());
     gIniSubor.setFileName(ini());
     OtvorPort();
-    if (dds_) {
-      gDDSPort = std::make_unique<claComm>();
-      gDDSPort->setPortName(dds_->SlavePath());
-      gDDSPort->setBaudRate(9600);
-      ASSERT_TRUE(gDDSPort->OpenPort());
-    }
+    if (dds_ && gIniSubor.IniBool(QStringLiteral("MAIN"), QStringLiteral("POVOLIT_DDS"))) OtvorPortDDS();
     if (gsm_) {
       gGSMPort = std::make_unique<claComm>();
       gGSMPort->setPortName(gsm_->SlavePath());
@@ -871,10 +878,11 @@ class PollingSimulation : public linktest::LinkTest {
     ZapojUcastnikov(semienko);
     if (dds_) {
       gIniSubor.setIniString(QStringLiteral("MAIN"), QStringLiteral("TYP_DDS"), QString::number(typDDS_));
+      gIniSubor.setIniBool(QStringLiteral("MAIN"), QStringLiteral("POVOLIT_DDS"), true);
     }
     trvalyIni_ = SuborTeraz();
 
-    // (TYP_DDS joins [MAIN] when the module is on the line.)
+    // (TYP_DDS and POVOLIT_DDS join [MAIN] when the module is on the line.)
     const std::string povodne = NastaveniaMimoVypytovania(platform::ProfileLines(SuborTeraz().value_or("")));
 
     std::optional<testing_support::FailingDisk> disk;
@@ -907,6 +915,12 @@ class PollingSimulation : public linktest::LinkTest {
     vydavaju_ = false;
     Log("every fault ends");
     for (const int a : adresy) Pridaj(a, 1);
+    // A start that could not read the INI file left the intercom's port
+    // shut: the operator opens it in the settings.
+    if (dds_ && !gDDSPort) {
+      Log("the intercom's port, shut since a start, opened in the settings");
+      OtvorPortDDS();
+    }
     for (int i = 0; i < 100 && !bezi_; ++i) Krok();
     ZistiZariadenia();
     // Looked at once a request on the line is answered: the simulator
