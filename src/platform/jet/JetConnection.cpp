@@ -324,6 +324,17 @@ sqlite3_stmt* Prepare(Connection& c, const QString& sql, const QVariantList& par
       return nullptr;
     }
   }
+  // SQLite rolled the caller's transaction back when a statement in it
+  // failed on the disk. A write now would commit on its own, outside the
+  // transaction its caller still holds open, and leave half of that done
+  // (a device's numbers deleted, its row kept): refused until the caller
+  // rolls back or begins anew.
+  if (c.transLevel > 0 && !c.commitRefused && sqlite3_get_autocommit(c.db) && !sqlite3_stmt_readonly(st)) {
+    sqlite3_finalize(st);
+    c.err = MakeError(kErrNoTransaction,
+                      QStringLiteral("The transaction was rolled back when a write in it failed."));
+    return nullptr;
+  }
   const int expected = sqlite3_bind_parameter_count(st);
   if (expected != params.size()) {
     sqlite3_finalize(st);

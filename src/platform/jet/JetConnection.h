@@ -31,6 +31,9 @@ class Connection {
   QString locale;
   int sortOrder = int(SortOrder::General);  // read by the collation
   int transLevel = 0;
+  // Its commit was refused: the transaction SQLite ended has no statements
+  // left to run, and a caller may go on without a Rollback.
+  bool commitRefused = false;
   int changes = 0;
   Error err;
   QHash<QString, sqlite3_stmt*> stmtCache;  // SQLite text -> prepared statement

@@ -463,6 +463,7 @@ bool TransactionEnded(const Connection& c) { return c.db && c.transLevel > 0 && 
 void ForgetEndedTransaction(Connection& c) {
   if (!TransactionEnded(c)) return;
   c.transLevel = 0;
+  c.commitRefused = false;
   c.DropStatementCache();  // the rollback may have undone schema changes
   ReturnToTheLog(c);
 }
@@ -491,6 +492,7 @@ bool Database::CommitTrans() {
   const bool ok = c.transLevel == 1 ? Run(c, QStringLiteral("COMMIT"))
                                     : RawExec(c, QStringLiteral("RELEASE jet_t%1").arg(c.transLevel));
   if (ok) --c.transLevel;
+  c.commitRefused = !ok && TransactionEnded(c);
   ReturnToTheLog(c);  // once no transaction is open any more, however it ended
   return ok;
 }
@@ -621,6 +623,7 @@ bool Database::Rollback() {
     ok = RawExec(c, QStringLiteral("ROLLBACK")) || sqlite3_get_autocommit(c.db);
     if (ok) {
       c.transLevel = 0;
+      c.commitRefused = false;
       c.err = Error{};
       ReturnToTheLog(c);
       return true;

@@ -121,6 +121,51 @@ std::unique_ptr<jet::Database> DatabaseWithATable(const QString& path) {
   return db;
 }
 
+// A statement that fails on the disk inside a transaction makes SQLite roll
+// the whole transaction back. A caller that goes on with the transaction's
+// other statements, and rolls back at the end as a failed step tells it,
+// must find none of them done: not committed one by one on their own.
+TEST(JetFileFault, WritesAfterAFailedOneInATransactionAreNotCommittedOnTheirOwn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("db.mdb"));
+  {
+    auto db = DatabaseWithATable(path);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(
+        db->CreateTableDef(jet::TableDef{QStringLiteral("u"), {{QStringLiteral("a"), jet::FieldType::Long}}, {}}));
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {i, QString(500, QLatin1Char('x'))}));
+      ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO u (a) VALUES (?)"), {i}));
+    }
+    ASSERT_TRUE(db->Close());
+  }
+  FailingDisk disk;
+  jet::Error err;
+  auto db = jet::Database::OpenDatabase(path, false, &err);  // nothing of it read yet
+  ASSERT_TRUE(db) << err.description.toStdString();
+  ASSERT_TRUE(db->BeginTrans());
+  disk.refuseNth(FailingDisk::Op::Read, 1);
+  EXPECT_FALSE(db->Execute(QStringLiteral("DELETE FROM t")));
+  disk.refuseNth(FailingDisk::Op::Read, 0);
+  EXPECT_FALSE(db->Execute(QStringLiteral("DELETE FROM u")));
+  EXPECT_NE(db->lastError().number, 0);
+  EXPECT_FALSE(db->CommitTrans());
+  db->Rollback();
+  auto count = [&](const char* table) {
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+    return rs ? rs->Fields(0).toInt() : -1;
+  };
+  EXPECT_EQ(count("t"), 200);
+  EXPECT_EQ(count("u"), 200);
+  // The next transaction is a real one again.
+  ASSERT_TRUE(db->BeginTrans());
+  ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM u WHERE a < 100")));
+  ASSERT_TRUE(db->Rollback());
+  EXPECT_EQ(count("u"), 200);
+  EXPECT_TRUE(db->Execute(QStringLiteral("DELETE FROM u WHERE a < 100")));  // and a statement of its own commits
+  EXPECT_EQ(count("u"), 100);
+}
+
 // A real small file system with less room than the write-ahead log may grow
 // to before its regular copy into the file: the log must never take the last
 // room, or it could not be copied (the copy first grows the file) and every
