@@ -69,13 +69,22 @@ void Odmietni() {
 
 enum class Ulozenie { NaDisku, MimoDisku, Neulozene };
 
+// The type-0 frame not answered whose row the log holds (ZnackaUdalosti).
+const QString kZnackaRamca = QStringLiteral("DDS_RAMEC_NEPOTVRDENY");
+
 // One row in the key-event log (ZapisRiadokUdalosti), through the storing
-// stall of the polled records; then the log is flushed.
-Ulozenie UlozUdalost(const QDateTime& cas, const QString& id) {
+// stall of the polled records; then the log is flushed. A frame without a
+// time of its own leaves its mark with the row (`ramec`): the module sends
+// it again until it is answered, and nothing else tells a start its repeat
+// from the same event anew.
+Ulozenie UlozUdalost(const QDateTime& cas, const QString& id, const QByteArray& ramec) {
   if (!gGlobalnaDatabaza) return Ulozenie::Neulozene;
   jet::Database& db = *gGlobalnaDatabaza;
   const auto chyba = [&db] { HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description); };
-  if (!ZapisRiadokUdalosti(kAdresaServera, cas, id)) {
+  const bool zapisany = ramec.isEmpty()
+                            ? ZapisRiadokUdalosti(kAdresaServera, cas, id)
+                            : ZapisRiadokUdalosti(kAdresaServera, cas, id, kZnackaRamca, QString::fromLatin1(ramec.toHex()));
+  if (!zapisany) {
     chyba();
     return Ulozenie::Neulozene;
   }
@@ -87,14 +96,17 @@ Ulozenie UlozUdalost(const QDateTime& cas, const QString& id) {
   return Ulozenie::NaDisku;
 }
 
-// A type-0 frame carries no time of its own: when a run stopped after its
-// row was written and before its answer went out, the module sends it again
-// to the next run. Its row, written in the event's own transaction, is then
-// the repeat memory: the first frame a run takes is remembered as the last
-// one taken when the log holds it from within the window. The log keeps
-// whole seconds, so the window runs from the end of the row's second: no
-// repeat within it is missed. A row ahead of now is no repeat: the wall
-// clock went back since it was stamped.
+// A type-0 frame carries no time of its own. A run stopped after its row
+// was written and before its answer went out left the row's mark of the
+// frame not answered, and the module sends the frame again to the next run:
+// the first frame a run takes is that one when the mark names it, however
+// long the stop lasted and whatever the wall clock did. Answered, its row
+// is then the repeat memory: the first frame a run takes is remembered as
+// the last one taken when the log holds it from within the window (its
+// answer may not have reached the module). The log keeps whole seconds, so
+// the window runs from the end of the row's second: no repeat within it is
+// missed. A row ahead of now is no repeat: the wall clock went back since
+// it was stamped.
 void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 teraz) {
   if (!gGlobalnaDatabaza) return;
   constexpr qint64 kOknoZLoguMs = kOknoOpakovaniaMs + 1000;
@@ -112,6 +124,12 @@ void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 ter
 }
 
 enum class Prijatie { Ulozene, Vynechane, Chyba };
+
+// The frame whose mark the database holds was answered: the mark goes (a
+// refused removal is tried again at the next answer).
+void KoniecRamca() {
+  if (gStavDDS.znackaRamca) gStavDDS.znackaRamca = !OdstranZnackuUdalosti(kZnackaRamca);
+}
 
 // Whether the event's code is chosen for recording; none when the list
 // cannot be read to tell: the frame comes again, rather than be answered as
@@ -133,7 +151,22 @@ constexpr qint64 kDoOdpovede = std::numeric_limits<qint64>::max();
 Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDateTime& cas, bool casZRamca) {
   StavDDS& s = gStavDDS;
   const qint64 teraz = platform::ElapsedMs();
-  if (!casZRamca && s.poslednyRamec.isEmpty()) ObnovPamatOpakovania(ramec, IdentifikatorUdalostiDDS(data), teraz);
+  if (!casZRamca && s.poslednyRamec.isEmpty()) {
+    std::optional<ZnackaUdalosti> znacka;
+    if (!CitajZnackuUdalosti(kZnackaRamca, &znacka)) return Prijatie::Chyba;  // read again when it comes again
+    if (znacka && znacka->obsah == QString::fromLatin1(ramec.toHex())) {
+      // Stored by a stopped run: answered once its row is surely on the
+      // disk (that run's flush may not have been made), not stored again.
+      if (!LogNaDisku()) return Prijatie::Chyba;
+      s.poslednyRamec = ramec;
+      s.ignorovatRovnakyDoMs = teraz + kOknoOpakovaniaMs;
+      s.znackaRamca = true;
+      return Prijatie::Vynechane;
+    }
+    // Another frame comes first: the module had the marked one's answer.
+    if (znacka && !OdstranZnackuUdalosti(kZnackaRamca)) return Prijatie::Chyba;
+    ObnovPamatOpakovania(ramec, IdentifikatorUdalostiDDS(data), teraz);
+  }
   if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs) {
     // Answered only once the log is on the disk: the frame's row may wait
     // for its flush (the disk refused it, or a stopped run did not make it).
@@ -178,10 +211,11 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
   // cut would take a row the module no longer holds.
   if (ulozeny && !LogNaDisku()) return Prijatie::Chyba;
   if (zaznamenat && !ulozeny) {
-    const Ulozenie u = UlozUdalost(cas, id);
+    const Ulozenie u = UlozUdalost(cas, id, casZRamca ? QByteArray() : ramec);
     // Remembered only once it is written or kept out on purpose: a frame
     // that could not be stored comes again and must not read as a repeat.
     if (u == Ulozenie::Neulozene) return Prijatie::Chyba;
+    s.znackaRamca = !casZRamca;
     if (u == Ulozenie::MimoDisku) {
       // Written, its flush refused: handed on, refused until the flush is
       // made, and its repeats meanwhile are this frame, not stored again.
@@ -219,6 +253,9 @@ void Dekoduj(int dlzka) {
       return;
     }
     Odpovedz(kDDSPotvrdenie);
+    // Answered: its repeat, the answer lost on the line, is for the window
+    // to tell, from the row across a restart.
+    KoniecRamca();
     s.bufferPrijmu.remove(0, dlzka);
     if (p == Prijatie::Ulozene) SpracujUdalostSKlucom(kAdresaServera, cas, IdentifikatorUdalostiDDS(data), 1);
   }

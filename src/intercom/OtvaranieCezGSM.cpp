@@ -33,17 +33,27 @@ void Zloz() {
   if (gGSMPort) gGSMPort->CommOutput(QByteArrayLiteral("ath\r\n"));
 }
 
+// The call not hung up whose row the log holds (ZnackaUdalosti).
+const QString kZnackaHovoru = QStringLiteral("GSM_HOVOR_NEZLOZENY");
+QString ObsahZnacky(qint32 adresa, const QString& id) { return QStringLiteral("%1 %2").arg(adresa).arg(id); }
+
+// The call whose mark the database holds has ended: the mark goes.
+void KoniecHovoru() {
+  if (gStavGSM.znackaHovoru) gStavGSM.znackaHovoru = !OdstranZnackuUdalosti(kZnackaHovoru);
+}
+
 // The call's event (ZapisRiadokUdalosti), then the log's flush. The call is
 // hung up only once its row is on the disk: hung up while its commit was not
 // yet flushed, a power cut took the row and left no call to ring again. A
 // row not written while the disk refuses the log's flushes (a log begun anew
 // flushes its header inside the commit) is not a call that cannot be
-// stored: it rings on to be stored at its next ring. A run stopped between
-// the flush and the hang-up leaves a stored call ringing: its next start
-// finds the row (StaryUlozenyHovor) and does not store it again.
+// stored: it rings on to be stored at its next ring. The row's mark of a
+// call not hung up goes with it: a run stopped between the flush and the
+// hang-up leaves a stored call ringing, and its next start finds the mark
+// (StaryUlozenyHovor) and does not store it again.
 UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
   if (!gGlobalnaDatabaza) return UlozenieGSM::Neulozene;
-  if (!ZapisRiadokUdalosti(adresa, cas, id)) return LogNaDisku() ? UlozenieGSM::Neulozene : UlozenieGSM::Nezapisane;
+  if (!ZapisRiadokUdalosti(adresa, cas, id, kZnackaHovoru, ObsahZnacky(adresa, id))) return LogNaDisku() ? UlozenieGSM::Neulozene : UlozenieGSM::Nezapisane;
   return LogNaDisku() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
 }
 
@@ -54,6 +64,7 @@ UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& i
 UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {
   const QDateTime cas = platform::Now();
   const UlozenieGSM u = UlozUdalostGSM(adresa, cas, id);
+  if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::MimoDisku) gStavGSM.znackaHovoru = true;
   if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::Neulozene) Zloz();
   if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::MimoDisku)
     SpracujUdalostSKlucom(static_cast<quint8>(adresa), cas, id, 1);
@@ -61,20 +72,28 @@ UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {
 }
 
 // The first caller line a start takes: the call of a run stopped after its
-// row's flush and before its hang-up, still ringing, when the log holds its
-// row from within the longest ring before now (whole seconds: a second
-// more), whatever starts came between that took none of its rings. A row
-// ahead of now is not that call: the wall clock went back since it was
-// stamped (summer time ended, a time server corrected a clock that ran
-// ahead), and it tells nothing of what rings now. A failing look counts as
-// nothing found.
-bool StaryUlozenyHovor(qint32 adresa, const QString& id) {
+// row's flush and before its hang-up, still ringing, when the database holds
+// the mark of that call not hung up, from within the longest ring before now
+// (a second more), whatever starts came between that took none of its
+// rings. Within one boot the time since the boot tells, whatever the wall
+// clock did meanwhile. The mark of another boot has only the row's wall-clock
+// time to tell: a row ahead of now is not that call (the wall clock went
+// back since it was stamped, and the reboot took longer than any step it
+// could tell from). Nothing when the database cannot be read to tell.
+std::optional<bool> StaryUlozenyHovor(qint32 adresa, const QString& id) {
   if (!gGlobalnaDatabaza) return false;
+  std::optional<ZnackaUdalosti> znacka;
+  if (!CitajZnackuUdalosti(kZnackaHovoru, &znacka)) return std::nullopt;
+  if (!znacka || znacka->obsah != ObsahZnacky(adresa, id)) return false;
+  constexpr qint64 kNajviacPredMs = kNajdlhsieZvonenieMs + 1000;
+  if (const std::optional<bool> vTomtoBoote = znacka->NajviacPred(kNajviacPredMs)) return *vTomtoBoote;
   const QDateTime teraz = platform::Now();
-  return VratCisloZoSQL(QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = ? AND "
-                                       "identifikator_kluca = ? AND smer_vstupu_kod = 1 AND datumcas >= ? AND "
-                                       "datumcas <= ?"),
-                        {adresa, id, teraz.addMSecs(-(kNajdlhsieZvonenieMs + 1000)), teraz}) > 0;
+  auto rs = gGlobalnaDatabaza->OpenRecordset(
+      QStringLiteral("SELECT COUNT(*) FROM udalosti_s_klucami WHERE sietova_adresa = ? AND identifikator_kluca = ? "
+                     "AND smer_vstupu_kod = 1 AND datumcas >= ? AND datumcas <= ?"),
+      {adresa, id, teraz.addMSecs(-kNajviacPredMs), teraz}, jet::RecordsetType::ForwardOnly);
+  if (!rs || rs->Eof()) return std::nullopt;
+  return rs->Fields(0).toInt() > 0;
 }
 
 // The momentary door opening on the bus; the reply is not looked at. An
@@ -144,6 +163,7 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   }
   // Another call: the row of one that rang on unflushed goes to the disk
   // with the next flush; its call has ended.
+  KoniecHovoru();
   s.ulozenie = UlozenieGSM::NaDisku;
 
   // A list that could not be read tells nothing of the caller: hung up as
@@ -151,19 +171,23 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   // be lost. It rings on, and its next ring is taken anew.
   bool chyba = false;
   const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo, &chyba);
-  if (chyba) {
+  const bool uvedeny = !chyba && telefon && telefon->sietovaAdresa >= 0;
+  const QString id = IdentifikatorGSM(*cislo);
+  // So does a look-up of a stored call left ringing that could not be made.
+  const std::optional<bool> stary = uvedeny && prvyHovor ? StaryUlozenyHovor(telefon->sietovaAdresa, id) : false;
+  if (chyba || !stary) {
     s = predtym;  // as if this line had not come
     return;
   }
   Popisok(lblGSMLog, QStringLiteral("GSM: ") + (telefon ? telefon->popis : QString()));
-  if (telefon && telefon->sietovaAdresa >= 0) {
-    const QString id = IdentifikatorGSM(*cislo);
-    if (prvyHovor && StaryUlozenyHovor(telefon->sietovaAdresa, id)) {
+  if (uvedeny) {
+    if (*stary) {
       // Stored by a stopped run, which reached neither the hang-up nor the
       // door: hung up once the row is surely on the disk (that run's flush
       // may not have been made), not stored or handed on again, and the
       // door opened.
       s.ulozenie = LogNaDisku() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
+      s.znackaHovoru = true;
       if (s.ulozenie == UlozenieGSM::NaDisku) Zloz();
     } else {
       s.ulozenie = UlozHovor(telefon->sietovaAdresa, id);
@@ -226,6 +250,8 @@ void ObsluzGSM(const StavPrace& lblGSMLog) {
     Popisok(lblGSMLog, stavPinu);
   }
 
+  // A call whose caller lines stopped has ended.
+  if (s.maHovor && platform::ElapsedMs() - s.poslednyRiadokHovoruMs >= kTichoMedziHovormiMs) KoniecHovoru();
   const std::deque<QByteArray> riadky = modem->VyberHlaseniaVolania();
   // Until a check has succeeded nothing from the modem is acted on.
   if (!modem->MODEM_OK()) return;

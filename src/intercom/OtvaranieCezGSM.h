@@ -18,12 +18,16 @@
 // before the row): each ring stores it again, and it is handed on once
 // written. A call that could not be stored otherwise is hung up all the
 // same. A run stopped between the row's flush and the hang-up leaves the
-// call ringing: the first caller line a later start takes is that call when
-// the log holds its row from within kNajdlhsieZvonenieMs before (and not
-// ahead of now: the wall clock went back since), and it is hung up and its
-// door opened, not stored again. (So is the same number calling anew as
-// that line within that time after a call of it was stored: its door
-// opens, its row is not stored.)
+// call ringing, and the mark of a call not hung up that its row's
+// transaction left in the database: the first caller line a later start
+// takes is that call when the mark names it and was made within
+// kNajdlhsieZvonenieMs before, measured since the machine's boot when it is
+// the same boot (whatever the wall clock did), else by the row's wall-clock
+// time (and not ahead of now: the wall clock went back since). It is then
+// hung up and its door opened, not stored again. The mark goes once the
+// call has ended (its caller lines stopped for kTichoMedziHovormiMs, or
+// another caller's line came): a hang-up sent is not yet one that landed.
+// The same number calling anew is then stored.
 //
 // A number is compared by its significant digits: the presented digits
 // without leading zeros, the last 14 kept. It opens only with at least
@@ -70,6 +74,7 @@ struct StavGSM {
   QString cisloHovoru;                 // ... from this number,
   qint64 poslednyRiadokHovoruMs = 0;   // its last caller line (monotonic)
   UlozenieGSM ulozenie{};              // its row (NaDisku at first): it rings on while not on the disk
+  bool znackaHovoru = false;           // the database holds its mark as not hung up
   bool vTiku = false;                  // the tick runs (the door command waits in the message loop)
 };
 extern StavGSM gStavGSM;

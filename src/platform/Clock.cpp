@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <ctime>
 
@@ -24,6 +25,20 @@ SystemClock& systemClock() {
 Clock* gCurrent = nullptr;
 
 }  // namespace
+
+QString Clock::bootId() const {
+  static const QString id = [] {
+    QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().trimmed()) : QString();
+  }();
+  return id;
+}
+
+qint64 Clock::sinceBootMs() const {
+  timespec t{};
+  if (clock_gettime(CLOCK_BOOTTIME, &t) != 0) return -1;
+  return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 Clock& clock() { return gCurrent ? *gCurrent : systemClock(); }
 void SetClock(Clock* c) { gCurrent = c; }

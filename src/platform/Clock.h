@@ -12,6 +12,12 @@ class Clock {
   virtual ~Clock() = default;
   virtual QDateTime now() const = 0;     // local wall-clock time
   virtual qint64 elapsedMs() const = 0;  // monotonic milliseconds, for timeouts
+  // The machine's boot this run belongs to (empty when unknown) and the
+  // milliseconds since it began, suspended time included: unlike
+  // elapsedMs(), a stamp of both compares across the program's restarts
+  // within one boot, whatever the wall clock did meanwhile.
+  virtual QString bootId() const;
+  virtual qint64 sinceBootMs() const;
 };
 
 // The clock in use (the system clock unless a test installed its own).
@@ -21,6 +27,8 @@ void SetClock(Clock* clock);  // nullptr restores the system clock
 inline QDateTime Now() { return clock().now(); }
 inline QDate Today() { return clock().now().date(); }
 inline qint64 ElapsedMs() { return clock().elapsedMs(); }
+inline QString BootId() { return clock().bootId(); }
+inline qint64 SinceBootMs() { return clock().sinceBootMs(); }
 
 // Local-time conversions (the time of every stored event) look at the
 // system's zone file on each call while TZ is unset. Called first thing in

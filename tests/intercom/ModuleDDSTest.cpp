@@ -204,6 +204,64 @@ TEST_F(Link, TheRepeatWindowEndsAtFiveSecondsAndOutlivesARestart) {
   }
 }
 
+// A run stopped after a type-0 frame's row was written and before its
+// answer went out (its flush refused meanwhile): the module sends the frame
+// again to the next run, however long the stop lasted and whatever the wall
+// clock did, and the row's mark tells it from the same event anew. Once
+// answered, the same event again is a new one.
+TEST_F(Link, AType0FrameStoredByAStoppedRunIsAnsweredNotStoredAgainHoweverLongTheStop) {
+  const auto e = Ev(1, 4100, 0x0A);
+  const struct {
+    const char* name;
+    qint64 downMs;
+    qint64 wallStepS;
+    bool reboot;
+  } cases[] = {
+      {"started again 10 s later", 10'000, 0, false},
+      {"started again 10 min later", 600'000, 0, false},
+      {"the wall clock an hour back", 1000, -3600, false},
+      {"the wall clock an hour forward", 1000, 3600, false},
+      {"another boot", 60'000, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock.set(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)));
+    handed.udalosti.clear();
+    VynulujPoruchuUkladania();
+    testing_support::FailingDisk disk;
+    testing_support::ZatvorenieDatabazy zatvor;
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    disk.keepDurableContent();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+    plugIn(0);
+    record({0x0A});
+    sim.SetResend(1000, 100);
+    const qsizetype before = answers().size();
+    disk.failSyncs(true);
+    sim.SendEvent(e);
+    ASSERT_TRUE(answered(before + 1));
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_FALSE(answers().mid(before).contains(kU));
+
+    VynulujDDS();  // the run stops; the row stays in the log
+    disk.failSyncs(false);
+    clock.advanceMs(c.downMs);
+    clock.stepWallSecs(c.wallStepS);
+    if (c.reboot) clock.reboot();
+    ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
+    EXPECT_EQ(stored().size(), 1);
+
+    clock.advanceMs(kOknoOpakovaniaMs + 1000);
+    const qsizetype answered1 = answers().size();
+    sim.SendEvent(e);  // the same event anew
+    ASSERT_TRUE(tickUntil([&] { return answers().size() > answered1 && answers().endsWith(kU); }));
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(handed.udalosti.size(), 2u);
+    unplugAfterCase();
+  }
+}
+
 TEST_F(Link, AFrameWithItsOwnTimeStoredByAStoppedRunIsAnsweredNotStoredAgain) {
   // A run stopped after the row was written but before its acknowledgement
   // went out: the module sends the frame again to the next run, which finds

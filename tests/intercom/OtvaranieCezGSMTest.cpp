@@ -578,11 +578,16 @@ TEST_F(GsmDoorTest, ACallStoredByAStoppedRunIsHungUpByTheNextStartNotStoredAgain
     int startsBetween;  // short starts that see no ring of the call
     qint64 downMs;      // from the stop to the first ring of the start that takes it
     int rows;
+    qint64 wallStepS = 0;  // the wall clock alone steps before the start that takes it
+    bool reboot = false;   // the machine started again meanwhile
   } cases[] = {
       {"the call rings on into the next start", "00421905100003", 0, 0, 1},
       {"taken 10 s after its row, past six short starts", "00421905100008", 6, 10'000, 1},
       {"taken at the end of the longest ring", "00421905100009", 1, kNajdlhsieZvonenieMs - 1000, 1},
       {"the same number after the longest ring", "00421905100004", 0, kNajdlhsieZvonenieMs + 2000, 2},
+      {"the wall clock an hour back meanwhile", "00421905100013", 0, 10'000, 1, -3600},
+      {"the wall clock an hour forward meanwhile", "00421905100014", 1, 10'000, 1, 3600},
+      {"after a reboot, by the wall clock", "00421905100015", 0, 30'000, 1, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -603,6 +608,8 @@ TEST_F(GsmDoorTest, ACallStoredByAStoppedRunIsHungUpByTheNextStartNotStoredAgain
       ASSERT_TRUE(ready());
     }
     clock.advanceMs(c.downMs - c.startsBetween * (c.downMs / (c.startsBetween + 1)));
+    clock.stepWallSecs(c.wallStepS);
+    if (c.reboot) clock.reboot();
     gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
     ASSERT_TRUE(ready());
     modem.SetRingsHeld(false);
@@ -617,25 +624,45 @@ TEST_F(GsmDoorTest, ACallStoredByAStoppedRunIsHungUpByTheNextStartNotStoredAgain
 
 // The wall clock steps back an hour (summer time ends, or a time server
 // corrects a clock that ran ahead) after a listed number's call was stored
-// and hung up. At the next start the same number calls: the row ahead of
-// now is no call of that start, and the call is stored, handed on, its
-// door opened and hung up.
+// and hung up. At the next start the same number calls: the call is stored,
+// handed on, its door opened and hung up. Within the boot, the first call
+// ended (its rings stopped) and its mark went; a start after a reboot that
+// came before its rings stopped finds the mark, and the row ahead of now is
+// no call of that start.
 TEST_F(GsmDoorTest, ACallAfterTheWallClockWentBackIsStoredThoughTheLogHoldsARowAheadOfNow) {
-  const QString number = QStringLiteral("00421905100007");
-  allow(number, kZamok, QStringLiteral("Ján"));
-  ASSERT_TRUE(ready());
-  modem.Ring("+421905100007");
-  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
-  ASSERT_EQ(rowsOf(number), 1);
+  const struct {
+    const char* name;
+    bool reboot;
+  } cases[] = {
+      {"the first call ended", false},
+      {"the machine started again before its rings stopped", true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString number = QStringLiteral("0042190510001%1").arg(n / 2);
+    allow(number, kZamok, QStringLiteral("Ján"));
+    ASSERT_TRUE(ready());
+    modem.Ring(("+42190510001" + QString::number(n / 2)).toLatin1());
+    ASSERT_TRUE(tickUntil([&] { return hangUps() == n + 1; }));
+    ASSERT_EQ(rowsOf(number), 1);
+    if (c.reboot)
+      clock.reboot();
+    else {
+      clock.advanceMs(kTichoMedziHovormiMs);
+      tickFor(200);
+    }
 
-  clock.stepWallSecs(-3600);
-  gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
-  ASSERT_TRUE(ready());
-  modem.Ring("+421905100007");
-  ASSERT_TRUE(tickUntil([&] { return hangUps() == 2; }));
-  EXPECT_EQ(rowsOf(number), 2);
-  EXPECT_EQ(handed.udalosti.size(), 2u);
-  EXPECT_EQ(doorCommands(kZamok), 2);
+    clock.stepWallSecs(-3600);
+    gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+    ASSERT_TRUE(ready());
+    modem.Ring(("+42190510001" + QString::number(n / 2)).toLatin1());
+    ASSERT_TRUE(tickUntil([&] { return hangUps() == n + 2; }));
+    EXPECT_EQ(rowsOf(number), 2);
+    EXPECT_EQ(handed.udalosti.size(), size_t(n + 2));
+    EXPECT_EQ(doorCommands(kZamok), n + 2);
+    n += 2;
+  }
 }
 
 }  // namespace

@@ -369,6 +369,7 @@ class PollingSimulation : public linktest::LinkTest {
   }
   void Vypadok() {
     disk_->cutPower();
+    clock_.reboot();  // the machine starts again
     const NaDiskuPredVypadkom naDisku = PredVypadkom();
     Koniec();
     disk_->restoreAfterCut();

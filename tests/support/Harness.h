@@ -94,8 +94,13 @@ class TestClock final : public platform::Clock {
   // The wall clock alone jumps (the change to or from summer time, a
   // correction by a time server); the monotonic count goes on unmoved.
   void stepWallSecs(qint64 secs);
+  // The machine starts again (a power cut): another boot, whose count of
+  // milliseconds tells nothing of the last one's.
+  void reboot() { ++boot_; }
   QDateTime now() const override;
   qint64 elapsedMs() const override;
+  QString bootId() const override { return QStringLiteral("test-boot-%1").arg(boot_); }
+  qint64 sinceBootMs() const override { return elapsedMs(); }
 
  private:
   qint64 realMs() const;
@@ -104,6 +109,7 @@ class TestClock final : public platform::Clock {
   qint64 monoBase_ = 0;
   bool running_;
   qint64 started_;
+  int boot_ = 1;
 };
 
 // Records what the program asked the desktop to open; opens nothing.
