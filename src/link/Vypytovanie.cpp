@@ -757,7 +757,8 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
   // may lie below that end, and reading on past an empty slot would pass them.
   // A request not answered may or may not have reached the lock.
   bool koniecJehoZamku = true;
-  if (gDisk.poOkne.erase(adresa)) {
+  const bool poOkne = gDisk.poOkne.erase(adresa) > 0;
+  if (poOkne) {
     const auto ziadany = Hodnota(gDisk.poslednyZiadany, adresa), naLinke = Hodnota(gDisk.naLinke, adresa);
     koniecJehoZamku = (!ziadany && !naLinke) || ziadany == ukazovatelZariadenia || naLinke == ukazovatelZariadenia;
   }
@@ -785,6 +786,11 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
       // The slot the lock named when this reading again was first learnt.
       gDisk.pomenovany[adresa] = predtymZname.pomenovany.value_or(ukazovatelZariadenia);
       gDisk.pomenovanyTeraz[adresa] = ukazovatelZariadenia;
+      // After its window, a lock naming the slot just before the pointer on
+      // the disk, the one asked last, may be another one whose records begin
+      // there: that slot is read again (the same lock's record there is on
+      // the disk, found as a duplicate).
+      if (poOkne && !prazdny && SlotovVpred(ukazovatelZariadenia, *naDisku) == 1) return ukazovatelZariadenia;
       return *naDisku;
     }
   }

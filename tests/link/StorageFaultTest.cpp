@@ -1039,6 +1039,41 @@ TEST_F(StorageFault, AWindowsMarkStaysUntilThePointerLearntWithItIsWritten) {
   for (const QDateTime& t : noveZaznamy) EXPECT_EQ(ulozene(t), 1);
 }
 
+// The properties window closes while a start reads device 5 again from the
+// pointer on the disk (slot 10) up to the end (slot 20), once the record of
+// slot 10 is stored: the pointer on the disk moves to slot 11, and the lock
+// names slot 10, asked last. A replaced lock whose records begin at slot 10
+// names it too: slot 10 is read again, and every record is stored once,
+// the same lock's as well.
+TEST_F(StorageFault, AWindowClosedOnALockNamingTheSlotAskedLastReadsThatSlotAgain) {
+  const struct {
+    const char* name;
+    bool novyZamok;
+  } pripady[] = {{"the same lock", false}, {"a replaced lock", true}};
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.name);
+    if (&p != pripady) restart();
+    stratenePredPrazdnymSlotom(true);
+    ASSERT_TRUE(pollUntil([&] { return ulozene(t0) == 1; }));
+    ZacniKomunikaciu();  // the properties window is open
+    std::vector<QDateTime> zaznamy{t0, t0.addSecs(60), t0.addSecs(120)};
+    int koniec = 21;
+    if (p.novyZamok) {
+      // The new lock's records are in slots 10 to 12.
+      sim->AddDevice(5, 1);
+      sim->SetPointers(5, 10, 10);
+      zaznamy = {t0.addDays(1), t0.addDays(1).addSecs(1), t0.addDays(1).addSecs(2)};
+      for (const QDateTime& t : zaznamy) sim->AddEvent(5, t, kKluc, '1');
+      koniec = 13;
+    }
+    ResetujKomunikaciuZariadenia(5);
+    EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "11");
+    EXPECT_TRUE(pollUntil([&] { return pointerIs(5, koniec) && ulozene(zaznamy.back()) == 1; }))
+        << "asked P0010? " << askedFor("P0010?") << " times";
+    for (const QDateTime& t : zaznamy) EXPECT_EQ(ulozene(t), 1) << t.toString(Qt::ISODate).toStdString();
+  }
+}
+
 // The disk refuses the log's flush after the first record: three more are
 // read into the log, then the device's properties window closes (the
 // polling restarts, the device's pointer on the disk is forgotten). The
