@@ -447,6 +447,10 @@ class PollingSimulation : public linktest::LinkTest {
     bool zaznamenat;   // its code is chosen for recording
     bool potvrdeny = false;
     bool mozeVInej = false;  // answered while another database may have been open
+    // Waited for its answer as another database was chosen: a repeat the
+    // other database takes is stored there too (its mark is in the one it
+    // left), once in each at most.
+    bool priVolbe = false;
     // Taken while a start read old records: the program hands nothing on then.
     bool priDohanani = false;
   };
@@ -462,6 +466,7 @@ class PollingSimulation : public linktest::LinkTest {
     // call whose row the disk did not take (a full disk, a refused write).
     bool mohlNeulozit = false;
     bool mozeVInej = false;
+    bool priVolbe = false;  // rang as another database was chosen (as a frame's)
     bool priDohanani = false;
   };
 
@@ -698,7 +703,7 @@ class PollingSimulation : public linktest::LinkTest {
   void OverUcastnikov() {
     if (!dds_ && !gsm_) return;
     ZhodnotBeh();
-    std::map<std::string, int> riadky;
+    std::map<std::string, int> riadky, vInej;
     RiadkyUcastnikov(riadky);
     if (inaOtvorena_) {
       // Events stored while the other database was open are there.
@@ -706,8 +711,16 @@ class PollingSimulation : public linktest::LinkTest {
       aktualna_ = ina();
       bezi_ = Otvor(ina());
       if (!bezi_) Chyba("the other database did not open for the peers' check");
-      RiadkyUcastnikov(riadky);
+      RiadkyUcastnikov(vInej);
     }
+    // Stored once in all, or (taken as another database was chosen) once in
+    // each at most.
+    const auto pocet = [&](const std::string& k, bool priVolbe) {
+      const int v = riadky.count(k) ? riadky[k] : 0, i = vInej.count(k) ? vInej[k] : 0;
+      return priVolbe && v <= 1 && i <= 1 && v + i > 0 ? 1 : v + i;
+    };
+    std::map<std::string, int> spolu = riadky;
+    for (const auto& [k, n] : vInej) spolu[k] += n;
     int chyb = 0;
     const auto chyba = [&](const std::string& text) {
       if (++chyb <= 8) Chyba(text);
@@ -716,7 +729,7 @@ class PollingSimulation : public linktest::LinkTest {
     for (const RamecDDS& r : ramce_) {
       const std::string k = KlucRamca(r.id, r.cas);
       znami.insert(k);
-      const int n = riadky.count(k) ? riadky[k] : 0;
+      const int n = pocet(k, r.priVolbe);
       if (!r.zaznamenat) {
         if (n) chyba("intercom frame " + k + " not to be recorded stored " + std::to_string(n) + " times");
         continue;
@@ -730,24 +743,24 @@ class PollingSimulation : public linktest::LinkTest {
         // Its device's deletion did not hold: stored once or not at all.
         const std::string k = KlucHovoru(h.adresaCisla, id);
         znami.insert(k);
-        if (riadky.count(k) && riadky[k] > 1) chyba("the call of " + k + " stored " + std::to_string(riadky[k]) + " times");
+        if (pocet(k, h.priVolbe) > 1) chyba("the call of " + k + " stored " + std::to_string(spolu[k]) + " times");
         continue;
       }
       if (h.adresa < 0) {
         for (const int a : kAdresyDveri)
-          if (riadky.count(KlucHovoru(a, id))) chyba("the call of unlisted " + h.cislo.toStdString() + " stored");
+          if (spolu.count(KlucHovoru(a, id))) chyba("the call of unlisted " + h.cislo.toStdString() + " stored");
         continue;
       }
       const std::string k = KlucHovoru(h.adresa, id);
       znami.insert(k);
-      const int n = riadky.count(k) ? riadky[k] : 0;
+      const int n = pocet(k, h.priVolbe);
       if (!h.zlozeny && !h.sietUkoncila) chyba("the call of " + k + " still rings");
       if (n > 1 || (n == 0 && h.zlozeny && !h.mohlNeulozit))
         chyba("the call of " + k + (h.zlozeny ? " hung up" : " ended by the network") + ", stored " +
               std::to_string(n) + " times");
       if (n && !odovzdane_.count(k) && !h.priDohanani) chyba("the call of " + k + " stored and never handed on");
     }
-    for (const auto& [k, n] : riadky)
+    for (const auto& [k, n] : spolu)
       if (!znami.count(k)) chyba("a peer's row no frame or call made: " + k);
   }
 
@@ -1173,6 +1186,8 @@ class PollingSimulation : public linktest::LinkTest {
       if (!bezi_) return;
       Log("another database chosen, and back");
       volbaInej_ = true;
+      for (size_t i = potvrdenych_; i < ramce_.size(); ++i) ramce_[i].priVolbe = true;
+      if (zvoni_) hovory_.back().priVolbe = true;
       for (const QString& cesta : {ina(), databaza()}) {
         ZacniKomunikaciu();
         const QString predVolbou = volba::DatabazaPredVolbou(CestaPoslednejDatabazy());
