@@ -89,10 +89,17 @@ Ulozenie UlozUdalost(const QDateTime& cas, const QString& id, const QByteArray& 
     return Ulozenie::Neulozene;
   }
   if (!LogNaDisku()) {
-    chyba();
+    // As the polling's own flush: a stall of the log's, ended only by a
+    // flush that holds; for want of room the database's too, ended only by
+    // a row stored again (a flush goes through on a full disk once the log
+    // has nothing left to write).
+    const jet::Error e = db.lastError();
+    HlasPoruchuUkladania(DruhPoruchyUkladania::LogNaDisku, e.description);
+    if (e.number == jet::kErrDiskFull) chyba();
     return Ulozenie::MimoDisku;
   }
   HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
+  HlasUspesneUkladanie(DruhPoruchyUkladania::LogNaDisku);
   return Ulozenie::NaDisku;
 }
 
@@ -178,9 +185,10 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
       s.ignorovatRovnakyDoMs = kDoOdpovede;
       return Prijatie::Chyba;
     }
-    // A row that waited for its flush is stored now: the stall its refusal
-    // began may end.
-    if (s.ignorovatRovnakyDoMs == kDoOdpovede) HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
+    // A row that waited for its flush is on the disk now: the log's stall
+    // its refusal began may end. The database's (a full disk) waits for a
+    // row stored anew: the disk may have no more room than before.
+    if (s.ignorovatRovnakyDoMs == kDoOdpovede) HlasUspesneUkladanie(DruhPoruchyUkladania::LogNaDisku);
     s.ignorovatRovnakyDoMs = std::min(s.ignorovatRovnakyDoMs, teraz + kOknoOpakovaniaMs);
     return Prijatie::Vynechane;
   }

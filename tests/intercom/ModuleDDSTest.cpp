@@ -204,6 +204,42 @@ TEST_F(Link, TheRepeatWindowEndsAtFiveSecondsAndOutlivesARestart) {
   }
 }
 
+// A frame's row is written while the log's flushes are refused; then the
+// disk fills (a polled record is refused for want of room). The flush
+// works again on the full disk: the frame is answered, its row on the disk,
+// but the storing stays stalled until a row is stored once the disk has
+// room again.
+TEST_F(Link, TheFlushOfAFrameWrittenBeforeTheDiskFilledDoesNotEndItsStall) {
+  clock.set(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)));
+  handed.udalosti.clear();
+  VynulujPoruchuUkladania();
+  testing_support::FailingDisk disk;
+  testing_support::ZatvorenieDatabazy zatvor;
+  if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+  disk.keepDurableContent();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  plugIn(1);
+  record({0x0A, 0x0C});
+  sim.SetResend(1000, 100);
+  const qsizetype before = answers().size();
+  disk.failSyncs(true);
+  sim.SendEvent(Ev(1, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9))));
+  ASSERT_TRUE(answered(before + 1));
+  EXPECT_TRUE(UkladanieUdalostiZlyhava());
+  HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, QStringLiteral("Not enough space on disk."));
+  disk.failSyncs(false);
+  ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
+  EXPECT_EQ(stored().size(), 1);
+  EXPECT_TRUE(UkladanieUdalostiZlyhava());
+
+  const qsizetype answered1 = answers().size();
+  sim.SendEvent(Ev(2, 4100, 0x0C, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 10))));
+  ASSERT_TRUE(tickUntil([&] { return answers().size() > answered1 && answers().endsWith(kU); }));
+  EXPECT_EQ(stored().size(), 2);
+  EXPECT_FALSE(UkladanieUdalostiZlyhava());
+  unplugAfterCase();
+}
+
 // A run stopped after a type-0 frame's row was written and before its
 // answer went out (its flush refused meanwhile): the module sends the frame
 // again to the next run, however long the stop lasted and whatever the wall
