@@ -613,6 +613,7 @@ class PollingSimulation : public linktest::LinkTest {
       const QString id = QString::asprintf("d100%02x%02x%02x%02x%02x%02x", e.a & 0xFF, e.a >> 8, e.b & 0xFF, e.b >> 8,
                                            e.code, e.status);
       ramce_.push_back({id, e.when, zaznamenat});
+      ramce_.back().priVolbe = volbaInej_;
       dds_->SendEvent(e);
       Log("the intercom module issues %s%s", qPrintable(id), zaznamenat ? "" : " (not to be recorded)");
       dalsiRamecMs_ = teraz + NU(100, 3000);
@@ -640,6 +641,7 @@ class PollingSimulation : public linktest::LinkTest {
       Hovor h{uvedene ? CisloUvedene(adresa, i) : "+421944" + QByteArray::number(100000 + i),
               uvedene && !bezCisel_.count(adresa) ? adresa : -1, uvedene ? adresa : -1, teraz};
       h.athPred = Zlozenia();
+      h.priVolbe = volbaInej_;
       gsm_->Ring(h.cislo);
       h.zvonilMs = teraz;
       h.zvonilReal = poslednyReal_ = real;
@@ -747,8 +749,15 @@ class PollingSimulation : public linktest::LinkTest {
         continue;
       }
       if (h.adresa < 0) {
-        for (const int a : kAdresyDveri)
-          if (spolu.count(KlucHovoru(a, id))) chyba("the call of unlisted " + h.cislo.toStdString() + " stored");
+        // The other database, open as it rang, may list it still (its
+        // device deleted in this one only): stored there once at most.
+        const bool vInejMozno = h.priVolbe && h.adresaCisla >= 0;
+        if (vInejMozno) znami.insert(KlucHovoru(h.adresaCisla, id));
+        for (const int a : kAdresyDveri) {
+          const std::string k = KlucHovoru(a, id);
+          const bool dovolene = vInejMozno && a == h.adresaCisla && !riadky.count(k) && vInej[k] <= 1;
+          if (spolu.count(k) && !dovolene) chyba("the call of unlisted " + h.cislo.toStdString() + " stored");
+        }
         continue;
       }
       const std::string k = KlucHovoru(h.adresa, id);
