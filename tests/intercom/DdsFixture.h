@@ -23,6 +23,7 @@
 #include "link/OznamyLinky.h"
 #include "link/PoruchaUkladania.h"
 #include "platform/jet/Jet.h"
+#include "support/FailingDisk.h"
 #include "support/Harness.h"
 #include "support/UlozenyStav.h"
 
@@ -73,6 +74,17 @@ class DdsTest : public ::testing::Test {
     gGlobalnaDatabaza.reset();
   }
 
+  // A case on a disk of its own (its power-cut seam): the clock at the
+  // start of 2024, nothing handed on, no stall, the database opened again
+  // on it. The case closes the database before its disk goes.
+  void naVlastnomDisku(testing_support::FailingDisk& disk) {
+    clock.set(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)));
+    handed.udalosti.clear();
+    VynulujPoruchuUkladania();
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
+    disk.keepDurableContent();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  }
   // The module of this type on the line, the port open on it.
   void plugIn(int type) {
     sim.SetType(type);

@@ -210,14 +210,9 @@ TEST_F(Link, TheRepeatWindowEndsAtFiveSecondsAndOutlivesARestart) {
 // but the storing stays stalled until a row is stored once the disk has
 // room again.
 TEST_F(Link, TheFlushOfAFrameWrittenBeforeTheDiskFilledDoesNotEndItsStall) {
-  clock.set(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)));
-  handed.udalosti.clear();
-  VynulujPoruchuUkladania();
   testing_support::FailingDisk disk;
   testing_support::ZatvorenieDatabazy zatvor;
-  if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-  disk.keepDurableContent();
-  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  naVlastnomDisku(disk);
   plugIn(1);
   record({0x0A, 0x0C});
   sim.SetResend(1000, 100);
@@ -261,14 +256,9 @@ TEST_F(Link, AType0FrameStoredByAStoppedRunIsAnsweredNotStoredAgainHoweverLongTh
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    clock.set(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)));
-    handed.udalosti.clear();
-    VynulujPoruchuUkladania();
     testing_support::FailingDisk disk;
     testing_support::ZatvorenieDatabazy zatvor;
-    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-    disk.keepDurableContent();
-    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    naVlastnomDisku(disk);
     sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
     plugIn(0);
     record({0x0A});
@@ -601,14 +591,9 @@ TEST_F(Link, AFrameWhoseRowsFlushWasRefusedIsAnsweredOnlyOnceTheRowIsOnTheDisk) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    clock.set(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)));
-    handed.udalosti.clear();
-    VynulujPoruchuUkladania();
     testing_support::FailingDisk disk;
-    ZatvorenieDatabazy zatvor;  // each case opens the database on its own disk
-    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
-    disk.keepDurableContent();
-    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    testing_support::ZatvorenieDatabazy zatvor;  // each case opens the database on its own disk
+    naVlastnomDisku(disk);
     plugIn(c.type);
     record({0x0A, 0x0C});
     sim.SetResend(1000, 100);
