@@ -852,11 +852,17 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   // too: the same lock, its memory intact, names a slot past the empty one
   // only once that slot gave a record, so a lock naming one now is another
   // (replaced since that first naming, its window lost as well, or its
-  // memory cleared).
-  for (const auto* nazvane : {&gDisk.pomenovany, &gDisk.pomenovanyTeraz}) {
+  // memory cleared). Its records lie from what it names now, up to the end
+  // and the end included, whatever the first naming was: that one is then
+  // an earlier lock's, and made the end it would be probed and never give
+  // this lock's record (its new ones come from the slot it names on).
+  for (const auto* nazvane : {&gDisk.pomenovanyTeraz, &gDisk.pomenovany}) {
     if (const auto pomenovany = Hodnota(*nazvane, adresa)) {
       const int k = SlotovVpred(slot, *pomenovany);
-      if (k > 0 && k < SlotovVpred(slot, it->second)) it->second = *pomenovany;
+      if (k > 0 && k <= SlotovVpred(slot, it->second)) {
+        it->second = *pomenovany;
+        break;
+      }
     }
   }
   const int koniec = it->second;

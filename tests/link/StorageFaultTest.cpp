@@ -793,7 +793,9 @@ TEST_F(StorageFault, AReadingAgainCutShortJustPastItsLastRecordGoesOnToItsEnd) {
 // 15, not from the old end, though the lock is asked for its pointer again
 // (then naming slot 11) after a pause or a kill. So it is when the disk
 // keeps with the end the slot the old lock named when that reading again
-// was learnt at an earlier start (slot 12, the empty one).
+// was learnt at an earlier start (slot 12, the empty one), and when that
+// slot lies past the empty one too (slot 13): the lock on the line names
+// slot 15, and its records lie from there, not from the old lock's naming.
 TEST_F(StorageFault, ALockNamingASlotPastTheFirstEmptyOneOfAReadingAgainIsReadFromThere) {
   enum class Potom { Nic, PauzaSkonci, Zabitie };
   const struct {
@@ -803,7 +805,8 @@ TEST_F(StorageFault, ALockNamingASlotPastTheFirstEmptyOneOfAReadingAgainIsReadFr
   } pripady[] = {{"read on at once", Potom::Nic},
                  {"a pause ends after slot 10", Potom::PauzaSkonci},
                  {"the program is killed after slot 10", Potom::Zabitie},
-                 {"the old lock's naming kept on the disk", Potom::Nic, "20 n12"}};
+                 {"the old lock's naming kept on the disk", Potom::Nic, "20 n12"},
+                 {"the old lock's naming kept on the disk, past the empty slot", Potom::Nic, "20 n13"}};
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.name);
     if (&p != pripady) restart();
