@@ -153,10 +153,25 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
       const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo, &chyba);
       if (chyba) return;  // tried again at its next ring
       if (telefon && telefon->sietovaAdresa >= 0) {
-        s.ulozenie = UlozHovor(telefon->sietovaAdresa, IdentifikatorGSM(*cislo));
-        return;
+        // This run wrote no row of it. A stopped run may have, though its
+        // first ring here was looked up in another database the operator
+        // chose for a while: then it is that run's call.
+        const QString id = IdentifikatorGSM(*cislo);
+        const std::optional<bool> stary = StaryUlozenyHovor(telefon->sietovaAdresa, id);
+        if (!stary) return;  // tried again at its next ring
+        if (!*stary) {
+          s.ulozenie = UlozHovor(telefon->sietovaAdresa, id);
+          return;
+        }
+        s.znackaHovoru = true;
+        if (!LogNaDisku()) {
+          s.ulozenie = UlozenieGSM::MimoDisku;
+          return;
+        }
+        s.ulozenie = UlozenieGSM::NaDisku;
+      } else {
+        s.ulozenie = UlozenieGSM::Neulozene;  // no longer listed
       }
-      s.ulozenie = UlozenieGSM::Neulozene;  // no longer listed
     }
     Zloz();
     return;
@@ -250,6 +265,7 @@ void ObsluzGSM(const StavPrace& lblGSMLog) {
     Popisok(lblGSMLog, stavPinu);
   }
 
+  // A call whose caller lines stopped has ended.
   // A call whose caller lines stopped has ended.
   if (s.maHovor && platform::ElapsedMs() - s.poslednyRiadokHovoruMs >= kTichoMedziHovormiMs) KoniecHovoru();
   const std::deque<QByteArray> riadky = modem->VyberHlaseniaVolania();

@@ -622,6 +622,49 @@ TEST_F(GsmDoorTest, ACallStoredByAStoppedRunIsHungUpByTheNextStartNotStoredAgain
   }
 }
 
+// A stopped run stored a call and left it ringing. The next start takes its
+// first ring while the operator has another database open, which lists the
+// number but cannot store the call (its log begins anew and the disk
+// refuses flushes), so the call rings on. Back in the first database, whose
+// row and mark of the call are there, its next ring is that run's call:
+// hung up, not stored again.
+TEST_F(GsmDoorTest, ACallStoredByAStoppedRunWhoseFirstRingCameInAnotherDatabaseIsNotStoredAgain) {
+  const QString number = QStringLiteral("00421905100021");
+  allow(number, kZamok, QString::fromUtf8("Ján"));
+  const QString hlavna = folder.file("kalvort.mdb"), ina = folder.file("ina.mdb");
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(QFile::copy(hlavna, ina));
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(hlavna, nullptr));
+  ASSERT_TRUE(ready());
+  modem.Call("+421905100021", 150, 1);  // the first hang-up does not land: the run stops before it
+  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
+  ASSERT_EQ(rowsOf(number), 1);
+  ASSERT_TRUE(modem.Calling());
+  modem.SetRingsHeld(true);
+
+  {
+    testing_support::FailingDisk disk;
+    testing_support::ZatvorenieDatabazy zatvor;
+    gGlobalnaDatabaza->Close();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(ina, nullptr));
+    disk.failSyncs(true);
+    gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+    ASSERT_TRUE(ready());
+    modem.SetRingsHeld(false);
+    ASSERT_TRUE(tickUntil([&] { return gStavGSM.maHovor; }));
+    modem.SetRingsHeld(true);
+    EXPECT_EQ(rowsOf(number), 0);
+    EXPECT_EQ(hangUps(), 1);  // it rings on
+    gGlobalnaDatabaza->Close();
+  }
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(hlavna, nullptr));
+  modem.SetRingsHeld(false);
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  tickFor(300);
+  EXPECT_EQ(rowsOf(number), 1);
+  EXPECT_EQ(hangUps(), 2);
+}
+
 // The wall clock steps back an hour (summer time ends, or a time server
 // corrects a clock that ran ahead) after a listed number's call was stored
 // and hung up. At the next start the same number calls: the call is stored,
