@@ -419,6 +419,10 @@ class PollingSimulation : public linktest::LinkTest {
     QCoreApplication::processEvents();
     SledujPoruchu();
     Ucastnici();
+    // The peers' rows end a stall, or begin one, as the polling's do: an end
+    // seen only at the next step would be weighed against the faults the
+    // schedule began in between, which it never met.
+    SledujPoruchu();
   }
   // The reply to the request on the line is in (within 300 ms of real time),
   // or there is none on the line.
