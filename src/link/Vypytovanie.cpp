@@ -876,7 +876,16 @@ bool PrazdnySlotPriDohanani(int adresa, int slot) {
   // slot meanwhile.
   if (const auto prazdny = PrazdnyPredKoncom(adresa); prazdny && z.sondaKonca) {
     if (slot == *prazdny && z.koniecMaZaznam) {
-      if (!ZapisUkazovatel(adresa, koniec)) return false;
+      if (!ZapisUkazovatel(adresa, koniec)) {
+        // The text may stand in the file though the disk did not take it
+        // (its folder's flush refused): reading from it would read the
+        // end's records before the pointer on the disk passed the empty
+        // slot, which may not be on the disk either, and a start after a
+        // power cut would read again from that pointer and pass them at the
+        // empty slot. The pointer is learnt again instead.
+        gDisk.zabudnuteUkazovatele.insert(Kluc(adresa));
+        return false;
+      }
     } else if (slot != koniec) {
       return false;
     }

@@ -986,6 +986,54 @@ TEST_F(StorageFault, AnEmptyFirstSlotOfAReadingAgainWhileTheLogsFlushIsRefusedLo
   triZaznamyPrecitane();
 }
 
+// The same, the INI file's folder refusing its flush once the device was
+// asked for the end: the empty slot never reached the disk (the log's flush
+// refused), and the write that moves the pointer on the disk to the end
+// leaves its text in the file only. Read from that text, the end's records
+// would wait for the log while the disk still knew nothing of the empty
+// slot: the power going then would leave a start the lock naming a slot past
+// the end, read again from the pointer on the disk, and the empty slot there
+// would pass them. The pointer is learnt again instead, and the next start
+// reads every record.
+TEST_F(StorageFault, AnEndWhoseWriteTheIniFoldersFlushRefusedIsNotReadFromTheFilesText) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  nadDiskomSVypadkom(disk);
+  triZaznamyOdSlotu20(20);
+  gIniSubor.setIniString(QStringLiteral("UKAZOVATELE_NA_DISKU"), QStringLiteral("5"), QStringLiteral("10"));
+  // What the disk holds of the INI file: the text its folder's last flush
+  // took.
+  QByteArray iniNaDisku = folder.read(QStringLiteral("kalvort.ini"));
+  int odmietnute = 0;
+  platform::SetProfileStepFaultForTest([&](platform::ProfileStep krok, const QString& subor) {
+    if (krok != platform::ProfileStep::FolderFlush || !subor.endsWith(QLatin1String("kalvort.ini"))) return QString();
+    if (askedFor("P0020?") == 0) {
+      iniNaDisku = folder.read(QStringLiteral("kalvort.ini"));
+      return QString();
+    }
+    ++odmietnute;
+    return QStringLiteral("Input/output error");
+  });
+  disk.failSyncs(true);
+  ResetujKomunikaciu();
+  // The end's records stored (in the log only), or the write refused at
+  // three turns.
+  ASSERT_TRUE(pollUntil([&] { return rows() == 3 || odmietnute >= 3; }))
+      << "asked P0010? " << askedFor("P0010?") << " times, P0020? " << askedFor("P0020?") << " times";
+  ASSERT_GT(odmietnute, 0);
+  // The disk holds the reading again without its empty slot.
+  ASSERT_TRUE(iniNaDisku.contains("[DOHANIANIE_ZAZNAMOV]\r\n5=20\r\n")) << iniNaDisku.toStdString();
+
+  vypadokNapajania(disk);
+  disk.failSyncs(false);
+  platform::SetProfileStepFaultForTest({});
+  folder.write(QStringLiteral("kalvort.ini"), iniNaDisku);
+  gIniSubor.setFileName(folder.file("kalvort.ini"));
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  ResetujKomunikaciu();
+  triZaznamyPrecitane();
+}
+
 // A start finds the first empty slot (12) below the end of a reading again
 // (20) as the pointer on the disk; the device names slot 23: it was read
 // from the end on, and a power cut took those records from the log. They
