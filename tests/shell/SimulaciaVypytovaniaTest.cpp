@@ -370,6 +370,7 @@ class PollingSimulation : public linktest::LinkTest {
   void Vypadok() {
     disk_->cutPower();
     clock_.reboot();  // the machine starts again
+    if (zvoni_) hovory_.back().vypadokPocas = true;
     const NaDiskuPredVypadkom naDisku = PredVypadkom();
     Koniec();
     disk_->restoreAfterCut();
@@ -471,6 +472,11 @@ class PollingSimulation : public linktest::LinkTest {
     bool mohlNeulozit = false;
     bool mozeVInej = false;
     bool priVolbe = false;  // rang as another database was chosen (as a frame's)
+    // It rang through a power cut and a step of the wall clock: a start after
+    // a reboot has only the row's wall-clock time to tell a stored call left
+    // ringing from a new one, and the step makes that time lie. Stored once
+    // more at most.
+    bool vypadokPocas = false, krokHodinPocas = false;
     bool priDohanani = false;
   };
 
@@ -768,7 +774,8 @@ class PollingSimulation : public linktest::LinkTest {
       znami.insert(k);
       const int n = pocet(k, h.priVolbe);
       if (!h.zlozeny && !h.sietUkoncila) chyba("the call of " + k + " still rings");
-      if (n > 1 || (n == 0 && h.zlozeny && !h.mohlNeulozit))
+      const int najviac = h.vypadokPocas && h.krokHodinPocas ? 2 : 1;
+      if (n > najviac || (n == 0 && h.zlozeny && !h.mohlNeulozit))
         chyba("the call of " + k + (h.zlozeny ? " hung up" : " ended by the network") + ", stored " +
               std::to_string(n) + " times");
       if (n && !odovzdane_.count(k) && !h.priDohanani) chyba("the call of " + k + " stored and never handed on");
@@ -1285,6 +1292,7 @@ class PollingSimulation : public linktest::LinkTest {
     } else {
       const qint64 krok = (Sanca(50) ? -1 : 1) * qint64(Nahodne(60, 7200));
       clock_.stepWallSecs(krok);
+      if (zvoni_) hovory_.back().krokHodinPocas = true;
       Log("the wall clock steps %lld s", static_cast<long long>(krok));
     }
   }
