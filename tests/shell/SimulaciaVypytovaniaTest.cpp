@@ -129,6 +129,12 @@ struct Poruchy {
   // Since each began, the INI file refused what it was asked: a fault that
   // nothing met (the file's text read before it began) stops nothing.
   bool odmietolZapis = false, odmietolFlush = false, odmietolCitanie = false;
+  // A write is refused to every writer of the file, the modem's driver
+  // writing the defaults of its own section among them: a refusal another
+  // writer met stops nothing the polling is doing. The polling met one when,
+  // a write having been refused since the last look, it shows the stall
+  // with the file's words (the driver's refusal shows no stall at all).
+  bool zapisOdmietnuty = false;
   // The polling met a refused flush of the log (it showed the stall with
   // the disk's words): a flush refused to another writer of the database
   // stops nothing the polling is doing.
@@ -232,7 +238,7 @@ class PollingSimulation : public linktest::LinkTest {
     }
     switch (krok) {
       case platform::ProfileStep::Save:
-        if (poruchy_.zapisIni) return poruchy_.odmietolZapis = true, QStringLiteral("No space left on device");
+        if (poruchy_.zapisIni) return poruchy_.zapisOdmietnuty = true, QStringLiteral("No space left on device");
         return {};
       case platform::ProfileStep::FolderFlush:
         if (poruchy_.flushPriecinka) return poruchy_.odmietolFlush = true, QStringLiteral("Input/output error");
@@ -395,6 +401,10 @@ class PollingSimulation : public linktest::LinkTest {
       poruchy_.odmietolLog = true;
     if (teraz && poruchy_.plnyDisk && PopisPoruchyUkladania().contains(QLatin1String("Not enough space on disk")))
       poruchy_.odmietolDisk = true;
+    if (teraz && poruchy_.zapisIni && poruchy_.zapisOdmietnuty &&
+        PopisPoruchyUkladania() == QLatin1String("kalvort.ini: No space left on device"))
+      poruchy_.odmietolZapis = true;
+    poruchy_.zapisOdmietnuty = false;
     if (teraz && !stall_) {
       if (++zaciatkovVEpizode_ > 1) Chyba("a stall of storing journaled again within one fault episode");
     }
@@ -1130,6 +1140,7 @@ class PollingSimulation : public linktest::LinkTest {
         case 1:
           poruchy_.zapisIni = !poruchy_.zapisIni;
           poruchy_.odmietolZapis = false;
+          poruchy_.zapisOdmietnuty = false;
           Log("INI writes %s", poruchy_.zapisIni ? "refused" : "work again");
           break;
         case 2:
