@@ -81,10 +81,8 @@ Ulozenie UlozUdalost(const QDateTime& cas, const QString& id, const QByteArray& 
   if (!gGlobalnaDatabaza) return Ulozenie::Neulozene;
   jet::Database& db = *gGlobalnaDatabaza;
   const auto chyba = [&db] { HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description); };
-  const bool zapisany = ramec.isEmpty()
-                            ? ZapisRiadokUdalosti(kAdresaServera, cas, id)
-                            : ZapisRiadokUdalosti(kAdresaServera, cas, id, kZnackaRamca, QString::fromLatin1(ramec.toHex()));
-  if (!zapisany) {
+  if (!ZapisRiadokUdalosti(kAdresaServera, cas, id, ramec.isEmpty() ? QString() : kZnackaRamca,
+                           QString::fromLatin1(ramec.toHex()))) {
     chyba();
     return Ulozenie::Neulozene;
   }

@@ -4,9 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/jet/Jet.h"
 
-namespace {
-
-bool Zapis(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov, const QString& obsah) {
+bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov,
+                         const QString& obsah) {
   if (!gGlobalnaDatabaza) return false;
   jet::Database& db = *gGlobalnaDatabaza;
   const auto znacka = [&] {
@@ -28,17 +27,6 @@ bool Zapis(qint32 adresa, const QDateTime& cas, const QString& id, const QString
   db.SetDurableCommits(true);
   if (!zapisana && zacata) db.Rollback();
   return zapisana;
-}
-
-}  // namespace
-
-bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id) {
-  return Zapis(adresa, cas, id, QString(), QString());
-}
-
-bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov,
-                         const QString& obsah) {
-  return Zapis(adresa, cas, id, nazov, obsah);
 }
 
 std::optional<bool> ZnackaUdalosti::NajviacPred(qint64 ms) const {

@@ -11,8 +11,11 @@
 // disk refuses is told apart from a row not written (a durable commit
 // refused at its flush reports a failure though the row stays; a commit
 // that begins the log anew flushes its header first, and writes nothing when
-// that is refused). False, rolled back, when the row was not written.
-bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id);
+// that is refused). False, rolled back, when the row was not written. With
+// a name, the mark `nazov` naming `obsah` (ZnackaUdalosti, below) goes into
+// the same transaction, replacing the one the database held.
+bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov = {},
+                         const QString& obsah = {});
 
 // What a peer sends again until it is told its event was taken: a call
 // rings until it is hung up, the intercom module sends a frame until it is
@@ -30,10 +33,6 @@ struct ZnackaUdalosti {
   // made it, or an unknown one: its time since the boot tells nothing then.
   std::optional<bool> NajviacPred(qint64 ms) const;
 };
-// The row as above, and with it, in the same transaction, the mark `nazov`
-// naming `obsah` (replacing the one it held).
-bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov,
-                         const QString& obsah);
 // The mark `nazov` as the database holds it, nothing when it has none;
 // false when it cannot be read to tell.
 bool CitajZnackuUdalosti(const QString& nazov, std::optional<ZnackaUdalosti>* znacka);
