@@ -786,11 +786,12 @@ int PokracovanieCitania(int adresa, int ukazovatelZariadenia) {
       // The slot the lock named when this reading again was first learnt.
       gDisk.pomenovany[adresa] = predtymZname.pomenovany.value_or(ukazovatelZariadenia);
       gDisk.pomenovanyTeraz[adresa] = ukazovatelZariadenia;
-      // After its window, a lock naming the slot just before the pointer on
-      // the disk, the one asked last, may be another one whose records begin
-      // there: that slot is read again (the same lock's record there is on
-      // the disk, found as a duplicate).
-      if (poOkne && !prazdny && SlotovVpred(ukazovatelZariadenia, *naDisku) == 1) return ukazovatelZariadenia;
+      // A lock naming the slot just before the pointer on the disk, the one
+      // asked last, may be another one whose records begin there: that slot
+      // is read again (the same lock's record there is on the disk, found as
+      // a duplicate). So it is whether or not its window is known: a window
+      // whose mark neither disk took is lost to a power cut or a kill.
+      if (!prazdny && SlotovVpred(ukazovatelZariadenia, *naDisku) == 1) return ukazovatelZariadenia;
       return *naDisku;
     }
   }

@@ -768,7 +768,8 @@ TEST_F(StorageFault, AWindowClosedBeforeADeviceIsLearntAfterAStartKeepsItsPointe
 // after its records up to an empty slot were stored: the pointer on the disk
 // is past them, and the device names the slot it was asked for last, the one
 // just before. Its end is still known: the empty slot is jumped past to it,
-// and the record there is read.
+// and the record there is read. The slot just before is read again once, as
+// a replaced lock's first record may lie there; its record is stored once.
 TEST_F(StorageFault, AReadingAgainCutShortJustPastItsLastRecordGoesOnToItsEnd) {
   busDevice(5, 1);
   sim->SetPointers(5, 10, 0);
@@ -782,7 +783,8 @@ TEST_F(StorageFault, AReadingAgainCutShortJustPastItsLastRecordGoesOnToItsEnd) {
   EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 21); }))
       << "asked P0012? " << askedFor("P0012?") << " times, P0020? " << askedFor("P0020?") << " times";
   EXPECT_EQ(ulozene(t0.addSecs(120)), 1);
-  EXPECT_EQ(askedFor("P0011?"), 0);
+  EXPECT_EQ(askedFor("P0011?"), 1);
+  EXPECT_EQ(ulozene(t0.addSecs(60)), 1);
 }
 
 // A start finds the pointer on the disk (slot 10) and the end of a reading
@@ -1123,6 +1125,41 @@ TEST_F(StorageFault, AWindowClosedOnALockNamingTheSlotAskedLastReadsThatSlotAgai
         << "asked P0010? " << askedFor("P0010?") << " times";
     for (const QDateTime& t : zaznamy) EXPECT_EQ(ulozene(t), 1) << t.toString(Qt::ISODate).toStdString();
   }
+}
+
+// While the database's disk is full, a start reads device 5 again from the
+// pointer on the disk (slot 10) up to the end (slot 20): the record of slot
+// 10 is refused, and the lock is asked for it again and again. Its
+// properties window closes on a replaced lock whose records begin at slot 9,
+// the slot just before; the full disk refuses the window's mark, and the INI
+// file refuses writes too. The program is killed, or the power goes, and the
+// INI file takes writes again: the next start finds that lock
+// naming slot 9, as the old one does once it was read past it: slot 9 is
+// read again, and each of the new lock's records is stored once.
+TEST_F(StorageFault, ALockReplacedWhileTheDiskRefusedItsWindowsMarkIsReadFromTheSlotItNames) {
+  poZabitiAjVypadku([&](testing_support::FailingDisk& disk, bool vypadok) {
+    stratenePredPrazdnymSlotom(true);
+    disk.setError(SQLITE_FULL);
+    disk.failAllFiles(true);
+    ASSERT_TRUE(pollUntil([&] { return askedFor("P0010?") >= 2; }));
+    ZacniKomunikaciu();  // the properties window is open
+    sim->AddDevice(5, 1);
+    sim->SetPointers(5, 9, 9);
+    const std::vector<QDateTime> noveZaznamy{t0.addDays(1), t0.addDays(1).addSecs(1), t0.addDays(1).addSecs(2)};
+    for (const QDateTime& t : noveZaznamy) sim->AddEvent(5, t, kKluc, '1');
+    iniOdmietaZapisy();
+    ResetujKomunikaciuZariadenia(5);
+    pollUntil([] { return false; }, 300);
+    EXPECT_FALSE(gGlobalnaDatabaza->GetProperty(QStringLiteral("ZAMOK_PO_OKNE_5"))) << "the window's mark was kept";
+    koniecPriOdmietanychZapisoch(disk, vypadok);
+    disk.failAllFiles(false);
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    ResetujKomunikaciu();
+    EXPECT_TRUE(pollUntil([&] { return ulozene(noveZaznamy.back()) == 1 && !UkladanieUdalostiZlyhava(); }))
+        << "asked P0009? " << askedFor("P0009?") << " times, P0010? " << askedFor("P0010?") << " times";
+    pollUntil([] { return false; }, 300);
+    for (const QDateTime& t : noveZaznamy) EXPECT_EQ(ulozene(t), 1) << t.toString(Qt::ISODate).toStdString();
+  });
 }
 
 // The disk refuses the log's flush after the first record: three more are
