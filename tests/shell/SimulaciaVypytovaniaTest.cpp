@@ -42,6 +42,7 @@
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -311,6 +312,7 @@ class PollingSimulation : public linktest::LinkTest {
     if (!Otvor(aktualna_)) return;
     bezi_ = true;
     ZistiZariadenia();  // what the database holds after a power cut
+    ZabudnutiaPoKonci();
     CislaZDatabazy();
     gPrvyCyklusVypytovania = false;
     gNacitavanieStarychZaznamov = true;
@@ -870,6 +872,7 @@ class PollingSimulation : public linktest::LinkTest {
     chyby_.clear();
     drzi_.clear();
     uzNedrzi_.clear();
+    oknaNaNahradenom_.clear();
     vDatabaze_.clear();
     registracia_.clear();
     registracii_ = 0;
@@ -1010,6 +1013,53 @@ class PollingSimulation : public linktest::LinkTest {
     for (const auto& c : chyby_) out << "  " << c << "\n";
     out << "schedule:\n" << plan_.str();
     return out.str();
+  }
+
+  size_t OtazkyNaUkazovatel(int adresa) {
+    const auto ziadosti = sim->Payloads(adresa);
+    return size_t(std::count(ziadosti.begin(), ziadosti.end(), QByteArray("P?")));
+  }
+
+  // A properties window that closed on a replaced lock has the program
+  // forget the old lock's pointer on the disk, or mark the window, before
+  // the lock is asked for its own pointer. While the INI file refuses
+  // writes and the database's disk refuses the copy (full) or its flush, the
+  // run's memory alone holds that: a kill or a power cut then takes it, and
+  // the next start reads the new lock as the old one, from the old pointer,
+  // with nothing left that tells them apart. Its records so far are then
+  // free to be stored or not (once at most). Told at the start from what the
+  // files hold: neither the database's copy nor the window's mark, and the
+  // old pointer still in the file.
+  void ZabudnutiaPoKonci() {
+    if (aktualna_ != databaza()) return;
+    for (auto it = oknaNaNahradenom_.begin(); it != oknaNaNahradenom_.end();) {
+      const int a = it->first;
+      if (OtazkyNaUkazovatel(a) > it->second) {
+        it = oknaNaNahradenom_.erase(it);
+        continue;
+      }
+      const auto vlastnost = [&](const QString& nazov) -> std::optional<bool> {
+        if (gGlobalnaDatabaza->GetProperty(nazov)) return true;
+        if (gGlobalnaDatabaza->lastError().number != jet::kErrPropertyNotFound) return std::nullopt;
+        return false;
+      };
+      const auto kopia = vlastnost(QStringLiteral("ZABUDNUT_UKAZOVATEL_%1").arg(a));
+      const auto okno = vlastnost(QStringLiteral("ZAMOK_PO_OKNE_%1").arg(a));
+      const auto text = SuborTeraz();
+      if (!kopia || !okno || !text) {
+        ++it;
+        continue;
+      }
+      const QString naDisku = platform::ProfileValue(platform::ProfileLines(*text), kNaDisku, QString::number(a), {});
+      if (*kopia || *okno || naDisku.isEmpty()) {
+        ++it;
+        continue;
+      }
+      Log("  (the window of device %d is lost with the run)", a);
+      for (const Zaznam& z : drzi_[a]) uzNedrzi_.push_back(z);
+      drzi_[a].clear();
+      it = oknaNaNahradenom_.erase(it);
+    }
   }
 
   // The devices the database holds (a commit whose flush the disk refused
@@ -1176,7 +1226,10 @@ class PollingSimulation : public linktest::LinkTest {
       const bool novy = Sanca(50);
       Log("the properties window of device %d closes%s", a, novy ? " on a replaced lock" : "");
       ZacniKomunikaciu();
-      if (novy) NovyZamok(a, false);
+      if (novy) {
+        NovyZamok(a, false);
+        oknaNaNahradenom_[a] = OtazkyNaUkazovatel(a);
+      }
       Bez(Nahodne(0, 300));
       gPrvyCyklusVypytovania = false;
       gNacitavanieStarychZaznamov = true;
@@ -1316,6 +1369,9 @@ class PollingSimulation : public linktest::LinkTest {
   std::vector<std::string> chyby_;
   std::map<int, std::vector<Zaznam>> drzi_;  // what each device at an address holds
   std::vector<Zaznam> uzNedrzi_;             // records of replaced or deleted locks
+  // Per device whose window closed on a replaced lock, how often it had been
+  // asked for its pointer then.
+  std::map<int, size_t> oknaNaNahradenom_;
   std::set<int> vDatabaze_;
   // Per address, the registration (the row's location text) of the lock
   // there: a new device's row names its lock; the devices set up at first
