@@ -140,12 +140,11 @@ std::deque<QByteArray> claAsyncModem::VyberHlaseniaVolania() {
 bool claAsyncModem::Prepinac(const char* kluc, bool predvolba) const {
   if (!ini_) return predvolba;
   const QString k = QString::fromLatin1(kluc);
-  if (ini_->IniString(sekcia_, k).trimmed().isEmpty()) ini_->setIniBool(sekcia_, k, predvolba);
-  return ini_->IniBool(sekcia_, k);
-}
-
-bool claAsyncModem::PrepinacBezPredvolby(const char* kluc) const {
-  return ini_ && ini_->IniBool(sekcia_, QString::fromLatin1(kluc));
+  if (!ini_->IniString(sekcia_, k).trimmed().isEmpty()) return ini_->IniBool(sekcia_, k);
+  // Written for the operator to see; a file that refuses the write (a full
+  // disk) leaves the default in force all the same.
+  ini_->setIniBool(sekcia_, k, predvolba);
+  return predvolba;
 }
 
 void claAsyncModem::Posli(const QByteArray& prikaz) {
@@ -290,7 +289,7 @@ void claAsyncModem::ObsluzPreverenieModemu() {
       }
       return;
     case 3:
-      if (MaOk() || !PrepinacBezPredvolby("POSIELAT_ATandF")) {
+      if (MaOk() || !Prepinac("POSIELAT_ATandF", true)) {
         posliAk(!Prepinac("POSIELAT_ATe0", true), "ate0", kCakanieNaAtMs);
         stav_ = 4;
       } else {
@@ -318,7 +317,7 @@ void claAsyncModem::ObsluzPreverenieModemu() {
       return;
     }
     case 8: {
-      const bool preveruje = PrepinacBezPredvolby("PREVEROVAT_ZADANOST_PINU");
+      const bool preveruje = Prepinac("PREVEROVAT_ZADANOST_PINU", true);
       const OdpovedPinu odpoved = preveruje ? RozlozOdpovedPinu(buffer_) : OdpovedPinu::Pripravena;
       if (odpoved == OdpovedPinu::Neuplna) return cakaj();
       pinOdmietnuty_ = false;

@@ -105,7 +105,6 @@ class claAsyncModem {
 
   // A switch of the section; an empty one is first written with its default.
   bool Prepinac(const char* kluc, bool predvolba) const;
-  bool PrepinacBezPredvolby(const char* kluc) const;
   void Posli(const QByteArray& prikaz);
   // Pending port input into the buffer; caller lines go to their queue.
   void Citaj();

@@ -19,6 +19,7 @@
 #include "gsmsim/GsmSimulator.h"
 #include "intercom/claAsyncModem.h"
 #include "link/claComm.h"
+#include "platform/ini/Profile.h"
 #include "platform/jet/Jet.h"
 #include "support/Harness.h"
 #include "support/UlozenyStav.h"
@@ -154,6 +155,39 @@ TEST_F(AsyncModemTest, MissingSwitchesAreWrittenWithTheirDefaultsAndChooseTheCom
       {"POSIELAT_ATplusCLIP1", "TRUE"}};
   for (const auto& [key, value] : defaults) EXPECT_EQ(ini(key), QString::fromLatin1(value)) << key;
   EXPECT_EQ(ini("PIN_SIM_KARTY"), QString());
+}
+
+// A disk that refuses the INI file's writes (full) leaves the missing
+// switches unwritten: their defaults still choose the commands, the PIN's
+// check among them.
+TEST_F(AsyncModemTest, MissingSwitchesTheIniFileCannotTakeStillChooseByTheirDefaults) {
+  struct Case {
+    gsmsim::Sim sim;
+    Texty sent;
+  };
+  const Case cases[] = {
+      {gsmsim::Sim::Ready, {"at", "at&f", "at&d0", "at+cpin?", "at+clip=1"}},
+      {gsmsim::Sim::Pin, {"at", "at&f", "at&d0", "at+cpin?", "at+cpin=\"4321\"", "at+clip=1"}},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(gIniSubor.FileName());
+    ini("PIN_SIM_KARTY", QStringLiteral("4321"));
+    sim.SetSim(c.sim);
+    sim.SetCodes("4321");
+    platform::SetProfileStepFaultForTest([](platform::ProfileStep krok, const QString&) {
+      return krok == platform::ProfileStep::Save ? QStringLiteral("No space left on device") : QString();
+    });
+    plugIn();
+    const bool checked = check();
+    platform::SetProfileStepFaultForTest({});
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(modem.MODEM_OK());
+    EXPECT_EQ(sim.Texts(), c.sent);
+    EXPECT_EQ(ini("POSIELAT_ATandF"), QString());
+    sim.Stop();
+    sim.ClearLog();
+    port.reset();
+  }
 }
 
 TEST_F(AsyncModemTest, SwitchesTurnEachCommandOnOrOff) {
