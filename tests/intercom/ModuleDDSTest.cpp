@@ -542,7 +542,9 @@ TEST_F(Link, AFailingDatabaseCallWhileAFrameIsTakenNeitherLosesNorDoublesIt) {
       record({0x0A});
       phone(1, false);
       sim.SetResend(5, 100);
-      if (type == 1) ASSERT_TRUE(tickUntil([&] { return sim.Commands().size() == 1; }));  // the clock is set
+      if (type == 1) {
+        ASSERT_TRUE(tickUntil([&] { return sim.Commands().size() == 1; }));  // the clock is set
+      }
       jet::Database::FailNthCall(n);
       sim.SendEvent(Ev(1, 4100, 0x0A, 0, t));
       ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));

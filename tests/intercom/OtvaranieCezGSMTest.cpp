@@ -514,8 +514,9 @@ TEST_F(GsmDoorTest, ACallIsHungUpOnlyOnceItsRowIsOnTheDisk) {
     const QString number = QString::fromLatin1(c.number);
     // Each case opens the database on a disk of its own, and closes it
     // before that disk goes.
-    if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen())
+    if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) {
       ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    }
     testing_support::FailingDisk disk;
     testing_support::ZatvorenieDatabazy zatvor;
     // Listed on the disk's seam, the log's file is begun with its flushed

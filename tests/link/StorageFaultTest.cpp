@@ -652,8 +652,9 @@ TEST_F(StorageFault, ARequestOrReplyLostBeforeAWindowClosesOnTheSameLockLosesNot
     if (&p != pripady) restart();
     stratenePredPrazdnymSlotom(true);
     sim->AddEvent(5, t0.addSecs(180), kKluc, '1');
-    if (p.prikaz == "P0020?")
+    if (p.prikaz == "P0020?") {
       ASSERT_TRUE(pollUntil([&] { return ini("UKAZOVATELE_NA_DISKU", 5) == "12" && askedFor("P0012?") >= 1; }));
+    }
     bussim::Fault f;
     f.kind = p.porucha;
     f.address = 5;
