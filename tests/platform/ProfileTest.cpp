@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include "powercut/PowerCut.h"
 #include "support/Harness.h"
 #include "support/MalyDisk.h"
+#include "support/PravaAkoPouzivatel.h"
 #include "support/SledovanyVypadok.h"
 
 namespace {
@@ -115,10 +115,14 @@ TEST(Profile, RefusedWriteLeavesTheFileAsItWas) {
   testing_support::TempProgramFolder folder;
   EXPECT_FALSE(WriteProfileString(folder.file("chyba/a.ini"), "MAIN", "X", "1"));
   EXPECT_FALSE(QFile::exists(folder.file("chyba/a.ini")));
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   folder.write("a.ini", "[MAIN]\r\nX=1\r\n");
   QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  EXPECT_FALSE(WriteProfileString(folder.file("a.ini"), "MAIN", "X", "2"));
+  {
+    // Root too is refused a write into the read-only folder.
+    testing_support::PravaAkoPouzivatel akoPouzivatel;
+    ASSERT_FALSE(QFile(folder.file("b.ini")).open(QIODevice::WriteOnly)) << "the folder can still be written";
+    EXPECT_FALSE(WriteProfileString(folder.file("a.ini"), "MAIN", "X", "2"));
+  }
   QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(folder.read("a.ini"), QByteArray("[MAIN]\r\nX=1\r\n"));
 }
