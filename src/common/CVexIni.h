@@ -84,7 +84,7 @@ class CVexIni {
   mutable bool dlznyFlushPriecinka_ = false;  // a write was refused: its text may stand unflushed in the folder
   mutable QString chybaZapisu_;
   mutable QString chybaCitania_;
-  mutable bool naDisk_ = false;  // the file is there but its last read was refused
+  mutable bool naDisk_ = false;  // the last write that succeeded replaced the file (ZapisNaDisk)
 };
 
 // The program's own INI file (kalvort.ini in the program folder); its path is
