@@ -45,20 +45,21 @@ void KoniecHovoru() {
 // The call's event (ZapisRiadokUdalosti), then the log's flush. The call is
 // hung up only once its row is on the disk: hung up while its commit was not
 // yet flushed, a power cut took the row and left no call to ring again. A
-// row not written while the disk refuses the log's flushes (a log begun anew
-// flushes its header inside the commit) is not a call that cannot be
-// stored: it rings on to be stored at its next ring. The row's mark of a
+// row not written, while the disk refuses the log's flushes (a log begun
+// anew flushes its header inside the commit) or as it refused one write,
+// rings on to be stored at its next ring: hung up, the call was lost. The
+// row's mark of a
 // call not hung up goes with it: a run stopped between the flush and the
 // hang-up leaves a stored call ringing, and its next start finds the mark
 // (StaryUlozenyHovor) and does not store it again.
 UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
   if (!gGlobalnaDatabaza) return UlozenieGSM::Neulozene;
-  if (!ZapisRiadokUdalosti(adresa, cas, id, kZnackaHovoru, ObsahZnacky(adresa, id))) return LogNaDisku() ? UlozenieGSM::Neulozene : UlozenieGSM::Nezapisane;
+  if (!ZapisRiadokUdalosti(adresa, cas, id, kZnackaHovoru, ObsahZnacky(adresa, id))) return UlozenieGSM::Nezapisane;
   return LogNaDisku() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
 }
 
-// A listed caller's call: stored, hung up once its row is on the disk (or
-// at once when it cannot be stored), then handed on once written; before
+// A listed caller's call: stored, hung up once its row is on the disk, then
+// handed on once written; before
 // the online processing and the door, so that a stop leaves the least
 // between the row and the hang-up.
 UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {

@@ -59,8 +59,8 @@ constexpr qint64 kNajdlhsieZvonenieMs = 3 * 60 * 1000;
 constexpr qint64 kOdstupPrevereniaS = 30;
 
 // How far a call's row got: on the disk; written, the log's flush refused;
-// not written, the disk refusing the log's flushes; not stored (the disk
-// took no row, though it takes flushes).
+// not written (the disk refused the log's flush or a write): its next ring
+// tries again; not to be stored (no longer listed).
 enum class UlozenieGSM { NaDisku, MimoDisku, Nezapisane, Neulozene };
 
 // State kept by the tick between its runs.

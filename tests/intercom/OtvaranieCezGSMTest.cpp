@@ -304,14 +304,25 @@ TEST_F(GsmDoorTest, ARingingCallOpensOnceHoweverOftenItRingsBeforeTheHangUpLands
   EXPECT_EQ(journal().filter(QStringLiteral("420111222333")).size(), 1);
 }
 
-TEST_F(GsmDoorTest, AnEventThatCannotBeStoredStillOpensTheDoor) {
+// The disk refuses the write of the call's row once: the door opens at
+// once, and the call rings on, to be stored at its next ring and hung up
+// then. Hung up unstored, it was lost.
+TEST_F(GsmDoorTest, ACallWhoseRowAWriteWasRefusedOpensTheDoorAndIsStoredAtItsNextRing) {
   allow(QStringLiteral("00421905123456"), kZamok, QStringLiteral("Ján"));
   ASSERT_TRUE(ready());
   jet::Database::FailNthCall(4);  // the lookup, the look for a call stored before, the transaction's start, the insert
   modem.Ring("+421905123456");
-  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
+  tickFor(300);
+  EXPECT_EQ(hangUps(), 0);
   EXPECT_TRUE(stored().isEmpty());
-  EXPECT_TRUE(handed.udalosti.empty());
+  EXPECT_EQ(doorCommands(kZamok), 1);
+  modem.Call("+421905123456", 150);
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  tickFor(300);
+  // (a ring already on the line as the hang-up landed is hung up once more)
+  EXPECT_GE(hangUps(), 1);
+  EXPECT_EQ(stored().size(), 1);
+  EXPECT_EQ(handed.udalosti.size(), 1u);
   EXPECT_EQ(doorCommands(kZamok), 1);
 }
 
