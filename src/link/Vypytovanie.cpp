@@ -1407,10 +1407,14 @@ bool StavOdpoved(qint64 ms) {
     gStavVypytovania = StavVypytovaniaDalsi;
     return false;
   }
-  // While the device is read again, a record of another slot than the one
-  // asked (a reply late on the line) would move its pointer past the slots
-  // still to read again: the slot asked is asked again.
-  if (!z.dotazNaUkazovatel && odpoved->slot != z.ziadanySlot && z.dohanianie.count(z.Zariadenie.adresa)) {
+  // A record of another slot than the one asked is a reply late on the
+  // line. While the device is read again, it would move the pointer past the
+  // slots still to read again; one of a slot behind the one asked would move
+  // it back, behind an empty slot a reading again jumped past, where the
+  // device would be asked that empty slot for ever. Either way the slot
+  // asked is asked again.
+  if (!z.dotazNaUkazovatel && odpoved->slot != z.ziadanySlot &&
+      (z.dohanianie.count(z.Zariadenie.adresa) || SlotovVpred(odpoved->slot, z.ziadanySlot) <= kDohanianieNajviac)) {
     gStavVypytovania = StavVypytovaniaPoziadavka;
     return false;
   }

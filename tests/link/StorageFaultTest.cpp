@@ -699,6 +699,30 @@ TEST_F(StorageFault, ALateReplyToThePointerQuestionDoesNotEndAReadingAgain) {
   }
 }
 
+// A reading again jumped past the empty slot 12 to its end, 20, and was read
+// on to slot 21. A reply late on the line, the record of slot 11, comes as
+// the lock is asked for slot 21: it is no answer to that slot. Taken, it
+// moved the pointer back to slot 12, which stays empty, and the lock's new
+// records from slot 21 were never read.
+TEST_F(StorageFault, ALateReplyOfASlotBehindTheOneAskedDoesNotMoveThePointerBack) {
+  stratenePredPrazdnymSlotom(true);
+  ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 21) && ulozene(t0.addSecs(120)) == 1; }));
+  bussim::Fault f;
+  f.kind = bussim::FaultKind::Late;
+  f.address = 5;
+  f.delayMs = 200;
+  f.command = "P0021?";
+  sim->AddFault(f);
+  const int predtym = askedFor("P0021?");
+  ASSERT_TRUE(pollUntil([&] { return askedFor("P0021?") > predtym; }));
+  sim->SendRaw(bussim::ReplyFrame(5, "P0011=" + bussim::EventRecord(t0.addSecs(60), kKluc, '1')));
+  pollUntil([] { return false; }, 500);
+  sim->AddEvent(5, t0.addSecs(180), kKluc, '1');
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 22); }))
+      << "asked P0012? " << askedFor("P0012?") << " times, P0021? " << askedFor("P0021?") << " times";
+  for (const QDateTime& t : {t0, t0.addSecs(60), t0.addSecs(120), t0.addSecs(180)}) EXPECT_EQ(ulozene(t), 1);
+}
+
 // The window closes on a replaced lock after the old one's reading again was
 // learnt, before it was asked for any slot of it (the write that begins it
 // refused). The old lock would still name the slot it named then; the new
