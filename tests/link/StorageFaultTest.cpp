@@ -152,6 +152,17 @@ class StorageFault : public LinkTest {
     if (vSlote20) sim->AddEvent(5, t0.addSecs(120), kKluc, '1');
   }
 
+  // Device 5's reply to `prikaz` comes 200 ms late on the line: a reply the
+  // test sends meanwhile is taken first.
+  void neskoraOdpoved(const QByteArray& prikaz) {
+    bussim::Fault f;
+    f.kind = bussim::FaultKind::Late;
+    f.address = 5;
+    f.delayMs = 200;
+    f.command = prikaz;
+    sim->AddFault(f);
+  }
+
   // Device 5 holds three records in slots 20 to 22 and names slot `slot`.
   void triZaznamyOdSlotu20(int slot) {
     busDevice(5, 1);
@@ -684,12 +695,7 @@ TEST_F(StorageFault, ALateReplyToThePointerQuestionDoesNotEndAReadingAgain) {
     if (&p != pripady) restart();
     stratenePredPrazdnymSlotom(true);
     // The lock's own answer to the slot comes after the late one.
-    bussim::Fault f;
-    f.kind = bussim::FaultKind::Late;
-    f.address = 5;
-    f.delayMs = 200;
-    f.command = "P0010?";
-    sim->AddFault(f);
+    neskoraOdpoved("P0010?");
     ASSERT_TRUE(pollUntil([&] { return askedFor("P0010?") >= 1; }));
     sim->SendRaw(bussim::ReplyFrame(
         5, p.zaznam ? "P0020=" + bussim::EventRecord(t0.addSecs(120), kKluc, '1') : QByteArray("P0020")));
@@ -707,12 +713,7 @@ TEST_F(StorageFault, ALateReplyToThePointerQuestionDoesNotEndAReadingAgain) {
 TEST_F(StorageFault, ALateReplyOfASlotBehindTheOneAskedDoesNotMoveThePointerBack) {
   stratenePredPrazdnymSlotom(true);
   ASSERT_TRUE(pollUntil([&] { return pointerIs(5, 21) && ulozene(t0.addSecs(120)) == 1; }));
-  bussim::Fault f;
-  f.kind = bussim::FaultKind::Late;
-  f.address = 5;
-  f.delayMs = 200;
-  f.command = "P0021?";
-  sim->AddFault(f);
+  neskoraOdpoved("P0021?");
   const int predtym = askedFor("P0021?");
   ASSERT_TRUE(pollUntil([&] { return askedFor("P0021?") > predtym; }));
   sim->SendRaw(bussim::ReplyFrame(5, "P0011=" + bussim::EventRecord(t0.addSecs(60), kKluc, '1')));
