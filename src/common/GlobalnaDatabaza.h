@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/jet/Jet.h"
 
@@ -10,3 +11,7 @@
 // path of the database file that was last asked to be opened.
 extern std::unique_ptr<jet::Database> gGlobalnaDatabaza;
 extern QString gCestaGlobalnejDatabazy;
+
+// A property of the open database, nothing when it has none; false when it
+// cannot be read to tell.
+bool CitajVlastnostDatabazy(const QString& nazov, std::optional<QString>* hodnota);

@@ -48,10 +48,9 @@ void KoniecHovoru() {
 // row not written, while the disk refuses the log's flushes (a log begun
 // anew flushes its header inside the commit) or as it refused one write,
 // rings on to be stored at its next ring: hung up, the call was lost. The
-// row's mark of a
-// call not hung up goes with it: a run stopped between the flush and the
-// hang-up leaves a stored call ringing, and its next start finds the mark
-// (StaryUlozenyHovor) and does not store it again.
+// row's mark of a call not hung up goes with it: a run stopped between the
+// flush and the hang-up leaves a stored call ringing, and its next start
+// finds the mark (StaryUlozenyHovor) and does not store it again.
 UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
   if (!gGlobalnaDatabaza) return UlozenieGSM::Neulozene;
   if (!ZapisRiadokUdalosti(adresa, cas, id, kZnackaHovoru, ObsahZnacky(adresa, id))) return UlozenieGSM::Nezapisane;
@@ -59,9 +58,8 @@ UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& i
 }
 
 // A listed caller's call: stored, hung up once its row is on the disk, then
-// handed on once written; before
-// the online processing and the door, so that a stop leaves the least
-// between the row and the hang-up.
+// handed on once written; before the online processing and the door, so
+// that a stop leaves the least between the row and the hang-up.
 UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {
   const QDateTime cas = platform::Now();
   const UlozenieGSM u = UlozUdalostGSM(adresa, cas, id);

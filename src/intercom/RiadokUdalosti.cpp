@@ -38,8 +38,9 @@ std::optional<bool> ZnackaUdalosti::NajviacPred(qint64 ms) const {
 bool CitajZnackuUdalosti(const QString& nazov, std::optional<ZnackaUdalosti>* znacka) {
   znacka->reset();
   if (!gGlobalnaDatabaza) return true;
-  const std::optional<QString> hodnota = gGlobalnaDatabaza->GetProperty(nazov);
-  if (!hodnota) return gGlobalnaDatabaza->lastError().number == jet::kErrPropertyNotFound;
+  std::optional<QString> hodnota;
+  if (!CitajVlastnostDatabazy(nazov, &hodnota)) return false;
+  if (!hodnota) return true;
   const QStringList casti = hodnota->split(QLatin1Char(' '));
   bool ok = false;
   ZnackaUdalosti z;

@@ -103,7 +103,8 @@ class claAsyncModem {
   bool ObsluzUkoncenieSpojenia();
   void NastavVypnutieDTR(bool vypnut);
 
-  // A switch of the section; an empty one is first written with its default.
+  // A switch of the section; an empty one is its default, written into the
+  // section for the operator to see.
   bool Prepinac(const char* kluc, bool predvolba) const;
   void Posli(const QByteArray& prikaz);
   // Pending port input into the buffer; caller lines go to their queue.

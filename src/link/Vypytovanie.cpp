@@ -470,13 +470,6 @@ bool UlozVlastnost(const QString& nazov, const QString& hodnota) {
   return db.GetProperty(nazov) == hodnota;
 }
 
-// A property of the database, nothing when it has none; false when it
-// cannot be read.
-bool CitajVlastnost(const QString& nazov, std::optional<QString>* hodnota) {
-  *hodnota = gGlobalnaDatabaza->GetProperty(nazov);
-  return *hodnota || gGlobalnaDatabaza->lastError().number == jet::kErrPropertyNotFound;
-}
-
 // Gone from the database, and that on the disk.
 bool OdstranVlastnost(const QString& nazov) {
   jet::Database& db = *gGlobalnaDatabaza;
@@ -531,7 +524,8 @@ void ZabudnutieZDatabazy(int adresa) {
     return;
   }
   std::optional<QString> okno, hodnota;
-  if (!CitajVlastnost(NazovOkna(adresa), &okno) || !CitajVlastnost(NazovZabudnutia(adresa), &hodnota)) return;
+  if (!CitajVlastnostDatabazy(NazovOkna(adresa), &okno) || !CitajVlastnostDatabazy(NazovZabudnutia(adresa), &hodnota))
+    return;
   if (hodnota && !gIniSubor.ChybaCitania().isEmpty()) return;
   gDisk.overene.insert(adresa);
   if (okno) {

@@ -829,8 +829,7 @@ class PollingSimulation : public linktest::LinkTest {
       if (gKomunikacnyPort) gKomunikacnyPort->CommInput();
       mozeMeskat_ = linka_;
     }
-    for (const Zaznam& z : drzi_[adresa]) uzNedrzi_.push_back(z);
-    drzi_[adresa].clear();
+    Uvolni(adresa);
     sim->AddDevice(adresa, 1);
     const int druh = Nahodne(0, 2);
     const int start = druh == 0 ? 0 : druh == 1 ? Nahodne(0, kSloty - 1) : kSloty - Nahodne(1, 12);
@@ -1020,6 +1019,13 @@ class PollingSimulation : public linktest::LinkTest {
     return size_t(std::count(ziadosti.begin(), ziadosti.end(), QByteArray("P?")));
   }
 
+  // What a lock at `adresa` held so far is free to be stored or not (once
+  // at most): its records are no longer known to be there to read.
+  void Uvolni(int adresa) {
+    for (const Zaznam& z : drzi_[adresa]) uzNedrzi_.push_back(z);
+    drzi_[adresa].clear();
+  }
+
   // A properties window that closed on a replaced lock has the program
   // forget the old lock's pointer on the disk, or mark the window, before
   // the lock is asked for its own pointer. While the INI file refuses
@@ -1034,32 +1040,25 @@ class PollingSimulation : public linktest::LinkTest {
     if (aktualna_ != databaza()) return;
     for (auto it = oknaNaNahradenom_.begin(); it != oknaNaNahradenom_.end();) {
       const int a = it->first;
-      if (OtazkyNaUkazovatel(a) > it->second) {
-        it = oknaNaNahradenom_.erase(it);
-        continue;
+      const bool opytany = OtazkyNaUkazovatel(a) > it->second;
+      const bool strateneOkno = !opytany && OknoStratene(a);
+      if (strateneOkno) {
+        Log("  (the window of device %d is lost with the run)", a);
+        Uvolni(a);
       }
-      const auto vlastnost = [&](const QString& nazov) -> std::optional<bool> {
-        if (gGlobalnaDatabaza->GetProperty(nazov)) return true;
-        if (gGlobalnaDatabaza->lastError().number != jet::kErrPropertyNotFound) return std::nullopt;
-        return false;
-      };
-      const auto kopia = vlastnost(QStringLiteral("ZABUDNUT_UKAZOVATEL_%1").arg(a));
-      const auto okno = vlastnost(QStringLiteral("ZAMOK_PO_OKNE_%1").arg(a));
-      const auto text = SuborTeraz();
-      if (!kopia || !okno || !text) {
-        ++it;
-        continue;
-      }
-      const QString naDisku = platform::ProfileValue(platform::ProfileLines(*text), kNaDisku, QString::number(a), {});
-      if (*kopia || *okno || naDisku.isEmpty()) {
-        ++it;
-        continue;
-      }
-      Log("  (the window of device %d is lost with the run)", a);
-      for (const Zaznam& z : drzi_[a]) uzNedrzi_.push_back(z);
-      drzi_[a].clear();
-      it = oknaNaNahradenom_.erase(it);
+      it = opytany || strateneOkno ? oknaNaNahradenom_.erase(it) : std::next(it);
     }
+  }
+  // Neither the database's copy of the forgetting nor the window's mark can
+  // be read for the device, and the file names its old pointer on the disk.
+  bool OknoStratene(int adresa) {
+    std::optional<QString> kopia, okno;
+    const auto text = SuborTeraz();
+    if (!CitajVlastnostDatabazy(QStringLiteral("ZABUDNUT_UKAZOVATEL_%1").arg(adresa), &kopia) ||
+        !CitajVlastnostDatabazy(QStringLiteral("ZAMOK_PO_OKNE_%1").arg(adresa), &okno) || !text)
+      return false;
+    return !kopia && !okno &&
+           !platform::ProfileValue(platform::ProfileLines(*text), kNaDisku, QString::number(adresa), {}).isEmpty();
   }
 
   // The devices the database holds (a commit whose flush the disk refused
@@ -1080,8 +1079,7 @@ class PollingSimulation : public linktest::LinkTest {
       // most). The operator told of both refusals registers it again.
       const QString registracia = rs->Fields(1).toString();
       if (registracia != registracia_[a]) {
-        for (const Zaznam& z : drzi_[a]) uzNedrzi_.push_back(z);
-        drzi_[a].clear();
+        Uvolni(a);
         registracia_[a] = registracia;
       }
     }
@@ -1241,8 +1239,7 @@ class PollingSimulation : public linktest::LinkTest {
         Log("device %d deleted%s", a, chyba ? " (refused)" : "");
         ZistiZariadenia();
         if (!vDatabaze_.count(a)) {
-          for (const Zaznam& z : drzi_[a]) uzNedrzi_.push_back(z);
-          drzi_[a].clear();
+          Uvolni(a);
           // Its numbers that open its door go with it: a call of one that
           // rings now may find it listed or not.
           bezCisel_.insert(a);
