@@ -172,7 +172,13 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
     if (znacka && !OdstranZnackuUdalosti(kZnackaRamca)) return Prijatie::Chyba;
     ObnovPamatOpakovania(ramec, IdentifikatorUdalostiDDS(data), teraz);
   }
-  if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs) {
+  // The frame whose row waits for its flush in another database, chosen
+  // since: that flush is not this database's, and answered on this one's, a
+  // power cut could leave the database in use without the row. It is stored
+  // here too, and handed on once.
+  const bool odovzdany = ramec == s.poslednyRamec && s.ignorovatRovnakyDoMs == kDoOdpovede &&
+                         s.databazaRamca != gCestaGlobalnejDatabazy;
+  if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs && !odovzdany) {
     // Answered only once the log is on the disk: the frame's row may wait
     // for its flush (the disk refused it, or a stopped run did not make it).
     // Until the answer goes out, every repeat is that frame (the module
@@ -227,13 +233,14 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
       // made, and its repeats meanwhile are this frame, not stored again.
       s.poslednyRamec = ramec;
       s.ignorovatRovnakyDoMs = kDoOdpovede;
-      SpracujUdalostSKlucom(kAdresaServera, cas, id, 1);
+      s.databazaRamca = gCestaGlobalnejDatabazy;
+      if (!odovzdany) SpracujUdalostSKlucom(kAdresaServera, cas, id, 1);
       return Prijatie::Chyba;
     }
   }
   s.poslednyRamec = ramec;
   s.ignorovatRovnakyDoMs = teraz + kOknoOpakovaniaMs;
-  return zaznamenat && !ulozeny ? Prijatie::Ulozene : Prijatie::Vynechane;
+  return zaznamenat && !ulozeny && !odovzdany ? Prijatie::Ulozene : Prijatie::Vynechane;
 }
 
 // Decodes the frames at the head of the buffer; `dlzka` with the check byte.

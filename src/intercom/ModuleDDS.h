@@ -38,6 +38,7 @@ struct StavDDS {
   QByteArray poslednyRamec;           // the last frame taken, without its check byte
   qint64 ignorovatRovnakyDoMs = 0;    // until when a repeat of it is dropped (monotonic)
   bool znackaRamca = false;           // the database may hold its mark as not answered
+  QString databazaRamca;              // the database whose flush the last frame's row waits for
   bool casNastaveny = false;          // types 1 and 2: the module's clock was set once
   qint64 dalsiaSynchronizaciaMs = 0;  // when it is set next (monotonic)
   int typPriSpusteni = 0;             // TYP_DDS when the link was connected

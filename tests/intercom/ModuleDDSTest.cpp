@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "DdsFixture.h"
+#include "db/SuboroveOperacie.h"
 #include "intercom/RamceDDS.h"
 #include "link/Zurnal.h"
 #include "platform/Clock.h"
@@ -628,6 +629,57 @@ TEST_F(Link, AFrameWhoseRowsFlushWasRefusedIsAnsweredOnlyOnceTheRowIsOnTheDisk) 
     disk.restoreAfterCut();
     ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
     EXPECT_EQ(stored(), c.stored);
+    EXPECT_EQ(std::count_if(handed.udalosti.begin(), handed.udalosti.end(),
+                            [](const auto& u) { return u.id == "D100010004100a00"; }),
+              1);
+    unplugAfterCase();
+  }
+}
+
+// A frame's row is written while the operator has another database open
+// and the disk refuses its flush; the first database is chosen again before
+// the module sends the frame again. The other's flush is not that row's:
+// the frame is stored in the database in use, answered once its row is on
+// the disk there, and handed on once.
+TEST_F(Link, AFrameWhoseRowWaitedForItsFlushInAnotherDatabaseIsStoredInTheOneChosenSince) {
+  const struct {
+    const char* name;
+    int type;
+    QString stored;
+  } cases[] = {
+      {"type 1", 1, "D100010004100a00 2023-05-06 07:08:09"},
+      {"type 0", 0, "D100010004100a00 2024-01-01 00:00:00"},
+  };
+  const QString hlavna = folder.file("kalvort.mdb"), ina = folder.file("ina.mdb");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::FailingDisk disk;
+    testing_support::ZatvorenieDatabazy zatvor;
+    naVlastnomDisku(disk);
+    record({0x0A});
+    gGlobalnaDatabaza->Close();
+    db::ZmazDatabazovySubor(ina);  // the last case's, with its log
+    ASSERT_TRUE(QFile::copy(hlavna, ina));
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(ina, nullptr));
+    record({0x0C});  // its log begun: the row is written, only its flush refused
+    plugIn(c.type);
+    sim.SetResend(1000, 100);
+    disk.failSyncs(true);
+    sim.SendEvent(Ev(1, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9))));
+    ASSERT_TRUE(answered(2));
+    EXPECT_FALSE(answers().contains(kU));
+    EXPECT_EQ(stored().size(), 1);
+    gGlobalnaDatabaza->Close();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(hlavna, nullptr));
+    disk.failSyncs(false);
+    ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
+
+    disk.cutPower();
+    gGlobalnaDatabaza->Close();
+    gGlobalnaDatabaza.reset();
+    disk.restoreAfterCut();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(hlavna, nullptr));
+    EXPECT_EQ(stored(), QStringList{c.stored});
     EXPECT_EQ(std::count_if(handed.udalosti.begin(), handed.udalosti.end(),
                             [](const auto& u) { return u.id == "D100010004100a00"; }),
               1);
