@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -20,6 +21,7 @@
 #include "ddssim/DdsSimulator.h"
 #include "intercom/IntercomServices.h"
 #include "intercom/ModuleDDS.h"
+#include "intercom/VypadokDatabazy.h"
 #include "link/OznamyLinky.h"
 #include "link/PoruchaUkladania.h"
 #include "platform/jet/Jet.h"
@@ -84,6 +86,13 @@ class DdsTest : public ::testing::Test {
     if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
     disk.keepDurableContent();
     ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  }
+  void vypadokADalsiStart(testing_support::FailingDisk& disk) {
+    VypadokADalsiStart(disk, folder.file("kalvort.mdb"));
+  }
+  // How many times the event of this identifier was handed on.
+  long odovzdane(const QString& id) const {
+    return std::count_if(handed.udalosti.begin(), handed.udalosti.end(), [&](const auto& u) { return u.id == id; });
   }
   // The module of this type on the line, the port open on it.
   void plugIn(int type) {

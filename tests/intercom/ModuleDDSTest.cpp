@@ -623,15 +623,9 @@ TEST_F(Link, AFrameWhoseRowsFlushWasRefusedIsAnsweredOnlyOnceTheRowIsOnTheDisk) 
     EXPECT_FALSE(UkladanieUdalostiZlyhava());
 
     // The power goes once the frame is answered: its row is on the disk.
-    disk.cutPower();
-    gGlobalnaDatabaza->Close();
-    gGlobalnaDatabaza.reset();
-    disk.restoreAfterCut();
-    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    vypadokADalsiStart(disk);
     EXPECT_EQ(stored(), c.stored);
-    EXPECT_EQ(std::count_if(handed.udalosti.begin(), handed.udalosti.end(),
-                            [](const auto& u) { return u.id == "D100010004100a00"; }),
-              1);
+    EXPECT_EQ(odovzdane(QStringLiteral("D100010004100a00")), 1);
     unplugAfterCase();
   }
 }
@@ -674,15 +668,9 @@ TEST_F(Link, AFrameWhoseRowWaitedForItsFlushInAnotherDatabaseIsStoredInTheOneCho
     disk.failSyncs(false);
     ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
 
-    disk.cutPower();
-    gGlobalnaDatabaza->Close();
-    gGlobalnaDatabaza.reset();
-    disk.restoreAfterCut();
-    ASSERT_TRUE(OtvorGlobalnuDatabazu(hlavna, nullptr));
+    vypadokADalsiStart(disk);
     EXPECT_EQ(stored(), QStringList{c.stored});
-    EXPECT_EQ(std::count_if(handed.udalosti.begin(), handed.udalosti.end(),
-                            [](const auto& u) { return u.id == "D100010004100a00"; }),
-              1);
+    EXPECT_EQ(odovzdane(QStringLiteral("D100010004100a00")), 1);
     unplugAfterCase();
   }
 }

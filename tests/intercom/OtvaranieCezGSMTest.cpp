@@ -129,11 +129,7 @@ class GsmDoorTest : public ::testing::Test {
   // The power goes (unless it went already): what the disk had not made
   // safe is gone, and the next start opens the database as the disk left it.
   void vypadokADalsiStart(testing_support::FailingDisk& disk) {
-    disk.cutPower();
-    gGlobalnaDatabaza->Close();
-    gGlobalnaDatabaza.reset();
-    disk.restoreAfterCut();
-    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    VypadokADalsiStart(disk, folder.file("kalvort.mdb"));
   }
 
   // One tick of the main window's GSM timer, then a millisecond asleep in
