@@ -67,46 +67,22 @@ void Odmietni() {
   gStavDDS.bufferPrijmu.clear();
 }
 
-enum class Ulozenie { NaDisku, MimoDisku, Neulozene };
-
-// The type-0 frame not answered whose row the log holds (ZnackaUdalosti).
-const QString kZnackaRamca = QStringLiteral("DDS_RAMEC_NEPOTVRDENY");
-
-// One row in the key-event log (ZapisRiadokUdalosti), through the storing
-// stall of the polled records; then the log is flushed. A frame without a
-// time of its own leaves its mark with the row (`ramec`): the module sends
-// it again until it is answered, and nothing else tells a start its repeat
-// from the same event anew.
-Ulozenie UlozUdalost(const QDateTime& cas, const QString& id, const QByteArray& ramec) {
-  if (!gGlobalnaDatabaza) return Ulozenie::Neulozene;
-  jet::Database& db = *gGlobalnaDatabaza;
-  const auto chyba = [&db] { HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description); };
-  if (!ZapisRiadokUdalosti(kAdresaServera, cas, id, ramec.isEmpty() ? QString() : kZnackaRamca,
-                           QString::fromLatin1(ramec.toHex()))) {
-    chyba();
-    return Ulozenie::Neulozene;
-  }
-  if (!LogNaDisku()) {
-    // As the polling's own flush: a stall of the log's, ended only by a
-    // flush that holds; for want of room the database's too, ended only by
-    // a row stored again (a flush goes through on a full disk once the log
-    // has nothing left to write).
-    const jet::Error e = db.lastError();
-    HlasPoruchuUkladania(DruhPoruchyUkladania::LogNaDisku, e.description);
-    if (e.number == jet::kErrDiskFull) chyba();
-    return Ulozenie::MimoDisku;
-  }
-  HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
-  HlasUspesneUkladanie(DruhPoruchyUkladania::LogNaDisku);
-  return Ulozenie::NaDisku;
+// One row in the key-event log; a frame without a time of its own leaves
+// its mark with the row (`ramec`): the module sends it again until it is
+// answered, and nothing else tells a start its repeat from the same event
+// anew.
+UlozenieRiadku UlozUdalost(const QDateTime& cas, const QString& id, const QByteArray& ramec) {
+  return UlozRiadokUdalosti(kAdresaServera, cas, id, ramec.isEmpty() ? QString() : gStavDDS.ramec.Nazov(),
+                            QString::fromLatin1(ramec.toHex()));
 }
 
 // A type-0 frame carries no time of its own. A run stopped after its row
 // was written and before its answer went out left the row's mark of the
-// frame not answered, and the module sends the frame again to the next run:
-// the first frame a run takes is that one when the mark names it, however
-// long the stop lasted and whatever the wall clock did. Answered, its row
-// is then the repeat memory: the first frame a run takes is remembered as
+// frame not answered, and the module sends the frame again to the next run
+// at once: the first frame a run takes within the repeat window after the
+// link's first tick is that one when the mark names it, however long the
+// stop lasted and whatever the wall clock did. Answered, its row is then
+// the repeat memory: the first frame a run takes is remembered as
 // the last one taken when the log holds it from within the window (its
 // answer may not have reached the module). The log keeps whole seconds, so
 // the window runs from the end of the row's second: no repeat within it is
@@ -130,12 +106,6 @@ void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 ter
 
 enum class Prijatie { Ulozene, Vynechane, Chyba };
 
-// The frame whose mark the database holds was answered: the mark goes (a
-// refused removal is tried again at the next answer).
-void KoniecRamca() {
-  if (gStavDDS.znackaRamca) gStavDDS.znackaRamca = !OdstranZnackuUdalosti(kZnackaRamca);
-}
-
 // Whether the event's code is chosen for recording; none when the list
 // cannot be read to tell: the frame comes again, rather than be answered as
 // one not to record and lost. Without a database nothing is recorded.
@@ -156,28 +126,29 @@ constexpr qint64 kDoOdpovede = std::numeric_limits<qint64>::max();
 Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDateTime& cas, bool casZRamca) {
   StavDDS& s = gStavDDS;
   const qint64 teraz = platform::ElapsedMs();
-  if (!casZRamca && s.poslednyRamec.isEmpty()) {
-    std::optional<ZnackaUdalosti> znacka;
-    if (!CitajZnackuUdalosti(kZnackaRamca, &znacka)) return Prijatie::Chyba;  // read again when it comes again
-    if (znacka && znacka->obsah == QString::fromLatin1(ramec.toHex())) {
+  const bool prvy = !casZRamca && s.poslednyRamec.isEmpty();
+  std::optional<ZnackaUdalosti> znacka;
+  const bool precitana = !prvy || s.ramec.StaraZnacka(QString::fromLatin1(ramec.toHex()), &znacka);
+  s.ramec.Prichod();
+  if (!precitana) return Prijatie::Chyba;  // read again when it comes again
+  if (prvy) {
+    if (znacka) {
       // Stored by a stopped run: answered once its row is surely on the
-      // disk (that run's flush may not have been made), not stored again.
-      if (!LogNaDisku()) return Prijatie::Chyba;
+      // disk (that run's flush may not have been made), not stored again;
+      // until then its sendings are this frame.
+      s.ramec.Prevzata();
       s.poslednyRamec = ramec;
-      s.ignorovatRovnakyDoMs = teraz + kOknoOpakovaniaMs;
-      s.znackaRamca = true;
-      return Prijatie::Vynechane;
+      s.ignorovatRovnakyDoMs = kDoOdpovede;
+    } else {
+      ObnovPamatOpakovania(ramec, IdentifikatorUdalostiDDS(data), teraz);
     }
-    // Another frame comes first: the module had the marked one's answer.
-    if (znacka && !OdstranZnackuUdalosti(kZnackaRamca)) return Prijatie::Chyba;
-    ObnovPamatOpakovania(ramec, IdentifikatorUdalostiDDS(data), teraz);
   }
   // The frame whose row waits for its flush in another database, chosen
   // since: that flush is not this database's, and answered on this one's, a
   // power cut could leave the database in use without the row. It is stored
   // here too, and handed on once.
-  const bool odovzdany = ramec == s.poslednyRamec && s.ignorovatRovnakyDoMs == kDoOdpovede &&
-                         s.databazaRamca != gCestaGlobalnejDatabazy;
+  const bool odovzdany =
+      ramec == s.poslednyRamec && s.ignorovatRovnakyDoMs == kDoOdpovede && s.ramec.CakaVInejDatabaze();
   if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs && !odovzdany) {
     // Answered only once the log is on the disk: the frame's row may wait
     // for its flush (the disk refused it, or a stopped run did not make it).
@@ -192,7 +163,7 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
     // A row that waited for its flush is on the disk now: the log's stall
     // its refusal began may end. The database's (a full disk) waits for a
     // row stored anew: the disk may have no more room than before.
-    if (s.ignorovatRovnakyDoMs == kDoOdpovede) HlasUspesneUkladanie(DruhPoruchyUkladania::LogNaDisku);
+    if (s.ignorovatRovnakyDoMs == kDoOdpovede) s.ramec.NaDisku();
     s.ignorovatRovnakyDoMs = std::min(s.ignorovatRovnakyDoMs, teraz + kOknoOpakovaniaMs);
     return Prijatie::Vynechane;
   }
@@ -223,17 +194,16 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
   // cut would take a row the module no longer holds.
   if (ulozeny && !LogNaDisku()) return Prijatie::Chyba;
   if (zaznamenat && !ulozeny) {
-    const Ulozenie u = UlozUdalost(cas, id, casZRamca ? QByteArray() : ramec);
+    const UlozenieRiadku u = UlozUdalost(cas, id, casZRamca ? QByteArray() : ramec);
     // Remembered only once it is written or kept out on purpose: a frame
     // that could not be stored comes again and must not read as a repeat.
-    if (u == Ulozenie::Neulozene) return Prijatie::Chyba;
-    s.znackaRamca = !casZRamca;
-    if (u == Ulozenie::MimoDisku) {
+    if (u == UlozenieRiadku::Nezapisany) return Prijatie::Chyba;
+    s.ramec.Zapisana(gCestaGlobalnejDatabazy, !casZRamca, u == UlozenieRiadku::NaDisku);
+    if (u == UlozenieRiadku::MimoDisku) {
       // Written, its flush refused: handed on, refused until the flush is
       // made, and its repeats meanwhile are this frame, not stored again.
       s.poslednyRamec = ramec;
       s.ignorovatRovnakyDoMs = kDoOdpovede;
-      s.databazaRamca = gCestaGlobalnejDatabazy;
       if (!odovzdany) SpracujUdalostSKlucom(kAdresaServera, cas, id, 1);
       return Prijatie::Chyba;
     }
@@ -268,7 +238,7 @@ void Dekoduj(int dlzka) {
     Odpovedz(kDDSPotvrdenie);
     // Answered: its repeat, the answer lost on the line, is for the window
     // to tell, from the row across a restart.
-    KoniecRamca();
+    s.ramec.Koniec();
     s.bufferPrijmu.remove(0, dlzka);
     if (p == Prijatie::Ulozene) SpracujUdalostSKlucom(kAdresaServera, cas, IdentifikatorUdalostiDDS(data), 1);
   }
@@ -405,6 +375,9 @@ void ObsluzKomunikaciuDDS() {
   // Read whatever the port's state: a serial device that went away is
   // opened again by its reads.
   Prijmi(gDDSPort->CommInput());
+  const qint64 teraz = platform::ElapsedMs();
+  s.ramec.Spojenie(teraz);
+  s.ramec.Tik(teraz);
   switch (TypDDS()) {
     case 0:
       SpracujUdalostiDDSTyp0();

@@ -20,25 +20,32 @@
 // again: a run stopped after the row was written and before the answer went
 // out left it there, and the module sends the frame again. A type-0 frame has
 // no time of its own: the first one a run takes is a repeat when the log
-// holds its row from within the repeat window.
+// holds its row from within the repeat window, or when it comes within the
+// repeat window after the link's first tick and the mark of a frame not
+// answered that a stopped run left names it (NeodpovedanaUdalost).
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
 
 #include "common/StavPrace.h"
+#include "intercom/RiadokUdalosti.h"
 
 // [MAIN] TYP_DDS as the link reads it: a number, 0 when missing.
 int TypDDS();
 
+// A repeat of the last frame within this many milliseconds is answered but
+// not recorded again.
+constexpr qint64 kOknoOpakovaniaMs = 5000;
 // Tick state of the link.
 struct StavDDS {
   QByteArray bufferPrijmu;            // received, not yet decoded
   qint64 poslednyBajtMs = 0;          // monotonic time bytes last came
   QByteArray poslednyRamec;           // the last frame taken, without its check byte
   qint64 ignorovatRovnakyDoMs = 0;    // until when a repeat of it is dropped (monotonic)
-  bool znackaRamca = false;           // the database may hold its mark as not answered
-  QString databazaRamca;              // the database whose flush the last frame's row waits for
+  // The last frame stored and not yet answered; a type-0 frame's mark (a
+  // frame carries its hex text) names it.
+  NeodpovedanaUdalost ramec{QStringLiteral("DDS_RAMEC_NEPOTVRDENY"), kOknoOpakovaniaMs};
   bool casNastaveny = false;          // types 1 and 2: the module's clock was set once
   qint64 dalsiaSynchronizaciaMs = 0;  // when it is set next (monotonic)
   int typPriSpusteni = 0;             // TYP_DDS when the link was connected
@@ -49,9 +56,6 @@ extern StavDDS gStavDDS;
 // Back to the state of the program's start.
 void VynulujDDS();
 
-// A repeat of the last frame within this many milliseconds is answered but
-// not recorded again.
-constexpr qint64 kOknoOpakovaniaMs = 5000;
 // Types 1 and 2: the module's clock is set every 30 minutes.
 constexpr qint64 kOdstupSynchronizacieMs = 30LL * 60 * 1000;
 // A frame whose bytes stop coming for this long is answered 0x00 and dropped.

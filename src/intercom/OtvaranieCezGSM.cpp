@@ -33,46 +33,54 @@ void Zloz() {
   if (gGSMPort) gGSMPort->CommOutput(QByteArrayLiteral("ath\r\n"));
 }
 
-// The call not hung up whose row the log holds (ZnackaUdalosti).
-const QString kZnackaHovoru = QStringLiteral("GSM_HOVOR_NEZLOZENY");
 QString ObsahZnacky(qint32 adresa, const QString& id) { return QStringLiteral("%1 %2").arg(adresa).arg(id); }
 
 // The call whose mark the database holds has ended: the mark goes.
-void KoniecHovoru() {
-  if (gStavGSM.znackaHovoru) gStavGSM.znackaHovoru = !OdstranZnackuUdalosti(kZnackaHovoru);
-}
+void KoniecHovoru() { gStavGSM.hovor.Koniec(); }
 
-// The call's event (ZapisRiadokUdalosti), then the log's flush. The call is
-// hung up only once its row is on the disk: hung up while its commit was not
-// yet flushed, a power cut took the row and left no call to ring again. A
-// row not written, while the disk refuses the log's flushes (a log begun
-// anew flushes its header inside the commit) or as it refused one write,
-// rings on to be stored at its next ring: hung up, the call was lost. The
-// row's mark of a call not hung up goes with it: a run stopped between the
-// flush and the hang-up leaves a stored call ringing, and its next start
-// finds the mark (StaryUlozenyHovor) and does not store it again.
+// The call's event with its mark of a call not hung up (UlozRiadokUdalosti),
+// then the log's flush. The call is hung up only once its row is on the
+// disk: hung up while its commit was not yet flushed, a power cut took the
+// row and left no call to ring again. A row not written, while the disk
+// refuses the log's flushes (a log begun anew flushes its header inside the
+// commit) or as it refused one write, rings on to be stored at its next
+// ring: hung up, the call was lost. A run stopped between the flush and the
+// hang-up leaves a stored call ringing, and its next start finds the mark
+// (StaryUlozenyHovor) and does not store it again.
 UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
   if (!gGlobalnaDatabaza) return UlozenieGSM::Neulozene;
-  if (!ZapisRiadokUdalosti(adresa, cas, id, kZnackaHovoru, ObsahZnacky(adresa, id))) return UlozenieGSM::Nezapisane;
-  return LogNaDisku() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
+  switch (UlozRiadokUdalosti(adresa, cas, id, gStavGSM.hovor.Nazov(), ObsahZnacky(adresa, id))) {
+    case UlozenieRiadku::NaDisku:
+      return UlozenieGSM::NaDisku;
+    case UlozenieRiadku::MimoDisku:
+      return UlozenieGSM::MimoDisku;
+    case UlozenieRiadku::Nezapisany:
+      break;
+  }
+  return UlozenieGSM::Nezapisane;
 }
 
 // A listed caller's call: stored, hung up once its row is on the disk, then
 // handed on once written; before the online processing and the door, so
 // that a stop leaves the least between the row and the hang-up.
 UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {
+  StavGSM& s = gStavGSM;
   const QDateTime cas = platform::Now();
   const UlozenieGSM u = UlozUdalostGSM(adresa, cas, id);
-  if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::MimoDisku) gStavGSM.znackaHovoru = true;
+  const bool zapisany = u == UlozenieGSM::NaDisku || u == UlozenieGSM::MimoDisku;
+  if (zapisany) s.hovor.Zapisana(gCestaGlobalnejDatabazy, true, u == UlozenieGSM::NaDisku);
   if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::Neulozene) Zloz();
-  if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::MimoDisku)
+  if (zapisany && !s.odovzdany) {
+    s.odovzdany = true;
     SpracujUdalostSKlucom(static_cast<quint8>(adresa), cas, id, 1);
+  }
   return u;
 }
 
-// The first caller line a start takes: the call of a run stopped after its
-// row's flush and before its hang-up, still ringing, when the database holds
-// the mark of that call not hung up, from within the longest ring before now
+// The first call a start takes, within the silence that ends a call after
+// the modem was first ready: the call of a run stopped after its row's
+// flush and before its hang-up, still ringing, when the database holds the
+// mark of that call not hung up, from within the longest ring before now
 // (a second more), whatever starts came between that took none of its
 // rings. Within one boot the time since the boot tells, whatever the wall
 // clock did meanwhile. The mark of another boot has only the row's wall-clock
@@ -82,8 +90,8 @@ UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {
 std::optional<bool> StaryUlozenyHovor(qint32 adresa, const QString& id) {
   if (!gGlobalnaDatabaza) return false;
   std::optional<ZnackaUdalosti> znacka;
-  if (!CitajZnackuUdalosti(kZnackaHovoru, &znacka)) return std::nullopt;
-  if (!znacka || znacka->obsah != ObsahZnacky(adresa, id)) return false;
+  if (!gStavGSM.hovor.StaraZnacka(ObsahZnacky(adresa, id), &znacka)) return std::nullopt;
+  if (!znacka) return false;
   constexpr qint64 kNajviacPredMs = kNajdlhsieZvonenieMs + 1000;
   if (const std::optional<bool> vTomtoBoote = znacka->NajviacPred(kNajviacPredMs)) return *vTomtoBoote;
   const QDateTime teraz = platform::Now();
@@ -134,7 +142,7 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   if (!cislo) return;
   StavGSM& s = gStavGSM;
   const qint64 teraz = platform::ElapsedMs();
-  const bool prvyHovor = !s.maHovor;
+  s.hovor.Prichod();
   const StavGSM predtym = s;
   const bool tenIstyHovor =
       s.maHovor && s.cisloHovoru == *cislo && teraz - s.poslednyRiadokHovoruMs < kTichoMedziHovormiMs;
@@ -144,9 +152,15 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   if (tenIstyHovor) {
     // The call still rings: the hang-up has not landed yet, or its row is
     // not on the disk yet, and its flush, or its storing, is tried again.
+    // A row whose flush waits in another database, chosen since: that
+    // flush is not this database's, and hung up on this one's, a power cut
+    // could leave the database in use without the row. It is stored here
+    // too, handed on once.
+    if (s.ulozenie == UlozenieGSM::MimoDisku && s.hovor.CakaVInejDatabaze()) s.ulozenie = UlozenieGSM::Nezapisane;
     if (s.ulozenie == UlozenieGSM::MimoDisku) {
       if (!LogNaDisku()) return;
       s.ulozenie = UlozenieGSM::NaDisku;
+      s.hovor.NaDisku();
     } else if (s.ulozenie == UlozenieGSM::Nezapisane) {
       bool chyba = false;
       const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo, &chyba);
@@ -162,7 +176,7 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
           s.ulozenie = UlozHovor(telefon->sietovaAdresa, id);
           return;
         }
-        s.znackaHovoru = true;
+        s.hovor.Prevzata();
         if (!LogNaDisku()) {
           s.ulozenie = UlozenieGSM::MimoDisku;
           return;
@@ -177,8 +191,9 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   }
   // Another call: the row of one that rang on unflushed goes to the disk
   // with the next flush; its call has ended.
-  KoniecHovoru();
+  if (predtym.maHovor) KoniecHovoru();
   s.ulozenie = UlozenieGSM::NaDisku;
+  s.odovzdany = false;
 
   // A list that could not be read tells nothing of the caller: hung up as
   // an unknown number, a listed caller's door would stay shut and the call
@@ -188,7 +203,7 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   const bool uvedeny = !chyba && telefon && telefon->sietovaAdresa >= 0;
   const QString id = IdentifikatorGSM(*cislo);
   // So does a look-up of a stored call left ringing that could not be made.
-  const std::optional<bool> stary = uvedeny && prvyHovor ? StaryUlozenyHovor(telefon->sietovaAdresa, id) : false;
+  const std::optional<bool> stary = uvedeny ? StaryUlozenyHovor(telefon->sietovaAdresa, id) : false;
   if (chyba || !stary) {
     s = predtym;  // as if this line had not come
     return;
@@ -201,7 +216,8 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
       // may not have been made), not stored or handed on again, and the
       // door opened.
       s.ulozenie = LogNaDisku() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
-      s.znackaHovoru = true;
+      s.hovor.Prevzata();
+      s.odovzdany = true;
       if (s.ulozenie == UlozenieGSM::NaDisku) Zloz();
     } else {
       s.ulozenie = UlozHovor(telefon->sietovaAdresa, id);
@@ -265,10 +281,14 @@ void ObsluzGSM(const StavPrace& lblGSMLog) {
   }
 
   // A call whose caller lines stopped has ended.
-  // A call whose caller lines stopped has ended.
-  if (s.maHovor && platform::ElapsedMs() - s.poslednyRiadokHovoruMs >= kTichoMedziHovormiMs) KoniecHovoru();
+  const qint64 teraz = platform::ElapsedMs();
+  if (s.maHovor && teraz - s.poslednyRiadokHovoruMs >= kTichoMedziHovormiMs) KoniecHovoru();
   const std::deque<QByteArray> riadky = modem->VyberHlaseniaVolania();
-  // Until a check has succeeded nothing from the modem is acted on.
+  // Until a check has succeeded nothing from the modem is acted on: a
+  // stopped run's call still ringing is heard within the silence that ends
+  // a call from then on.
+  if (modem->MODEM_OK()) s.hovor.Spojenie(teraz);
+  s.hovor.Tik(teraz);
   if (!modem->MODEM_OK()) return;
   for (const QByteArray& riadok : riadky) SpracujRiadokGSM(riadok, lblGSMLog);
 }

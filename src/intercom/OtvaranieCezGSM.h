@@ -19,15 +19,21 @@
 // written. A call that could not be stored otherwise is hung up all the
 // same. A run stopped between the row's flush and the hang-up leaves the
 // call ringing, and the mark of a call not hung up that its row's
-// transaction left in the database: the first caller line a later start
-// takes is that call when the mark names it and was made within
+// transaction left in the database: the first call a later start takes, when
+// its first caller line comes within kTichoMedziHovormiMs after the modem is
+// first ready, is that call when the mark names it and was made within
 // kNajdlhsieZvonenieMs before, measured since the machine's boot when it is
 // the same boot (whatever the wall clock did), else by the row's wall-clock
 // time (and not ahead of now: the wall clock went back since). It is then
-// hung up and its door opened, not stored again. The mark goes once the
-// call has ended (its caller lines stopped for kTichoMedziHovormiMs, or
-// another caller's line came): a hang-up sent is not yet one that landed.
-// The same number calling anew is then stored.
+// hung up and its door opened, not stored again. A call still ringing rings
+// within that silence: a start that heard none by then knows the stopped
+// run's call is over, and its mark goes. The mark goes once the call has
+// ended (its caller lines stopped for kTichoMedziHovormiMs, or another
+// caller's line came): a hang-up sent is not yet one that landed. The same
+// number calling anew is then stored; a mark this run made (one the disk
+// kept after its call ended) never counts as a stopped run's.
+// A row not written, or whose flush the disk refused, shows the storing
+// stall, as the intercom's and the polling's do; a row stored ends it.
 //
 // A number is compared by its significant digits: the presented digits
 // without leading zeros, the last 14 kept. It opens only with at least
@@ -43,6 +49,7 @@
 #include <optional>
 
 #include "common/StavPrace.h"
+#include "intercom/RiadokUdalosti.h"
 #include "link/SpecialneIdentifikatory.h"  // NajdiTelefonGSM, kNajmenejCislic
 
 // A caller line of the number last handled that comes sooner than this after
@@ -74,7 +81,11 @@ struct StavGSM {
   QString cisloHovoru;                 // ... from this number,
   qint64 poslednyRiadokHovoruMs = 0;   // its last caller line (monotonic)
   UlozenieGSM ulozenie{};              // its row (NaDisku at first): it rings on while not on the disk
-  bool znackaHovoru = false;           // the database holds its mark as not hung up
+  bool odovzdany = false;              // it was handed on to the online processing
+  // The call stored and not yet ended; its mark names it ("address
+  // identifier"). A stopped run's call rings within the silence that ends a
+  // call after the modem is first ready, or it has ended.
+  NeodpovedanaUdalost hovor{QStringLiteral("GSM_HOVOR_NEZLOZENY"), kTichoMedziHovormiMs};
   bool vTiku = false;                  // the tick runs (the door command waits in the message loop)
 };
 extern StavGSM gStavGSM;

@@ -1,6 +1,7 @@
 #include "intercom/RiadokUdalosti.h"
 
 #include "common/GlobalnaDatabaza.h"
+#include "link/PoruchaUkladania.h"
 #include "platform/Clock.h"
 #include "platform/jet/Jet.h"
 
@@ -59,3 +60,104 @@ bool OdstranZnackuUdalosti(const QString& nazov) {
 }
 
 bool LogNaDisku() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
+
+UlozenieRiadku UlozRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov,
+                                  const QString& obsah) {
+  if (!gGlobalnaDatabaza) return UlozenieRiadku::Nezapisany;
+  jet::Database& db = *gGlobalnaDatabaza;
+  const auto chyba = [&db] { HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description); };
+  if (!ZapisRiadokUdalosti(adresa, cas, id, nazov, obsah)) {
+    chyba();
+    return UlozenieRiadku::Nezapisany;
+  }
+  if (!LogNaDisku()) {
+    // As the polling's own flush: a stall of the log's, ended only by a
+    // flush that holds; for want of room the database's too, ended only by
+    // a row stored again (a flush goes through on a full disk once the log
+    // has nothing left to write).
+    const jet::Error e = db.lastError();
+    HlasPoruchuUkladania(DruhPoruchyUkladania::LogNaDisku, e.description);
+    if (e.number == jet::kErrDiskFull) chyba();
+    return UlozenieRiadku::MimoDisku;
+  }
+  HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);
+  HlasUspesneUkladanie(DruhPoruchyUkladania::LogNaDisku);
+  return UlozenieRiadku::NaDisku;
+}
+
+namespace {
+// A removal the disk refused is tried again this long after.
+constexpr qint64 kOdstupPokusovMs = 1000;
+}  // namespace
+
+void NeodpovedanaUdalost::Spojenie(qint64 terazMs) {
+  if (!spojenieMs_) spojenieMs_ = terazMs;
+}
+
+void NeodpovedanaUdalost::Tik(qint64 terazMs) {
+  if (staraMozna_ && !prvaPrisla_ && spojenieMs_ && terazMs - *spojenieMs_ >= oknoMs_) {
+    // Nothing came within the window: a stopped run's event does not come.
+    staraMozna_ = false;
+    odstranit_ = true;
+  }
+  if (odstranit_ && terazMs >= dalsiPokusMs_ && !Odstran()) dalsiPokusMs_ = terazMs + kOdstupPokusovMs;
+}
+
+bool NeodpovedanaUdalost::StaraZnacka(const QString& obsah, std::optional<ZnackaUdalosti>* znacka) {
+  znacka->reset();
+  if (!staraMozna_ || vlastna_) return true;
+  std::optional<ZnackaUdalosti> z;
+  if (!CitajZnackuUdalosti(nazov_, &z)) return false;
+  if (z && z->obsah == obsah) *znacka = z;
+  return true;
+}
+
+void NeodpovedanaUdalost::Prevzata() {
+  vlastna_ = true;
+  odstranit_ = false;
+}
+
+void NeodpovedanaUdalost::Zapisana(const QString& databaza, bool soZnackou, bool naDisku) {
+  staraMozna_ = false;
+  prvaPrisla_ = true;
+  if (soZnackou) {
+    vlastna_ = true;
+    odstranit_ = false;
+  }
+  databaza_ = naDisku ? QString() : databaza;
+}
+
+void NeodpovedanaUdalost::NaDisku() {
+  databaza_.clear();
+  HlasUspesneUkladanie(DruhPoruchyUkladania::LogNaDisku);
+}
+
+bool NeodpovedanaUdalost::CakaVInejDatabaze() const {
+  return !databaza_.isEmpty() && databaza_ != gCestaGlobalnejDatabazy;
+}
+
+void NeodpovedanaUdalost::Koniec() {
+  databaza_.clear();
+  if (staraMozna_ || vlastna_) odstranit_ = true;
+  staraMozna_ = false;
+  prvaPrisla_ = true;
+  const qint64 teraz = platform::ElapsedMs();
+  if (odstranit_ && teraz >= dalsiPokusMs_ && !Odstran()) dalsiPokusMs_ = teraz + kOdstupPokusovMs;
+}
+
+bool NeodpovedanaUdalost::Odstran() {
+  if (!vlastna_) {
+    // Another run's mark, if the database holds one: looked at first, so
+    // that a start with none writes nothing.
+    std::optional<ZnackaUdalosti> z;
+    if (!CitajZnackuUdalosti(nazov_, &z)) return false;
+    if (!z) {
+      odstranit_ = false;
+      return true;
+    }
+  }
+  if (!OdstranZnackuUdalosti(nazov_)) return false;
+  odstranit_ = false;
+  vlastna_ = false;
+  return true;
+}

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // One row (entry direction) in its own transaction, committed without a
 // flush of its own: the caller flushes the log after it, so that a flush the
@@ -44,3 +45,78 @@ bool OdstranZnackuUdalosti(const QString& nazov);
 // The log's flush: every commit made so far is on the disk (true with no
 // database open).
 bool LogNaDisku();
+
+// How far an event's row got: on the disk; written, the log's flush refused;
+// not written.
+enum class UlozenieRiadku { NaDisku, MimoDisku, Nezapisany };
+// One row with its mark (ZapisRiadokUdalosti), then the log's flush, through
+// the storing stall of the polled records: a row not written, or a flush
+// the disk refused, shows the stall (the log's, and for want of room the
+// database's too); a row stored on the disk ends it.
+UlozenieRiadku UlozRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov = {},
+                                  const QString& obsah = {});
+
+// A peer's event stored and not yet answered, as one run of the program
+// keeps it: whether the database holds this run's mark of it, the database
+// whose flush its row waits for, and whether a stopped run's mark may still
+// name what comes. The intercom module and the modem keep one each, under
+// one rule:
+// - A stopped run's event comes again at once or not at all: a call still
+//   ringing rings within seconds, the module sends an unanswered frame again
+//   within its repeat window. So a stopped run's mark counts only for the
+//   first event of this run, when it comes within the window after the
+//   peer's first exchange with this run, and for as long as that event goes
+//   on. After the window, or once that first event ended, the mark goes: an
+//   equal event later is the peer's event anew, however soon after the stop.
+// - A mark this run made never counts as a stopped run's: one the disk kept
+//   after its event ended (its removal refused) goes as soon as the disk
+//   lets it, a second apart.
+// - A row whose flush waits in a database other than the one in use (the
+//   operator chose another meanwhile) was handed on: what comes again is
+//   stored in the database in use and not handed on a second time.
+class NeodpovedanaUdalost {
+ public:
+  NeodpovedanaUdalost(QString nazov, qint64 oknoMs) : nazov_(std::move(nazov)), oknoMs_(oknoMs) {}
+  const QString& Nazov() const { return nazov_; }
+
+  // The peer's first exchange with this run; later ones change nothing.
+  void Spojenie(qint64 terazMs);
+  // Once a tick: the window past with no event come, a stopped run's mark no
+  // longer counts and goes; a removal the disk refused is tried again.
+  void Tik(qint64 terazMs);
+  // An event came (before it is looked at): it is this run's first, unless
+  // one came already.
+  void Prichod() { prvaPrisla_ = true; }
+  // Whether the mark of a stopped run names `obsah`, the event that comes
+  // now: `*znacka` is that mark when it may count and does. False when the
+  // database cannot be read to tell (the event comes again).
+  bool StaraZnacka(const QString& obsah, std::optional<ZnackaUdalosti>* znacka);
+  // The stopped run's event is taken: its mark is this run's to remove.
+  void Prevzata();
+  // This run wrote the event's row into the database `databaza`, with its
+  // mark when `soZnackou`; `naDisku`: its flush was made, else it waits.
+  void Zapisana(const QString& databaza, bool soZnackou, bool naDisku);
+  // The flush the row waited for was made: the log's stall its refusal
+  // began may end.
+  void NaDisku();
+  // The row waits for its flush in a database other than the one in use.
+  bool CakaVInejDatabaze() const;
+  // The peer was told, its event has ended: this run's mark goes, and so
+  // does a stopped run's, which can no longer count.
+  void Koniec();
+  // The database may hold a mark this run made (or took over).
+  bool MaZnacku() const { return vlastna_; }
+
+ private:
+  bool Odstran();
+
+  QString nazov_;
+  qint64 oknoMs_;
+  std::optional<qint64> spojenieMs_;  // the peer's first exchange (monotonic)
+  bool prvaPrisla_ = false;           // this run's first event came
+  bool staraMozna_ = true;            // a stopped run's mark may still count
+  bool vlastna_ = false;              // the database may hold this run's mark
+  bool odstranit_ = false;            // a mark is to go
+  qint64 dalsiPokusMs_ = 0;           // when a refused removal is tried again
+  QString databaza_;                  // where the row waits for its flush; empty: none waits
+};

@@ -8,6 +8,7 @@
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <sqlite3.h>
 
 #include "DdsFixture.h"
 #include "db/SuboroveOperacie.h"
@@ -285,6 +286,49 @@ TEST_F(Link, AType0FrameStoredByAStoppedRunIsAnsweredNotStoredAgainHoweverLongTh
     ASSERT_TRUE(tickUntil([&] { return answers().size() > answered1 && answers().endsWith(kU); }));
     EXPECT_EQ(stored().size(), 2);
     EXPECT_EQ(handed.udalosti.size(), 2u);
+    unplugAfterCase();
+  }
+}
+
+// A type-0 frame is stored, flushed and answered, and the disk fills just
+// then: the removal of its mark is refused, and the run stops (killed, or
+// the power goes). Ten minutes into the next start the module sends the
+// same event anew: a stopped run's frame comes within the repeat window
+// after the link's first tick, or it was answered, so this one is new.
+TEST_F(Link, AType0FrameMarkAFullDiskKeptAfterItsAnswerDoesNotTakeTheSameEventAnewLater) {
+  const auto e = Ev(1, 4100, 0x0A);
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "the power goes" : "killed");
+    testing_support::FailingDisk disk;
+    testing_support::ZatvorenieDatabazy zatvor;
+    naVlastnomDisku(disk);
+    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+    plugIn(0);
+    record({0x0A});
+    // The row's flush is the first: the disk is full from then on.
+    disk.beforeSync([&] {
+      disk.setError(SQLITE_FULL);
+      disk.failAllFiles(true);
+    });
+    sim.SendEvent(e);
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(answers(), kU);
+    disk.beforeSync({});
+    std::optional<ZnackaUdalosti> znacka;
+    ASSERT_TRUE(CitajZnackuUdalosti(gStavDDS.ramec.Nazov(), &znacka));
+    ASSERT_TRUE(znacka.has_value());  // the full disk kept it
+
+    if (cut) vypadokADalsiStart(disk);
+    VynulujDDS();  // the next run
+    disk.failAllFiles(false);
+    tickFor(50);
+    clock.advanceMs(10 * 60 * 1000);
+    tickFor(50);
+    sim.SendEvent(e);  // the same event anew
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(answers(), kU + kU);
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(odovzdane(QStringLiteral("D100010004100a00")), 2);
     unplugAfterCase();
   }
 }

@@ -15,6 +15,9 @@
 #include <QThread>
 #include <QTimer>
 #include <functional>
+#include <optional>
+
+#include <sqlite3.h>
 
 #include "bussim/BusSimulator.h"
 #include "common/CVexIni.h"
@@ -25,8 +28,10 @@
 #include "intercom/DdsFixture.h"
 #include "intercom/IntercomServices.h"
 #include "intercom/OtvaranieCezGSM.h"
+#include "intercom/RiadokUdalosti.h"
 #include "link/BusFrame.h"
 #include "link/KomunikacnyPort.h"
+#include "link/PoruchaUkladania.h"
 #include "link/PosliPrikaz.h"
 #include "platform/jet/Jet.h"
 #include "support/FailingDisk.h"
@@ -632,6 +637,148 @@ TEST_F(GsmDoorTest, ACallStoredByAStoppedRunIsHungUpByTheNextStartNotStoredAgain
     EXPECT_EQ(doorCommands(kZamok), doorsBefore + 2);
     EXPECT_EQ(handed.udalosti.size(), handedBefore + static_cast<size_t>(c.rows));
   }
+}
+
+// A listed number's call is stored and hung up; the run stops 2 s later
+// (killed, or the power goes and the machine starts again), before the
+// call's silence ended it and its mark went. The next start, a minute
+// later, hears no ring for longer than the silence that ends a call: a
+// call still ringing would have rung by then, so the stopped run's call is
+// over. The same number then calls anew: stored, handed on, its door opened.
+TEST_F(GsmDoorTest, TheSameNumberCallingAnewSoonAfterAStopIsStoredOnceTheStartHeardNoRing) {
+  const struct {
+    const char* name;
+    const char* number;
+    bool reboot;
+  } cases[] = {
+      {"killed", "00421905100031", false},
+      {"the power goes, another boot", "00421905100032", true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString number = QString::fromLatin1(c.number);
+    const QByteArray presented = "+" + QByteArray(c.number).mid(2);
+    allow(number, kZamok, QString::fromUtf8("Ján"));
+    ASSERT_TRUE(ready());
+    modem.Ring(presented);
+    ASSERT_TRUE(tickUntil([&] { return hangUps() == n + 1; }));
+    ASSERT_EQ(rowsOf(number), 1);
+
+    clock.advanceMs(2000);  // the stop
+    if (c.reboot) clock.reboot();
+    clock.advanceMs(60'000);
+    gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+    ASSERT_TRUE(ready());
+    clock.advanceMs(kTichoMedziHovormiMs + 1000);
+    tickFor(200);
+    modem.Ring(presented);
+    ASSERT_TRUE(tickUntil([&] { return hangUps() == n + 2; }));
+    EXPECT_EQ(rowsOf(number), 2);
+    EXPECT_EQ(handed.udalosti.size(), size_t(n + 2));
+    EXPECT_EQ(doorCommands(kZamok), n + 2);
+    n += 2;
+  }
+}
+
+// A listed call is stored and hung up, and the disk fills before its rings
+// stop: the removal of its mark is refused, the mark stays. The same number
+// calls again: its row is refused too, so it rings on; the ring that finds
+// room stores it. A mark this run made is never a stopped run's call.
+TEST_F(GsmDoorTest, ASecondCallWhileAFullDiskKeepsTheFirstCallsMarkIsStored) {
+  const QString number = QStringLiteral("00421905100041");
+  testing_support::FailingDisk disk;
+  testing_support::ZatvorenieDatabazy zatvor;
+  naDiskuSVypadkom(disk);
+  allow(number, kZamok, QString::fromUtf8("Ján"));
+  ASSERT_TRUE(ready());
+  modem.Ring("+421905100041");
+  ASSERT_TRUE(tickUntil([&] { return hangUps() == 1; }));
+  ASSERT_EQ(rowsOf(number), 1);
+
+  disk.setError(SQLITE_FULL);
+  disk.failAllFiles(true);
+  clock.advanceMs(kTichoMedziHovormiMs);
+  tickFor(200);  // the call has ended; its mark stays
+  std::optional<ZnackaUdalosti> znacka;
+  ASSERT_TRUE(CitajZnackuUdalosti(gStavGSM.hovor.Nazov(), &znacka));
+  ASSERT_TRUE(znacka.has_value());
+
+  clock.advanceMs(30'000);
+  modem.Call("+421905100041", 150);
+  ASSERT_TRUE(tickUntil([&] { return doorCommands(kZamok) == 2; }));
+  tickFor(500);
+  EXPECT_EQ(hangUps(), 1);  // it rings on
+  EXPECT_EQ(rowsOf(number), 1);
+  disk.failAllFiles(false);
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  tickFor(300);
+  EXPECT_EQ(rowsOf(number), 2);
+  EXPECT_EQ(handed.udalosti.size(), 2u);
+  EXPECT_EQ(doorCommands(kZamok), 2);
+}
+
+// The disk is full as a listed number calls: the door opens and the call
+// rings on, kept by nothing but the caller's patience, and the operator is
+// told that events are not being stored, as for the polled records and the
+// intercom. Once a ring finds room the call is stored and hung up, and the
+// stall ends.
+TEST_F(GsmDoorTest, ACallWhoseRowAFullDiskRefusesShowsTheStoringStallUntilItIsStored) {
+  const QString number = QStringLiteral("00421905100042");
+  testing_support::FailingDisk disk;
+  testing_support::ZatvorenieDatabazy zatvor;
+  naDiskuSVypadkom(disk);
+  VynulujPoruchuUkladania();
+  allow(number, kZamok, QString::fromUtf8("Ján"));
+  ASSERT_TRUE(ready());
+  disk.setError(SQLITE_FULL);
+  disk.failAllFiles(true);
+  modem.Call("+421905100042", 150);
+  ASSERT_TRUE(tickUntil([&] { return doorCommands(kZamok) == 1; }));
+  tickFor(400);
+  EXPECT_EQ(hangUps(), 0);
+  EXPECT_TRUE(UkladanieUdalostiZlyhava());
+  disk.failAllFiles(false);
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  EXPECT_EQ(rowsOf(number), 1);
+  EXPECT_FALSE(UkladanieUdalostiZlyhava());
+  VynulujPoruchuUkladania();
+}
+
+// A listed call rings while the operator has another database open: its row
+// is written there and that log's flush refused, so it rings on. The first
+// database is chosen again before its next ring. The other's flush is not
+// that row's: the call is stored in the database in use, hung up once its
+// row is on the disk there, and handed on once; then the power goes.
+TEST_F(GsmDoorTest, ACallWhoseRowWaitedForItsFlushInAnotherDatabaseIsStoredInTheOneChosenSince) {
+  const QString number = QStringLiteral("00421905100043");
+  allow(number, kZamok, QString::fromUtf8("Ján"));
+  const QString hlavna = folder.file("kalvort.mdb"), ina = folder.file("ina.mdb");
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(QFile::copy(hlavna, ina));
+  testing_support::FailingDisk disk;
+  testing_support::ZatvorenieDatabazy zatvor;
+  disk.keepDurableContent();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(ina, nullptr));
+  allow(QStringLiteral("00421905199999"), kDochadzka, QStringLiteral("Iný"));  // its log begun
+  ASSERT_TRUE(ready());
+  disk.failSyncs(true);
+  modem.Call("+421905100043", 150);
+  ASSERT_TRUE(tickUntil([&] { return doorCommands(kZamok) == 1; }));
+  tickFor(400);
+  EXPECT_EQ(hangUps(), 0);  // it rings on
+  EXPECT_EQ(rowsOf(number), 1);
+  EXPECT_EQ(handed.udalosti.size(), 1u);  // written: handed on
+
+  gGlobalnaDatabaza->Close();
+  ASSERT_TRUE(OtvorGlobalnuDatabazu(hlavna, nullptr));
+  disk.failSyncs(false);
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  tickFor(300);
+  vypadokADalsiStart(disk);
+  EXPECT_EQ(rowsOf(number), 1);
+  EXPECT_EQ(handed.udalosti.size(), 1u);
+  EXPECT_EQ(doorCommands(kZamok), 1);
 }
 
 // A stopped run stored a call and left it ringing. The next start takes its
