@@ -65,6 +65,7 @@ void Odpovedz(char bajt) {
 void Odmietni() {
   Odpovedz(kDDSOdmietnutie);
   gStavDDS.bufferPrijmu.clear();
+  gStavDDS.kopiaNaLinke.clear();
 }
 
 // One row in the key-event log; a frame without a time of its own leaves
@@ -217,6 +218,13 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
 void Dekoduj(int dlzka) {
   StavDDS& s = gStavDDS;
   while (!s.bufferPrijmu.isEmpty()) {
+    if (!s.kopiaNaLinke.isEmpty() && s.bufferPrijmu.size() >= dlzka) {
+      // The copy that was coming in as its frame was answered: sent before
+      // the answer, it has that answer.
+      if (s.bufferPrijmu.startsWith(s.kopiaNaLinke)) s.bufferPrijmu.remove(0, dlzka);
+      s.kopiaNaLinke.clear();
+      continue;
+    }
     if (s.bufferPrijmu.size() < dlzka) {
       // The rest of a frame may still be on its way; a frame cut off by a
       // silence is refused.
@@ -235,11 +243,19 @@ void Dekoduj(int dlzka) {
       Odmietni();
       return;
     }
+    // What the line holds by now was sent before the answer: copies of the
+    // frame among it, piled up while the program was busy or down, have
+    // their answer in this one. Answered again, each answer more would be
+    // taken for the module's next frame, which it would then drop unread.
+    const QByteArray odpovedany = s.bufferPrijmu.left(dlzka);
+    s.bufferPrijmu.remove(0, dlzka);
+    if (gDDSPort) Prijmi(gDDSPort->CommInput());
     Odpovedz(kDDSPotvrdenie);
+    while (s.bufferPrijmu.startsWith(odpovedany)) s.bufferPrijmu.remove(0, dlzka);
+    if (!s.bufferPrijmu.isEmpty() && odpovedany.startsWith(s.bufferPrijmu)) s.kopiaNaLinke = odpovedany;
     // Answered: its repeat, the answer lost on the line, is for the window
     // to tell, from the row across a restart.
     s.ramec.Koniec();
-    s.bufferPrijmu.remove(0, dlzka);
     if (p == Prijatie::Ulozene) SpracujUdalostSKlucom(kAdresaServera, cas, IdentifikatorUdalostiDDS(data), 1);
   }
 }

@@ -23,6 +23,12 @@
 // holds its row from within the repeat window, or when it comes within the
 // repeat window after the link's first tick and the mark of a frame not
 // answered that a stopped run left names it (NeodpovedanaUdalost).
+// The module waits for one answer to each frame it sends before it sends the
+// next, and sends an unanswered one again every few seconds: copies of a
+// frame that piled up on the line while the program was busy or down are
+// not answered again once the frame is (each answer more would be taken for
+// the module's next frame, which would be dropped unread). A copy that comes
+// after the answer went out is answered: the module missed the answer.
 
 #include <QByteArray>
 #include <QString>
@@ -42,6 +48,7 @@ struct StavDDS {
   QByteArray bufferPrijmu;            // received, not yet decoded
   qint64 poslednyBajtMs = 0;          // monotonic time bytes last came
   QByteArray poslednyRamec;           // the last frame taken, without its check byte
+  QByteArray kopiaNaLinke;            // an answered frame whose copy is coming in (with its check byte)
   qint64 ignorovatRovnakyDoMs = 0;    // until when a repeat of it is dropped (monotonic)
   // The last frame stored and not yet answered; a type-0 frame's mark (a
   // frame carries its hex text) names it.

@@ -333,6 +333,37 @@ TEST_F(Link, AType0FrameMarkAFullDiskKeptAfterItsAnswerDoesNotTakeTheSameEventAn
   }
 }
 
+// While the program was busy (or down), the module sent its unanswered
+// frame again and again into the line: the copies are read at once. The
+// module waits for one answer to each frame it sends: the frame is answered
+// once, and the copies sent before that answer are not answered again (each
+// answer more would be taken for the module's next frame). The next frame
+// is then taken as usual.
+TEST_F(Link, CopiesOfAFrameReadBeforeItsAnswerWentOutAreNotAnsweredAgain) {
+  for (const int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    plugIn(type);
+    record({0x0A, 0x0C});
+    tickFor(50);  // a type-1 module has its clock set first
+    sim.SetOneAtATime(80, 0);
+    sim.SendEvent(Ev(1, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9))));
+    QTest::qWait(400);  // no tick: the copies pile up on the line
+    ASSERT_GE(sim.RawSent().size(), 3 * DlzkaRamcaDDS(type));
+    ASSERT_TRUE(answered(1));
+    tickFor(150);
+    EXPECT_EQ(answers(), kU);
+    sim.SendEvent(Ev(2, 4100, 0x0C, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 10))));
+    ASSERT_TRUE(answered(2));
+    tickFor(150);
+    EXPECT_EQ(answers(), kU + kU);
+    EXPECT_EQ(sim.Unacknowledged(), 0);
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(handed.udalosti.size(), 2u);
+    handed.udalosti.clear();
+    unplugAfterCase();
+  }
+}
+
 TEST_F(Link, AFrameWithItsOwnTimeStoredByAStoppedRunIsAnsweredNotStoredAgain) {
   // A run stopped after the row was written but before its acknowledgement
   // went out: the module sends the frame again to the next run, which finds
