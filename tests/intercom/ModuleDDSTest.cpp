@@ -364,6 +364,20 @@ TEST_F(Link, CopiesOfAFrameReadBeforeItsAnswerWentOutAreNotAnsweredAgain) {
   }
 }
 
+// A copy of the frame was coming in, its first bytes read, as the frame was
+// answered: begun before the answer, it has that answer too.
+TEST_F(Link, ACopyHalfReadAsItsFrameIsAnsweredIsNotAnsweredEither) {
+  plugIn(0);
+  record({0x0A});
+  const QByteArray f = ddssim::Frame0(Ev(1, 4100, 0x0A));
+  sim.SendRaw(f + f.left(3));
+  sim.SendRaw(f.mid(3), 150);
+  ASSERT_TRUE(answered(1));
+  tickFor(400);
+  EXPECT_EQ(answers(), kU);
+  EXPECT_EQ(stored().size(), 1);
+}
+
 TEST_F(Link, AFrameWithItsOwnTimeStoredByAStoppedRunIsAnsweredNotStoredAgain) {
   // A run stopped after the row was written but before its acknowledgement
   // went out: the module sends the frame again to the next run, which finds
