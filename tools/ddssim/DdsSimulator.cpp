@@ -103,6 +103,7 @@ struct DdsSimulator::Impl {
   // The log.
   QByteArray rawIn, rawOut, answers;
   std::vector<Command> commands;
+  SentFrame lastEventFrame;
   QByteArray cmdBuf;
   Clock::time_point lastByte = Clock::now();
 
@@ -110,6 +111,7 @@ struct DdsSimulator::Impl {
   struct Out {
     Clock::time_point due;
     QByteArray bytes;
+    QByteArray eventFrame;  // the whole event frame these bytes end, if they do
   };
   std::deque<Out> out;
 
@@ -127,9 +129,9 @@ struct DdsSimulator::Impl {
   }
 
   // m held.
-  void Schedule(const QByteArray& bytes, int delayMs) {
+  void Schedule(const QByteArray& bytes, int delayMs, const QByteArray& eventFrame = {}) {
     if (bytes.isEmpty()) return;
-    out.push_back({Clock::now() + std::chrono::milliseconds(delayMs), bytes});
+    out.push_back({Clock::now() + std::chrono::milliseconds(delayMs), bytes, eventFrame});
     std::stable_sort(out.begin(), out.end(), [](const Out& x, const Out& y) { return x.due < y.due; });
   }
 
@@ -221,7 +223,7 @@ struct DdsSimulator::Impl {
 
   // m held. One at a time: the front event goes (again) after delayMs.
   void SendFront(int delayMs) {
-    Schedule(pending.front().frame, delayMs);
+    Schedule(pending.front().frame, delayMs, pending.front().frame);
     onLine = true;
     sentAt = Clock::now() + std::chrono::milliseconds(delayMs);
   }
@@ -331,6 +333,7 @@ struct DdsSimulator::Impl {
           continue;
         }
         rawOut += bytes;
+        if (!out.front().eventFrame.isEmpty()) lastEventFrame = {out.front().eventFrame, NowMs()};
         out.pop_front();
       }
     }
@@ -431,9 +434,9 @@ void DdsSimulator::SendEvent(const Event& e, const Delivery& how) {
   if (how.badCheck) first[first.size() - 1] = B(first.back() + 1);
   if (how.splitAt > 0 && how.splitAt < first.size()) {
     d_->Schedule(first.left(how.splitAt), 0);
-    d_->Schedule(first.mid(how.splitAt), how.gapMs);
+    d_->Schedule(first.mid(how.splitAt), how.gapMs, first);
   } else {
-    d_->Schedule(first, 0);
+    d_->Schedule(first, 0, first);
   }
   d_->Wake();
 }
@@ -509,6 +512,12 @@ void DdsSimulator::ClearLog() {
   d_->rawOut.clear();
   d_->answers.clear();
   d_->commands.clear();
+  d_->lastEventFrame = {};
+}
+
+SentFrame DdsSimulator::LastEventFrame() const {
+  std::lock_guard<std::mutex> lock(d_->m);
+  return d_->lastEventFrame;
 }
 
 bool DdsSimulator::WaitForCommands(size_t n, int timeoutMs) const {

@@ -78,6 +78,12 @@ struct Command {
   qint64 atMs = 0;  // since the simulator started
 };
 
+// An event frame that went out whole.
+struct SentFrame {
+  QByteArray frame;  // as sent, check byte included
+  qint64 atMs = -1;  // since the simulator started; -1: none
+};
+
 class DdsSimulator {
  public:
   DdsSimulator();
@@ -144,6 +150,9 @@ class DdsSimulator {
   std::vector<Command> Commands() const;
   // The server's answers to event frames (0x55 / 0x00), in order.
   QByteArray Answers() const;
+  // The last event frame whose last byte went out since the log was cleared
+  // (a frame handed to the server; atMs -1: none).
+  SentFrame LastEventFrame() const;
   void ClearLog();
   // Waits (real time) until the condition on the log holds.
   bool WaitForCommands(size_t n, int timeoutMs) const;

@@ -65,10 +65,12 @@ struct GsmSimulator::Impl {
   QByteArray rawIn, rawOut, lineBuf;
   std::vector<Line> lines;
   std::vector<qint64> dtrOffs, dtrResets;
+  CallerLine lastCallerLine;
 
   struct Out {
     Clock::time_point due;
     QByteArray bytes;
+    QByteArray callerNumber;  // a ring with this caller line
   };
   std::deque<Out> out;
 
@@ -86,9 +88,9 @@ struct GsmSimulator::Impl {
   }
 
   // m held.
-  void Schedule(const QByteArray& bytes, int delayMs) {
+  void Schedule(const QByteArray& bytes, int delayMs, const QByteArray& callerNumber = {}) {
     if (bytes.isEmpty()) return;
-    out.push_back({Clock::now() + std::chrono::milliseconds(delayMs), bytes});
+    out.push_back({Clock::now() + std::chrono::milliseconds(delayMs), bytes, callerNumber});
     std::stable_sort(out.begin(), out.end(), [](const Out& x, const Out& y) { return x.due < y.due; });
   }
 
@@ -112,7 +114,7 @@ struct GsmSimulator::Impl {
   // m held. The next ring of a call, when due.
   void RingAgain() {
     if (!calling || Clock::now() < nextRing) return;
-    if (!ringsHeld) Schedule(RingBytes(callNumber, callType), 0);
+    if (!ringsHeld) Schedule(RingBytes(callNumber, callType), 0, clip ? callNumber : QByteArray());
     nextRing += callEvery;
   }
 
@@ -299,6 +301,7 @@ struct GsmSimulator::Impl {
           continue;
         }
         rawOut += bytes;
+        if (!out.front().callerNumber.isEmpty()) lastCallerLine = {out.front().callerNumber, NowMs()};
         out.pop_front();
       }
     }
@@ -415,7 +418,7 @@ void GsmSimulator::SetReplyDelayMs(int ms) {
 
 void GsmSimulator::Ring(const QByteArray& number, int type) {
   std::lock_guard<std::mutex> lock(d_->m);
-  d_->Schedule(d_->RingBytes(number, type), 0);
+  d_->Schedule(d_->RingBytes(number, type), 0, d_->clip ? number : QByteArray());
   d_->Wake();
 }
 
@@ -480,6 +483,12 @@ void GsmSimulator::ClearLog() {
   d_->lines.clear();
   d_->dtrOffs.clear();
   d_->dtrResets.clear();
+  d_->lastCallerLine = {};
+}
+
+CallerLine GsmSimulator::LastCallerLine() const {
+  std::lock_guard<std::mutex> lock(d_->m);
+  return d_->lastCallerLine;
 }
 
 bool GsmSimulator::WaitForLines(size_t n, int timeoutMs) const {

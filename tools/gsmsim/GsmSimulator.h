@@ -30,6 +30,12 @@ struct Line {
   qint64 atMs = 0;  // since the simulator started
 };
 
+// A ring whose caller line (+CLIP) went out whole.
+struct CallerLine {
+  QByteArray number;
+  qint64 atMs = -1;  // since the simulator started; -1: none
+};
+
 class GsmSimulator {
  public:
   GsmSimulator();
@@ -90,6 +96,9 @@ class GsmSimulator {
   // Times (ms since start) of DTR going off, and of the resets (DTR on again).
   std::vector<qint64> DtrOffs() const;
   std::vector<qint64> DtrResets() const;
+  // The last ring with its caller line that went out since the log was
+  // cleared (a call handed to the program; atMs -1: none).
+  CallerLine LastCallerLine() const;
   void ClearLog();
   // Waits (real time) until the modem has received n lines.
   bool WaitForLines(size_t n, int timeoutMs) const;
