@@ -164,7 +164,7 @@ void Ucastnici::Vydaj(int ktory, qint64 ms, QFile& log) {
                              e.status);
     } while (!pouzite_.insert({id, v_.ddsTyp == 0 ? 0 : teraz.toSecsSinceEpoch()}).second);
     dds_.SendEvent(e);
-    udalosti_.push_back({id, teraz});
+    udalosti_.push_back({id, teraz, v_.ddsTyp == 0 ? ddssim::Frame0(e) : ddssim::Frame12(e)});
     log.write(QByteArray::number(ms) + " dds " + id.toLatin1() + ' ' + Cas(teraz).toLatin1() + '\n');
   } else {
     hovory_.push_back({CisloZoZasoby(int(hovory_.size())), {}, {}});
@@ -301,6 +301,75 @@ QString Ucastnici::Zostatok() const {
   return co.join(QStringLiteral("; "));
 }
 
+bool Ucastnici::UkladaUdalost(const UdalostDDS& u, int adresa, const QDateTime& cas) const {
+  return adresa == 255 && (v_.ddsTyp == 0 ? cas >= u.cas.addMSecs(-kOkrajHovoruMs) : Cas(cas) == Cas(u.cas));
+}
+
+bool Ucastnici::UkladaHovor(const Hovor& h, int adresa, const QDateTime& cas) const {
+  return adresa == dvere_ && h.zaciatok.isValid() && cas >= h.zaciatok.addMSecs(-kOkrajHovoruMs) &&
+         cas <= (h.koniec.isValid() ? h.koniec : h.zaciatok).addMSecs(kOkrajHovoruMs);
+}
+
+std::optional<Ucastnici::Odovzdana> Ucastnici::Odovzdane(int ktory) const {
+  if (ktory == kIntercom && v_.dds) {
+    // One at a time: the module holds its events in order, the oldest on the line.
+    const int drzane = dds_.Unacknowledged();
+    if (drzane == 0 || size_t(drzane) > udalosti_.size()) return std::nullopt;
+    const UdalostDDS& u = udalosti_[udalosti_.size() - size_t(drzane)];
+    const ddssim::SentFrame f = dds_.LastEventFrame();
+    if (f.atMs < 0 || f.frame != u.ramec) return std::nullopt;
+    if (v_.ddsTyp != 0) {
+      const std::vector<ddssim::Command> prikazy = dds_.Commands();
+      if (prikazy.empty() || prikazy.front().atMs > f.atMs) return std::nullopt;
+    }
+    return Odovzdana{kIntercom, u.id, "D100" + u.id.mid(4).toLatin1(), u.cas};
+  }
+  if (ktory == kModem && v_.gsm) {
+    if (!zvoni_ || !gsm_.Calling()) return std::nullopt;
+    const Hovor& h = hovory_[dalsiHovor_ - 1];
+    const gsmsim::CallerLine c = gsm_.LastCallerLine();
+    if (c.atMs < 0 || c.number != h.cislo) return std::nullopt;
+    const std::vector<gsmsim::Line> riadky = gsm_.Lines();
+    if (riadky.empty() || riadky.front().atMs > c.atMs) return std::nullopt;
+    const QString id = IdentifikatorHovoru(h.cislo);
+    return Odovzdana{kModem, id, id.toUpper().toLatin1(), h.zaciatok};
+  }
+  return std::nullopt;
+}
+
+void Ucastnici::ZabezpecUdalost(int ktory, qint64 ms, QFile& log) {
+  if (ktory == kIntercom && v_.dds && dds_.Unacknowledged() == 0) Vydaj(0, ms, log);
+  if (ktory == kModem && v_.gsm && !zvoni_ && dalsiHovor_ == hovory_.size()) Vydaj(Pocet() - 1, ms, log);
+}
+
+int Ucastnici::Riadky(sqlite3* db, const Odovzdana& o) const {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT sietova_adresa, datumcas FROM udalosti_s_klucami "
+                         "WHERE lower(identifikator_kluca) = ?",
+                         -1, &st, nullptr) != SQLITE_OK)
+    return 0;
+  const QByteArray id = o.id.toLatin1();
+  sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+  // The event itself: the intercom's by its identifier, the call as ringing
+  // until now.
+  std::optional<UdalostDDS> u;
+  std::optional<Hovor> h;
+  if (o.ktory == kIntercom)
+    u = UdalostDDS{o.id, o.cas, {}};
+  else
+    h = Hovor{{}, o.cas, QDateTime::currentDateTime()};
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const QDateTime cas = jet::internal::ParseDate(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    const int adresa = sqlite3_column_int(st, 0);
+    n += u ? UkladaUdalost(*u, adresa, cas) : UkladaHovor(*h, adresa, cas);
+  }
+  sqlite3_finalize(st);
+  return n;
+}
+
 Ucastnici::Pocty Ucastnici::Skontroluj(sqlite3* db, const QStringList& iniRiadky, int* chyb) const {
   Pocty spolu;
   if (!Pocet()) return spolu;
@@ -348,8 +417,7 @@ Ucastnici::Pocty Ucastnici::Skontroluj(sqlite3* db, const QStringList& iniRiadky
     for (const UdalostDDS& u : udalosti_) {
       int n = 0;
       if (const auto it = riadky.find(u.id); it != riadky.end())
-        for (const auto& [adresa, cas] : it->second)
-          n += adresa == 255 && (v_.ddsTyp == 0 ? cas >= u.cas.addMSecs(-kOkrajHovoruMs) : Cas(cas) == Cas(u.cas));
+        for (const auto& [adresa, cas] : it->second) n += UkladaUdalost(u, adresa, cas);
       zapocitaj(p, n, QStringLiteral("intercom event %1 at %2").arg(u.id, Cas(u.cas)));
     }
     vypis("intercom", p, QStringLiteral(", %1 starts with its acknowledgements withheld").arg(zadrzani_));
@@ -359,9 +427,7 @@ Ucastnici::Pocty Ucastnici::Skontroluj(sqlite3* db, const QStringList& iniRiadky
     for (const Hovor& h : hovory_) {
       int n = 0;
       if (const auto it = riadky.find(IdentifikatorHovoru(h.cislo)); it != riadky.end())
-        for (const auto& [adresa, cas] : it->second)
-          n += adresa == dvere_ && h.zaciatok.isValid() && cas >= h.zaciatok.addMSecs(-kOkrajHovoruMs) &&
-               cas <= (h.koniec.isValid() ? h.koniec : h.zaciatok).addMSecs(kOkrajHovoruMs);
+        for (const auto& [adresa, cas] : it->second) n += UkladaHovor(h, adresa, cas);
       zapocitaj(p, n,
                 QStringLiteral("call from %1 ringing %2 to %3")
                     .arg(QString::fromLatin1(h.cislo), Cas(h.zaciatok), Cas(h.koniec)));

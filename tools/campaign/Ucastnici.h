@@ -35,6 +35,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -112,6 +113,25 @@ class Ucastnici {
   // What they still hold, for the report of a catch-up that ran out.
   QString Zostatok() const;
 
+  // An event of a peer handed to the program by this start's line and not
+  // yet answered (0x55) or hung up: the intercom's frame on the line, sent
+  // after the program spoke on it (a type-1 or type-2 module's frames go
+  // nowhere before its online sequence begins), or the ringing call whose
+  // caller line went out after the program's first command line.
+  struct Odovzdana {
+    int ktory = -1;       // kIntercom or kModem
+    QString id;           // its row's identifier, lower case
+    QByteArray vRiadku;   // the identifier as the row holds it
+    QDateTime cas;        // the intercom frame's time; a call's first ring
+  };
+  static constexpr int kIntercom = 0, kModem = 1;
+  std::optional<Odovzdana> Odovzdane(int ktory) const;
+  // Issues an event of `ktory` at `ms` unless it has one waiting already, so
+  // that a kill aimed at its path finds one in flight.
+  void ZabezpecUdalost(int ktory, qint64 ms, QFile& log);
+  // The rows of the log in `db` that store `o` (by the rule of Skontroluj).
+  int Riadky(sqlite3* db, const Odovzdana& o) const;
+
   struct Pocty {
     int issued = 0, stored = 0, lost = 0, duplicated = 0;
   };
@@ -128,10 +148,14 @@ class Ucastnici {
   struct UdalostDDS {
     QString id;  // lower case
     QDateTime cas;
+    QByteArray ramec;  // as the module sends it
   };
 
   QByteArray CisloZoZasoby(int i) const;
   QString IdentifikatorHovoru(const QByteArray& cislo) const;
+  // Whether a row (its address and time) of the event's identifier stores it.
+  bool UkladaUdalost(const UdalostDDS& u, int adresa, const QDateTime& cas) const;
+  bool UkladaHovor(const Hovor& h, int adresa, const QDateTime& cas) const;
 
   VolbyUcastnikov v_;
   std::mt19937 rng_;

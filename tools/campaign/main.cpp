@@ -3,7 +3,7 @@
 // stored exactly once.
 //
 //   kalvort-campaign [--kills N] [--seed S] [--rate EVENTS_PER_SECOND]
-//                    [--min-ms MS] [--max-ms MS] [--compaction PERCENT]
+//                    [--min-ms MS] [--max-ms MS] [--compaction PERCENT] [--peer-aim PERCENT]
 //                    [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]
 //                    [--catch-up SECONDS] [--keep] [--tunnel] [--power-cut [--refused-flushes P]]
 //                    [--peers dds,gsm] [--dds-type 0|1|2] [--ring-ms MS] [--dds-withhold P] [--gsm-silent P]
@@ -13,7 +13,8 @@
 // It prepares a program folder (a database with the simulated devices, an
 // INI file naming the simulator's line), starts the program headless, kills
 // it with SIGKILL N times (a share of the kills aimed at the start-up
-// compaction), restarts it each time, lets the last one read everything and
+// compaction, with --peer-aim a share at the intercom's and the modem's
+// paths), restarts it each time, lets the last one read everything and
 // ends it with SIGTERM. With --power-cut every kill is a power cut: before
 // the next start the program's files are put back to what their last
 // flushes made safe; --refused-flushes P has the flushes of the program's
@@ -75,6 +76,7 @@ struct Volby {
   int minMs = 300;      // a kill comes this long after the start at the earliest
   int maxMs = 3000;     // and at the latest
   int compaction = 20;  // percent of the kills aimed at the start-up compaction
+  int peerAim = 0;      // percent of the kills aimed between a peer's row and its answer or hang-up
   std::vector<std::pair<int, int>> devices;
   QString program;
   QString dir;
@@ -100,7 +102,7 @@ struct Vydana {  // one issued event
 void Usage() {
   std::fprintf(stderr,
                "usage: kalvort-campaign [--kills N] [--seed S] [--rate EVENTS_PER_SECOND]\n"
-               "                        [--min-ms MS] [--max-ms MS] [--compaction PERCENT]\n"
+               "                        [--min-ms MS] [--max-ms MS] [--compaction PERCENT] [--peer-aim PERCENT]\n"
                "                        [--device ADDR:TYPE]... [--program PATH] [--dir FOLDER]\n"
                "                        [--catch-up SECONDS] [--keep] [--tunnel] [--power-cut]\n"
                "                        [--peers dds,gsm] [--dds-type 0|1|2] [--ring-ms MS] [--dds-withhold P]\n"
@@ -111,7 +113,8 @@ void Usage() {
                "        with --mode programming also 4 battery module (default 9:4 added)\n"
                "  --tunnel               the bus through the TCP/IP gateway on loopback\n"
                "  --power-cut            every kill is a power cut: the program's files lose what was not flushed\n"
-               "  --refused-flushes P    with --power-cut: the flushes refused a while at P percent of the starts\n");
+               "  --refused-flushes P    with --power-cut: the flushes refused a while at P percent of the starts\n"
+               "  --peer-aim P           with --peers: P percent of the kills between a peer's row and its answer\n");
   std::fputs(kampan::kPouzitieUcastnikov, stderr);
 }
 
@@ -148,6 +151,8 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
       v.maxMs = n.toInt(&ok);
     else if (a == "--compaction")
       v.compaction = n.toInt(&ok);
+    else if (a == "--peer-aim")
+      v.peerAim = n.toInt(&ok);
     else if (a == "--catch-up")
       v.catchUpS = n.toInt(&ok);
     else if (a == "--refused-flushes")
@@ -186,6 +191,9 @@ std::optional<Volby> CitajVolby(const QStringList& args) {
   if (v.odmietnuteFlushe < 0 || v.odmietnuteFlushe > 100 || (v.odmietnuteFlushe > 0 && !v.powerCut))
     return std::nullopt;
   if (moduly > 1 || (v.programovanie && v.porucha) || v.zaciatokKruhu < 0 || v.zaciatokKruhu >= bussim::kSloty)
+    return std::nullopt;
+  // Aimed at the peers' paths: only with a peer on.
+  if (v.peerAim < 0 || v.peerAim > 100 || (v.peerAim > 0 && !v.ucastnici.dds && !v.ucastnici.gsm))
     return std::nullopt;
   if (v.kills < 0 || v.rate <= 0 || v.minMs < 0 || v.maxMs < v.minMs || v.compaction < 0 || v.compaction > 100 ||
       v.catchUpS <= 0)
@@ -231,6 +239,18 @@ class Kampan {
   bool Cakaj(pid_t pid, qint64 ms, int* status);
   bool Skoncil(pid_t pid, int* status) { return ::waitpid(pid, status, WNOHANG) == pid; }
   bool KopiaKompaktnenia() const;
+  // A kill aimed at a peer's path: waits until an event of the peer is
+  // handed to the program and its row shows in the database's log, then a
+  // little longer (false when the program ended meanwhile).
+  bool MierNaUcastnika(pid_t pid, int* status);
+  // After a kill, with the program down: did it fall between a peer's row
+  // and its answer or hang-up? `poVypadku`: looked at again after the power
+  // cut (whether the rows stayed).
+  void ZistiZasah();
+  void ZistiPoVypadku();
+  // The rows of `o` in the program's database as its files are now (read
+  // from a copy, the folder untouched).
+  int RiadkyVDatabaze(const kampan::Ucastnici::Odovzdana& o);
   // The last start took everything the peers hold (see Dobeh.h).
   bool Dobehol();
   void Zabi(pid_t pid);
@@ -252,7 +272,14 @@ class Kampan {
   int zabiti_ = 0;
   int miereneNaKompaktnenie_ = 0;  // killed after the compaction's copy appeared
   int pocasKompaktnenia_ = 0;      // of them: the copy still there just before the kill
-  int chyb_ = 0;
+  int miereneNaUcastnikov_ = 0;    // kills aimed at the peers' paths
+  int zasahy_ = 0;                 // kills between a peer's row and its answer or hang-up
+  int zasahyPeera_[2] = {0, 0};    // of them: the intercom's, the modem's
+  int udrzane_ = 0;                // their rows still there after the power cut
+  std::vector<kampan::Ucastnici::Odovzdana> zasiahnute_;  // of the last kill
+  // Per peer: how long rows waited for their answer in the aimed kills that
+  // came too late (bounds the delay of the next ones).
+  std::vector<qint64> okna_[2];  int chyb_ = 0;
   kampan::Ucastnici ucastnici_;  // the intercom module and the modem, when on
   QString port_;                 // the bus port as the INI file names it
   std::unique_ptr<kampan::Programovanie> programovanie_;
@@ -511,6 +538,139 @@ bool Kampan::KopiaKompaktnenia() const {
   return false;
 }
 
+namespace {
+
+// The database's write-ahead log as the program writes it, looked at from
+// outside: how often an identifier occurs in it. A row's text is in the
+// pages of its commit (the table's and its index's), so a count that grows
+// is a row written. Read again only when the file changed.
+class PohladDoLogu {
+ public:
+  explicit PohladDoLogu(const QString& cesta) : cesta_(cesta) {}
+  int Vyskyty(const QByteArray& co) {
+    const QFileInfo f(cesta_);
+    const std::pair<qint64, qint64> znak{f.exists() ? f.size() : -1,
+                                         f.exists() ? f.lastModified().toMSecsSinceEpoch() : -1};
+    if (znak != znak_ || co != co_) {
+      znak_ = znak;
+      co_ = co;
+      QFile log(cesta_);
+      vyskyty_ = log.open(QIODevice::ReadOnly) ? int(log.readAll().count(co)) : 0;
+    }
+    return vyskyty_;
+  }
+
+ private:
+  QString cesta_;
+  QByteArray co_;
+  std::pair<qint64, qint64> znak_{-2, -2};
+  int vyskyty_ = 0;
+};
+
+// Delays up to this long after a row was seen, unless the rows waited
+// shorter for their answers so far (twice their median then, at least 5).
+constexpr int kOneskorenieMs = 200;
+// An aimed kill waits at least this long for its row (a type-1 module's
+// first answer of a start comes about 2 s after it).
+constexpr qint64 kCakanieNaRiadokMs = 8000;
+
+}  // namespace
+
+bool Kampan::MierNaUcastnika(pid_t pid, int* status) {
+  ++miereneNaUcastnikov_;
+  std::vector<int> ktori;
+  if (v_.ucastnici.dds) ktori.push_back(kampan::Ucastnici::kIntercom);
+  if (v_.ucastnici.gsm) ktori.push_back(kampan::Ucastnici::kModem);
+  const int ktory = ktori[std::uniform_int_distribution<size_t>(0, ktori.size() - 1)(rng_)];
+  const qint64 koniec = hodiny_.elapsed() + std::max<qint64>(v_.maxMs, kCakanieNaRiadokMs);
+  PohladDoLogu log(home_ + '/' + nazov_ + ".mdb-wal");
+  std::optional<kampan::Ucastnici::Odovzdana> sledovana;  // the event handed, watched for its row
+  int najmenej = 0;                                        // its fewest occurrences in the log since
+  qint64 riadokOd = -1, zabitO = -1;
+  const auto hranica = [this, ktory] {
+    std::vector<qint64> o(okna_[ktory].end() - std::min<size_t>(okna_[ktory].size(), 16), okna_[ktory].end());
+    if (o.size() < 4) return qint64(kOneskorenieMs);
+    std::nth_element(o.begin(), o.begin() + o.size() / 2, o.end());
+    return std::clamp<qint64>(2 * o[o.size() / 2], 5, kOneskorenieMs);
+  };
+  while (hodiny_.elapsed() < koniec) {
+    ucastnici_.ZabezpecUdalost(ktory, hodiny_.elapsed(), log_);
+    VydajUdalosti();
+    KrokOdmietania();
+    if (Skoncil(pid, status)) return false;
+    const qint64 teraz = hodiny_.elapsed();
+    const auto o = ucastnici_.Odovzdane(ktory);
+    if (sledovana && (!o || o->id != sledovana->id)) {
+      // Answered (or hung up) before the kill: the next one is aimed at,
+      // and the wait of this row bounds the next delays.
+      if (riadokOd >= 0) okna_[ktory].push_back(teraz - riadokOd);
+      sledovana.reset();
+      riadokOd = -1;
+    }
+    if (o && !sledovana) {
+      sledovana = o;
+      najmenej = log.Vyskyty(o->vRiadku);
+    } else if (sledovana && riadokOd < 0) {
+      const int n = log.Vyskyty(sledovana->vRiadku);
+      najmenej = std::min(najmenej, n);
+      if (n > najmenej) {
+        riadokOd = teraz;
+        zabitO = teraz + std::uniform_int_distribution<qint64>(0, hranica())(rng_);
+      }
+    }
+    if (riadokOd >= 0 && teraz >= zabitO) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;  // no row came in time: killed all the same
+}
+
+int Kampan::RiadkyVDatabaze(const kampan::Ucastnici::Odovzdana& o) {
+  // A copy of the database and its log, opened apart: a reader in the
+  // folder would leave its own files there for the power cut and the next
+  // start.
+  const QString pohlad = QFileInfo(zaznam_).path() + "/pohlad";
+  QDir(pohlad).removeRecursively();
+  QDir().mkpath(pohlad);
+  const QString mdb = nazov_ + ".mdb";
+  for (const QString& f : {mdb, mdb + "-wal"})
+    if (QFile::exists(home_ + '/' + f)) QFile::copy(home_ + '/' + f, pohlad + '/' + f);
+  int n = 0;
+  sqlite3* db = nullptr;
+  static const int poradie = int(jet::SortOrder::General);
+  if (sqlite3_open_v2(QFile::encodeName(pohlad + '/' + mdb).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK) {
+    jet::internal::RegisterFunctions(db, &poradie);
+    n = ucastnici_.Riadky(db, o);
+  }
+  sqlite3_close(db);
+  QDir(pohlad).removeRecursively();
+  return n;
+}
+
+void Kampan::ZistiZasah() {
+  // What the program wrote before it died (an answer, a hang-up) reaches
+  // the peer first, as on a real line.
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  zasiahnute_.clear();
+  for (int ktory : {kampan::Ucastnici::kIntercom, kampan::Ucastnici::kModem})
+    if (const auto o = ucastnici_.Odovzdane(ktory); o && RiadkyVDatabaze(*o) > 0) {
+      zasiahnute_.push_back(*o);
+      ++zasahyPeera_[ktory];
+      log_.write(QByteArray::number(hodiny_.elapsed()) + " killed between the row and its " +
+                 (ktory == kampan::Ucastnici::kIntercom ? "answer: " : "hang-up: ") + o->id.toLatin1() + '\n');
+    }
+  if (!zasiahnute_.empty()) ++zasahy_;
+}
+
+void Kampan::ZistiPoVypadku() {
+  for (const auto& o : zasiahnute_) {
+    const bool zostal = RiadkyVDatabaze(o) > 0;
+    udrzane_ += zostal;
+    log_.write(QByteArray::number(hodiny_.elapsed()) + " after the power cut the row " + o.id.toLatin1() +
+               (zostal ? " stayed\n" : " is gone\n"));
+  }
+}
+
 void Kampan::Zabi(pid_t pid) {
   ::kill(pid, SIGKILL);
   int status = 0;
@@ -532,7 +692,15 @@ void Kampan::Spusti() {
     }
     int status = 0;
     bool bezi = true;
-    if (std::uniform_int_distribution<int>(0, 99)(rng_) < v_.compaction) {
+    // Drawn only when asked for: the kill moments of a seed stay those of
+    // the campaigns before the option.
+    const bool naUcastnika = [&] {
+      if (v_.peerAim == 0) return false;
+      return std::uniform_int_distribution<int>(0, 99)(rng_) < v_.peerAim;
+    }();
+    if (naUcastnika) {
+      bezi = MierNaUcastnika(pid, &status);
+    } else if (std::uniform_int_distribution<int>(0, 99)(rng_) < v_.compaction) {
       // Aimed at the compaction: killed when its copy shows up (or after a
       // while when this start is quick enough to miss it), at once or up to
       // 200 ms later, so that the kill falls on the copy's writing, its move
@@ -574,10 +742,12 @@ void Kampan::Spusti() {
     }
     Zabi(pid);
     KoniecOdmietania(hodiny_.elapsed());
+    if (ucastnici_.Pocet() > 0) ZistiZasah();
     if (v_.powerCut) {
       std::string chyba;
       if (!powercut::Restore(QFile::encodeName(home_).toStdString(), QFile::encodeName(trvale_).toStdString(), &chyba))
         Chyba(QString("after kill %1: the power cut failed: %2").arg(zabiti_).arg(QString::fromStdString(chyba)));
+      ZistiPoVypadku();
     }
     if (poruchy_) poruchy_->Ukonci();
     if (programovanie_) {
@@ -817,6 +987,14 @@ int Kampan::Vyhodnot() {
                "campaign: seed %u, %d kills aimed at the start-up compaction, %d of them with its copy "
                "still in the folder\n",
                v_.seed, miereneNaKompaktnenie_, pocasKompaktnenia_);
+  if (ucastnici_.Pocet() > 0) {
+    std::fprintf(stderr,
+                 "campaign: seed %u, %d kills aimed at the peers' paths, %d kills between a peer's row and its "
+                 "answer or hang-up (intercom %d, modem %d)",
+                 v_.seed, miereneNaUcastnikov_, zasahy_, zasahyPeera_[0], zasahyPeera_[1]);
+    if (v_.powerCut) std::fprintf(stderr, ", %d of their rows kept by the power cut", udrzane_);
+    std::fputc('\n', stderr);
+  }
   return lost == 0 && duplicated == 0 && chyb_ == 0 ? 0 : 1;
 }
 
