@@ -87,6 +87,14 @@ class DdsTest : public ::testing::Test {
     disk.keepDurableContent();
     ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
   }
+  // A type-0 module's case on a disk of its own, the log empty, its event
+  // code 0x0A recorded.
+  void typ0NaVlastnomDisku(testing_support::FailingDisk& disk) {
+    naVlastnomDisku(disk);
+    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
+    plugIn(0);
+    record({0x0A});
+  }
   void vypadokADalsiStart(testing_support::FailingDisk& disk) {
     VypadokADalsiStart(disk, folder.file("kalvort.mdb"));
   }

@@ -260,10 +260,7 @@ TEST_F(Link, AType0FrameStoredByAStoppedRunIsAnsweredNotStoredAgainHoweverLongTh
     SCOPED_TRACE(c.name);
     testing_support::FailingDisk disk;
     testing_support::ZatvorenieDatabazy zatvor;
-    naVlastnomDisku(disk);
-    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
-    plugIn(0);
-    record({0x0A});
+    typ0NaVlastnomDisku(disk);
     sim.SetResend(1000, 100);
     const qsizetype before = answers().size();
     disk.failSyncs(true);
@@ -301,10 +298,7 @@ TEST_F(Link, AType0FrameMarkAFullDiskKeptAfterItsAnswerDoesNotTakeTheSameEventAn
     SCOPED_TRACE(cut ? "the power goes" : "killed");
     testing_support::FailingDisk disk;
     testing_support::ZatvorenieDatabazy zatvor;
-    naVlastnomDisku(disk);
-    sql(QStringLiteral("DELETE FROM udalosti_s_klucami"));
-    plugIn(0);
-    record({0x0A});
+    typ0NaVlastnomDisku(disk);
     // The row's flush is the first: the disk is full from then on.
     disk.beforeSync([&] {
       disk.setError(SQLITE_FULL);
