@@ -149,7 +149,7 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
   // power cut could leave the database in use without the row. It is stored
   // here too, and handed on once.
   const bool odovzdany =
-      ramec == s.poslednyRamec && s.ignorovatRovnakyDoMs == kDoOdpovede && s.ramec.CakaVInejDatabaze();
+      ramec == s.poslednyRamec && s.ignorovatRovnakyDoMs == kDoOdpovede && s.ramec.LenVInychDatabazach();
   if (ramec == s.poslednyRamec && teraz < s.ignorovatRovnakyDoMs && !odovzdany) {
     // Answered only once the log is on the disk: the frame's row may wait
     // for its flush (the disk refused it, or a stopped run did not make it).
@@ -199,7 +199,7 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
     // Remembered only once it is written or kept out on purpose: a frame
     // that could not be stored comes again and must not read as a repeat.
     if (u == UlozenieRiadku::Nezapisany) return Prijatie::Chyba;
-    s.ramec.Zapisana(gCestaGlobalnejDatabazy, !casZRamca, u == UlozenieRiadku::NaDisku);
+    s.ramec.Zapisana(!casZRamca);
     if (u == UlozenieRiadku::MimoDisku) {
       // Written, its flush refused: handed on, refused until the flush is
       // made, and its repeats meanwhile are this frame, not stored again.

@@ -68,7 +68,7 @@ UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {
   const QDateTime cas = platform::Now();
   const UlozenieGSM u = UlozUdalostGSM(adresa, cas, id);
   const bool zapisany = u == UlozenieGSM::NaDisku || u == UlozenieGSM::MimoDisku;
-  if (zapisany) s.hovor.Zapisana(gCestaGlobalnejDatabazy, true, u == UlozenieGSM::NaDisku);
+  if (zapisany) s.hovor.Zapisana(true);
   if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::Neulozene) Zloz();
   if (zapisany && !s.odovzdany) {
     s.odovzdany = true;
@@ -152,23 +152,27 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   if (tenIstyHovor) {
     // The call still rings: the hang-up has not landed yet, or its row is
     // not on the disk yet, and its flush, or its storing, is tried again.
-    // A row whose flush waits in another database, chosen since: that
-    // flush is not this database's, and hung up on this one's, a power cut
-    // could leave the database in use without the row. It is stored here
-    // too, handed on once.
-    if (s.ulozenie == UlozenieGSM::MimoDisku && s.hovor.CakaVInejDatabaze()) s.ulozenie = UlozenieGSM::Nezapisane;
-    if (s.ulozenie == UlozenieGSM::MimoDisku) {
-      if (!LogNaDisku()) return;
+    // Its row is flushed, or stored, in the database in use: one written
+    // in another, chosen meanwhile, has that database's flush, not this
+    // one's, and hung up on this one's a power cut could leave the database
+    // in use without the row. It is stored here too (once in each), handed
+    // on once.
+    const bool caka = s.ulozenie == UlozenieGSM::MimoDisku || s.ulozenie == UlozenieGSM::Nezapisane;
+    if (caka && s.hovor.VTejtoDatabaze()) {
+      if (!LogNaDisku()) {
+        s.ulozenie = UlozenieGSM::MimoDisku;
+        return;
+      }
       s.ulozenie = UlozenieGSM::NaDisku;
       s.hovor.NaDisku();
-    } else if (s.ulozenie == UlozenieGSM::Nezapisane) {
+    } else if (caka) {
       bool chyba = false;
       const std::optional<TelefonGSM> telefon = NajdiTelefonGSM(*cislo, &chyba);
       if (chyba) return;  // tried again at its next ring
       if (telefon && telefon->sietovaAdresa >= 0) {
-        // This run wrote no row of it. A stopped run may have, though its
-        // first ring here was looked up in another database the operator
-        // chose for a while: then it is that run's call.
+        // This run wrote no row of it here. A stopped run may have, though
+        // its first ring here was looked up in another database the
+        // operator chose for a while: then it is that run's call.
         const QString id = IdentifikatorGSM(*cislo);
         const std::optional<bool> stary = StaryUlozenyHovor(telefon->sietovaAdresa, id);
         if (!stary) return;  // tried again at its next ring

@@ -115,29 +115,25 @@ bool NeodpovedanaUdalost::StaraZnacka(const QString& obsah, std::optional<Znacka
 void NeodpovedanaUdalost::Prevzata() {
   vlastna_ = true;
   odstranit_ = false;
+  if (!VTejtoDatabaze()) databazy_ << gCestaGlobalnejDatabazy;
 }
 
-void NeodpovedanaUdalost::Zapisana(const QString& databaza, bool soZnackou, bool naDisku) {
+void NeodpovedanaUdalost::Zapisana(bool soZnackou) {
   staraMozna_ = false;
   prvaPrisla_ = true;
   if (soZnackou) {
     vlastna_ = true;
     odstranit_ = false;
   }
-  databaza_ = naDisku ? QString() : databaza;
+  if (!VTejtoDatabaze()) databazy_ << gCestaGlobalnejDatabazy;
 }
 
-void NeodpovedanaUdalost::NaDisku() {
-  databaza_.clear();
-  HlasUspesneUkladanie(DruhPoruchyUkladania::LogNaDisku);
-}
+void NeodpovedanaUdalost::NaDisku() { HlasUspesneUkladanie(DruhPoruchyUkladania::LogNaDisku); }
 
-bool NeodpovedanaUdalost::CakaVInejDatabaze() const {
-  return !databaza_.isEmpty() && databaza_ != gCestaGlobalnejDatabazy;
-}
+bool NeodpovedanaUdalost::VTejtoDatabaze() const { return databazy_.contains(gCestaGlobalnejDatabazy); }
 
 void NeodpovedanaUdalost::Koniec() {
-  databaza_.clear();
+  databazy_.clear();
   if (staraMozna_ || vlastna_) odstranit_ = true;
   staraMozna_ = false;
   prvaPrisla_ = true;

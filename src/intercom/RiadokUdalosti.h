@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -71,9 +72,10 @@ UlozenieRiadku UlozRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QSt
 // - A mark this run made never counts as a stopped run's: one the disk kept
 //   after its event ended (its removal refused) goes as soon as the disk
 //   lets it, a second apart.
-// - A row whose flush waits in a database other than the one in use (the
-//   operator chose another meanwhile) was handed on: what comes again is
-//   stored in the database in use and not handed on a second time.
+// - A row written in a database other than the one in use (the operator
+//   chose another meanwhile) was handed on, and that database's flush is
+//   not this one's: what comes again is stored in the database in use, once
+//   in each, and not handed on a second time.
 class NeodpovedanaUdalost {
  public:
   NeodpovedanaUdalost(QString nazov, qint64 oknoMs) : nazov_(std::move(nazov)), oknoMs_(oknoMs) {}
@@ -91,16 +93,20 @@ class NeodpovedanaUdalost {
   // now: `*znacka` is that mark when it may count and does. False when the
   // database cannot be read to tell (the event comes again).
   bool StaraZnacka(const QString& obsah, std::optional<ZnackaUdalosti>* znacka);
-  // The stopped run's event is taken: its mark is this run's to remove.
+  // The stopped run's event is taken, its row in the database in use: its
+  // mark is this run's to remove.
   void Prevzata();
-  // This run wrote the event's row into the database `databaza`, with its
-  // mark when `soZnackou`; `naDisku`: its flush was made, else it waits.
-  void Zapisana(const QString& databaza, bool soZnackou, bool naDisku);
+  // This run wrote the event's row into the database in use, with its mark
+  // when `soZnackou`.
+  void Zapisana(bool soZnackou);
   // The flush the row waited for was made: the log's stall its refusal
   // began may end.
   void NaDisku();
-  // The row waits for its flush in a database other than the one in use.
-  bool CakaVInejDatabaze() const;
+  // The database in use holds the event's row, written or taken over by
+  // this run.
+  bool VTejtoDatabaze() const;
+  // Its rows are in other databases only.
+  bool LenVInychDatabazach() const { return !databazy_.isEmpty() && !VTejtoDatabaze(); }
   // The peer was told, its event has ended: this run's mark goes, and so
   // does a stopped run's, which can no longer count.
   void Koniec();
@@ -118,5 +124,5 @@ class NeodpovedanaUdalost {
   bool vlastna_ = false;              // the database may hold this run's mark
   bool odstranit_ = false;            // a mark is to go
   qint64 dalsiPokusMs_ = 0;           // when a refused removal is tried again
-  QString databaza_;                  // where the row waits for its flush; empty: none waits
+  QStringList databazy_;              // the databases that hold the event's row
 };

@@ -24,6 +24,7 @@
 #include "common/GlobalnaDatabaza.h"
 #include "common/ProgramovyAdresar.h"
 #include "db/ModuleDB.h"
+#include "db/SuboroveOperacie.h"
 #include "gsmsim/GsmSimulator.h"
 #include "intercom/DdsFixture.h"
 #include "intercom/IntercomServices.h"
@@ -745,40 +746,74 @@ TEST_F(GsmDoorTest, ACallWhoseRowAFullDiskRefusesShowsTheStoringStallUntilItIsSt
   VynulujPoruchuUkladania();
 }
 
-// A listed call rings while the operator has another database open: its row
-// is written there and that log's flush refused, so it rings on. The first
-// database is chosen again before its next ring. The other's flush is not
-// that row's: the call is stored in the database in use, hung up once its
-// row is on the disk there, and handed on once; then the power goes.
-TEST_F(GsmDoorTest, ACallWhoseRowWaitedForItsFlushInAnotherDatabaseIsStoredInTheOneChosenSince) {
-  const QString number = QStringLiteral("00421905100043");
-  allow(number, kZamok, QString::fromUtf8("Ján"));
+// A listed call's row is written and its flush refused, so it rings on, in
+// one database; another database is chosen before its next ring, and the
+// first chosen again. A flush of the database in use is not that of a row in
+// the other: the call is stored in the database in use, once in each,
+// hung up once its row is on the disk there, and handed on once; then the
+// power goes. Whether the other database stores the ring that came there or
+// refuses it (its disk full), the first holds one row of the call.
+TEST_F(GsmDoorTest, ACallWhoseRowWaitsForItsFlushInAnotherDatabaseIsStoredInTheOneInUseOnceInEach) {
+  const struct {
+    const char* name;
+    const char* number;
+    bool writtenInTheOther;  // the row is written in the other database first
+    bool backToTheFirst;     // the first chosen again before the call ends
+  } cases[] = {
+      {"written in the other, the first chosen since", "00421905100043", true, false},
+      {"written in the first, a ring the other's full disk refused, back", "00421905100044", false, true},
+  };
   const QString hlavna = folder.file("kalvort.mdb"), ina = folder.file("ina.mdb");
-  gGlobalnaDatabaza->Close();
-  ASSERT_TRUE(QFile::copy(hlavna, ina));
-  testing_support::FailingDisk disk;
-  testing_support::ZatvorenieDatabazy zatvor;
-  disk.keepDurableContent();
-  ASSERT_TRUE(OtvorGlobalnuDatabazu(ina, nullptr));
-  allow(QStringLiteral("00421905199999"), kDochadzka, QStringLiteral("Iný"));  // its log begun
-  ASSERT_TRUE(ready());
-  disk.failSyncs(true);
-  modem.Call("+421905100043", 150);
-  ASSERT_TRUE(tickUntil([&] { return doorCommands(kZamok) == 1; }));
-  tickFor(400);
-  EXPECT_EQ(hangUps(), 0);  // it rings on
-  EXPECT_EQ(rowsOf(number), 1);
-  EXPECT_EQ(handed.udalosti.size(), 1u);  // written: handed on
+  int n = 0;
+  for (const auto& c : cases) {
+    ++n;
+    SCOPED_TRACE(c.name);
+    const QString number = QString::fromLatin1(c.number);
+    const QByteArray presented = "+" + QByteArray(c.number).mid(2);
+    if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) {
+      ASSERT_TRUE(OtvorGlobalnuDatabazu(hlavna, nullptr));
+    }
+    allow(number, kZamok, QString::fromUtf8("Ján"));
+    gGlobalnaDatabaza->Close();
+    db::ZmazDatabazovySubor(ina);  // the last case's, with its log
+    ASSERT_TRUE(QFile::copy(hlavna, ina));
+    testing_support::FailingDisk disk;
+    testing_support::ZatvorenieDatabazy zatvor;
+    disk.keepDurableContent();
+    const QString prva = c.writtenInTheOther ? ina : hlavna, druha = c.writtenInTheOther ? hlavna : ina;
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(prva, nullptr));
+    allow(QStringLiteral("0042190519999%1").arg(n), kDochadzka, QStringLiteral("Iný"));  // its log begun
+    ASSERT_TRUE(ready());
+    const int hangUpsBefore = hangUps(), doorsBefore = doorCommands(kZamok);
+    const size_t handedBefore = handed.udalosti.size();
+    disk.failSyncs(true);
+    modem.Call(presented, 150);
+    ASSERT_TRUE(tickUntil([&] { return doorCommands(kZamok) == doorsBefore + 1; }));
+    tickFor(400);
+    EXPECT_EQ(hangUps(), hangUpsBefore);  // it rings on
+    EXPECT_EQ(rowsOf(number), 1);
+    EXPECT_EQ(handed.udalosti.size(), handedBefore + 1);  // written: handed on
 
-  gGlobalnaDatabaza->Close();
-  ASSERT_TRUE(OtvorGlobalnuDatabazu(hlavna, nullptr));
-  disk.failSyncs(false);
-  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
-  tickFor(300);
-  vypadokADalsiStart(disk);
-  EXPECT_EQ(rowsOf(number), 1);
-  EXPECT_EQ(handed.udalosti.size(), 1u);
-  EXPECT_EQ(doorCommands(kZamok), 1);
+    gGlobalnaDatabaza->Close();
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(druha, nullptr));
+    if (c.backToTheFirst) {
+      disk.setError(SQLITE_FULL);
+      disk.failAllFiles(true);
+      tickFor(400);  // rings come, and cannot be stored here
+      EXPECT_EQ(hangUps(), hangUpsBefore);
+      gGlobalnaDatabaza->Close();
+      disk.failAllFiles(false);
+      ASSERT_TRUE(OtvorGlobalnuDatabazu(prva, nullptr));
+    }
+    disk.failSyncs(false);
+    ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+    tickFor(300);
+    VypadokADalsiStart(disk, c.backToTheFirst ? prva : druha);
+    EXPECT_EQ(rowsOf(number), 1);
+    EXPECT_EQ(handed.udalosti.size(), handedBefore + 1);
+    EXPECT_EQ(doorCommands(kZamok), doorsBefore + 1);
+    gGlobalnaDatabaza->Close();
+  }
 }
 
 // A stopped run stored a call and left it ringing. The next start takes its
