@@ -597,6 +597,15 @@ class PollingSimulation : public linktest::LinkTest {
       for (size_t i = potvrdenych_; i < ramce_.size(); ++i) ramce_[i].priDohanani = true;
       if (zvoni_) hovory_.back().priDohanani = true;
     }
+    // The module sends a frame it has no answer to again within its wait,
+    // by the program's clock as well: a step of the polling moves that clock
+    // on faster than the real time the simulator waits in, and a start that
+    // heard nothing of the module within its repeat window takes the
+    // stopped run's frame for done.
+    if (dds_ && clock_.elapsedMs() >= dalsieOpakovanieDdsMs_) {
+      dds_->SendAgainNow();
+      dalsieOpakovanieDdsMs_ = clock_.elapsedMs() + kCakanieModuluMs;
+    }
     if (bezi_) {
       // The ticks wait in the message loop (a clock setting for the
       // module's answer, a door command for the bus): meanwhile the
@@ -1399,7 +1408,7 @@ class PollingSimulation : public linktest::LinkTest {
   std::vector<Hovor> hovory_;
   bool zvoni_ = false;     // the last call rings
   bool vydavaju_ = false;  // the peers issue events
-  qint64 dalsiRamecMs_ = 0, dalsiHovorMs_ = 0, poslednyReal_ = 0;
+  qint64 dalsiRamecMs_ = 0, dalsiHovorMs_ = 0, poslednyReal_ = 0, dalsieOpakovanieDdsMs_ = 0;
   std::vector<int> adresyDveri_;
   std::set<int> bezCisel_;  // devices deleted, and the numbers listed for them
   std::map<std::string, int> odovzdane_, odovzdaneBeh_;  // handed on: in all, in this run

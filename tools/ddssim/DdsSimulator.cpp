@@ -222,7 +222,14 @@ struct DdsSimulator::Impl {
   }
 
   // m held. One at a time: the front event goes (again) after delayMs.
+  // m held. A frame's sending not yet begun is dropped: the module keeps
+  // one sending of a frame at a time, and none once the frame is answered.
+  void DropScheduled(const QByteArray& frame) {
+    std::erase_if(out, [&](const Out& o) { return o.eventFrame == frame && o.bytes == frame; });
+  }
+
   void SendFront(int delayMs) {
+    DropScheduled(pending.front().frame);
     Schedule(pending.front().frame, delayMs, pending.front().frame);
     onLine = true;
     sentAt = Clock::now() + std::chrono::milliseconds(delayMs);
@@ -246,6 +253,7 @@ struct DdsSimulator::Impl {
       const auto now = Clock::now();
       if (!onLine || pending.empty() || now < guardUntil) return;
       if (static_cast<unsigned char>(c) == kAck) {
+        DropScheduled(pending.front().frame);
         pending.pop_front();
         onLine = false;
         guardUntil = now + std::chrono::milliseconds(oneGuardMs);
@@ -452,6 +460,12 @@ void DdsSimulator::SetOneAtATime(int timeoutMs, int guardMs) {
   d_->oneTimeoutMs = timeoutMs;
   d_->oneGuardMs = guardMs;
   d_->onLine = false;
+  d_->Wake();
+}
+
+void DdsSimulator::SendAgainNow() {
+  std::lock_guard<std::mutex> lock(d_->m);
+  if (d_->oneTimeoutMs > 0 && d_->onLine && !d_->pending.empty()) d_->SendFront(0);
   d_->Wake();
 }
 

@@ -130,6 +130,11 @@ class DdsSimulator {
   // Events not yet acknowledged (in one-at-a-time mode; the one on the line
   // included).
   int Unacknowledged() const;
+  // One at a time: the wait for the answer runs out now, and the frame on
+  // the line goes again (nothing when none waits for its answer). A test
+  // whose program runs on a clock of its own lets the module keep its wait
+  // by that clock.
+  void SendAgainNow();
   // Bytes that go out as they are (noise, two frames at once).
   void SendRaw(const QByteArray& bytes, int delayMs = 0);
 
