@@ -43,6 +43,8 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +116,18 @@ constexpr qint64 kMedziHovormiRealMs = 300;
 // Observations of the peers this many steps after another database was
 // chosen and back may belong to that database.
 constexpr int kKrokovPoVolbe = 40;
+// The peers repeat themselves: a listed number calls again, the module sends
+// an event with the payload of an earlier one. No program can tell such a
+// new call from the last one ringing on when its first ring comes within
+// the silence that ends a call (of the last ring of the same number's call,
+// or of the program's readiness after a start: a call of a stopped run rings
+// on into the next), nor a type-0 frame anew from a repeat whose answer was
+// lost within the window of repeats (or soon after a start: the module sends
+// a frame of a stopped run again at once). Past these, with a second to
+// spare, each such sending must be stored on its own.
+constexpr qint64 kRozoznatelnyHovorMs = kTichoMedziHovormiMs + 1000;
+constexpr qint64 kRozoznatelnyRamecMs = kOknoOpakovaniaMs + 2000;
+constexpr qint64 kRamecPoStarteMs = 10000;
 
 QByteArray CisloUvedene(int adresa, int i) {
   return "+421905" + QByteArray::number(adresa) + QByteArray::number(10000 + i % kZasobaCisel);
@@ -302,6 +316,7 @@ class PollingSimulation : public linktest::LinkTest {
       gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
     }
     ZhodnotBeh();
+    ++beh_;
     bezi_ = false;
     SkusOtvorit();
   }
@@ -365,22 +380,33 @@ class PollingSimulation : public linktest::LinkTest {
     if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
     gGlobalnaDatabaza.reset();
     bezi_ = false;
+    pripravenyDdsMs_ = pripravenyGsmMs_ = -1;
     stall_ = false;
     zaciatkovVEpizode_ = 0;
     // A full disk is known to a run only by a write it refused: the next run
     // has not met it yet (a write may even find room in the log's own).
     poruchy_.odmietolDisk = false;
   }
-  void Zabitie() {
+  // `mimoMs`: the program (or the machine) stays down that long before its
+  // start; the module meanwhile sends what it holds into the open line.
+  void Zabitie(qint64 mimoMs = 0) {
     Koniec();
+    Mimo(mimoMs);
     Start();
   }
-  void Vypadok() {
+  void Mimo(qint64 mimoMs) {
+    if (mimoMs <= 0) return;
+    Log("  (down for %lld ms)", static_cast<long long>(mimoMs));
+    clock_.advanceMs(mimoMs);
+    if (dds_ && dds_->Unacknowledged() > 0 && NU(0, 99) < 50) QThread::msleep(NU(1100, 2300));
+  }
+  void Vypadok(qint64 mimoMs = 0) {
     disk_->cutPower();
     clock_.reboot();  // the machine starts again
     if (zvoni_) hovory_.back().vypadokPocas = true;
     const NaDiskuPredVypadkom naDisku = PredVypadkom();
     Koniec();
+    Mimo(mimoMs);
     disk_->restoreAfterCut();
     if (trvalyIni_) {
       QFile f(ini());
@@ -398,6 +424,7 @@ class PollingSimulation : public linktest::LinkTest {
 
   // The stall as the journal shows it, watched after every step.
   void SledujPoruchu() {
+    DiskUcastnikov();
     const bool teraz = UkladanieUdalostiZlyhava();
     if (teraz && poruchy_.flushLogu && PopisPoruchyUkladania().contains(QLatin1String("disk I/O error")))
       poruchy_.odmietolLog = true;
@@ -451,9 +478,78 @@ class PollingSimulation : public linktest::LinkTest {
       QThread::usleep(100);
     }
   }
-  void Bez(qint64 ms) {
+  // `zasahy`: what the peers' moments drew (a stop right after a call or a
+  // frame ended, another database chosen while a mark stands) happens
+  // meanwhile; only between the schedule's events, never inside one.
+  void Bez(qint64 ms, bool zasahy = false) {
     const qint64 koniec = platform::ElapsedMs() + ms;
-    while (platform::ElapsedMs() < koniec) Krok();
+    while (platform::ElapsedMs() < koniec) {
+      Krok();
+      if (zasahy) Zasahy();
+    }
+  }
+  void Zasahy() {
+    const qint64 teraz = platform::ElapsedMs();
+    if (volbaNaplanovana_) {
+      volbaNaplanovana_ = false;
+      if (bezi_) VolbaInejDatabazy(true);
+    }
+    if (zastavenieMs_ >= 0 && teraz >= zastavenieMs_) {
+      zastavenieMs_ = -1;
+      const qint64 mimo = NU(0, 2) == 0 ? 0 : NU(1000, 90000);
+      if (zastavenieVypadkom_) {
+        Log("the power is cut");
+        Vypadok(mimo);
+      } else {
+        Log("the program is killed");
+        Zabitie(mimo);
+      }
+    }
+  }
+  // The disk the peers' moments filled: filled inside a flush (on the
+  // flushing side, told here), room again when its time is up.
+  void DiskUcastnikov() {
+    const qint64 teraz = platform::ElapsedMs();
+    if (naplnenyPriFlushi_.exchange(false)) {
+      Log("the database's disk fills during a flush");
+      poruchy_.plnyDisk = true;
+      poruchy_.odmietolDisk = false;
+      koniecPlnehoMs_ = teraz + NU(3000, 40000);
+    }
+    if (koniecPlnehoMs_ >= 0 && teraz >= koniecPlnehoMs_) {
+      koniecPlnehoMs_ = -1;
+      if (poruchy_.plnyDisk) PlnyDisk(false);
+    }
+  }
+  void ZabudniZasahy() {
+    zastavenieMs_ = koniecPlnehoMs_ = -1;
+    volbaNaplanovana_ = false;
+    preferovanyHovor_ = -1;
+    pomaleFlushe_ = 0;
+    naplnitPriFlushi_ = naplnenyPriFlushi_ = false;
+  }
+  // The database's disk fills, or has room again.
+  void PlnyDisk(bool plny) {
+    poruchy_.plnyDisk = plny;
+    poruchy_.odmietolDisk = false;
+    disk_->setError(SQLITE_FULL);
+    disk_->failAllFiles(plny);
+    Log("the database's disk %s", plny ? "is full" : "has room again");
+    if (poruchy_.ziadna()) zaciatkovVEpizode_ = 0;
+  }
+  // Minutes of the program's clock pass with little else happening: the
+  // calls ring on (the network ends them), the module issues nothing new.
+  void Ticho(qint64 ms) {
+    Log("quiet for %lld ms", static_cast<long long>(ms));
+    ticho_ = true;
+    const qint64 koniec = platform::ElapsedMs() + ms;
+    while (platform::ElapsedMs() < koniec) {
+      clock_.advanceMs(NU(200, 1000));
+      Krok();
+      Zasahy();
+    }
+    ticho_ = false;
+    dalsiRamecMs_ = std::min(dalsiRamecMs_, platform::ElapsedMs());
   }
 
   // --- the intercom module and the modem ---------------------------------
@@ -461,7 +557,7 @@ class PollingSimulation : public linktest::LinkTest {
   struct RamecDDS {
     QString id;        // as the log stores it
     QDateTime cas;     // the module's own time (types 1 and 2)
-    bool zaznamenat;   // its code is chosen for recording
+    bool zaznamenat = true;  // its code is chosen for recording
     bool potvrdeny = false;
     bool mozeVInej = false;  // answered while another database may have been open
     // Waited for its answer as another database was chosen: a repeat the
@@ -470,6 +566,13 @@ class PollingSimulation : public linktest::LinkTest {
     bool priVolbe = false;
     // Taken while a start read old records: the program hands nothing on then.
     bool priDohanani = false;
+    ddssim::Event udalost;
+    // The same event as an earlier frame, sent anew; `musi`: at a moment a
+    // program can tell it from that frame's repeat (the first sending of a
+    // payload always can).
+    bool opakovanie = false, musi = true;
+    qint64 potvrdenyMs = -1;  // the program's clock as the module saw its answer
+    int behVydania = 0, behPotvrdenia = INT_MAX;  // the runs it was issued and answered in
   };
   struct Hovor {
     QByteArray cislo;
@@ -490,6 +593,11 @@ class PollingSimulation : public linktest::LinkTest {
     // more at most.
     bool vypadokPocas = false, krokHodinPocas = false;
     bool priDohanani = false;
+    // The number called before; `musi`: it began when a program can tell it
+    // from the last call of the number ringing on.
+    bool opakovanie = false, musi = true;
+    qint64 poruchaKrok = -2;  // the last step the database refused something while it rang
+    int behZaciatku = 0, behKonca = INT_MAX;  // the runs of its first ring and of its end
   };
 
   // The identity of a stored peer row: the intercom's address and
@@ -518,9 +626,21 @@ class PollingSimulation : public linktest::LinkTest {
   }
   // A run ends (a start follows, or the seed's end): what it handed on more
   // than once.
+  // A peer that repeats itself sends an event of the same identity anew: each
+  // sending that lived in the run (issued in it or before, not ended
+  // before it) may be handed on once.
   void ZhodnotBeh() {
-    for (const auto& [k, n] : odovzdaneBeh_)
-      if (n > 1) Chyba("peer event " + k + " handed on " + std::to_string(n) + " times within one run");
+    for (const auto& [k, n] : odovzdaneBeh_) {
+      int zivych = 0;
+      for (const RamecDDS& r : ramce_)
+        zivych += KlucRamca(r.id, r.cas) == k && r.behVydania <= beh_ && r.behPotvrdenia >= beh_;
+      for (const Hovor& h : hovory_)
+        zivych += h.adresaCisla >= 0 && KlucHovoru(h.adresaCisla, IdentifikatorGSM(VyznamneCislice(h.cislo))) == k &&
+                  h.behZaciatku <= beh_ && h.behKonca >= beh_;
+      if (n > std::max(1, zivych))
+        Chyba("peer event " + k + " handed on " + std::to_string(n) + " times within one run (" +
+              std::to_string(zivych) + " sendings of it lived in it)");
+    }
     odovzdaneBeh_.clear();
   }
 
@@ -573,8 +693,11 @@ class PollingSimulation : public linktest::LinkTest {
     if (dds_) {
       const int potvrdene = int(ramce_.size()) - dds_->Unacknowledged();
       for (; potvrdenych_ < potvrdene; ++potvrdenych_) {
-        ramce_[potvrdenych_].potvrdeny = true;
-        ramce_[potvrdenych_].mozeVInej = mozeVInej;
+        RamecDDS& r = ramce_[potvrdenych_];
+        r.potvrdeny = true;
+        r.mozeVInej = mozeVInej;
+        r.potvrdenyMs = platform::ElapsedMs();
+        r.behPotvrdenia = beh_;
       }
     }
     if (gsm_ && zvoni_) {
@@ -582,6 +705,11 @@ class PollingSimulation : public linktest::LinkTest {
       if (Zlozenia() > h.athPred) {
         h.zlozeny = true;
         h.mozeVInej = mozeVInej;
+        h.behKonca = beh_;
+        // A repeated number's call hung up as the database refused
+        // something may have gone without its row (a hang-up the refusal
+        // did not bring about is told from it by the steps between).
+        if (h.opakovanie && krokov_ - h.poruchaKrok <= 1) h.mohlNeulozit = true;
         zvoni_ = false;
         poslednyReal_ = realne_.elapsed();
         Log("the call of %s hung up", h.cislo.constData());
@@ -627,32 +755,32 @@ class PollingSimulation : public linktest::LinkTest {
         if (gGSMPort) gsm_->SetDtr(gGSMPort->DtrControl() != 0);
       }
     }
-    const bool poruchaDb = PoruchaDatabazy();
-    if (gsm_ && zvoni_ && poruchaDb) hovory_.back().mohlNeulozit = true;
-    Pozoruj();
     const qint64 teraz = platform::ElapsedMs();
     const qint64 real = realne_.elapsed();
-    if (dds_ && vydavaju_ && teraz >= dalsiRamecMs_) {
-      ddssim::Event e;
-      e.a = NU(1, 8);
-      e.b = 8097 + int(ramce_.size());  // no phone: an identifier of its own
-      const bool zaznamenat = NU(0, 99) < 85;
-      e.code = zaznamenat ? kKodyDDS[NU(0, int(std::size(kKodyDDS)) - 1)] : kKodNezaznamenany;
-      e.status = kStavyDDS[NU(0, int(std::size(kStavyDDS)) - 1)];
-      const QDateTime t = platform::Now();
-      e.when = QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
-      const QString id = QString::asprintf("d100%02x%02x%02x%02x%02x%02x", e.a & 0xFF, e.a >> 8, e.b & 0xFF, e.b >> 8,
-                                           e.code, e.status);
-      ramce_.push_back({id, e.when, zaznamenat});
-      ramce_.back().priVolbe = volbaInej_;
-      dds_->SendEvent(e);
-      Log("the intercom module issues %s%s", qPrintable(id), zaznamenat ? "" : " (not to be recorded)");
-      dalsiRamecMs_ = teraz + NU(100, 3000);
+    if (bezi_ && gDDSPort && pripravenyDdsMs_ < 0) pripravenyDdsMs_ = teraz;
+    if (bezi_ && gGSMModem && gGSMModem->MODEM_OK() && pripravenyGsmMs_ < 0) pripravenyGsmMs_ = teraz;
+    const bool poruchaDb = PoruchaDatabazy();
+    if (gsm_ && zvoni_ && poruchaDb) {
+      if (hovory_.back().opakovanie)
+        hovory_.back().poruchaKrok = krokov_;
+      else
+        hovory_.back().mohlNeulozit = true;
     }
+    const int potvrdenychPred = potvrdenych_;
+    const bool zvonilo = zvoni_;
+    Pozoruj();
+    // Right after a frame to be recorded was answered or a listed call hung
+    // up, while their marks may stand.
+    for (int i = potvrdenychPred; i < potvrdenych_; ++i)
+      if (ramce_[i].zaznamenat && typDDS_ == 0) PoKonciUdalosti("a type-0 frame answered");
+    if (zvonilo && !zvoni_ && hovory_.back().adresa >= 0 && hovory_.back().zlozeny)
+      PoKonciUdalosti("a listed call hung up");
+    if (dds_ && vydavaju_ && !ticho_ && teraz >= dalsiRamecMs_) VydajRamec(teraz);
     if (gsm_ && zvoni_) {
       Hovor& h = hovory_.back();
       if (teraz - h.odMs > kSietUkonciMs) {
         h.sietUkoncila = true;
+        h.behKonca = beh_;
         zvoni_ = false;
         poslednyReal_ = real;
         Log("the network ends the call of %s", h.cislo.constData());
@@ -663,25 +791,182 @@ class PollingSimulation : public linktest::LinkTest {
         h.zvonilReal = poslednyReal_ = real;
       }
     }
-    if (gsm_ && !zvoni_ && vydavaju_ && teraz >= dalsiHovorMs_ && real - poslednyReal_ >= kMedziHovormiRealMs) {
-      const bool uvedene = NU(0, 99) < 75;
-      const int adresa = adresyDveri_[NU(0, int(adresyDveri_.size()) - 1)];
-      CislaZDatabazy();
-      const int i = int(hovory_.size());
-      // (a listed number of a deleted device is listed no more)
-      Hovor h{uvedene ? CisloUvedene(adresa, i) : "+421944" + QByteArray::number(100000 + i),
-              uvedene && !bezCisel_.count(adresa) ? adresa : -1, uvedene ? adresa : -1, teraz};
-      h.athPred = Zlozenia();
-      h.priVolbe = volbaInej_;
-      gsm_->Ring(h.cislo);
-      h.zvonilMs = teraz;
-      h.zvonilReal = poslednyReal_ = real;
-      hovory_.push_back(h);
-      zvoni_ = true;
-      Log("%s calls%s", h.cislo.constData(), uvedene ? "" : " (not listed)");
-      dalsiHovorMs_ = teraz + NU(500, 8000);
+    if (gsm_ && !zvoni_ && vydavaju_ && teraz >= dalsiHovorMs_ && real - poslednyReal_ >= kMedziHovormiRealMs)
+      Zavolaj(teraz, real);
+  }
+
+  // A new event of the module: now and then, with the module's queue empty
+  // (so that it goes out at once), the payload of an earlier one (a type-1
+  // or -2 frame with its own time of now).
+  void VydajRamec(qint64 teraz) {
+    ddssim::Event e;
+    bool zaznamenat = true;
+    const QDateTime t = platform::Now();
+    const QDateTime sekunda(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    const auto idRamca = [](const ddssim::Event& u) {
+      return QString::asprintf("d100%02x%02x%02x%02x%02x%02x", u.a & 0xFF, u.a >> 8, u.b & 0xFF, u.b >> 8, u.code,
+                               u.status);
+    };
+    std::optional<size_t> vzor;
+    if (!ramce_.empty() && dds_->Unacknowledged() == 0 && NU(0, 99) < 40) {
+      const size_t n = ramce_.size();
+      vzor = NU(0, 99) < 60 ? n - 1 : n - 1 - size_t(NU(0, int(std::min<size_t>(n, 8)) - 1));
+      // A type-1 or -2 frame equal to an earlier one, time and all, is its
+      // repeat to anyone (the wall clock stepped back onto its second).
+      const QString idVzoru = ramce_[*vzor].id;
+      for (const RamecDDS& r : ramce_)
+        if (typDDS_ != 0 && r.id == idVzoru && r.cas == sekunda) vzor.reset();
+    }
+    if (vzor) {
+      e = ramce_[*vzor].udalost;
+      zaznamenat = ramce_[*vzor].zaznamenat;
+    } else {
+      e.a = NU(1, 8);
+      e.b = 8097 + int(ramce_.size());  // no phone: an identifier of its own
+      zaznamenat = NU(0, 99) < 85;
+      e.code = zaznamenat ? kKodyDDS[NU(0, int(std::size(kKodyDDS)) - 1)] : kKodNezaznamenany;
+      e.status = kStavyDDS[NU(0, int(std::size(kStavyDDS)) - 1)];
+    }
+    e.when = sekunda;
+    const QString id = idRamca(e);
+    RamecDDS r;
+    r.id = id;
+    r.cas = e.when;
+    r.zaznamenat = zaznamenat;
+    r.priVolbe = volbaInej_;
+    r.udalost = e;
+    r.behVydania = beh_;
+    std::string kedy;
+    if (vzor) {
+      r.opakovanie = true;
+      if (typDDS_ == 0) {
+        // The last frame of the payload: answered long enough ago, in this
+        // run or before a start this long ready.
+        const RamecDDS* p = nullptr;
+        for (const RamecDDS& q : ramce_)
+          if (q.id == id) p = &q;
+        const qint64 odPotvrdenia = p->potvrdenyMs >= 0 ? teraz - p->potvrdenyMs : -1;
+        r.musi = odPotvrdenia >= kRozoznatelnyRamecMs && pripravenyDdsMs_ >= 0 &&
+                 (p->behPotvrdenia == beh_ || teraz - pripravenyDdsMs_ >= kRamecPoStarteMs);
+        kedy = ", " + std::to_string(odPotvrdenia) + " ms after the last one's answer" +
+               (r.musi ? "" : ": may be taken for its repeat");
+      }
+    }
+    ramce_.push_back(r);
+    dds_->SendEvent(e);
+    Log("the intercom module issues %s%s%s", qPrintable(id), zaznamenat ? "" : " (not to be recorded)",
+        vzor ? (" anew (the same event again" + kedy + ")").c_str() : "");
+    dalsiRamecMs_ = teraz + (NU(0, 99) < 15 ? NU(6000, 20000) : NU(100, 3000));
+    if (!disk_) return;
+    // Its row's flush may take longer than the module waits for its answer
+    // (copies pile up on the line), or the disk may fill inside it (the row
+    // is in, the mark's removal after the answer is refused), or one write
+    // soon be refused.
+    const int co = NU(0, 99);
+    if (co < 6) {
+      pomaleFlushe_ = NU(1, 2);
+      pomalyFlushMs_ = NU(1100, 2500);
+      Log("  (the next %d flushes of the disk take %d ms)", pomaleFlushe_.load(), pomalyFlushMs_.load());
+    } else if (co < 14 && !poruchy_.plnyDisk) {
+      naplnitPriFlushi_ = true;
+      Log("  (the disk fills during the next flush)");
+    } else if (co < 22) {
+      const int n = NU(1, 6);
+      disk_->refuseNth(FailingDisk::Op::Write, n);
+      Log("  (the %d-th database write from now refused once)", n);
     }
   }
+
+  // A new call: listed or not; now and then of a listed number that called
+  // before (the last one's, or one that called earlier), soon after its last
+  // ring or minutes later.
+  void Zavolaj(qint64 teraz, qint64 real) {
+    const bool uvedene = NU(0, 99) < 75;
+    int adresa = adresyDveri_[NU(0, int(adresyDveri_.size()) - 1)];
+    CislaZDatabazy();
+    const int i = int(hovory_.size());
+    std::optional<size_t> vzor;
+    if (uvedene && (preferovanyHovor_ >= 0 ? NU(0, 99) < 75 : NU(0, 99) < 40)) {
+      std::vector<size_t> mozne;
+      for (size_t k = 0; k < hovory_.size(); ++k)
+        if (hovory_[k].adresa >= 0 && !bezCisel_.count(hovory_[k].adresa)) mozne.push_back(k);
+      if (preferovanyHovor_ >= 0 && hovory_[size_t(preferovanyHovor_)].adresa >= 0 &&
+          !bezCisel_.count(hovory_[size_t(preferovanyHovor_)].adresa))
+        vzor = size_t(preferovanyHovor_);
+      else if (!mozne.empty())
+        vzor = NU(0, 99) < 60 ? mozne.back() : mozne[size_t(NU(0, int(mozne.size()) - 1))];
+    }
+    preferovanyHovor_ = -1;
+    if (vzor) adresa = hovory_[*vzor].adresa;
+    const QByteArray cislo = vzor ? hovory_[*vzor].cislo
+                             : uvedene ? CisloUvedene(adresa, i)
+                                       : "+421944" + QByteArray::number(100000 + i);
+    // (a listed number of a deleted device is listed no more)
+    Hovor h{cislo, uvedene && !bezCisel_.count(adresa) ? adresa : -1, uvedene ? adresa : -1, teraz};
+    h.athPred = Zlozenia();
+    h.priVolbe = volbaInej_;
+    h.behZaciatku = beh_;
+    std::string kedy;
+    if (vzor) {
+      // The last call of the number: its last ring long enough ago, and the
+      // program ready long enough.
+      const Hovor* p = nullptr;
+      for (const Hovor& q : hovory_)
+        if (q.cislo == cislo) p = &q;
+      h.opakovanie = true;
+      h.musi = teraz - p->zvonilMs >= kRozoznatelnyHovorMs && pripravenyGsmMs_ >= 0 &&
+               teraz - pripravenyGsmMs_ >= kRozoznatelnyHovorMs;
+      kedy = " again, " + std::to_string(teraz - p->zvonilMs) + " ms after its last ring" +
+             (pripravenyGsmMs_ >= 0 ? ", " + std::to_string(teraz - pripravenyGsmMs_) + " ms after the start's readiness"
+                                    : ", the program not ready") +
+             (h.musi ? "" : ": may be taken for the last call");
+    }
+    gsm_->Ring(h.cislo);
+    h.zvonilMs = teraz;
+    h.zvonilReal = poslednyReal_ = real;
+    hovory_.push_back(h);
+    zvoni_ = true;
+    Log("%s calls%s%s", h.cislo.constData(), uvedene ? "" : " (not listed)", kedy.c_str());
+    // The next call: within the silence that ends one, within the longest
+    // ring, or after it.
+    const int dalej = NU(0, 99);
+    dalsiHovorMs_ = teraz + (dalej < 60 ? NU(500, 8000) : dalej < 85 ? NU(9000, 60000) : NU(60000, 240000));
+    if (h.adresa >= 0 && NU(0, 99) < 8) {
+      // Its row may be written in another database chosen meanwhile, whose
+      // flush is refused.
+      volbaNaplanovana_ = true;
+      if (NU(0, 1) && disk_) disk_->refuseNth(FailingDisk::Op::Sync, NU(1, 3));
+      Log("  (another database to be chosen while it rings)");
+    }
+  }
+
+  // Right after a peer's event ended, while its mark may stand: the disk
+  // fills, a write is refused, the program stops soon, or another database
+  // is chosen.
+  void PoKonciUdalosti(const char* co) {
+    if (!vydavaju_ || !disk_) return;
+    const int d = NU(0, 99);
+    if (d < 12 && !poruchy_.plnyDisk) {
+      Log("(%s)", co);
+      PlnyDisk(true);
+      koniecPlnehoMs_ = platform::ElapsedMs() + NU(3000, 40000);
+    } else if (d < 20) {
+      const int n = NU(1, 3);
+      disk_->refuseNth(FailingDisk::Op::Write, n);
+      Log("(%s) the %d-th database write from now refused once", co, n);
+    }
+    const int z = NU(0, 99);
+    if (z < 12 && zastavenieMs_ < 0) {
+      zastavenieMs_ = platform::ElapsedMs() + NU(0, 3000);
+      zastavenieVypadkom_ = NU(0, 1);
+      if (!hovory_.empty() && !zvoni_) preferovanyHovor_ = int(hovory_.size()) - 1;
+      Log("(%s) the program to stop soon", co);
+    } else if (z < 17) {
+      volbaNaplanovana_ = true;
+      Log("(%s) another database to be chosen", co);
+    }
+  }
+
   bool UcastniciDobehli() {
     Pozoruj();
     return (!dds_ || dds_->Unacknowledged() == 0) && !zvoni_;
@@ -746,63 +1031,71 @@ class PollingSimulation : public linktest::LinkTest {
       if (!bezi_) Chyba("the other database did not open for the peers' check");
       RiadkyUcastnikov(vInej);
     }
-    // Stored once in all, or (taken as another database was chosen) once in
-    // each at most.
-    const auto pocet = [&](const std::string& k, bool priVolbe) {
-      const int v = riadky.count(k) ? riadky[k] : 0, i = vInej.count(k) ? vInej[k] : 0;
-      return priVolbe && v <= 1 && i <= 1 && v + i > 0 ? 1 : v + i;
+    // Per identity, what its sendings ask: stored at least `musi` times and
+    // at most `moze` in all (taken as another database was chosen: at most
+    // `moze` in each), and handed on as often as it is stored, up to the
+    // sendings not taken while a start read old records.
+    struct Ocakavanie {
+      int musi = 0, moze = 0, odovzdat = 0;
+      bool priVolbe = false;
+      std::string popis;
     };
-    std::map<std::string, int> spolu = riadky;
-    for (const auto& [k, n] : vInej) spolu[k] += n;
+    std::map<std::string, Ocakavanie> ocakavane;
+    const auto pocty = [&](const std::string& k) {
+      return std::pair<int, int>{riadky.count(k) ? riadky[k] : 0, vInej.count(k) ? vInej[k] : 0};
+    };
     int chyb = 0;
     const auto chyba = [&](const std::string& text) {
       if (++chyb <= 8) Chyba(text);
     };
-    std::set<std::string> znami;
     for (const RamecDDS& r : ramce_) {
-      const std::string k = KlucRamca(r.id, r.cas);
-      znami.insert(k);
-      const int n = pocet(k, r.priVolbe);
-      if (!r.zaznamenat) {
-        if (n) chyba("intercom frame " + k + " not to be recorded stored " + std::to_string(n) + " times");
-        continue;
-      }
-      if (n != 1) chyba("intercom frame " + k + " stored " + std::to_string(n) + " times");
-      if (n && !odovzdane_.count(k) && !r.priDohanani) chyba("intercom frame " + k + " stored and never handed on");
+      Ocakavanie& o = ocakavane[KlucRamca(r.id, r.cas)];
+      o.popis = "intercom frame";
+      o.priVolbe |= r.priVolbe;
+      if (!r.zaznamenat) continue;
+      o.musi += !r.opakovanie || r.musi;
+      o.moze += 1;
+      o.odovzdat += !r.priDohanani;
     }
     for (const Hovor& h : hovory_) {
       const QString id = IdentifikatorGSM(VyznamneCislice(h.cislo));
-      if (h.adresa < 0 && h.adresaCisla >= 0 && h.mohlNeulozit) {
-        // Its device's deletion did not hold: stored once or not at all.
-        const std::string k = KlucHovoru(h.adresaCisla, id);
-        znami.insert(k);
-        if (pocet(k, h.priVolbe) > 1) chyba("the call of " + k + " stored " + std::to_string(spolu[k]) + " times");
+      if (h.adresaCisla < 0) {
+        // Never listed: stored nowhere.
+        for (const int a : kAdresyDveri) ocakavane[KlucHovoru(a, id)].popis = "the call of unlisted";
         continue;
       }
+      Ocakavanie& o = ocakavane[KlucHovoru(h.adresaCisla, id)];
+      o.popis = "the call of";
+      o.priVolbe |= h.priVolbe;
       if (h.adresa < 0) {
-        // The other database, open as it rang, may list it still (its
-        // device deleted in this one only): stored there once at most.
-        const bool vInejMozno = h.priVolbe && h.adresaCisla >= 0;
-        if (vInejMozno) znami.insert(KlucHovoru(h.adresaCisla, id));
-        for (const int a : kAdresyDveri) {
-          const std::string k = KlucHovoru(a, id);
-          const bool dovolene = vInejMozno && a == h.adresaCisla && !riadky.count(k) && vInej[k] <= 1;
-          if (spolu.count(k) && !dovolene) chyba("the call of unlisted " + h.cislo.toStdString() + " stored");
-        }
+        // Its device's deletion did not hold: stored once or not at all. Or
+        // the other database, open as it rang, may list it still (its
+        // device deleted in this one only).
+        if (h.mohlNeulozit || h.priVolbe) o.moze += 1;
         continue;
       }
-      const std::string k = KlucHovoru(h.adresa, id);
-      znami.insert(k);
-      const int n = pocet(k, h.priVolbe);
-      if (!h.zlozeny && !h.sietUkoncila) chyba("the call of " + k + " still rings");
-      const int najviac = h.vypadokPocas && h.krokHodinPocas ? 2 : 1;
-      if (n > najviac || (n == 0 && h.zlozeny && !h.mohlNeulozit))
-        chyba("the call of " + k + (h.zlozeny ? " hung up" : " ended by the network") + ", stored " +
-              std::to_string(n) + " times");
-      if (n && !odovzdane_.count(k) && !h.priDohanani) chyba("the call of " + k + " stored and never handed on");
+      if (!h.zlozeny && !h.sietUkoncila) chyba("the call of " + KlucHovoru(h.adresa, id) + " still rings");
+      o.musi += h.zlozeny && !h.mohlNeulozit && (!h.opakovanie || h.musi);
+      o.moze += h.vypadokPocas && h.krokHodinPocas ? 2 : 1;
+      o.odovzdat += !h.priDohanani;
     }
+    for (const auto& [k, o] : ocakavane) {
+      const auto [v, i] = pocty(k);
+      const int spolu = v + i;
+      const bool prilis = o.priVolbe ? std::max(v, i) > o.moze : spolu > o.moze;
+      if (spolu < o.musi || prilis)
+        chyba(o.popis + " " + k + " stored " + std::to_string(v) + (i ? "+" + std::to_string(i) : "") +
+              " times, " + std::to_string(o.musi) + " to " + std::to_string(o.moze) + " of its sendings to be stored");
+      const int ulozenych = o.priVolbe ? std::max(v, i) : spolu;
+      const int odovzdanych = odovzdane_.count(k) ? odovzdane_[k] : 0;
+      if (odovzdanych < std::min(ulozenych, o.odovzdat))
+        chyba(o.popis + " " + k + " stored " + std::to_string(ulozenych) + " times and handed on " +
+              std::to_string(odovzdanych));
+    }
+    std::map<std::string, int> spolu = riadky;
+    for (const auto& [k, n] : vInej) spolu[k] += n;
     for (const auto& [k, n] : spolu)
-      if (!znami.count(k)) chyba("a peer's row no frame or call made: " + k);
+      if (!ocakavane.count(k)) chyba("a peer's row no frame or call made: " + k);
   }
 
   // --- the devices -----------------------------------------------------
@@ -900,6 +1193,9 @@ class PollingSimulation : public linktest::LinkTest {
     dalsiRamecMs_ = dalsiHovorMs_ = 0;
     krokov_ = 0;
     krokPoVolbe_ = -kKrokovPoVolbe;
+    beh_ = 0;
+    ticho_ = false;
+    ZabudniZasahy();
     poslednyReal_ = -kMedziHovormiRealMs;
     for (bool& c : cakaOdmietnutie_) c = false;
     // Every seed starts at the same time of day, whatever the seeds before it
@@ -944,6 +1240,17 @@ class PollingSimulation : public linktest::LinkTest {
     disk.emplace();
     disk_ = &*disk;
     disk_->keepDurableContent();
+    disk_->beforeSync([this] {
+      if (pomaleFlushe_ > 0) {
+        --pomaleFlushe_;
+        QThread::msleep(pomalyFlushMs_);
+      }
+      if (naplnitPriFlushi_.exchange(false)) {
+        disk_->setError(SQLITE_FULL);
+        disk_->failAllFiles(true);
+        naplnenyPriFlushi_ = true;
+      }
+    });
     Start();
     if (!bezi_) return "the database did not open";
     for (const int a : adresy) {
@@ -954,10 +1261,12 @@ class PollingSimulation : public linktest::LinkTest {
 
     const int udalosti = Nahodne(10, 30);
     for (int u = 0; u < udalosti; ++u) {
-      Bez(Nahodne(0, 4) == 0 ? Nahodne(1000, 3000) : Nahodne(0, 400));
+      Bez(Nahodne(0, 4) == 0 ? Nahodne(1000, 3000) : Nahodne(0, 400), true);
       Udalost(adresy);
+      if ((dds_ || gsm_) && NU(0, 99) < 8) Ticho(NU(0, 1) ? NU(10000, 60000) : NU(60000, 240000));
     }
     // The faults end; new records come to every device; the polling settles.
+    ZabudniZasahy();
     poruchy_ = {};
     for (int& n : jedenIni_) n = 0;
     disk_->failSyncs(false);
@@ -1012,6 +1321,7 @@ class PollingSimulation : public linktest::LinkTest {
 
     Koniec();
     OdpojUcastnikov();
+    disk_->beforeSync({});
     disk_ = nullptr;
     disk.reset();
     sim.reset();
@@ -1182,11 +1492,7 @@ class PollingSimulation : public linktest::LinkTest {
     } else if (druh < 50) {
       switch (Nahodne(0, 4)) {
         case 4:
-          poruchy_.plnyDisk = !poruchy_.plnyDisk;
-          poruchy_.odmietolDisk = false;
-          disk_->setError(SQLITE_FULL);
-          disk_->failAllFiles(poruchy_.plnyDisk);
-          Log("the database's disk %s", poruchy_.plnyDisk ? "is full" : "has room again");
+          PlnyDisk(!poruchy_.plnyDisk);
           break;
         case 0:
           poruchy_.flushLogu = !poruchy_.flushLogu;
@@ -1274,31 +1580,7 @@ class PollingSimulation : public linktest::LinkTest {
       }
     } else if (druh < 81) {
       if (!bezi_) return;
-      Log("another database chosen, and back");
-      volbaInej_ = true;
-      for (size_t i = potvrdenych_; i < ramce_.size(); ++i) ramce_[i].priVolbe = true;
-      if (zvoni_) hovory_.back().priVolbe = true;
-      for (const QString& cesta : {ina(), databaza()}) {
-        ZacniKomunikaciu();
-        const QString predVolbou = volba::DatabazaPredVolbou(CestaPoslednejDatabazy());
-        if (bezi_) volba::ZabezpecPredZmenou(predVolbou);
-        aktualna_ = cesta;
-        bezi_ = false;
-        if (!Otvor(cesta)) {
-          Log("  (%s did not open)", qPrintable(QFileInfo(cesta).fileName()));
-          gGlobalnaDatabaza.reset();
-          // The choice was not kept: a start opens the last database.
-          aktualna_ = databaza();
-        } else {
-          bezi_ = true;
-          if (cesta == ina()) inaOtvorena_ = true;
-        }
-        if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou);
-        ResetujKomunikaciu();
-        Bez(Nahodne(0, 500));
-      }
-      volbaInej_ = false;
-      krokPoVolbe_ = krokov_;
+      VolbaInejDatabazy();
     } else if (druh < 90) {
       Log("the program is killed");
       Zabitie();
@@ -1306,6 +1588,35 @@ class PollingSimulation : public linktest::LinkTest {
       Log("the power is cut");
       Vypadok();
     }
+  }
+
+  // Another database chosen for a while, and the first one again.
+  void VolbaInejDatabazy(bool zUcastnikov = false) {
+    Log("another database chosen, and back");
+    volbaInej_ = true;
+    for (size_t i = potvrdenych_; i < ramce_.size(); ++i) ramce_[i].priVolbe = true;
+    if (zvoni_) hovory_.back().priVolbe = true;
+    for (const QString& cesta : {ina(), databaza()}) {
+      ZacniKomunikaciu();
+      const QString predVolbou = volba::DatabazaPredVolbou(CestaPoslednejDatabazy());
+      if (bezi_) volba::ZabezpecPredZmenou(predVolbou);
+      aktualna_ = cesta;
+      bezi_ = false;
+      if (!Otvor(cesta)) {
+        Log("  (%s did not open)", qPrintable(QFileInfo(cesta).fileName()));
+        gGlobalnaDatabaza.reset();
+        // The choice was not kept: a start opens the last database.
+        aktualna_ = databaza();
+      } else {
+        bezi_ = true;
+        if (cesta == ina()) inaOtvorena_ = true;
+      }
+      if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou);
+      ResetujKomunikaciu();
+      Bez(zUcastnikov ? NU(0, 500) : Nahodne(0, 500));
+    }
+    volbaInej_ = false;
+    krokPoVolbe_ = krokov_;
   }
 
   // A fault at one exact step, on the line, or of the wall clock.
@@ -1415,6 +1726,22 @@ class PollingSimulation : public linktest::LinkTest {
   bool cakaOdmietnutie_[3] = {false, false, false};
   bool volbaInej_ = false, inaOtvorena_ = false;
   qint64 krokov_ = 0, krokPoVolbe_ = 0;
+  int beh_ = 0;  // runs of the program so far (each start begins one)
+  // The program's clock when this run was ready for the module (the
+  // database open, its port too) and for the modem (a check passed); -1:
+  // not yet.
+  qint64 pripravenyDdsMs_ = -1, pripravenyGsmMs_ = -1;
+  bool ticho_ = false;  // a quiet: the module issues nothing new
+  // What the peers' moments drew: a stop (a kill or a cut) at this time of
+  // the program's clock (-1: none), another database chosen, the disk's room
+  // again, the call whose number calls next.
+  qint64 zastavenieMs_ = -1, koniecPlnehoMs_ = -1;
+  bool zastavenieVypadkom_ = false, volbaNaplanovana_ = false;
+  int preferovanyHovor_ = -1;
+  // Flushes that take long, and a disk that fills inside the next flush
+  // (set on the flushing side).
+  std::atomic<int> pomaleFlushe_{0}, pomalyFlushMs_{0};
+  std::atomic<bool> naplnitPriFlushi_{false}, naplnenyPriFlushi_{false};
 };
 
 // The seeds from the environment, or the fixed set.
