@@ -394,8 +394,9 @@ class PollingSimulation : public linktest::LinkTest {
     Mimo(mimoMs);
     Start();
   }
+  // (Not while a call rings: its rings, unheard meanwhile, would stop.)
   void Mimo(qint64 mimoMs) {
-    if (mimoMs <= 0) return;
+    if (mimoMs <= 0 || zvoni_) return;
     Log("  (down for %lld ms)", static_cast<long long>(mimoMs));
     clock_.advanceMs(mimoMs);
     if (dds_ && dds_->Unacknowledged() > 0 && NU(0, 99) < 50) QThread::msleep(NU(1100, 2300));
@@ -544,7 +545,9 @@ class PollingSimulation : public linktest::LinkTest {
     ticho_ = true;
     const qint64 koniec = platform::ElapsedMs() + ms;
     while (platform::ElapsedMs() < koniec) {
-      clock_.advanceMs(NU(200, 1000));
+      // A call that rings is heard by the program well within the silence
+      // that ends it: its rings, a step apart at most, are read a step late.
+      clock_.advanceMs(zvoni_ ? NU(50, 400) : NU(200, 1000));
       Krok();
       Zasahy();
     }
@@ -862,10 +865,12 @@ class PollingSimulation : public linktest::LinkTest {
     // (copies pile up on the line), or the disk may fill inside it (the row
     // is in, the mark's removal after the answer is refused), or one write
     // soon be refused.
+    // (Slow flushes once a seed: each costs its time in real time.)
     const int co = NU(0, 99);
-    if (co < 6) {
-      pomaleFlushe_ = NU(1, 2);
-      pomalyFlushMs_ = NU(1100, 2500);
+    if (co < 6 && !pomaleBoli_) {
+      pomaleBoli_ = true;
+      pomaleFlushe_ = NU(2, 3);
+      pomalyFlushMs_ = NU(1100, 1800);
       Log("  (the next %d flushes of the disk take %d ms)", pomaleFlushe_.load(), pomalyFlushMs_.load());
     } else if (co < 14 && !poruchy_.plnyDisk) {
       naplnitPriFlushi_ = true;
@@ -1033,10 +1038,10 @@ class PollingSimulation : public linktest::LinkTest {
     }
     // Per identity, what its sendings ask: stored at least `musi` times and
     // at most `moze` in all (taken as another database was chosen: at most
-    // `moze` in each), and handed on as often as it is stored, up to the
-    // sendings not taken while a start read old records.
+    // `moze` in each), and handed on as often as it is stored, but for the
+    // sendings taken while a start read old records.
     struct Ocakavanie {
-      int musi = 0, moze = 0, odovzdat = 0;
+      int musi = 0, moze = 0, priDohanani = 0;
       bool priVolbe = false;
       std::string popis;
     };
@@ -1055,7 +1060,7 @@ class PollingSimulation : public linktest::LinkTest {
       if (!r.zaznamenat) continue;
       o.musi += !r.opakovanie || r.musi;
       o.moze += 1;
-      o.odovzdat += !r.priDohanani;
+      o.priDohanani += r.priDohanani;
     }
     for (const Hovor& h : hovory_) {
       const QString id = IdentifikatorGSM(VyznamneCislice(h.cislo));
@@ -1077,7 +1082,7 @@ class PollingSimulation : public linktest::LinkTest {
       if (!h.zlozeny && !h.sietUkoncila) chyba("the call of " + KlucHovoru(h.adresa, id) + " still rings");
       o.musi += h.zlozeny && !h.mohlNeulozit && (!h.opakovanie || h.musi);
       o.moze += h.vypadokPocas && h.krokHodinPocas ? 2 : 1;
-      o.odovzdat += !h.priDohanani;
+      o.priDohanani += h.priDohanani;
     }
     for (const auto& [k, o] : ocakavane) {
       const auto [v, i] = pocty(k);
@@ -1088,7 +1093,7 @@ class PollingSimulation : public linktest::LinkTest {
               " times, " + std::to_string(o.musi) + " to " + std::to_string(o.moze) + " of its sendings to be stored");
       const int ulozenych = o.priVolbe ? std::max(v, i) : spolu;
       const int odovzdanych = odovzdane_.count(k) ? odovzdane_[k] : 0;
-      if (odovzdanych < std::min(ulozenych, o.odovzdat))
+      if (odovzdanych < ulozenych - o.priDohanani)
         chyba(o.popis + " " + k + " stored " + std::to_string(ulozenych) + " times and handed on " +
               std::to_string(odovzdanych));
     }
@@ -1195,6 +1200,7 @@ class PollingSimulation : public linktest::LinkTest {
     krokPoVolbe_ = -kKrokovPoVolbe;
     beh_ = 0;
     ticho_ = false;
+    pomaleBoli_ = false;
     ZabudniZasahy();
     poslednyReal_ = -kMedziHovormiRealMs;
     for (bool& c : cakaOdmietnutie_) c = false;
@@ -1742,6 +1748,7 @@ class PollingSimulation : public linktest::LinkTest {
   // (set on the flushing side).
   std::atomic<int> pomaleFlushe_{0}, pomalyFlushMs_{0};
   std::atomic<bool> naplnitPriFlushi_{false}, naplnenyPriFlushi_{false};
+  bool pomaleBoli_ = false;
 };
 
 // The seeds from the environment, or the fixed set.
