@@ -17,14 +17,21 @@
 // without a time of their own, each sent again until it is answered) and the
 // GSM modem (calls of listed and unlisted numbers, each ringing until it is
 // hung up) on their simulators: they live through the kills and cuts, and
-// each start of the program ticks them as the program does. Once the faults
+// each start of the program ticks them as the program does. They repeat
+// themselves: a listed number calls again, soon or minutes later (quiets of
+// the program's clock, stops with the program down a while), and the module
+// sends the payload of an earlier event anew; right after a call or a frame
+// ended the disk may fill, a write be refused, the program stop or another
+// database be chosen while that event's mark stands, and a flush may take
+// longer than the module waits for its answer. Once the faults
 // are over and the polling and the peers have settled it checks that every
 // record a device holds is stored exactly once, every device was read to its
 // end, no setting outside the polling's sections changed, each stall of
 // storing was journaled once, with no "resumed" while a fault lasted, and
 // every intercom frame to be recorded and every listed caller's call is
 // stored exactly once and handed on (no more than once within one run), and
-// nothing else of theirs; at every power cut, that every frame the module saw
+// nothing else of theirs, each sending anew of an event that came before
+// once more when a program can tell it from a repeat of the last one; at every power cut, that every frame the module saw
 // answered and every call the modem saw hung up before it has its row on the
 // disk.
 //
@@ -871,6 +878,8 @@ class PollingSimulation : public linktest::LinkTest {
       pomaleBoli_ = true;
       pomaleFlushe_ = NU(2, 3);
       pomalyFlushMs_ = NU(1100, 1800);
+      // (a frame refused meanwhile goes from the line)
+      if (NU(0, 1)) disk_->refuseNth(FailingDisk::Op::Write, NU(2, 8));
       Log("  (the next %d flushes of the disk take %d ms)", pomaleFlushe_.load(), pomalyFlushMs_.load());
     } else if (co < 14 && !poruchy_.plnyDisk) {
       naplnitPriFlushi_ = true;
@@ -940,8 +949,8 @@ class PollingSimulation : public linktest::LinkTest {
       // Its row may be written in another database chosen meanwhile, whose
       // flush is refused.
       volbaNaplanovana_ = true;
-      if (NU(0, 1) && disk_) disk_->refuseNth(FailingDisk::Op::Sync, NU(1, 3));
-      Log("  (another database to be chosen while it rings)");
+      flushVInej_ = NU(0, 1);
+      Log("  (another database to be chosen while it rings%s)", flushVInej_ ? ", its first flush refused" : "");
     }
   }
 
@@ -960,7 +969,9 @@ class PollingSimulation : public linktest::LinkTest {
       disk_->refuseNth(FailingDisk::Op::Write, n);
       Log("(%s) the %d-th database write from now refused once", co, n);
     }
-    const int z = NU(0, 99);
+    // (A call that rang as another database was chosen: its row may be in
+    // that one alone.)
+    const int z = NU(0, 99) - (!zvoni_ && !hovory_.empty() && hovory_.back().priVolbe ? 30 : 0);
     if (z < 12 && zastavenieMs_ < 0) {
       zastavenieMs_ = platform::ElapsedMs() + NU(0, 3000);
       zastavenieVypadkom_ = NU(0, 1);
@@ -1616,12 +1627,13 @@ class PollingSimulation : public linktest::LinkTest {
       } else {
         bezi_ = true;
         if (cesta == ina()) inaOtvorena_ = true;
+        if (cesta == ina() && flushVInej_) disk_->refuseNth(FailingDisk::Op::Sync, 1);
       }
       if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou);
       ResetujKomunikaciu();
       Bez(zUcastnikov ? NU(0, 500) : Nahodne(0, 500));
     }
-    volbaInej_ = false;
+    volbaInej_ = flushVInej_ = false;
     krokPoVolbe_ = krokov_;
   }
 
@@ -1749,6 +1761,7 @@ class PollingSimulation : public linktest::LinkTest {
   std::atomic<int> pomaleFlushe_{0}, pomalyFlushMs_{0};
   std::atomic<bool> naplnitPriFlushi_{false}, naplnenyPriFlushi_{false};
   bool pomaleBoli_ = false;
+  bool flushVInej_ = false;  // the first flush in the other database chosen is refused
 };
 
 // The seeds from the environment, or the fixed set.
