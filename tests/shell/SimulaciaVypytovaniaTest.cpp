@@ -554,7 +554,16 @@ class PollingSimulation : public linktest::LinkTest {
     while (platform::ElapsedMs() < koniec) {
       // A call that rings is heard by the program well within the silence
       // that ends it: its rings, a step apart at most, are read a step late.
-      clock_.advanceMs(zvoni_ ? NU(50, 400) : NU(200, 1000));
+      // The modem's check waits for its answers on the program's clock: the
+      // clock does not race past them (a modem answers within milliseconds,
+      // no check would fail).
+      if (!gGSMModem || gGSMModem->PREVERENIE_MODEMU_STATUS() == 0)
+        clock_.advanceMs(zvoni_ ? NU(50, 400) : NU(200, 1000));
+      // A call rings every few seconds, as it does while the program is busy
+      // (a ring waits for some real time since the last): the program, that
+      // may read a ring late as a command to the module waits in real time,
+      // still hears it within its silence.
+      if (zvoni_) QThread::msleep(3);
       Krok();
       Zasahy();
     }
@@ -631,6 +640,7 @@ class PollingSimulation : public linktest::LinkTest {
   void Odovzdana(int adresa, const QDateTime& cas, const QString& id) {
     const std::string k = KlucUdalosti(adresa, cas, id);
     if (k.empty()) return;
+    Log("  (handed on: %s)", k.c_str());
     ++odovzdaneBeh_[k];
     ++odovzdane_[k];
   }
