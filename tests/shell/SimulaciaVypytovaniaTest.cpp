@@ -645,10 +645,9 @@ class PollingSimulation : public linktest::LinkTest {
     ++odovzdane_[k];
   }
   // A run ends (a start follows, or the seed's end): what it handed on more
-  // than once.
-  // A peer that repeats itself sends an event of the same identity anew: each
-  // sending that lived in the run (issued in it or before, not ended
-  // before it) may be handed on once.
+  // often than the peers sent it. A peer that repeats itself sends an event
+  // of the same identity anew: each sending that lived in the run (issued in
+  // it or before, not ended before it) may be handed on once.
   void ZhodnotBeh() {
     for (const auto& [k, n] : odovzdaneBeh_) {
       int zivych = 0;
@@ -974,6 +973,13 @@ class PollingSimulation : public linktest::LinkTest {
       Log("(%s)", co);
       PlnyDisk(true);
       koniecPlnehoMs_ = platform::ElapsedMs() + NU(3000, 40000);
+      if (!zvoni_ && !hovory_.empty() && hovory_.back().adresa >= 0 && NU(0, 1)) {
+        // The number calls again past the silence, as the disk stays full
+        // (the mark of its last call kept).
+        preferovanyHovor_ = int(hovory_.size()) - 1;
+        dalsiHovorMs_ = platform::ElapsedMs() + NU(9500, 20000);
+        koniecPlnehoMs_ = dalsiHovorMs_ + NU(2000, 30000);
+      }
     } else if (d < 20) {
       const int n = NU(1, 3);
       disk_->refuseNth(FailingDisk::Op::Write, n);
