@@ -615,7 +615,6 @@ class PollingSimulation : public linktest::LinkTest {
     // The number called before; `musi`: it began when a program can tell it
     // from the last call of the number ringing on.
     bool opakovanie = false, musi = true;
-    qint64 poruchaKrok = -2;  // the last step the database refused something while it rang
     int behZaciatku = 0, behKonca = INT_MAX;  // the runs of its first ring and of its end
   };
 
@@ -725,10 +724,6 @@ class PollingSimulation : public linktest::LinkTest {
         h.zlozeny = true;
         h.mozeVInej = mozeVInej;
         h.behKonca = beh_;
-        // A repeated number's call hung up as the database refused
-        // something may have gone without its row (a hang-up the refusal
-        // did not bring about is told from it by the steps between).
-        if (h.opakovanie && krokov_ - h.poruchaKrok <= 1) h.mohlNeulozit = true;
         zvoni_ = false;
         poslednyReal_ = realne_.elapsed();
         Log("the call of %s hung up", h.cislo.constData());
@@ -779,12 +774,10 @@ class PollingSimulation : public linktest::LinkTest {
     if (bezi_ && gDDSPort && pripravenyDdsMs_ < 0) pripravenyDdsMs_ = teraz;
     if (bezi_ && gGSMModem && gGSMModem->MODEM_OK() && pripravenyGsmMs_ < 0) pripravenyGsmMs_ = teraz;
     const bool poruchaDb = PoruchaDatabazy();
-    if (gsm_ && zvoni_ && poruchaDb) {
-      if (hovory_.back().opakovanie)
-        hovory_.back().poruchaKrok = krokov_;
-      else
-        hovory_.back().mohlNeulozit = true;
-    }
+    // (A number that called before is hung up only with its row written:
+    // a refusal only delays it, and a call hung up without one because its
+    // number's last call left a mark is what the check is for.)
+    if (gsm_ && zvoni_ && poruchaDb && !hovory_.back().opakovanie) hovory_.back().mohlNeulozit = true;
     const int potvrdenychPred = potvrdenych_;
     const bool zvonilo = zvoni_;
     Pozoruj();
