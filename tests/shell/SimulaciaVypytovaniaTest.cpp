@@ -536,6 +536,14 @@ class PollingSimulation : public linktest::LinkTest {
     pomaleFlushe_ = 0;
     naplnitPriFlushi_ = naplnenyPriFlushi_ = false;
   }
+  // The log's flushes are refused, or work again.
+  void PrepniFlushLogu() {
+    poruchy_.flushLogu = !poruchy_.flushLogu;
+    poruchy_.odmietolLog = false;
+    disk_->failSyncs(poruchy_.flushLogu);
+    Log("the log's flush %s", poruchy_.flushLogu ? "refused" : "works again");
+    if (poruchy_.ziadna()) zaciatkovVEpizode_ = 0;
+  }
   // The database's disk fills, or has room again.
   void PlnyDisk(bool plny) {
     poruchy_.plnyDisk = plny;
@@ -952,7 +960,7 @@ class PollingSimulation : public linktest::LinkTest {
       // flush is refused.
       volbaNaplanovana_ = true;
       flushVInej_ = NU(0, 1);
-      Log("  (another database to be chosen while it rings%s)", flushVInej_ ? ", its first flush refused" : "");
+      Log("  (another database to be chosen while it rings%s)", flushVInej_ ? ", its flushes refused" : "");
     }
   }
 
@@ -1521,10 +1529,7 @@ class PollingSimulation : public linktest::LinkTest {
           PlnyDisk(!poruchy_.plnyDisk);
           break;
         case 0:
-          poruchy_.flushLogu = !poruchy_.flushLogu;
-          poruchy_.odmietolLog = false;
-          disk_->failSyncs(poruchy_.flushLogu);
-          Log("the log's flush %s", poruchy_.flushLogu ? "refused" : "works again");
+          PrepniFlushLogu();
           break;
         case 1:
           poruchy_.zapisIni = !poruchy_.zapisIni;
@@ -1636,11 +1641,15 @@ class PollingSimulation : public linktest::LinkTest {
       } else {
         bezi_ = true;
         if (cesta == ina()) inaOtvorena_ = true;
-        if (cesta == ina() && flushVInej_) disk_->refuseNth(FailingDisk::Op::Sync, 1);
       }
       if (bezi_) volba::ZabudniUkazovateleInejDatabazy(predVolbou);
       ResetujKomunikaciu();
-      Bez(zUcastnikov ? NU(0, 500) : Nahodne(0, 500));
+      // The log's flushes refused while the other database is open: a row
+      // written there waits for its flush when the first one is chosen again.
+      const bool bezFlushu = bezi_ && cesta == ina() && flushVInej_ && !poruchy_.flushLogu;
+      if (bezFlushu) PrepniFlushLogu();
+      Bez(zUcastnikov ? NU(100, 500) : Nahodne(0, 500));
+      if (bezFlushu && poruchy_.flushLogu) PrepniFlushLogu();
     }
     volbaInej_ = flushVInej_ = false;
     krokPoVolbe_ = krokov_;
