@@ -157,6 +157,8 @@ struct Poruchy {
   // a write having been refused since the last look, it shows the stall
   // with the file's words (the driver's refusal shows no stall at all).
   bool zapisOdmietnuty = false;
+  // The same for the folder's flush after the rename.
+  bool flushOdmietnuty = false;
   // The polling met a refused flush of the log (it showed the stall with
   // the disk's words): a flush refused to another writer of the database
   // stops nothing the polling is doing.
@@ -263,7 +265,7 @@ class PollingSimulation : public linktest::LinkTest {
         if (poruchy_.zapisIni) return poruchy_.zapisOdmietnuty = true, QStringLiteral("No space left on device");
         return {};
       case platform::ProfileStep::FolderFlush:
-        if (poruchy_.flushPriecinka) return poruchy_.odmietolFlush = true, QStringLiteral("Input/output error");
+        if (poruchy_.flushPriecinka) return poruchy_.flushOdmietnuty = true, QStringLiteral("Input/output error");
         // The rename is on the disk once its folder is flushed.
         trvalyIni_ = SuborTeraz();
         return {};
@@ -442,6 +444,10 @@ class PollingSimulation : public linktest::LinkTest {
         PopisPoruchyUkladania() == QLatin1String("kalvort.ini: No space left on device"))
       poruchy_.odmietolZapis = true;
     poruchy_.zapisOdmietnuty = false;
+    if (teraz && poruchy_.flushPriecinka && poruchy_.flushOdmietnuty &&
+        PopisPoruchyUkladania() == QLatin1String("kalvort.ini: Input/output error"))
+      poruchy_.odmietolFlush = true;
+    poruchy_.flushOdmietnuty = false;
     if (teraz && !stall_) {
       if (++zaciatkovVEpizode_ > 1) Chyba("a stall of storing journaled again within one fault episode");
     }
@@ -1540,6 +1546,7 @@ class PollingSimulation : public linktest::LinkTest {
         case 2:
           poruchy_.flushPriecinka = !poruchy_.flushPriecinka;
           poruchy_.odmietolFlush = false;
+          poruchy_.flushOdmietnuty = false;
           Log("the INI folder's flush %s", poruchy_.flushPriecinka ? "refused" : "works again");
           break;
         default:
