@@ -565,7 +565,24 @@ class PollingSimulation : public linktest::LinkTest {
     Log("quiet for %lld ms", static_cast<long long>(ms));
     ticho_ = true;
     const qint64 koniec = platform::ElapsedMs() + ms;
+    QElapsedTimer zaneprazdneny;
     while (platform::ElapsedMs() < koniec) {
+      // The module's copies of a frame (sent again on a refusal or a
+      // time-out, some already on their way as it is answered) come within
+      // moments of real time: the clock does not race while it holds a
+      // frame, nor just after, or a copy would come minutes late, past any
+      // window of repeats. A module busy for long (the disk refuses its
+      // frames) ends the quiet.
+      if (dds_ && dds_->Unacknowledged() > 0) ddsZaneprazdnenyReal_ = realne_.elapsed();
+      if (dds_ && realne_.elapsed() - ddsZaneprazdnenyReal_ < 300) {
+        if (!zaneprazdneny.isValid()) zaneprazdneny.start();
+        if (zaneprazdneny.elapsed() > 3000) break;
+        QThread::msleep(1);
+        Krok();
+        Zasahy();
+        continue;
+      }
+      zaneprazdneny.invalidate();
       // A call that rings is heard by the program well within the silence
       // that ends it: its rings, a step apart at most, are read a step late.
       // The modem's check waits for its answers on the program's clock: the
@@ -1234,6 +1251,7 @@ class PollingSimulation : public linktest::LinkTest {
     krokPoVolbe_ = -kKrokovPoVolbe;
     beh_ = 0;
     ticho_ = false;
+    ddsZaneprazdnenyReal_ = -1000000;
     pomaleBoli_ = false;
     ZabudniZasahy();
     poslednyReal_ = -kMedziHovormiRealMs;
@@ -1786,7 +1804,8 @@ class PollingSimulation : public linktest::LinkTest {
   std::atomic<int> pomaleFlushe_{0}, pomalyFlushMs_{0};
   std::atomic<bool> naplnitPriFlushi_{false}, naplnenyPriFlushi_{false};
   bool pomaleBoli_ = false;
-  bool flushVInej_ = false;  // the first flush in the other database chosen is refused
+  bool flushVInej_ = false;
+  qint64 ddsZaneprazdnenyReal_ = -1000000;  // real time the module last held a frame  // the first flush in the other database chosen is refused
 };
 
 // The seeds from the environment, or the fixed set.
