@@ -526,6 +526,7 @@ class PollingSimulation : public linktest::LinkTest {
     const qint64 teraz = platform::ElapsedMs();
     if (naplnenyPriFlushi_.exchange(false)) {
       Log("the database's disk fills during a flush");
+      ++odmietnutiZapisu_;
       poruchy_.plnyDisk = true;
       poruchy_.odmietolDisk = false;
       koniecPlnehoMs_ = teraz + NU(3000, 40000);
@@ -550,8 +551,14 @@ class PollingSimulation : public linktest::LinkTest {
     Log("the log's flush %s", poruchy_.flushLogu ? "refused" : "works again");
     if (poruchy_.ziadna()) zaciatkovVEpizode_ = 0;
   }
+  // One write of the database, the n-th from now, refused.
+  void OdmietniZapis(int n) {
+    disk_->refuseNth(testing_support::FailingDisk::Op::Write, n);
+    ++odmietnutiZapisu_;
+  }
   // The database's disk fills, or has room again.
   void PlnyDisk(bool plny) {
+    if (plny) ++odmietnutiZapisu_;
     poruchy_.plnyDisk = plny;
     poruchy_.odmietolDisk = false;
     disk_->setError(SQLITE_FULL);
@@ -621,6 +628,12 @@ class PollingSimulation : public linktest::LinkTest {
     // program can tell it from that frame's repeat (the first sending of a
     // payload always can).
     bool opakovanie = false, musi = true;
+    // The disk refused writes since the last frame of the payload was
+    // answered: the mark of that frame may be in the database still, which
+    // no start could remove. Sent anew, not stored before a stop, it is for
+    // the next start a stopped run's frame that the mark names.
+    bool znackaMohlaOstat = false;
+    int odmietnutiPriKonci = -1;  // the disk's refused writes so far as it was answered
     qint64 potvrdenyMs = -1;  // the program's clock as the module saw its answer
     int behVydania = 0, behPotvrdenia = INT_MAX;  // the runs it was issued and answered in
   };
@@ -646,6 +659,8 @@ class PollingSimulation : public linktest::LinkTest {
     // The number called before; `musi`: it began when a program can tell it
     // from the last call of the number ringing on.
     bool opakovanie = false, musi = true;
+    bool znackaMohlaOstat = false;  // as a frame's: the last call's mark may have stayed
+    int odmietnutiPriKonci = -1;    // the disk's refused writes so far as it ended
     int behZaciatku = 0, behKonca = INT_MAX;  // the runs of its first ring and of its end
   };
 
@@ -747,6 +762,7 @@ class PollingSimulation : public linktest::LinkTest {
         r.mozeVInej = mozeVInej;
         r.potvrdenyMs = platform::ElapsedMs();
         r.behPotvrdenia = beh_;
+        r.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk ? 1 : 0);
       }
     }
     if (gsm_ && zvoni_) {
@@ -755,6 +771,7 @@ class PollingSimulation : public linktest::LinkTest {
         h.zlozeny = true;
         h.mozeVInej = mozeVInej;
         h.behKonca = beh_;
+        h.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk ? 1 : 0);
         zvoni_ = false;
         poslednyReal_ = realne_.elapsed();
         Log("the call of %s hung up", h.cislo.constData());
@@ -824,6 +841,7 @@ class PollingSimulation : public linktest::LinkTest {
       if (teraz - h.odMs > kSietUkonciMs) {
         h.sietUkoncila = true;
         h.behKonca = beh_;
+        h.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk ? 1 : 0);
         zvoni_ = false;
         poslednyReal_ = real;
         Log("the network ends the call of %s", h.cislo.constData());
@@ -891,6 +909,7 @@ class PollingSimulation : public linktest::LinkTest {
         const qint64 odPotvrdenia = p->potvrdenyMs >= 0 ? teraz - p->potvrdenyMs : -1;
         r.musi = odPotvrdenia >= kRozoznatelnyRamecMs && pripravenyDdsMs_ >= 0 &&
                  (p->behPotvrdenia == beh_ || teraz - pripravenyDdsMs_ >= kRamecPoStarteMs);
+        r.znackaMohlaOstat = poruchy_.plnyDisk || p->odmietnutiPriKonci != odmietnutiZapisu_;
         kedy = ", " + std::to_string(odPotvrdenia) + " ms after the last one's answer" +
                (r.musi ? "" : ": may be taken for its repeat");
       }
@@ -912,14 +931,14 @@ class PollingSimulation : public linktest::LinkTest {
       pomaleFlushe_ = NU(2, 3);
       pomalyFlushMs_ = NU(1100, 1800);
       // (a frame refused meanwhile goes from the line)
-      if (NU(0, 1)) disk_->refuseNth(FailingDisk::Op::Write, NU(2, 8));
+      if (NU(0, 1)) OdmietniZapis(NU(2, 8));
       Log("  (the next %d flushes of the disk take %d ms)", pomaleFlushe_.load(), pomalyFlushMs_.load());
     } else if (co < 14 && !poruchy_.plnyDisk) {
       naplnitPriFlushi_ = true;
       Log("  (the disk fills during the next flush)");
     } else if (co < 22) {
       const int n = NU(1, 6);
-      disk_->refuseNth(FailingDisk::Op::Write, n);
+      OdmietniZapis(n);
       Log("  (the %d-th database write from now refused once)", n);
     }
   }
@@ -963,6 +982,7 @@ class PollingSimulation : public linktest::LinkTest {
       h.opakovanie = true;
       h.musi = teraz - p->zvonilMs >= kRozoznatelnyHovorMs && pripravenyGsmMs_ >= 0 &&
                teraz - pripravenyGsmMs_ >= kRozoznatelnyHovorMs;
+      h.znackaMohlaOstat = poruchy_.plnyDisk || p->odmietnutiPriKonci != odmietnutiZapisu_;
       kedy = " again, " + std::to_string(teraz - p->zvonilMs) + " ms after its last ring" +
              (pripravenyGsmMs_ >= 0 ? ", " + std::to_string(teraz - pripravenyGsmMs_) + " ms after the start's readiness"
                                     : ", the program not ready") +
@@ -1006,7 +1026,7 @@ class PollingSimulation : public linktest::LinkTest {
       }
     } else if (d < 20) {
       const int n = NU(1, 3);
-      disk_->refuseNth(FailingDisk::Op::Write, n);
+      OdmietniZapis(n);
       Log("(%s) the %d-th database write from now refused once", co, n);
     }
     // (A call that rang as another database was chosen: its row may be in
@@ -1109,7 +1129,9 @@ class PollingSimulation : public linktest::LinkTest {
       o.popis = "intercom frame";
       o.priVolbe |= r.priVolbe;
       if (!r.zaznamenat) continue;
-      o.musi += !r.opakovanie || r.musi;
+      // (A sending anew that a mark the disk kept names, its row not stored
+      // before a stop: no start can tell it from a stopped run's frame.)
+      o.musi += !r.opakovanie || (r.musi && !(r.znackaMohlaOstat && r.behPotvrdenia > r.behVydania));
       o.moze += 1;
       o.priDohanani += r.priDohanani;
     }
@@ -1131,7 +1153,8 @@ class PollingSimulation : public linktest::LinkTest {
         continue;
       }
       if (!h.zlozeny && !h.sietUkoncila) chyba("the call of " + KlucHovoru(h.adresa, id) + " still rings");
-      o.musi += h.zlozeny && !h.mohlNeulozit && (!h.opakovanie || h.musi);
+      o.musi += h.zlozeny && !h.mohlNeulozit &&
+                (!h.opakovanie || (h.musi && !(h.znackaMohlaOstat && h.behKonca > h.behZaciatku)));
       o.moze += h.vypadokPocas && h.krokHodinPocas ? 2 : 1;
       o.priDohanani += h.priDohanani;
     }
@@ -1690,8 +1713,10 @@ class PollingSimulation : public linktest::LinkTest {
       static const char* const kNazvy[] = {"database write", "database flush", "database read",
                                            "INI save",       "INI folder flush", "INI read"};
       Log("the %d-th %s from now refused once", n, kNazvy[co]);
-      if (co < 3)
-        disk_->refuseNth(co == 0 ? Op::Write : co == 1 ? Op::Sync : Op::Read, n);
+      if (co == 0)
+        OdmietniZapis(n);
+      else if (co < 3)
+        disk_->refuseNth(co == 1 ? Op::Sync : Op::Read, n);
       else
         jedenIni_[co - 3] = n;
     } else if (druh < 16) {
@@ -1781,6 +1806,7 @@ class PollingSimulation : public linktest::LinkTest {
   bool zvoni_ = false;     // the last call rings
   bool vydavaju_ = false;  // the peers issue events
   qint64 dalsiRamecMs_ = 0, dalsiHovorMs_ = 0, poslednyReal_ = 0, dalsieOpakovanieDdsMs_ = 0;
+  int odmietnutiZapisu_ = 0;  // the database's writes the schedule refused so far (a full disk counts once)
   std::vector<int> adresyDveri_;
   std::set<int> bezCisel_;  // devices deleted, and the numbers listed for them
   std::map<std::string, int> odovzdane_, odovzdaneBeh_;  // handed on: in all, in this run
