@@ -546,6 +546,7 @@ class PollingSimulation : public linktest::LinkTest {
   // The log's flushes are refused, or work again.
   void PrepniFlushLogu() {
     poruchy_.flushLogu = !poruchy_.flushLogu;
+    if (poruchy_.flushLogu) ++odmietnutiZapisu_;
     poruchy_.odmietolLog = false;
     disk_->failSyncs(poruchy_.flushLogu);
     Log("the log's flush %s", poruchy_.flushLogu ? "refused" : "works again");
@@ -762,7 +763,7 @@ class PollingSimulation : public linktest::LinkTest {
         r.mozeVInej = mozeVInej;
         r.potvrdenyMs = platform::ElapsedMs();
         r.behPotvrdenia = beh_;
-        r.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk ? 1 : 0);
+        r.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk || poruchy_.flushLogu ? 1 : 0);
       }
     }
     if (gsm_ && zvoni_) {
@@ -771,7 +772,7 @@ class PollingSimulation : public linktest::LinkTest {
         h.zlozeny = true;
         h.mozeVInej = mozeVInej;
         h.behKonca = beh_;
-        h.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk ? 1 : 0);
+        h.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk || poruchy_.flushLogu ? 1 : 0);
         zvoni_ = false;
         poslednyReal_ = realne_.elapsed();
         Log("the call of %s hung up", h.cislo.constData());
@@ -841,7 +842,7 @@ class PollingSimulation : public linktest::LinkTest {
       if (teraz - h.odMs > kSietUkonciMs) {
         h.sietUkoncila = true;
         h.behKonca = beh_;
-        h.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk ? 1 : 0);
+        h.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk || poruchy_.flushLogu ? 1 : 0);
         zvoni_ = false;
         poslednyReal_ = real;
         Log("the network ends the call of %s", h.cislo.constData());
@@ -909,7 +910,7 @@ class PollingSimulation : public linktest::LinkTest {
         const qint64 odPotvrdenia = p->potvrdenyMs >= 0 ? teraz - p->potvrdenyMs : -1;
         r.musi = odPotvrdenia >= kRozoznatelnyRamecMs && pripravenyDdsMs_ >= 0 &&
                  (p->behPotvrdenia == beh_ || teraz - pripravenyDdsMs_ >= kRamecPoStarteMs);
-        r.znackaMohlaOstat = poruchy_.plnyDisk || p->odmietnutiPriKonci != odmietnutiZapisu_;
+        r.znackaMohlaOstat = poruchy_.plnyDisk || poruchy_.flushLogu || p->odmietnutiPriKonci != odmietnutiZapisu_;
         kedy = ", " + std::to_string(odPotvrdenia) + " ms after the last one's answer" +
                (r.musi ? "" : ": may be taken for its repeat");
       }
@@ -982,7 +983,7 @@ class PollingSimulation : public linktest::LinkTest {
       h.opakovanie = true;
       h.musi = teraz - p->zvonilMs >= kRozoznatelnyHovorMs && pripravenyGsmMs_ >= 0 &&
                teraz - pripravenyGsmMs_ >= kRozoznatelnyHovorMs;
-      h.znackaMohlaOstat = poruchy_.plnyDisk || p->odmietnutiPriKonci != odmietnutiZapisu_;
+      h.znackaMohlaOstat = poruchy_.plnyDisk || poruchy_.flushLogu || p->odmietnutiPriKonci != odmietnutiZapisu_;
       kedy = " again, " + std::to_string(teraz - p->zvonilMs) + " ms after its last ring" +
              (pripravenyGsmMs_ >= 0 ? ", " + std::to_string(teraz - pripravenyGsmMs_) + " ms after the start's readiness"
                                     : ", the program not ready") +
@@ -1713,12 +1714,14 @@ class PollingSimulation : public linktest::LinkTest {
       static const char* const kNazvy[] = {"database write", "database flush", "database read",
                                            "INI save",       "INI folder flush", "INI read"};
       Log("the %d-th %s from now refused once", n, kNazvy[co]);
-      if (co == 0)
+      if (co == 0) {
         OdmietniZapis(n);
-      else if (co < 3)
+      } else if (co < 3) {
         disk_->refuseNth(co == 1 ? Op::Sync : Op::Read, n);
-      else
+        if (co == 1) ++odmietnutiZapisu_;
+      } else {
         jedenIni_[co - 3] = n;
+      }
     } else if (druh < 16) {
       bussim::Fault f;
       f.address = a;
@@ -1806,7 +1809,9 @@ class PollingSimulation : public linktest::LinkTest {
   bool zvoni_ = false;     // the last call rings
   bool vydavaju_ = false;  // the peers issue events
   qint64 dalsiRamecMs_ = 0, dalsiHovorMs_ = 0, poslednyReal_ = 0, dalsieOpakovanieDdsMs_ = 0;
-  int odmietnutiZapisu_ = 0;  // the database's writes the schedule refused so far (a full disk counts once)
+  // The database's writes and flushes the schedule refused so far (a full
+  // disk, or an episode of refused flushes, counts once).
+  int odmietnutiZapisu_ = 0;
   std::vector<int> adresyDveri_;
   std::set<int> bezCisel_;  // devices deleted, and the numbers listed for them
   std::map<std::string, int> odovzdane_, odovzdaneBeh_;  // handed on: in all, in this run
