@@ -49,15 +49,10 @@ void KoniecHovoru() { gStavGSM.hovor.Koniec(); }
 // (StaryUlozenyHovor) and does not store it again.
 UlozenieGSM UlozUdalostGSM(qint32 adresa, const QDateTime& cas, const QString& id) {
   if (!gGlobalnaDatabaza) return UlozenieGSM::Neulozene;
-  switch (UlozRiadokUdalosti(adresa, cas, id, gStavGSM.hovor.Nazov(), ObsahZnacky(adresa, id))) {
-    case UlozenieRiadku::NaDisku:
-      return UlozenieGSM::NaDisku;
-    case UlozenieRiadku::MimoDisku:
-      return UlozenieGSM::MimoDisku;
-    case UlozenieRiadku::Nezapisany:
-      break;
-  }
-  return UlozenieGSM::Nezapisane;
+  const UlozenieRiadku u = UlozRiadokUdalosti(adresa, cas, id, gStavGSM.hovor.Nazov(), ObsahZnacky(adresa, id));
+  return u == UlozenieRiadku::NaDisku     ? UlozenieGSM::NaDisku
+         : u == UlozenieRiadku::MimoDisku ? UlozenieGSM::MimoDisku
+                                          : UlozenieGSM::Nezapisane;
 }
 
 // A listed caller's call: stored, hung up once its row is on the disk, then
@@ -67,13 +62,11 @@ UlozenieGSM UlozHovor(qint32 adresa, const QString& id) {
   StavGSM& s = gStavGSM;
   const QDateTime cas = platform::Now();
   const UlozenieGSM u = UlozUdalostGSM(adresa, cas, id);
+  const bool odovzdany = s.hovor.MaRiadok();  // stored in another database first
   const bool zapisany = u == UlozenieGSM::NaDisku || u == UlozenieGSM::MimoDisku;
   if (zapisany) s.hovor.Zapisana(true);
   if (u == UlozenieGSM::NaDisku || u == UlozenieGSM::Neulozene) Zloz();
-  if (zapisany && !s.odovzdany) {
-    s.odovzdany = true;
-    SpracujUdalostSKlucom(static_cast<quint8>(adresa), cas, id, 1);
-  }
+  if (zapisany && !odovzdany) SpracujUdalostSKlucom(static_cast<quint8>(adresa), cas, id, 1);
   return u;
 }
 
@@ -197,7 +190,6 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
   // with the next flush; its call has ended.
   if (predtym.maHovor) KoniecHovoru();
   s.ulozenie = UlozenieGSM::NaDisku;
-  s.odovzdany = false;
 
   // A list that could not be read tells nothing of the caller: hung up as
   // an unknown number, a listed caller's door would stay shut and the call
@@ -221,7 +213,6 @@ void SpracujRiadokGSM(const QByteArray& riadok, const StavPrace& lblGSMLog) {
       // door opened.
       s.ulozenie = LogNaDisku() ? UlozenieGSM::NaDisku : UlozenieGSM::MimoDisku;
       s.hovor.Prevzata();
-      s.odovzdany = true;
       if (s.ulozenie == UlozenieGSM::NaDisku) Zloz();
     } else {
       s.ulozenie = UlozHovor(telefon->sietovaAdresa, id);

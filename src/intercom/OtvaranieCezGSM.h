@@ -81,10 +81,10 @@ struct StavGSM {
   QString cisloHovoru;                 // ... from this number,
   qint64 poslednyRiadokHovoruMs = 0;   // its last caller line (monotonic)
   UlozenieGSM ulozenie{};              // its row (NaDisku at first): it rings on while not on the disk
-  bool odovzdany = false;              // it was handed on to the online processing
-  // The call stored and not yet ended; its mark names it ("address
-  // identifier"). A stopped run's call rings within the silence that ends a
-  // call after the modem is first ready, or it has ended.
+  // The call stored and not yet ended (handed on once a database holds its
+  // row); its mark names it ("address identifier"). A stopped run's call
+  // rings within the silence that ends a call after the modem is first
+  // ready, or it has ended.
   NeodpovedanaUdalost hovor{QStringLiteral("GSM_HOVOR_NEZLOZENY"), kTichoMedziHovormiMs};
   bool vTiku = false;                  // the tick runs (the door command waits in the message loop)
 };

@@ -100,6 +100,10 @@ void NeodpovedanaUdalost::Tik(qint64 terazMs) {
     staraMozna_ = false;
     odstranit_ = true;
   }
+  SkusOdstranit(terazMs);
+}
+
+void NeodpovedanaUdalost::SkusOdstranit(qint64 terazMs) {
   if (odstranit_ && terazMs >= dalsiPokusMs_ && !Odstran()) dalsiPokusMs_ = terazMs + kOdstupPokusovMs;
 }
 
@@ -110,12 +114,6 @@ bool NeodpovedanaUdalost::StaraZnacka(const QString& obsah, std::optional<Znacka
   if (!CitajZnackuUdalosti(nazov_, &z)) return false;
   if (z && z->obsah == obsah) *znacka = z;
   return true;
-}
-
-void NeodpovedanaUdalost::Prevzata() {
-  vlastna_ = true;
-  odstranit_ = false;
-  if (!VTejtoDatabaze()) databazy_ << gCestaGlobalnejDatabazy;
 }
 
 void NeodpovedanaUdalost::Zapisana(bool soZnackou) {
@@ -137,8 +135,7 @@ void NeodpovedanaUdalost::Koniec() {
   if (staraMozna_ || vlastna_) odstranit_ = true;
   staraMozna_ = false;
   prvaPrisla_ = true;
-  const qint64 teraz = platform::ElapsedMs();
-  if (odstranit_ && teraz >= dalsiPokusMs_ && !Odstran()) dalsiPokusMs_ = teraz + kOdstupPokusovMs;
+  SkusOdstranit(platform::ElapsedMs());
 }
 
 bool NeodpovedanaUdalost::Odstran() {

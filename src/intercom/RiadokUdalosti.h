@@ -93,9 +93,9 @@ class NeodpovedanaUdalost {
   // now: `*znacka` is that mark when it may count and does. False when the
   // database cannot be read to tell (the event comes again).
   bool StaraZnacka(const QString& obsah, std::optional<ZnackaUdalosti>* znacka);
-  // The stopped run's event is taken, its row in the database in use: its
-  // mark is this run's to remove.
-  void Prevzata();
+  // The stopped run's event is taken, its row in the database in use: as
+  // one this run wrote, its mark is this run's to remove.
+  void Prevzata() { Zapisana(true); }
   // This run wrote the event's row into the database in use, with its mark
   // when `soZnackou`.
   void Zapisana(bool soZnackou);
@@ -105,16 +105,17 @@ class NeodpovedanaUdalost {
   // The database in use holds the event's row, written or taken over by
   // this run.
   bool VTejtoDatabaze() const;
+  // Some database holds its row: it was handed on.
+  bool MaRiadok() const { return !databazy_.isEmpty(); }
   // Its rows are in other databases only.
-  bool LenVInychDatabazach() const { return !databazy_.isEmpty() && !VTejtoDatabaze(); }
+  bool LenVInychDatabazach() const { return MaRiadok() && !VTejtoDatabaze(); }
   // The peer was told, its event has ended: this run's mark goes, and so
   // does a stopped run's, which can no longer count.
   void Koniec();
-  // The database may hold a mark this run made (or took over).
-  bool MaZnacku() const { return vlastna_; }
-
  private:
   bool Odstran();
+  // A mark that is to go goes, or is tried again a second later.
+  void SkusOdstranit(qint64 terazMs);
 
   QString nazov_;
   qint64 oknoMs_;
