@@ -1077,11 +1077,28 @@ class PollingSimulation : public linktest::LinkTest {
     if (!dds_ && !gsm_) return out;
     QThread::msleep(30);
     Pozoruj();
+    // A sending anew that the program may take for the last one of its
+    // identity is stored where that one is: ended while another database
+    // may have been open, perhaps in that one only (as the final count
+    // allows).
+    std::set<std::string> vInej;
+    const auto pridaj = [&](const std::string& k, bool mozeVInej, bool akoPosledny, bool skoncil) {
+      if (mozeVInej || (akoPosledny && vInej.count(k))) {
+        vInej.insert(k);
+        return;
+      }
+      vInej.erase(k);
+      if (skoncil) out.kluce.push_back(k);
+    };
     for (const RamecDDS& r : ramce_)
-      if (r.potvrdeny && r.zaznamenat && !r.mozeVInej) out.kluce.push_back(KlucRamca(r.id, r.cas));
+      if (r.zaznamenat)
+        pridaj(KlucRamca(r.id, r.cas), r.potvrdeny && r.mozeVInej,
+               r.opakovanie && (!r.musi || (r.znackaMohlaOstat && r.behPotvrdenia > r.behVydania)), r.potvrdeny);
     for (const Hovor& h : hovory_)
-      if (h.zlozeny && h.adresa >= 0 && !h.mohlNeulozit && !h.mozeVInej)
-        out.kluce.push_back(KlucHovoru(h.adresa, IdentifikatorGSM(VyznamneCislice(h.cislo))));
+      if (h.adresa >= 0)
+        pridaj(KlucHovoru(h.adresa, IdentifikatorGSM(VyznamneCislice(h.cislo))), h.zlozeny && h.mozeVInej,
+               h.opakovanie && (!h.musi || (h.znackaMohlaOstat && h.behKonca > h.behZaciatku)),
+               h.zlozeny && !h.mohlNeulozit);
     return out;
   }
   void PoVypadku(const NaDiskuPredVypadkom& naDisku) {
