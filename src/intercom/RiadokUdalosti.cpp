@@ -6,7 +6,7 @@
 #include "platform/jet/Jet.h"
 
 bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov,
-                         const QString& obsah) {
+                         const QString& obsah, QString* chyba) {
   if (!gGlobalnaDatabaza) return false;
   jet::Database& db = *gGlobalnaDatabaza;
   const auto znacka = [&] {
@@ -25,6 +25,7 @@ bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id,
                                 "smer_vstupu_kod) VALUES (?, ?, ?, 1)"),
                  {adresa, cas, id}) &&
       znacka() && db.CommitTrans();
+  if (!zapisana && chyba) *chyba = db.lastError().description;
   db.SetDurableCommits(true);
   if (!zapisana && zacata) db.Rollback();
   return zapisana;
@@ -65,9 +66,9 @@ UlozenieRiadku UlozRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QSt
                                   const QString& obsah) {
   if (!gGlobalnaDatabaza) return UlozenieRiadku::Nezapisany;
   jet::Database& db = *gGlobalnaDatabaza;
-  const auto chyba = [&db] { HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, db.lastError().description); };
-  if (!ZapisRiadokUdalosti(adresa, cas, id, nazov, obsah)) {
-    chyba();
+  QString chyba;
+  if (!ZapisRiadokUdalosti(adresa, cas, id, nazov, obsah, &chyba)) {
+    HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, chyba);
     return UlozenieRiadku::Nezapisany;
   }
   if (!LogNaDisku()) {
@@ -77,7 +78,7 @@ UlozenieRiadku UlozRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QSt
     // has nothing left to write).
     const jet::Error e = db.lastError();
     HlasPoruchuUkladania(DruhPoruchyUkladania::LogNaDisku, e.description);
-    if (e.number == jet::kErrDiskFull) chyba();
+    if (e.number == jet::kErrDiskFull) HlasPoruchuUkladania(DruhPoruchyUkladania::Databaza, e.description);
     return UlozenieRiadku::MimoDisku;
   }
   HlasUspesneUkladanie(DruhPoruchyUkladania::Databaza);

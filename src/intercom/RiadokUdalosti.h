@@ -13,11 +13,13 @@
 // disk refuses is told apart from a row not written (a durable commit
 // refused at its flush reports a failure though the row stays; a commit
 // that begins the log anew flushes its header first, and writes nothing when
-// that is refused). False, rolled back, when the row was not written. With
-// a name, the mark `nazov` naming `obsah` (ZnackaUdalosti, below) goes into
-// the same transaction, replacing the one the database held.
+// that is refused). False, rolled back, when the row was not written;
+// `chyba` then gets the database's words for why (the rollback clears its
+// last error). With a name, the mark `nazov` naming `obsah`
+// (ZnackaUdalosti, below) goes into the same transaction, replacing the one
+// the database held.
 bool ZapisRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov = {},
-                         const QString& obsah = {});
+                         const QString& obsah = {}, QString* chyba = nullptr);
 
 // What a peer sends again until it is told its event was taken: a call
 // rings until it is hung up, the intercom module sends a frame until it is

@@ -739,6 +739,9 @@ TEST_F(GsmDoorTest, ACallWhoseRowAFullDiskRefusesShowsTheStoringStallUntilItIsSt
   tickFor(400);
   EXPECT_EQ(hangUps(), 0);
   EXPECT_TRUE(UkladanieUdalostiZlyhava());
+  // The stall names its cause, for its journal line and the main window.
+  EXPECT_TRUE(PopisPoruchyUkladania().startsWith(QLatin1String("Not enough space on disk")))
+      << PopisPoruchyUkladania().toStdString();
   disk.failAllFiles(false);
   ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
   EXPECT_EQ(rowsOf(number), 1);
