@@ -393,8 +393,12 @@ class PollingSimulation : public linktest::LinkTest {
     stall_ = false;
     zaciatkovVEpizode_ = 0;
     // A full disk is known to a run only by a write it refused: the next run
-    // has not met it yet (a write may even find room in the log's own).
+    // has not met it yet (a write may even find room in the log's own). So
+    // are refused INI writes: a start writes the file when the polling has
+    // pointers to keep, and a stall of another cause may end before that
+    // (the INI file's reading and its folder's flush it tries first).
     poruchy_.odmietolDisk = false;
+    poruchy_.odmietolZapis = false;
   }
   // `mimoMs`: the program (or the machine) stays down that long before its
   // start; the module meanwhile sends what it holds into the open line.
