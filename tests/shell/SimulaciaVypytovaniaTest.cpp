@@ -641,6 +641,11 @@ class PollingSimulation : public linktest::LinkTest {
     int odmietnutiPriKonci = -1;  // the disk's refused writes so far as it was answered
     qint64 potvrdenyMs = -1;  // the program's clock as the module saw its answer
     int behVydania = 0, behPotvrdenia = INT_MAX;  // the runs it was issued and answered in
+    // A program may take it for the last frame of its payload (its repeat,
+    // or a stopped run's frame that the kept mark names).
+    bool akoPosledny() const {
+      return opakovanie && (!musi || (znackaMohlaOstat && behPotvrdenia > behVydania));
+    }
   };
   struct Hovor {
     QByteArray cislo;
@@ -667,6 +672,9 @@ class PollingSimulation : public linktest::LinkTest {
     bool znackaMohlaOstat = false;  // as a frame's: the last call's mark may have stayed
     int odmietnutiPriKonci = -1;    // the disk's refused writes so far as it ended
     int behZaciatku = 0, behKonca = INT_MAX;  // the runs of its first ring and of its end
+    // A program may take it for the number's last call (ringing on, or a
+    // stopped run's call that the kept mark names).
+    bool akoPosledny() const { return opakovanie && (!musi || (znackaMohlaOstat && behKonca > behZaciatku)); }
   };
 
   // The identity of a stored peer row: the intercom's address and
@@ -767,7 +775,7 @@ class PollingSimulation : public linktest::LinkTest {
         r.mozeVInej = mozeVInej;
         r.potvrdenyMs = platform::ElapsedMs();
         r.behPotvrdenia = beh_;
-        r.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk || poruchy_.flushLogu ? 1 : 0);
+        r.odmietnutiPriKonci = OdmietnutiPriKonci();
       }
     }
     if (gsm_ && zvoni_) {
@@ -776,7 +784,7 @@ class PollingSimulation : public linktest::LinkTest {
         h.zlozeny = true;
         h.mozeVInej = mozeVInej;
         h.behKonca = beh_;
-        h.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk || poruchy_.flushLogu ? 1 : 0);
+        h.odmietnutiPriKonci = OdmietnutiPriKonci();
         zvoni_ = false;
         poslednyReal_ = realne_.elapsed();
         Log("the call of %s hung up", h.cislo.constData());
@@ -846,7 +854,7 @@ class PollingSimulation : public linktest::LinkTest {
       if (teraz - h.odMs > kSietUkonciMs) {
         h.sietUkoncila = true;
         h.behKonca = beh_;
-        h.odmietnutiPriKonci = odmietnutiZapisu_ + (poruchy_.plnyDisk || poruchy_.flushLogu ? 1 : 0);
+        h.odmietnutiPriKonci = OdmietnutiPriKonci();
         zvoni_ = false;
         poslednyReal_ = real;
         Log("the network ends the call of %s", h.cislo.constData());
@@ -1097,12 +1105,11 @@ class PollingSimulation : public linktest::LinkTest {
     for (const RamecDDS& r : ramce_)
       if (r.zaznamenat)
         pridaj(KlucRamca(r.id, r.cas), r.potvrdeny && r.mozeVInej,
-               r.opakovanie && (!r.musi || (r.znackaMohlaOstat && r.behPotvrdenia > r.behVydania)), r.potvrdeny);
+               r.akoPosledny(), r.potvrdeny);
     for (const Hovor& h : hovory_)
       if (h.adresa >= 0)
         pridaj(KlucHovoru(h.adresa, IdentifikatorGSM(VyznamneCislice(h.cislo))), h.zlozeny && h.mozeVInej,
-               h.opakovanie && (!h.musi || (h.znackaMohlaOstat && h.behKonca > h.behZaciatku)),
-               h.zlozeny && !h.mohlNeulozit);
+               h.akoPosledny(), h.zlozeny && !h.mohlNeulozit);
     return out;
   }
   void PoVypadku(const NaDiskuPredVypadkom& naDisku) {
@@ -1153,7 +1160,7 @@ class PollingSimulation : public linktest::LinkTest {
       if (!r.zaznamenat) continue;
       // (A sending anew that a mark the disk kept names, its row not stored
       // before a stop: no start can tell it from a stopped run's frame.)
-      o.musi += !r.opakovanie || (r.musi && !(r.znackaMohlaOstat && r.behPotvrdenia > r.behVydania));
+      o.musi += !r.akoPosledny();
       o.moze += 1;
       o.priDohanani += r.priDohanani;
     }
@@ -1175,8 +1182,7 @@ class PollingSimulation : public linktest::LinkTest {
         continue;
       }
       if (!h.zlozeny && !h.sietUkoncila) chyba("the call of " + KlucHovoru(h.adresa, id) + " still rings");
-      o.musi += h.zlozeny && !h.mohlNeulozit &&
-                (!h.opakovanie || (h.musi && !(h.znackaMohlaOstat && h.behKonca > h.behZaciatku)));
+      o.musi += h.zlozeny && !h.mohlNeulozit && !h.akoPosledny();
       o.moze += h.vypadokPocas && h.krokHodinPocas ? 2 : 1;
       o.priDohanani += h.priDohanani;
     }
@@ -1833,6 +1839,8 @@ class PollingSimulation : public linktest::LinkTest {
   // The database's writes and flushes the schedule refused so far (a full
   // disk, or an episode of refused flushes, counts once).
   int odmietnutiZapisu_ = 0;
+  // The refusals as an event ends: one that lasts counts as come already.
+  int OdmietnutiPriKonci() const { return odmietnutiZapisu_ + (poruchy_.plnyDisk || poruchy_.flushLogu ? 1 : 0); }
   std::vector<int> adresyDveri_;
   std::set<int> bezCisel_;  // devices deleted, and the numbers listed for them
   std::map<std::string, int> odovzdane_, odovzdaneBeh_;  // handed on: in all, in this run
