@@ -421,14 +421,16 @@ QString PoslednaOdpoved(int adresa) {
   return gIniSubor.IniString(kSekciaPoslednych, Kluc(adresa));
 }
 
-// Flushes the open database's log (a closed one flushed it when it closed).
-// False, the stall shown, when the disk refused it. A flush refused for want
-// of room is a refused write of the log's: a later flush with nothing left
-// to write (the next write of the database gave up what the log held back,
-// or another database is open) goes through on the same full disk, so such
-// a stall is the database's too, and ends once a record is stored again.
+// Flushes the open database's log. False, the stall shown, when the disk
+// refused it. A flush refused for want of room is a refused write of the
+// log's: a later flush with nothing left to write (the next write of the
+// database gave up what the log held back, or another database is open)
+// goes through on the same full disk, so such a stall is the database's
+// too, and ends once a record is stored again. With no database open no
+// flush holds: the last one's close may have been refused its flush as
+// well (its open anew failed after it), so what waits for a flush waits on.
 bool SpolahlivyLog() {
-  if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return true;
+  if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return false;
   if (!gGlobalnaDatabaza->SyncLog()) {
     gDisk.flushDlzny = true;
     const jet::Error chyba = gGlobalnaDatabaza->lastError();

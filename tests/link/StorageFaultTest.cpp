@@ -72,7 +72,7 @@ class StorageFault : public LinkTest {
     disk.cutPower();
     ZahodOdlozeneUkazovatele();
     VynulujVypytovanie();
-    gGlobalnaDatabaza->Close();
+    if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
     gGlobalnaDatabaza.reset();
     disk.restoreAfterCut();
   }
@@ -1524,6 +1524,35 @@ TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused
   const size_t ziadosti = payloads(5).size();
   pollUntil([] { return false; }, 1500);
   EXPECT_EQ(payloads(5).size(), ziadosti);
+
+  vypadokNapajania(disk);
+  disk.failSyncs(false);
+  dalsiStartPrecitaKazdyRaz(4, 10000);
+}
+
+// The database in use chosen again while its log's flush is refused: the
+// program gives up its own connection to open the file anew, and the open
+// fails. With no database open no flush can say the records are on the
+// disk: the pointer on the disk meant to go after one stays, and the next
+// start after a power cut reads the records the log lost again.
+TEST_F(StorageFault, ThePointerOnTheDiskStaysWhenNoDatabaseIsOpenAfterAChoiceWhoseOpenFailed) {
+  testing_support::FailingDisk disk;
+  ZatvorenieDatabazy zatvor;
+  nadDiskomSVypadkom(disk);
+  firstRecordRead();
+  ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
+  disk.failSyncs(true);
+  ASSERT_TRUE(pollUntil([&] { return rows() == 4; }));
+  EXPECT_FALSE(ZabudniUkazovatelNaDisku(5));  // to go after a flush that holds
+
+  disk.failReads(true);
+  boxes.answer(platform::MsgResult::OK);
+  EXPECT_FALSE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  boxes.clear();
+  disk.failReads(false);
+  ASSERT_FALSE(gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen());
+  ResetujKomunikaciu();  // as the database chooser closes
+  EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
 
   vypadokNapajania(disk);
   disk.failSyncs(false);
