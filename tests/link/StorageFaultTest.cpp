@@ -48,6 +48,16 @@ class StorageFault : public LinkTest {
     for (int i = 1; i <= 3; ++i) sim->AddEvent(5, t0.addSecs(60 * i), kKluc, '2');
   }
 
+  // Over the power-cut seam: device 5's first record on the disk, the other
+  // three stored while the log's flush is refused.
+  void ostatneBezFlushu(testing_support::FailingDisk& disk) {
+    nadDiskomSVypadkom(disk);
+    firstRecordRead();
+    ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
+    disk.failSyncs(true);
+    ASSERT_TRUE(pollUntil([&] { return rows() == 4; }));
+  }
+
   // Every record in the log once and handed on once, in order.
   void expectAllOnce(const MonitorDouble& monitor) {
     EXPECT_EQ(rows(), 4);
@@ -1510,11 +1520,7 @@ TEST_F(StorageFault, AStallEndsOnlyWhenEveryKindOfWriteWorks) {
 TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused) {
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
-  nadDiskomSVypadkom(disk);
-  firstRecordRead();
-  ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
-  disk.failSyncs(true);
-  ASSERT_TRUE(pollUntil([&] { return rows() == 4; }));
+  ASSERT_NO_FATAL_FAILURE(ostatneBezFlushu(disk));
 
   EXPECT_FALSE(ResetujKomunikaciu());
   EXPECT_FALSE(ZabudniUkazovatelNaDisku(5));
@@ -1538,11 +1544,7 @@ TEST_F(StorageFault, ThePointerOnTheDiskIsNotForgottenWhileTheLogsFlushIsRefused
 TEST_F(StorageFault, ThePointerOnTheDiskStaysWhenNoDatabaseIsOpenAfterAChoiceWhoseOpenFailed) {
   testing_support::FailingDisk disk;
   ZatvorenieDatabazy zatvor;
-  nadDiskomSVypadkom(disk);
-  firstRecordRead();
-  ASSERT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
-  disk.failSyncs(true);
-  ASSERT_TRUE(pollUntil([&] { return rows() == 4; }));
+  ASSERT_NO_FATAL_FAILURE(ostatneBezFlushu(disk));
   EXPECT_FALSE(ZabudniUkazovatelNaDisku(5));  // to go after a flush that holds
 
   disk.failReads(true);
