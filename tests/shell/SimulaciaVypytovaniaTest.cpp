@@ -860,13 +860,29 @@ class PollingSimulation : public linktest::LinkTest {
         Log("the network ends the call of %s", h.cislo.constData());
       } else if ((teraz - h.zvonilMs >= kZvonenieMs && real - h.zvonilReal >= kZvonenieRealMs) ||
                  teraz - h.zvonilMs >= kZvonenieNajneskorMs) {
-        gsm_->Ring(h.cislo);
+        Zvon(h.cislo);
         h.zvonilMs = teraz;
         h.zvonilReal = poslednyReal_ = real;
       }
     }
     if (gsm_ && !zvoni_ && vydavaju_ && teraz >= dalsiHovorMs_ && real - poslednyReal_ >= kMedziHovormiRealMs)
       Zavolaj(teraz, real);
+  }
+
+  // A modem's ring is on the line as it rings, by the program's clock too.
+  // The simulator's thread writes it when the machine lets it run; the
+  // program's clock, which races through quiets and quick steps, does not
+  // move on meanwhile, or a ring that a busy machine held back a tenth of a
+  // second would come seconds of that clock late, past the silence that
+  // ends a call.
+  void Zvon(const QByteArray& cislo) {
+    const int predtym = gGSMPort && gGSMPort->Opened() ? gGSMPort->InBufferCount() : -1;
+    const int zvonenie = 8 + (gsm_->ClipOn() ? 17 + static_cast<int>(cislo.size()) : 0);
+    gsm_->Ring(cislo);
+    if (predtym < 0) return;
+    QElapsedTimer cakanie;
+    cakanie.start();
+    while (gGSMPort->InBufferCount() < predtym + zvonenie && cakanie.elapsed() < 1000) QThread::usleep(200);
   }
 
   // A new event of the module: now and then, with the module's queue empty
@@ -1001,7 +1017,7 @@ class PollingSimulation : public linktest::LinkTest {
                                     : ", the program not ready") +
              (h.musi ? "" : ": may be taken for the last call");
     }
-    gsm_->Ring(h.cislo);
+    Zvon(h.cislo);
     h.zvonilMs = teraz;
     h.zvonilReal = poslednyReal_ = real;
     hovory_.push_back(h);
