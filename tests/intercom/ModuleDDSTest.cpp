@@ -340,9 +340,15 @@ TEST_F(Link, CopiesOfAFrameReadBeforeItsAnswerWentOutAreNotAnsweredAgain) {
     record({0x0A, 0x0C});
     tickFor(50);  // a type-1 module has its clock set first
     sim.SetOneAtATime(80, 0);
+    const qsizetype predtym = sim.RawSent().size();
     sim.SendEvent(Ev(1, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9))));
     QTest::qWait(400);  // no tick: the copies pile up on the line
     ASSERT_GE(sim.RawSent().size(), 3 * DlzkaRamcaDDS(type));
+    // No copy goes after them, and all are on the program's side before the
+    // tick: one a busy machine held back would come after the answer, as a
+    // sending the module made without it, and be answered again.
+    sim.StopResending();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gDDSPort->InBufferCount() >= sim.RawSent().size() - predtym; }, 3000));
     ASSERT_TRUE(answered(1));
     tickFor(150);
     EXPECT_EQ(answers(), kU);

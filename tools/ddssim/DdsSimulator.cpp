@@ -463,6 +463,12 @@ void DdsSimulator::SetOneAtATime(int timeoutMs, int guardMs) {
   d_->Wake();
 }
 
+void DdsSimulator::StopResending() {
+  std::lock_guard<std::mutex> lock(d_->m);
+  if (d_->oneTimeoutMs > 0) d_->oneTimeoutMs = 24 * 60 * 60 * 1000;
+  d_->Wake();
+}
+
 void DdsSimulator::SendAgainNow() {
   std::lock_guard<std::mutex> lock(d_->m);
   if (d_->oneTimeoutMs > 0 && d_->onLine && !d_->pending.empty()) d_->SendFront(0);

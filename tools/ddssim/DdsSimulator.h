@@ -127,6 +127,9 @@ class DdsSimulator {
   // next event waits for the guard. timeoutMs 0: off (every event goes out at
   // once and is sent again only when refused).
   void SetOneAtATime(int timeoutMs, int guardMs);
+  // One at a time: the frame on the line is not sent again, however long
+  // its answer takes, until SetOneAtATime sets a wait again.
+  void StopResending();
   // Events not yet acknowledged (in one-at-a-time mode; the one on the line
   // included).
   int Unacknowledged() const;
