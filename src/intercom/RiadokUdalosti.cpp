@@ -60,7 +60,7 @@ bool OdstranZnackuUdalosti(const QString& nazov) {
   return db.DeleteProperty(nazov) || db.lastError().number == jet::kErrItemNotFound;
 }
 
-bool LogNaDisku() { return !gGlobalnaDatabaza || gGlobalnaDatabaza->SyncLog(); }
+bool LogNaDisku() { return gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen() && gGlobalnaDatabaza->SyncLog(); }
 
 UlozenieRiadku UlozRiadokUdalosti(qint32 adresa, const QDateTime& cas, const QString& id, const QString& nazov,
                                   const QString& obsah) {

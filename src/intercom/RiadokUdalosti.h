@@ -45,8 +45,10 @@ bool CitajZnackuUdalosti(const QString& nazov, std::optional<ZnackaUdalosti>* zn
 // kind). False while the database keeps it.
 bool OdstranZnackuUdalosti(const QString& nazov);
 
-// The log's flush: every commit made so far is on the disk (true with no
-// database open).
+// The log's flush: every commit made so far is on the disk. False with no
+// database open: the last one's close may have been refused its flush too
+// (its open anew failed after it), and a row that waits for its flush
+// waits on.
 bool LogNaDisku();
 
 // How far an event's row got: on the disk; written, the log's flush refused;

@@ -579,6 +579,41 @@ TEST_F(GsmDoorTest, ACallIsHungUpOnlyOnceItsRowIsOnTheDisk) {
   }
 }
 
+// The database in use chosen again while a call's row waits for its
+// flush: the program gives up its own connection to open the file anew,
+// and the open fails. With no database open no flush is made: the call
+// rings on, not hung up, and the next start, after a power cut took the
+// row, stores it from its next ring.
+TEST_F(GsmDoorTest, ACallWhoseRowWaitsForItsFlushRingsOnWhileNoDatabaseIsOpen) {
+  const QString number = QStringLiteral("00421905100016");
+  testing_support::FailingDisk disk;
+  testing_support::ZatvorenieDatabazy zatvor;
+  naDiskuSVypadkom(disk);
+  allow(number, kZamok, QStringLiteral("Ján"));
+  ASSERT_TRUE(ready());
+  disk.failSyncs(true);
+  modem.Call("+421905100016", 150);
+  ASSERT_TRUE(tickUntil([&] { return doorCommands(kZamok) == 1; }));
+  ASSERT_EQ(rowsOf(number), 1);  // written, its flush refused
+
+  disk.failReads(true);
+  boxes.answer(platform::MsgResult::OK);
+  EXPECT_FALSE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+  boxes.clear();
+  disk.failReads(false);
+  disk.failSyncs(false);
+  ASSERT_FALSE(gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen());
+  tickFor(700);
+  EXPECT_EQ(hangUps(), 0);
+  EXPECT_TRUE(modem.Calling());
+
+  vypadokADalsiStart(disk);
+  gGSMModem->Inicializacia(gGSMPort.get(), &gIniSubor, QStringLiteral("GSM_MODEM"));
+  ASSERT_TRUE(ready());
+  ASSERT_TRUE(tickUntil([&] { return !modem.Calling(); }));
+  EXPECT_EQ(rowsOf(number), 1);
+}
+
 // A run stopped after the row's flush and before the hang-up leaves the
 // call ringing: the start that takes its next ring hangs it up without
 // storing it again, and the door (which that run did not reach) opens, for

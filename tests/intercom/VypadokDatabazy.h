@@ -12,7 +12,7 @@
 // is gone, and the next start opens the database at `cesta` as the disk left it.
 inline void VypadokADalsiStart(testing_support::FailingDisk& disk, const QString& cesta) {
   disk.cutPower();
-  gGlobalnaDatabaza->Close();
+  if (gGlobalnaDatabaza) gGlobalnaDatabaza->Close();
   gGlobalnaDatabaza.reset();
   disk.restoreAfterCut();
   ASSERT_TRUE(OtvorGlobalnuDatabazu(cesta, nullptr));
