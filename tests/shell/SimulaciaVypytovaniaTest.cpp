@@ -1247,8 +1247,9 @@ class PollingSimulation : public linktest::LinkTest {
       Krok();
       gPocitadloKomunikacie = pocitadlo;
     }
-    // A swap takes a while: a reply still late on the line is over by then.
-    if (mozeMeskat_) {
+    // A swap takes a while: a reply still late on the line is over by then
+    // (also one of a late-reply fault armed before an earlier swap).
+    if (mozeMeskat_ || sim->LateReplyPossible()) {
       QThread::msleep(kNajviacMeskania + 50);
       QCoreApplication::processEvents();
       if (gKomunikacnyPort) gKomunikacnyPort->CommInput();

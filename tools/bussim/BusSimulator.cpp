@@ -749,6 +749,12 @@ int BusSimulator::RandomFaultsDone() const {
   return d_->randomDone;
 }
 
+bool BusSimulator::LateReplyPossible() const {
+  std::lock_guard<std::mutex> lock(d_->m);
+  return !d_->out.empty() ||
+         std::any_of(d_->faults.begin(), d_->faults.end(), [](const Fault& f) { return f.kind == FaultKind::Late; });
+}
+
 QByteArray ReaderLine(const QByteArray& prefix, const QByteArray& identifier) { return prefix + identifier + "\r\n"; }
 
 QByteArray RandomKeyIdentifier() {

@@ -159,6 +159,9 @@ class BusSimulator {
   // `seed`; 0 switches it off. `RandomFaultsDone` counts the replies bent so far.
   void SetRandomFaults(int percent, quint32 seed = 1);
   int RandomFaultsDone() const;
+  // A reply may still come late: one is on its way (scheduled, not yet
+  // written), or a fault that makes replies late is still armed.
+  bool LateReplyPossible() const;
   // Bytes that go out on their own (a key reader's line, noise).
   void SendRaw(const QByteArray& bytes);
 
