@@ -877,7 +877,7 @@ class PollingSimulation : public linktest::LinkTest {
   // ends a call.
   void Zvon(const QByteArray& cislo) {
     const int predtym = gGSMPort && gGSMPort->Opened() ? gGSMPort->InBufferCount() : -1;
-    const int zvonenie = 8 + (gsm_->ClipOn() ? 17 + static_cast<int>(cislo.size()) : 0);
+    const int zvonenie = gsm_->RingLength(cislo);
     gsm_->Ring(cislo);
     if (predtym < 0) return;
     QElapsedTimer cakanie;

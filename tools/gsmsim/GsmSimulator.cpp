@@ -422,6 +422,11 @@ void GsmSimulator::Ring(const QByteArray& number, int type) {
   d_->Wake();
 }
 
+int GsmSimulator::RingLength(const QByteArray& number, int type) const {
+  std::lock_guard<std::mutex> lock(d_->m);
+  return static_cast<int>(d_->RingBytes(number, type).size());
+}
+
 void GsmSimulator::Call(const QByteArray& number, int everyMs, int hangUpsIgnored, int type) {
   std::lock_guard<std::mutex> lock(d_->m);
   d_->calling = true;

@@ -81,6 +81,9 @@ class GsmSimulator {
   // --- calls ----------------------------------------------------------
   // An incoming call rings once: RING, and +CLIP with identification on.
   void Ring(const QByteArray& number, int type = 145);
+  // How many bytes such a ring puts on the line now (its caller line only
+  // while identification is on).
+  int RingLength(const QByteArray& number, int type = 145) const;
   // A call that rings now and every `everyMs` until the modem is told to
   // hang up (ATH); the first `hangUpsIgnored` hang-ups do not land.
   void Call(const QByteArray& number, int everyMs, int hangUpsIgnored = 0, int type = 145);
