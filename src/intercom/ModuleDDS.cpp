@@ -108,10 +108,10 @@ void ObnovPamatOpakovania(const QByteArray& ramec, const QString& id, qint64 ter
 enum class Prijatie { Ulozene, Vynechane, Chyba };
 
 // Whether the event's code is chosen for recording; none when the list
-// cannot be read to tell: the frame comes again, rather than be answered as
-// one not to record and lost. Without a database nothing is recorded.
+// cannot be read to tell, also with no database open: the frame comes
+// again, rather than be answered as one not to record and lost.
 std::optional<bool> KodNaZaznamenanie(int kod) {
-  if (!gGlobalnaDatabaza) return false;
+  if (!gGlobalnaDatabaza || !gGlobalnaDatabaza->IsOpen()) return std::nullopt;
   auto rs = gGlobalnaDatabaza->OpenRecordset(
       QStringLiteral("SELECT COUNT(*) FROM dds_kody_na_zaznamenanie WHERE kod_dds = ?"), {kod},
       jet::RecordsetType::ForwardOnly);

@@ -764,6 +764,43 @@ TEST_F(Link, AFrameWhoseRowWaitedForItsFlushInAnotherDatabaseIsStoredInTheOneCho
   }
 }
 
+// The database in use chosen again and its open fails: no database is open
+// while the module sends a frame to be recorded. Nothing can tell whether
+// its code is to be recorded, nor store it: the frame is refused and comes
+// again, and once a database is open it is stored there and handed on once.
+// Answered as one not to record, it was an event the module dropped and no
+// one stored.
+TEST_F(Link, AFrameThatComesWhileNoDatabaseIsOpenIsRefusedAndStoredOnceOneIs) {
+  for (const int type : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    testing_support::FailingDisk disk;
+    testing_support::ZatvorenieDatabazy zatvor;
+    naVlastnomDisku(disk);
+    plugIn(type);
+    record({0x0A});
+    sim.SetResend(1000, 100);
+    if (type == 1) {
+      ASSERT_TRUE(tickUntil([&] { return sim.Commands().size() == 1; }));  // the clock is set
+    }
+    disk.failReads(true);
+    boxes.answer(platform::MsgResult::OK);
+    EXPECT_FALSE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    boxes.clear();
+    disk.failReads(false);
+    ASSERT_FALSE(gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen());
+    sim.SendEvent(Ev(1, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9))));
+    ASSERT_TRUE(answered(3));
+    EXPECT_FALSE(answers().contains(kU));
+
+    ASSERT_TRUE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
+    ASSERT_TRUE(tickUntil([&] { return answers().endsWith(kU); }));
+    tickFor(200);  // a sending in flight is not stored again
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_EQ(odovzdane(QStringLiteral("D100010004100a00")), 1);
+    unplugAfterCase();
+  }
+}
+
 TEST_F(Link, ReceivedBytesAreBoundedWhenNothingDecodesThem) {
   plugIn(0);
   setType(7);
