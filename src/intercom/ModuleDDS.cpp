@@ -231,6 +231,17 @@ void Dekoduj(int dlzka) {
       if (platform::ElapsedMs() - s.poslednyBajtMs >= kTichoVRamciMs) Odmietni();
       return;
     }
+    // A copy of the frame last answered, another whole frame behind it: the
+    // module sends its next frame only once answered, so the copy crossed
+    // that answer on the line. Answered again, the answer would be taken for
+    // the frame behind it, and that frame dropped even when it cannot be
+    // stored now.
+    if (!s.odpovedanyRamec.isEmpty() && s.bufferPrijmu.startsWith(s.odpovedanyRamec) &&
+        s.bufferPrijmu.size() >= 2 * dlzka && s.bufferPrijmu.mid(dlzka, dlzka) != s.odpovedanyRamec &&
+        RozlozRamecUdalostiDDS(s.bufferPrijmu.mid(dlzka, dlzka))) {
+      s.bufferPrijmu.remove(0, dlzka);
+      continue;
+    }
     const auto ramec = RozlozRamecUdalostiDDS(s.bufferPrijmu.left(dlzka));
     if (!ramec) {
       Odmietni();
@@ -251,6 +262,7 @@ void Dekoduj(int dlzka) {
     s.bufferPrijmu.remove(0, dlzka);
     if (gDDSPort) Prijmi(gDDSPort->CommInput());
     Odpovedz(kDDSPotvrdenie);
+    s.odpovedanyRamec = odpovedany;
     while (s.bufferPrijmu.startsWith(odpovedany)) s.bufferPrijmu.remove(0, dlzka);
     if (!s.bufferPrijmu.isEmpty() && odpovedany.startsWith(s.bufferPrijmu)) s.kopiaNaLinke = odpovedany;
     // Answered: its repeat, the answer lost on the line, is for the window

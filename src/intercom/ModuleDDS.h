@@ -28,7 +28,10 @@
 // frame that piled up on the line while the program was busy or down are
 // not answered again once the frame is (each answer more would be taken for
 // the module's next frame, which would be dropped unread). A copy that comes
-// after the answer went out is answered: the module missed the answer.
+// after the answer went out is answered: the module missed the answer. But
+// a copy with another frame behind it crossed the answer on the line: the
+// module sent that frame, so it had the answer, and takes one more for the
+// frame behind.
 
 #include <QByteArray>
 #include <QString>
@@ -49,6 +52,7 @@ struct StavDDS {
   qint64 poslednyBajtMs = 0;          // monotonic time bytes last came
   QByteArray poslednyRamec;           // the last frame taken, without its check byte
   QByteArray kopiaNaLinke;            // an answered frame whose copy is coming in (with its check byte)
+  QByteArray odpovedanyRamec;         // the last frame answered 0x55 (with its check byte)
   qint64 ignorovatRovnakyDoMs = 0;    // until when a repeat of it is dropped (monotonic)
   // The last frame stored and not yet answered; a type-0 frame's mark (a
   // frame carries its hex text) names it.

@@ -364,6 +364,45 @@ TEST_F(Link, CopiesOfAFrameReadBeforeItsAnswerWentOutAreNotAnsweredAgain) {
   }
 }
 
+// The module sent its frame again just as the answer reached it: the copy
+// comes after the answer, and the module, answered, sends its next frame
+// once its guard is over. A program busy meanwhile finds the copy with that
+// next frame behind it. Answered, the copy's answer would be taken for the
+// next frame, which the full disk refuses: the module would drop an event
+// no one stored. The copy is not answered, and the next frame is stored
+// once the disk has room.
+TEST_F(Link, ACopyThatCrossedItsAnswerIsNotAnsweredWhenTheNextFrameFollowsIt) {
+  for (const int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    testing_support::FailingDisk disk;
+    testing_support::ZatvorenieDatabazy zatvor;
+    naVlastnomDisku(disk);
+    plugIn(type);
+    record({0x0A});
+    tickFor(50);  // a type-1 module has its clock set first
+    sim.SetOneAtATime(1000, 100);
+    const auto nezaznamenany = Ev(1, 4100, 0x0C, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)));
+    disk.failAllFiles(true);
+    sim.SendEvent(nezaznamenany);
+    sim.SendEvent(Ev(2, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 10))));
+    ASSERT_TRUE(answered(1));
+    ASSERT_EQ(answers(), kU);  // not to be recorded: nothing to write
+    sim.SendRaw(type == 0 ? ddssim::Frame0(nezaznamenany) : ddssim::Frame12(nezaznamenany));
+    QTest::qWait(400);  // no tick: the next frame follows the copy
+    ASSERT_TRUE(answered(2));
+    tickFor(300);
+    EXPECT_EQ(answers().count(kU), 1);
+    EXPECT_EQ(sim.Unacknowledged(), 1);
+
+    disk.failAllFiles(false);
+    ASSERT_TRUE(tickUntil([&] { return sim.Unacknowledged() == 0; }));
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_EQ(handed.udalosti.size(), 1u);
+    handed.udalosti.clear();
+    unplugAfterCase();
+  }
+}
+
 // A copy of the frame was coming in, its first bytes read, as the frame was
 // answered: begun before the answer, it has that answer too.
 TEST_F(Link, ACopyHalfReadAsItsFrameIsAnsweredIsNotAnsweredEither) {
