@@ -821,12 +821,7 @@ TEST_F(Link, AFrameThatComesWhileNoDatabaseIsOpenIsRefusedAndStoredOnceOneIs) {
     if (type == 1) {
       ASSERT_TRUE(tickUntil([&] { return sim.Commands().size() == 1; }));  // the clock is set
     }
-    disk.failReads(true);
-    boxes.answer(platform::MsgResult::OK);
-    EXPECT_FALSE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-    boxes.clear();
-    disk.failReads(false);
-    ASSERT_FALSE(gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen());
+    ASSERT_NO_FATAL_FAILURE(testing_support::OtvorenieZlyha(disk, boxes, folder.file("kalvort.mdb")));
     sim.SendEvent(Ev(1, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9))));
     ASSERT_TRUE(answered(3));
     EXPECT_FALSE(answers().contains(kU));

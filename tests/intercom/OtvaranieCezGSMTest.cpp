@@ -596,13 +596,8 @@ TEST_F(GsmDoorTest, ACallWhoseRowWaitsForItsFlushRingsOnWhileNoDatabaseIsOpen) {
   ASSERT_TRUE(tickUntil([&] { return doorCommands(kZamok) == 1; }));
   ASSERT_EQ(rowsOf(number), 1);  // written, its flush refused
 
-  disk.failReads(true);
-  boxes.answer(platform::MsgResult::OK);
-  EXPECT_FALSE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-  boxes.clear();
-  disk.failReads(false);
+  ASSERT_NO_FATAL_FAILURE(testing_support::OtvorenieZlyha(disk, boxes, folder.file("kalvort.mdb")));
   disk.failSyncs(false);
-  ASSERT_FALSE(gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen());
   tickFor(700);
   EXPECT_EQ(hangUps(), 0);
   EXPECT_TRUE(modem.Calling());

@@ -1547,12 +1547,7 @@ TEST_F(StorageFault, ThePointerOnTheDiskStaysWhenNoDatabaseIsOpenAfterAChoiceWho
   ASSERT_NO_FATAL_FAILURE(ostatneBezFlushu(disk));
   EXPECT_FALSE(ZabudniUkazovatelNaDisku(5));  // to go after a flush that holds
 
-  disk.failReads(true);
-  boxes.answer(platform::MsgResult::OK);
-  EXPECT_FALSE(OtvorGlobalnuDatabazu(folder.file("kalvort.mdb"), nullptr));
-  boxes.clear();
-  disk.failReads(false);
-  ASSERT_FALSE(gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen());
+  ASSERT_NO_FATAL_FAILURE(OtvorenieZlyha(disk, boxes, folder.file("kalvort.mdb")));
   ResetujKomunikaciu();  // as the database chooser closes
   EXPECT_EQ(ini("UKAZOVATELE_NA_DISKU", 5), "1");
 

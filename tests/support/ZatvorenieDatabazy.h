@@ -1,7 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "common/GlobalnaDatabaza.h"
 #include "platform/jet/Jet.h"
+#include "support/FailingDisk.h"
+#include "support/Harness.h"
 
 namespace testing_support {
 
@@ -13,5 +17,17 @@ struct ZatvorenieDatabazy {
     gGlobalnaDatabaza.reset();
   }
 };
+
+// The database at `cesta` chosen again, and its open fails (the disk refuses
+// its reads): the program gave up its own connection first, so no database
+// is open after it. The box the failure shows is closed.
+inline void OtvorenieZlyha(FailingDisk& disk, ScriptedDialogs& boxes, const QString& cesta) {
+  disk.failReads(true);
+  boxes.answer(platform::MsgResult::OK);
+  EXPECT_FALSE(OtvorGlobalnuDatabazu(cesta, nullptr));
+  boxes.clear();
+  disk.failReads(false);
+  ASSERT_FALSE(gGlobalnaDatabaza && gGlobalnaDatabaza->IsOpen());
+}
 
 }  // namespace testing_support
