@@ -380,15 +380,21 @@ TEST_F(Link, ACopyThatCrossedItsAnswerIsNotAnsweredWhenTheNextFrameFollowsIt) {
     plugIn(type);
     record({0x0A});
     tickFor(50);  // a type-1 module has its clock set first
-    sim.SetOneAtATime(1000, 100);
+    sim.SetOneAtATime(5000, 500);
     const auto nezaznamenany = Ev(1, 4100, 0x0C, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)));
+    const QByteArray kopia = type == 0 ? ddssim::Frame0(nezaznamenany) : ddssim::Frame12(nezaznamenany);
     disk.failAllFiles(true);
     sim.SendEvent(nezaznamenany);
     sim.SendEvent(Ev(2, 4100, 0x0A, 0, QDateTime(QDate(2023, 5, 6), QTime(7, 8, 10))));
     ASSERT_TRUE(answered(1));
     ASSERT_EQ(answers(), kU);  // not to be recorded: nothing to write
-    sim.SendRaw(type == 0 ? ddssim::Frame0(nezaznamenany) : ddssim::Frame12(nezaznamenany));
-    QTest::qWait(400);  // no tick: the next frame follows the copy
+    const qsizetype predtym = sim.RawSent().size();
+    sim.SendRaw(kopia);
+    // No tick: the next frame follows the copy once the module's guard is
+    // over, and both are on the program's side before the next tick.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.RawSent().size() >= predtym + 2 * kopia.size(); }, 3000));
+    ASSERT_TRUE(sim.RawSent().mid(predtym).startsWith(kopia));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gDDSPort->InBufferCount() >= 2 * kopia.size(); }, 3000));
     ASSERT_TRUE(answered(2));
     tickFor(300);
     EXPECT_EQ(answers().count(kU), 1);
