@@ -65,7 +65,7 @@ void Odpovedz(char bajt) {
 void Odmietni() {
   Odpovedz(kDDSOdmietnutie);
   gStavDDS.bufferPrijmu.clear();
-  gStavDDS.kopiaNaLinke.clear();
+  gStavDDS.kopiaNaLinke = false;
 }
 
 // One row in the key-event log; a frame without a time of its own leaves
@@ -214,15 +214,28 @@ Prijatie PrijmiRamec(const QByteArray& ramec, const QByteArray& data, const QDat
   return zaznamenat && !ulozeny && !odovzdany ? Prijatie::Ulozene : Prijatie::Vynechane;
 }
 
+// Whether the buffer begins with a copy of the frame last answered that has
+// another whole frame behind it: the module sends its next frame only once
+// answered, so the copy crossed that answer on the line. Answered again, the
+// answer would be taken for the frame behind it, and that frame dropped even
+// when it cannot be stored now.
+bool KopiaKrizujucaOdpoved(int dlzka) {
+  const StavDDS& s = gStavDDS;
+  if (s.odpovedanyRamec.isEmpty() || s.bufferPrijmu.size() < 2 * dlzka || !s.bufferPrijmu.startsWith(s.odpovedanyRamec))
+    return false;
+  const QByteArray dalsi = s.bufferPrijmu.mid(dlzka, dlzka);
+  return dalsi != s.odpovedanyRamec && RozlozRamecUdalostiDDS(dalsi).has_value();
+}
+
 // Decodes the frames at the head of the buffer; `dlzka` with the check byte.
 void Dekoduj(int dlzka) {
   StavDDS& s = gStavDDS;
   while (!s.bufferPrijmu.isEmpty()) {
-    if (!s.kopiaNaLinke.isEmpty() && s.bufferPrijmu.size() >= dlzka) {
+    if (s.kopiaNaLinke && s.bufferPrijmu.size() >= dlzka) {
       // The copy that was coming in as its frame was answered: sent before
       // the answer, it has that answer.
-      if (s.bufferPrijmu.startsWith(s.kopiaNaLinke)) s.bufferPrijmu.remove(0, dlzka);
-      s.kopiaNaLinke.clear();
+      if (s.bufferPrijmu.startsWith(s.odpovedanyRamec)) s.bufferPrijmu.remove(0, dlzka);
+      s.kopiaNaLinke = false;
       continue;
     }
     if (s.bufferPrijmu.size() < dlzka) {
@@ -231,14 +244,7 @@ void Dekoduj(int dlzka) {
       if (platform::ElapsedMs() - s.poslednyBajtMs >= kTichoVRamciMs) Odmietni();
       return;
     }
-    // A copy of the frame last answered, another whole frame behind it: the
-    // module sends its next frame only once answered, so the copy crossed
-    // that answer on the line. Answered again, the answer would be taken for
-    // the frame behind it, and that frame dropped even when it cannot be
-    // stored now.
-    if (!s.odpovedanyRamec.isEmpty() && s.bufferPrijmu.startsWith(s.odpovedanyRamec) &&
-        s.bufferPrijmu.size() >= 2 * dlzka && s.bufferPrijmu.mid(dlzka, dlzka) != s.odpovedanyRamec &&
-        RozlozRamecUdalostiDDS(s.bufferPrijmu.mid(dlzka, dlzka))) {
+    if (KopiaKrizujucaOdpoved(dlzka)) {
       s.bufferPrijmu.remove(0, dlzka);
       continue;
     }
@@ -264,7 +270,7 @@ void Dekoduj(int dlzka) {
     Odpovedz(kDDSPotvrdenie);
     s.odpovedanyRamec = odpovedany;
     while (s.bufferPrijmu.startsWith(odpovedany)) s.bufferPrijmu.remove(0, dlzka);
-    if (!s.bufferPrijmu.isEmpty() && odpovedany.startsWith(s.bufferPrijmu)) s.kopiaNaLinke = odpovedany;
+    s.kopiaNaLinke = !s.bufferPrijmu.isEmpty() && odpovedany.startsWith(s.bufferPrijmu);
     // Answered: its repeat, the answer lost on the line, is for the window
     // to tell, from the row across a restart.
     s.ramec.Koniec();

@@ -48,12 +48,12 @@ int TypDDS();
 constexpr qint64 kOknoOpakovaniaMs = 5000;
 // Tick state of the link.
 struct StavDDS {
-  QByteArray bufferPrijmu;            // received, not yet decoded
-  qint64 poslednyBajtMs = 0;          // monotonic time bytes last came
-  QByteArray poslednyRamec;           // the last frame taken, without its check byte
-  QByteArray kopiaNaLinke;            // an answered frame whose copy is coming in (with its check byte)
-  QByteArray odpovedanyRamec;         // the last frame answered 0x55 (with its check byte)
-  qint64 ignorovatRovnakyDoMs = 0;    // until when a repeat of it is dropped (monotonic)
+  QByteArray bufferPrijmu;          // received, not yet decoded
+  qint64 poslednyBajtMs = 0;        // monotonic time bytes last came
+  QByteArray poslednyRamec;         // the last frame taken, without its check byte
+  qint64 ignorovatRovnakyDoMs = 0;  // until when a repeat of it is dropped (monotonic)
+  QByteArray odpovedanyRamec;       // the last frame answered 0x55 (with its check byte)
+  bool kopiaNaLinke = false;        // a copy of it was coming in as it was answered
   // The last frame stored and not yet answered; a type-0 frame's mark (a
   // frame carries its hex text) names it.
   NeodpovedanaUdalost ramec{QStringLiteral("DDS_RAMEC_NEPOTVRDENY"), kOknoOpakovaniaMs};
