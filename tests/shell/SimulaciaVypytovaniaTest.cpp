@@ -467,12 +467,21 @@ class PollingSimulation : public linktest::LinkTest {
   // its whole time.
   void Krok() {
     SkusOtvorit();
+    qint64 posun;
     if (gStavVypytovania == StavVypytovaniaOdpoved && gKomunikacnyPort && bezi_) {
-      if (!OdpovedPrisla()) clock_.advanceMs(301);
-      clock_.advanceMs(1);
+      posun = OdpovedPrisla() ? 1 : 302;
     } else {
-      clock_.advanceMs(std::clamp(OdstupKrokovVypytovaniaMs(), 1, 50));
+      posun = std::clamp(OdstupKrokovVypytovaniaMs(), 1, 50);
     }
+    // A modem answers within milliseconds of real time, and the program's
+    // check of it waits for each answer by the program's clock: while a
+    // check runs, that clock runs no faster than the real one, or quick
+    // steps would pass the check's deadlines before the modem could answer,
+    // and a modem taken for dead drops the rings of a call ringing on.
+    if (gGSMModem && gGSMModem->PREVERENIE_MODEMU_STATUS() != 0)
+      while (realne_.elapsed() - krokReal_ < posun) QThread::usleep(200);
+    clock_.advanceMs(posun);
+    krokReal_ = realne_.elapsed();
     KrokVypytovania();
     QCoreApplication::processEvents();
     SledujPoruchu();
@@ -1882,6 +1891,7 @@ class PollingSimulation : public linktest::LinkTest {
   std::atomic<bool> naplnitPriFlushi_{false}, naplnenyPriFlushi_{false};
   bool pomaleBoli_ = false;
   bool flushVInej_ = false;
+  qint64 krokReal_ = 0;                      // real time of the last step's move of the clock
   qint64 ddsZaneprazdnenyReal_ = -1000000;  // real time the module last held a frame  // the first flush in the other database chosen is refused
 };
 
