@@ -367,6 +367,14 @@ bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
     }
   pridaj(vsetky(gDisk.vsetkyNaDisku, kSekciaNaDisku, gDisk.zabudnuteNaDisku), kSekciaNaDisku);
   pridaj(vsetky(gDisk.vsetkyNaDisku, kSekciaDohanania, gDisk.zabudnuteDohanania), kSekciaDohanania);
+  // A file that could not be read just now listed no keys: the write that
+  // follows may read it and would remove none of them, yet count them gone.
+  // It is refused instead, and stays owed.
+  if ((gDisk.vsetkyUkazovatele || gDisk.vsetkyNaDisku) && !gIniSubor.ChybaCitania().isEmpty()) {
+    HlasPoruchuUkladania(DruhPoruchyUkladania::Ini,
+                         QFileInfo(gIniSubor.FileName()).fileName() + QStringLiteral(": ") + gIniSubor.ChybaCitania());
+    return false;
+  }
   // What the disk held before is known before the text changes.
   for (const CVexIni::Hodnota& h : hodnoty)
     if (naDisku(h) && !h.odstranit) UkazovatelNaDisku(h.key.toInt());

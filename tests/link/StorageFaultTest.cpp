@@ -800,6 +800,29 @@ TEST_F(StorageFault, AWindowClosedBeforeADeviceIsLearntAfterAStartKeepsItsPointe
   }
 }
 
+// A start whose first look at the INI file is refused (the disk answers
+// that read with an error once): the restart's forgetting of every device's
+// pointer still reaches the file. A replaced lock, its records from slot 20
+// and the old pointer's slot 10 empty, is asked for its pointer and read
+// from there, not asked its empty slot 10 for ever.
+TEST_F(StorageFault, AStartWhoseFirstReadOfTheFileIsRefusedStillLearnsThePointersAgain) {
+  busDevice(5, 1);
+  gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("10"));
+  sim->SetPointers(5, 20, 20);
+  sim->AddEvent(5, t0, kKluc, '1');
+  sim->AddEvent(5, t0.addSecs(60), kKluc, '1');
+  int citania = 0;
+  platform::SetProfileStepFaultForTest([&citania](platform::ProfileStep krok, const QString&) {
+    return krok == platform::ProfileStep::Read && ++citania == 1 ? QStringLiteral("Input/output error") : QString();
+  });
+  gIniSubor.setFileName(folder.file("kalvort.ini"));  // as a start finds it
+  ResetujKomunikaciu();
+  platform::SetProfileStepFaultForTest({});
+  ASSERT_GE(citania, 1);  // the restart met the refusal
+  EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 22); })) << "asked P0010? " << askedFor("P0010?") << " times";
+  EXPECT_EQ(rows(), 2);
+}
+
 // A reading again cut short by a restart (a pause that ended, a window)
 // after its records up to an empty slot were stored: the pointer on the disk
 // is past them, and the device names the slot it was asked for last, the one
