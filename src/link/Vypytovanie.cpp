@@ -352,10 +352,17 @@ bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
       if (!nastavena) hodnoty.push_back({sekcia, kluc, QString(), true});
     }
   };
-  const auto vsetky = [](bool ano, const QString& sekcia, const std::set<QString>& kluce) {
+  // Every key of a section goes as the file lists it. A read the disk
+  // refused is tried once more (the file is read again after one); a file
+  // that still cannot be read lists no keys.
+  QString neprecitany;
+  const auto vsetky = [&neprecitany](bool ano, const QString& sekcia, const std::set<QString>& kluce) {
     std::set<QString> out = kluce;
-    if (ano)
-      for (const QString& kluc : gIniSubor.Kluce(sekcia)) out.insert(kluc);
+    if (!ano) return out;
+    QStringList zoSuboru = gIniSubor.Kluce(sekcia);
+    if (!gIniSubor.ChybaCitania().isEmpty()) zoSuboru = gIniSubor.Kluce(sekcia);
+    if (neprecitany.isEmpty()) neprecitany = gIniSubor.ChybaCitania();
+    for (const QString& kluc : zoSuboru) out.insert(kluc);
     return out;
   };
   pridaj(vsetky(gDisk.vsetkyUkazovatele, kSekciaUkazovatelov, gDisk.zabudnuteUkazovatele), kSekciaUkazovatelov);
@@ -367,12 +374,11 @@ bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
     }
   pridaj(vsetky(gDisk.vsetkyNaDisku, kSekciaNaDisku, gDisk.zabudnuteNaDisku), kSekciaNaDisku);
   pridaj(vsetky(gDisk.vsetkyNaDisku, kSekciaDohanania, gDisk.zabudnuteDohanania), kSekciaDohanania);
-  // A file that could not be read just now listed no keys: the write that
-  // follows may read it and would remove none of them, yet count them gone.
-  // It is refused instead, and stays owed.
-  if ((gDisk.vsetkyUkazovatele || gDisk.vsetkyNaDisku) && !gIniSubor.ChybaCitania().isEmpty()) {
+  // Keys listed from no text: the write would read the file anew and remove
+  // none of them, yet count them gone. It is refused instead, and stays owed.
+  if (!neprecitany.isEmpty()) {
     HlasPoruchuUkladania(DruhPoruchyUkladania::Ini,
-                         QFileInfo(gIniSubor.FileName()).fileName() + QStringLiteral(": ") + gIniSubor.ChybaCitania());
+                         QFileInfo(gIniSubor.FileName()).fileName() + QStringLiteral(": ") + neprecitany);
     return false;
   }
   // What the disk held before is known before the text changes.

@@ -802,9 +802,10 @@ TEST_F(StorageFault, AWindowClosedBeforeADeviceIsLearntAfterAStartKeepsItsPointe
 
 // A start whose first look at the INI file is refused (the disk answers
 // that read with an error once): the restart's forgetting of every device's
-// pointer still reaches the file. A replaced lock, its records from slot 20
-// and the old pointer's slot 10 empty, is asked for its pointer and read
-// from there, not asked its empty slot 10 for ever.
+// pointer still reaches the file, and no stall is left standing. A replaced
+// lock, its records from slot 20 and the old pointer's slot 10 empty, is
+// asked for its pointer and read from there, not asked its empty slot 10 for
+// ever.
 TEST_F(StorageFault, AStartWhoseFirstReadOfTheFileIsRefusedStillLearnsThePointersAgain) {
   busDevice(5, 1);
   gIniSubor.setIniString(QStringLiteral("IDENTIFIKATORY_ZAZNAMOV"), QStringLiteral("5"), QStringLiteral("10"));
@@ -818,7 +819,9 @@ TEST_F(StorageFault, AStartWhoseFirstReadOfTheFileIsRefusedStillLearnsThePointer
   gIniSubor.setFileName(folder.file("kalvort.ini"));  // as a start finds it
   ResetujKomunikaciu();
   platform::SetProfileStepFaultForTest({});
-  ASSERT_GE(citania, 1);  // the restart met the refusal
+  ASSERT_GE(citania, 2);  // the refused read and the one after it
+  EXPECT_EQ(ini("IDENTIFIKATORY_ZAZNAMOV", 5).toStdString(), "") << "the forgetting counted as written";
+  EXPECT_FALSE(UkladanieUdalostiZlyhava());
   EXPECT_TRUE(pollUntil([&] { return pointerIs(5, 22); })) << "asked P0010? " << askedFor("P0010?") << " times";
   EXPECT_EQ(rows(), 2);
 }
