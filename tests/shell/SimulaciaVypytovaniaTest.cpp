@@ -477,8 +477,9 @@ class PollingSimulation : public linktest::LinkTest {
     // check of it waits for each answer by the program's clock: while a
     // check runs, that clock runs no faster than the real one, or quick
     // steps would pass the check's deadlines before the modem could answer,
-    // and a modem taken for dead drops the rings of a call ringing on.
-    if (gGSMModem && gGSMModem->PREVERENIE_MODEMU_STATUS() != 0)
+    // and a modem taken for dead drops the rings of a call ringing on. (A
+    // check stands still while the program does not run.)
+    if (bezi_ && gGSMModem && gGSMModem->PREVERENIE_MODEMU_STATUS() != 0)
       while (realne_.elapsed() - krokReal_ < posun) QThread::usleep(200);
     clock_.advanceMs(posun);
     krokReal_ = realne_.elapsed();
