@@ -191,6 +191,13 @@ constexpr qint64 kOpakovanieZapisuMs = 1000;
 // this many pages (a few thousand events), never inside a record's commit.
 constexpr int kStranLoguNaKopiu = 8000;
 
+// The INI file's stall for a read or a folder's flush the disk refused,
+// named as a refused write names it: the file, then the system's words.
+void HlasPoruchuIni(const QString& chyba) {
+  HlasPoruchuUkladania(DruhPoruchyUkladania::Ini,
+                       QFileInfo(gIniSubor.FileName()).fileName() + QStringLiteral(": ") + chyba);
+}
+
 // Every INI write of the polling goes through here: a refused one is a
 // stall of storing, shown until a write succeeds again. A write that
 // changes nothing succeeds on a disk that refuses the rest: it ends no
@@ -377,8 +384,7 @@ bool ZapisIni(std::vector<CVexIni::Hodnota> hodnoty) {
   // Keys listed from no text: the write would read the file anew and remove
   // none of them, yet count them gone. It is refused instead, and stays owed.
   if (!neprecitany.isEmpty()) {
-    HlasPoruchuUkladania(DruhPoruchyUkladania::Ini,
-                         QFileInfo(gIniSubor.FileName()).fileName() + QStringLiteral(": ") + neprecitany);
+    HlasPoruchuIni(neprecitany);
     return false;
   }
   // What the disk held before is known before the text changes.
@@ -1495,13 +1501,12 @@ void OverUkladaniePredObnovenim(DruhPoruchyUkladania koniec) {
   // Read again when it could not be read; the polling's next write of a
   // file it cannot read, or whose folder it cannot flush, would be refused.
   gIniSubor.IniString(kSekciaUkazovatelov, QString());
-  const QString subor = QFileInfo(gIniSubor.FileName()).fileName() + QStringLiteral(": ");
   if (!gIniSubor.ChybaCitania().isEmpty()) {
-    HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, subor + gIniSubor.ChybaCitania());
+    HlasPoruchuIni(gIniSubor.ChybaCitania());
     return;
   }
   QString chyba;
-  if (!PriecinokIniNaDisku(&chyba)) HlasPoruchuUkladania(DruhPoruchyUkladania::Ini, subor + chyba);
+  if (!PriecinokIniNaDisku(&chyba)) HlasPoruchuIni(chyba);
 }
 
 std::optional<RozlozenyZaznam> RozlozZaznam(const QByteArray& zaznam) {

@@ -1891,9 +1891,9 @@ class PollingSimulation : public linktest::LinkTest {
   std::atomic<int> pomaleFlushe_{0}, pomalyFlushMs_{0};
   std::atomic<bool> naplnitPriFlushi_{false}, naplnenyPriFlushi_{false};
   bool pomaleBoli_ = false;
-  bool flushVInej_ = false;
+  bool flushVInej_ = false;                  // the first flush in the other database chosen is refused
   qint64 krokReal_ = 0;                      // real time of the last step's move of the clock
-  qint64 ddsZaneprazdnenyReal_ = -1000000;  // real time the module last held a frame  // the first flush in the other database chosen is refused
+  qint64 ddsZaneprazdnenyReal_ = -1000000;   // real time the module last held a frame
 };
 
 // The seeds from the environment, or the fixed set.
